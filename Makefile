@@ -1,0 +1,31 @@
+# The two commands of the README, and the steps they are made of.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+.PHONY: all deps configure build demo check install clean
+
+all: build
+
+deps:
+	./build-aux/install-deps
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Builds everything and runs the main job end to end.
+demo: build
+	./build-aux/demo $(BUILD)
+
+# Builds everything and runs every test through CTest.
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local/kolvane)
+
+clean:
+	rm -rf $(BUILD)

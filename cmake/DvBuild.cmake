@@ -1,0 +1,156 @@
+# Build conventions shared by every folder: compiler settings, the staged
+# install tree (laid out as KOLVANEDIR), tools, libraries and tests.
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_C_STANDARD 11)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+add_compile_options(-Wall -Wextra)
+
+find_program(DV_CCACHE ccache)
+if(DV_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${DV_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${DV_CCACHE})
+endif()
+
+option(DV_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
+if(DV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The staged install tree: what KOLVANEDIR points at in tests and the demo.
+set(DV_STAGE ${CMAKE_BINARY_DIR}/stage)
+set(DV_STAGE_BIN ${DV_STAGE}/bin)
+set(DV_STAGE_LOCALE ${DV_STAGE}/lib/locale)
+# Development programs used by the tests only; never installed.
+set(DV_DEVBIN ${CMAKE_BINARY_DIR}/devbin)
+file(MAKE_DIRECTORY ${DV_STAGE_BIN} ${DV_STAGE_LOCALE} ${DV_DEVBIN})
+
+set(DV_CASETEST ${CMAKE_SOURCE_DIR}/build-aux/casetest.pl)
+
+# DV_ONLY: a list of folders ("foundation;analysis/cxx") to restrict the
+# build to while working on one part; empty builds everything.
+set(DV_ONLY "" CACHE STRING "Folders to build (empty: all)")
+
+function(dv_part_wanted path out)
+  if(NOT DV_ONLY)
+    set(${out} TRUE PARENT_SCOPE)
+    return()
+  endif()
+  foreach(want ${DV_ONLY})
+    string(FIND "${want}/" "${path}/" a)
+    string(FIND "${path}/" "${want}/" b)
+    if(a EQUAL 0 OR b EQUAL 0)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Adds folder `dir` (relative to the current source folder) when it has a
+# CMakeLists.txt and is wanted.
+function(dv_add_part dir)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    dv_part_wanted(${rel} wanted)
+    if(wanted)
+      add_subdirectory(${dir})
+    endif()
+  endif()
+endfunction()
+
+# Adds every immediate subfolder that has a CMakeLists.txt, in name order,
+# after the ones listed first (which come in the order given).
+function(dv_add_subparts)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  set(ordered ${ARGN})
+  foreach(c ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${c} AND NOT c IN_LIST ordered
+       AND NOT c STREQUAL "tests")
+      list(APPEND ordered ${c})
+    endif()
+  endforeach()
+  foreach(c ${ordered})
+    dv_add_part(${c})
+  endforeach()
+endfunction()
+
+# dv_add_library(name SOURCES...): one static library of a subsystem.
+function(dv_add_library name)
+  add_library(${name} STATIC ${ARGN})
+endfunction()
+
+# dv_add_tool(name SOURCES...): a deliverable program, staged and installed in bin/.
+function(dv_add_tool name)
+  add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DV_STAGE_BIN})
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+endfunction()
+
+# dv_add_devtool(name SOURCES...): a development program for the tests.
+function(dv_add_devtool name)
+  add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DV_DEVBIN})
+endfunction()
+
+# The environment every test runs in: the staged tree as KOLVANEDIR, its
+# programs and the development programs first on PATH.
+set(DV_TEST_ENV
+  "KOLVANEDIR=${DV_STAGE}"
+  "DV_STAGE=${DV_STAGE}"
+  "DV_DEVBIN=${DV_DEVBIN}"
+  "DV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+  "DV_BINARY_DIR=${CMAKE_BINARY_DIR}"
+  "PATH=${DV_STAGE_BIN}:${DV_DEVBIN}:$ENV{PATH}")
+
+# dv_add_gtest(name SOURCES... LIBS libs... [LABELS labels...]):
+# a GoogleTest program; each test case becomes one CTest test.
+function(dv_add_gtest name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  set(labels ${A_LABELS})
+  if(NOT labels)
+    set(labels quick)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "${DV_TEST_ENV}")
+endfunction()
+
+# dv_add_cases(dir [PREFIX p] [LABELS labels...] [DEPENDS targets...]):
+# every subfolder of `dir` holding a `run` script is one file-based test case
+# (see build-aux/casetest.pl for the layout of a case).
+function(dv_add_cases dir)
+  cmake_parse_arguments(A "" "PREFIX" "LABELS;DEPENDS" ${ARGN})
+  get_filename_component(root ${dir} ABSOLUTE)
+  file(GLOB_RECURSE runs LIST_DIRECTORIES false ${root}/*/run)
+  set(labels ${A_LABELS})
+  if(NOT labels)
+    set(labels quick)
+  endif()
+  set(prefix ${A_PREFIX})
+  if(NOT prefix)
+    file(RELATIVE_PATH prefix ${CMAKE_SOURCE_DIR} ${root})
+  endif()
+  foreach(run ${runs})
+    get_filename_component(case ${run} DIRECTORY)
+    file(RELATIVE_PATH cname ${root} ${case})
+    add_test(NAME ${prefix}/${cname}
+      COMMAND ${PERL_EXECUTABLE} ${DV_CASETEST} ${case} ${CMAKE_BINARY_DIR}/casework/${prefix}/${cname})
+    set_tests_properties(${prefix}/${cname} PROPERTIES
+      LABELS "${labels}" ENVIRONMENT "${DV_TEST_ENV}")
+  endforeach()
+endfunction()
+
+function(dv_finish_build)
+endfunction()
