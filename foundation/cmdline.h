@@ -52,7 +52,7 @@ struct CmdOption {
   int no_allowed = 0;           // "NO<name>" is accepted
   int default_on = 0;           // absent counts as given
   int default_keyword = 0;      // 1-based keyword taken when none was chosen; 0 none
-  std::vector<CmdKeyword> keywords;  // allowed values; empty: any value
+  std::vector<CmdKeyword> keywords{};  // allowed values; empty: any value
 };
 
 // Kinds of rule elements; the negated kind means "does not hold".
@@ -73,9 +73,9 @@ struct CmdDescription {
   char option_char = '-';
   char value_separator = '=';
   char list_separator = ',';
-  std::vector<CmdParameter*> parameters;   // positional, in order
-  std::vector<CmdOption*> options;         // positions count from 1 in this order
-  std::vector<CmdExclusionRule> rules;     // filled by install_rules, checked in order
+  std::vector<CmdParameter*> parameters{}; // positional, in order
+  std::vector<CmdOption*> options{};       // positions count from 1 in this order
+  std::vector<CmdExclusionRule> rules{};   // filled by install_rules, checked in order
   CmdNames usage{};                        // usage text of each spelling
   void (*install_rules)() = nullptr;       // the tool's cmd_install_rules
   bool bare_brand = false;                 // banner "Halcyra(R)  Command analysis"
