@@ -22,3 +22,10 @@ add_custom_target(foundation_test_translations ALL DEPENDS ${DV_FR_LOCALE}/bibli
 
 dv_add_cases(${CMAKE_CURRENT_LIST_DIR}/messages PREFIX foundation/messages)
 dv_add_cases(${CMAKE_CURRENT_LIST_DIR}/cmdline PREFIX foundation/cmdline)
+
+dv_add_gtest(foundation_core_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/textlib_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ribbon_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/system_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/catalogue_test.cpp
+  LIBS foundation)
