@@ -1,0 +1,235 @@
+// C++ side of the harness runtime: result lines of services, tests,
+// durations, exceptions and checks.
+#include "dvrun_cpp.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+DvRunCpp dravo_run;
+char dvu_nonil_marker;
+int J1, J2, J3, J4, J5, J6, J7, J8, J9, J10, J11, J12, J13, J14, J15, J16;
+int I1, I2, I3, I4, I5, I6, I7, I8;
+
+namespace {
+
+// Keeps the texts made by CONCAT_STR_CPP alive over the calls of one check.
+std::string concat_ring[8];
+unsigned concat_next;
+
+std::string quoted(const char *text, char quote)
+{
+    if (text == nullptr)
+        return "NIL";
+    std::string out(dvu_rio_quote(nullptr, 0, text, quote) + 1, '\0');
+    dvu_rio_quote(out.data(), out.size(), text, quote);
+    out.pop_back();
+    return out;
+}
+
+std::string char_text(char c)
+{
+    const char text[2] = {c, 0};
+    return c == 0 ? std::string("'\\000'") : quoted(text, '\'');
+}
+
+template <typename T>
+std::string number_text(const char *format, T value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+std::string pointer_text(const void *p)
+{
+    if (p == nullptr)
+        return "NIL";
+    return number_text("0x%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
+}
+
+// One check line: V<item> <value> RA=<T|F>, with the bounds when they were
+// computed at run time.
+void check_line(int item, const std::string &value, bool correct, int bounds_computed,
+                const std::string &min, const std::string &max)
+{
+    if (bounds_computed)
+        dvu_rio_line("V%d %s RA=%c MI=%s MA=%s", item, value.c_str(), correct ? 'T' : 'F',
+                     min.c_str(), max.c_str());
+    else
+        dvu_rio_line("V%d %s RA=%c", item, value.c_str(), correct ? 'T' : 'F');
+}
+
+}  // namespace
+
+void DvRunCpp::INIT_CPP()
+{
+    NUM_OPERATION = 0;
+    NUM_TEST = 0;
+    chrono_start_ = 0;
+}
+
+void DvRunCpp::OPF_CPP(const char *path)
+{
+    dvu_rio_open(path);
+}
+
+void DvRunCpp::CLF_CPP(const char *)
+{
+    dvu_rio_close();
+}
+
+void DvRunCpp::DCL_OP_CPP(int item, const char *)
+{
+    dvu_rio_line("O%d", item);
+}
+
+void DvRunCpp::DCL_TST_CPP(int item, const char *)
+{
+    dvu_rio_line("T%d", item);
+}
+
+void DvRunCpp::DCL_FAC_REP_CPP(int item, long count)
+{
+    dvu_rio_line("R%d %ld", item, count);
+}
+
+void DvRunCpp::START_CHRONO_CPP()
+{
+    chrono_start_ = dvu_rio_clock_ns();
+}
+
+void DvRunCpp::STOP_CHRONO_CPP()
+{
+    // Unit digit 0: milliseconds, here with nanosecond resolution.
+    const unsigned long long elapsed = dvu_rio_clock_ns() - chrono_start_;
+    dvu_rio_line("D0 %llu.%06llu", elapsed / 1000000ull, elapsed % 1000000ull);
+}
+
+void DvRunCpp::EXCEP_CPP(int code)
+{
+    dvu_rio_line("W%d", code);
+}
+
+void DvRunCpp::EXCEP_CPP(int code, const char *name)
+{
+    dvu_rio_line("W%d %s", code, name);
+}
+
+void DvRunCpp::EDV_INTEGER_CPP(int bounds_computed, int show_only, long value, int item, int,
+                               long min, long max)
+{
+    check_line(item, number_text("%ld", value), show_only || (min <= value && value <= max),
+               bounds_computed, number_text("%ld", min), number_text("%ld", max));
+}
+
+void DvRunCpp::EDV_UNSIGNED_CPP(int bounds_computed, int show_only, unsigned long value,
+                                int item, int, unsigned long min, unsigned long max)
+{
+    check_line(item, number_text("%lu", value), show_only || (min <= value && value <= max),
+               bounds_computed, number_text("%lu", min), number_text("%lu", max));
+}
+
+void DvRunCpp::EDV_CHAR_CPP(int bounds_computed, int show_only, char value, int item, char min,
+                            char max)
+{
+    check_line(item, char_text(value), show_only || (min <= value && value <= max),
+               bounds_computed, char_text(min), char_text(max));
+}
+
+void DvRunCpp::EDV_FLOAT_CPP(int bounds_computed, int show_only, float value, int item,
+                             float min, float max)
+{
+    check_line(item, number_text("%.9g", value), show_only || (min <= value && value <= max),
+               bounds_computed, number_text("%.9g", min), number_text("%.9g", max));
+}
+
+void DvRunCpp::EDV_DOUBLE_CPP(int bounds_computed, int show_only, double value, int item,
+                              double min, double max)
+{
+    check_line(item, number_text("%.17g", value), show_only || (min <= value && value <= max),
+               bounds_computed, number_text("%.17g", min), number_text("%.17g", max));
+}
+
+void DvRunCpp::EDV_LONG_DOUBLE_CPP(int bounds_computed, int show_only, long double value,
+                                   int item, long double min, long double max)
+{
+    check_line(item, number_text("%.21Lg", value), show_only || (min <= value && value <= max),
+               bounds_computed, number_text("%.21Lg", min), number_text("%.21Lg", max));
+}
+
+void DvRunCpp::EDV_STR_CPP(int bounds_computed, int show_only, const char *value, int item,
+                           const char *min, const char *max)
+{
+    bool correct = show_only != 0;
+    if (!correct && value != nullptr && min != nullptr && max != nullptr)
+        correct = std::strcmp(min, value) <= 0 && std::strcmp(value, max) <= 0;
+    check_line(item, quoted(value, '"'), correct, bounds_computed, quoted(min, '"'),
+               quoted(max, '"'));
+}
+
+void DvRunCpp::EDV_POINTER_CPP(int bounds_computed, int show_only, void *value, int item,
+                               void *expected)
+{
+    const bool correct = show_only || (expected == NONIL ? value != nullptr : value == expected);
+    const std::string want = expected == NONIL ? std::string("NONIL") : pointer_text(expected);
+    check_line(item, pointer_text(value), correct, bounds_computed, want, want);
+}
+
+void DvRunCpp::PTU_INTEGER_CPP(long value, int item, int)
+{
+    dvu_rio_line("N%d %ld", item, value);
+}
+
+void DvRunCpp::PTU_UNSIGNED_CPP(unsigned long value, int item, int)
+{
+    dvu_rio_line("N%d %lu", item, value);
+}
+
+void DvRunCpp::PTU_BOOLEAN_CPP(long value, int item)
+{
+    dvu_rio_line("N%d %ld", item, value);
+}
+
+void DvRunCpp::PTU_CHAR_CPP(char value, int item)
+{
+    dvu_rio_line("N%d %s", item, char_text(value).c_str());
+}
+
+void DvRunCpp::PTU_FLOAT_CPP(float value, int item)
+{
+    dvu_rio_line("N%d %.9g", item, value);
+}
+
+void DvRunCpp::PTU_DOUBLE_CPP(double value, int item)
+{
+    dvu_rio_line("N%d %.17g", item, value);
+}
+
+void DvRunCpp::PTU_LONG_DOUBLE_CPP(long double value, int item)
+{
+    dvu_rio_line("N%d %.21Lg", item, value);
+}
+
+void DvRunCpp::INI_STR_CPP(char *target, int report, int item, const char *value)
+{
+    if (target == nullptr || value == nullptr)
+        return;
+    std::strcpy(target, value);
+    if (report)
+        dvu_rio_line("N%d %s", item, quoted(value, '"').c_str());
+}
+
+char *DvRunCpp::CONCAT_STR_CPP(const char *first, ...)
+{
+    std::string &text = concat_ring[concat_next++ % 8];
+    text.clear();
+    va_list args;
+    va_start(args, first);
+    for (const char *piece = first; piece != nullptr; piece = va_arg(args, const char *))
+        text += piece;
+    va_end(args);
+    return text.data();
+}

@@ -1,0 +1,95 @@
+// C++ side of the harness runtime: the object dravo_run whose *_CPP members
+// a generated C++ test harness calls, and the macros the harness uses.
+#ifndef DVRUN_CPP_H
+#define DVRUN_CPP_H
+
+#include "dvrun_rio.h"
+
+// The null pointer of the scripts, and the "any pointer but null" marker.
+#define NIL 0
+extern "C" char dvu_nonil_marker;
+#define NONIL ((void *)&dvu_nonil_marker)
+
+// Runtime object of a test run: every call writes its result lines into
+// the results file opened by OPF_CPP.
+class DvRunCpp {
+public:
+    int NUM_OPERATION = 0;  // number of the service being run
+    int NUM_TEST = 0;       // number of the test being run, in its service
+
+    // Start of main: resets the per-run state.
+    void INIT_CPP();
+    // Opens the results file; every later call writes into it.
+    void OPF_CPP(const char *path);
+    // Closes the results file (a second call does nothing).
+    void CLF_CPP(const char *path);
+
+    // Declares the service and the test that the following results belong to.
+    void DCL_OP_CPP(int item, const char *name);
+    void DCL_TST_CPP(int item, const char *name);
+    // Repetition count of a test whose count is known only at run time.
+    void DCL_FAC_REP_CPP(int item, long count);
+
+    // Times the call of the code under test of one element.
+    void START_CHRONO_CPP();
+    void STOP_CHRONO_CPP();
+
+    // An exception event: 0 outside tests, 1 initialisation, 2 call of the code
+    // under test, 3 checks, 5 expected exception not raised, 6 expected exception caught.
+    void EXCEP_CPP(int code);
+    void EXCEP_CPP(int code, const char *name);
+
+    // Checks of one element of a tested variable: bounds_computed is 1 when
+    // the bounds were computed at run time (they are then reported),
+    // show_only 1 when the value is shown and not judged.
+    void EDV_INTEGER_CPP(int bounds_computed, int show_only, long value, int item, int radix,
+                         long min, long max);
+    void EDV_UNSIGNED_CPP(int bounds_computed, int show_only, unsigned long value, int item,
+                          int radix, unsigned long min, unsigned long max);
+    void EDV_CHAR_CPP(int bounds_computed, int show_only, char value, int item, char min, char max);
+    void EDV_FLOAT_CPP(int bounds_computed, int show_only, float value, int item, float min,
+                       float max);
+    void EDV_DOUBLE_CPP(int bounds_computed, int show_only, double value, int item, double min,
+                        double max);
+    void EDV_LONG_DOUBLE_CPP(int bounds_computed, int show_only, long double value, int item,
+                             long double min, long double max);
+    void EDV_STR_CPP(int bounds_computed, int show_only, const char *value, int item,
+                     const char *min, const char *max);
+    void EDV_POINTER_CPP(int bounds_computed, int show_only, void *value, int item, void *expected);
+
+    // Reports of initial values computed at run time.
+    void PTU_INTEGER_CPP(long value, int item, int radix);
+    void PTU_UNSIGNED_CPP(unsigned long value, int item, int radix);
+    void PTU_BOOLEAN_CPP(long value, int item);
+    void PTU_CHAR_CPP(char value, int item);
+    void PTU_FLOAT_CPP(float value, int item);
+    void PTU_DOUBLE_CPP(double value, int item);
+    void PTU_LONG_DOUBLE_CPP(long double value, int item);
+
+    // Initialises a character array with a text, reporting it when asked.
+    void INI_STR_CPP(char *target, int report, int item, const char *value);
+    // The concatenation of texts up to a null one; the result stays valid
+    // for the next few calls, so one check may use two of them.
+    char *CONCAT_STR_CPP(const char *first, ...);
+
+private:
+    unsigned long long chrono_start_ = 0;
+};
+
+extern DvRunCpp dravo_run;
+
+// Loop variables of the harness: J1, J2, ... run the repeated tests and
+// dynamic value lists of a test, I1, I2, ... the dimensions of tested arrays.
+extern int J1, J2, J3, J4, J5, J6, J7, J8, J9, J10, J11, J12, J13, J14, J15, J16;
+extern int I1, I2, I3, I4, I5, I6, I7, I8;
+
+// Start of main and the name of the trace file of the run.
+#define DVU_INIT_DATA dravo_run.INIT_CPP();
+#define DVU_TRACES_FILE(path) extern "C" { const char *dvu_traces_file = (path); }
+extern "C" const char *dvu_traces_file;
+
+// Copies of a caught expected exception into the harness's exception object.
+#define DVW_EXCEP_REFCPY(target, caught) (*(target) = (caught))
+#define DVW_EXCEP_PTRCPY(target, caught) (*(target) = *(caught))
+
+#endif
