@@ -12,6 +12,7 @@
 //   log TEXT              err_log_text
 //   track PATH            create PATH and register it as an output
 //   untrack PATH          forget PATH
+//   signal N              raise signal N (as a crash or an interrupt would)
 //   nomem                 ask xmalloc for more memory than there is
 //   count                 print the counts on the standard output stream
 //   finish / end FLAG     err_finish / err_end_of_run
@@ -19,6 +20,7 @@
 #include "foundation/textlib.h"
 
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +114,8 @@ int main(int argc, char** argv) {
       err_track_output(path);
     } else if (cmd == "untrack") {
       err_untrack_output(next("untrack"));
+    } else if (cmd == "signal") {
+      std::raise(std::atoi(next("signal")));
     } else if (cmd == "nomem") {
       xfree(xmalloc(SIZE_MAX / 2));
     } else if (cmd == "count") {
