@@ -62,8 +62,8 @@ void write_frame(const char* name, FILE* stream, std::string_view prefix, std::s
 }
 
 // Cuts the next piece of a framed text: at a blank or comma (or before "/")
-// within `width` characters when possible, else the first `width` characters.
-void cut_piece(std::string_view text, int width, std::string& piece, std::string& rest) {
+// within `width` characters when possible, else the first `room` characters.
+void cut_piece(std::string_view text, int width, int room, std::string& piece, std::string& rest) {
   std::string head, tail;
   if (str_split_for_width(text, "/", " ,", width, 5, head, tail) && !head.empty() &&
       int(head.size()) <= width) {
@@ -71,8 +71,8 @@ void cut_piece(std::string_view text, int width, std::string& piece, std::string
     rest = tail;
     return;
   }
-  piece = std::string(text.substr(0, std::size_t(width)));
-  rest = std::string(text.substr(std::min(text.size(), std::size_t(width))));
+  piece = std::string(text.substr(0, std::size_t(room)));
+  rest = std::string(text.substr(std::min(text.size(), std::size_t(room))));
 }
 }  // namespace
 
@@ -186,11 +186,11 @@ void gio_write_framed_line(const char* name, FILE* stream, std::string_view pref
   }
   // Nothing is cut off: a piece without a break point is cut at the width.
   std::string piece, rest;
-  cut_piece(text, 68, piece, rest);
+  cut_piece(text, 68, 68, piece, rest);
   write_frame(name, stream, prefix, suffix, "* ", piece, 68);
   while (rest.size() > 65) {
     std::string next;
-    cut_piece(rest, 65, piece, next);
+    cut_piece(rest, 65, 66, piece, next);
     write_frame(name, stream, prefix, suffix, "*   ", piece, 66);
     rest = next;
   }

@@ -268,11 +268,20 @@ std::string real_digits(const Pfloat& x, int digits, std::int32_t& exponent) {
 }
 }  // namespace
 
-const Pint pint_const[10] = {
-    store(from_u64(0)), store(from_u64(1)), store(from_u64(2)), store(from_u64(3)),
-    store(from_u64(4)), store(from_u64(5)), store(from_u64(6)), store(from_u64(7)),
-    store(from_u64(8)), store(from_u64(9))};
-const Pfloat pfloat_zero{};
+namespace {
+// A small non-negative constant, built at compile time so that other
+// translation units can use the constants during their own initialisation.
+constexpr Pint small_pint(std::uint8_t v) {
+  Pint p;
+  p.b[1] = v;
+  return p;
+}
+}  // namespace
+
+constinit const Pint pint_const[10] = {small_pint(0), small_pint(1), small_pint(2), small_pint(3),
+                                       small_pint(4), small_pint(5), small_pint(6), small_pint(7),
+                                       small_pint(8), small_pint(9)};
+constinit const Pfloat pfloat_zero{};
 
 void pint_add(Pint& out, const Pint& a, const Pint& b) { store_checked(out, add(load(a), load(b))); }
 
