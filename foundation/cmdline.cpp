@@ -203,6 +203,17 @@ bool read_integer(const char* text, long long& value) {
   return true;
 }
 
+// Checks a length or a value against the descriptor's bounds, printing
+// `too_small` or `too_large` with the text when it falls outside.
+bool within_bounds(const CmdParameter& descriptor, long long v, int too_small, int too_large,
+                   const char* text) {
+  if (v < descriptor.minimum || v > descriptor.maximum) {
+    error_by_number(v < descriptor.minimum ? too_small : too_large, text);
+    return false;
+  }
+  return true;
+}
+
 int match_keyword_value(std::span<CmdKeyword> keywords, CmdValue& node) {
   CmdKeyword* best = nullptr;
   bool ambiguous = false;
@@ -530,15 +541,9 @@ CmdValue* cmd_convert_value(CmdParameter& descriptor, const char* text,
   CmdValue* node = new_value();
   if (!node) return nullptr;
   if (descriptor.kind == 'C') {
-    const int length = int(std::strlen(text));
-    if (length < descriptor.minimum) {
-      error_by_number(ErrLengthTooSmall, text);
+    const auto length = static_cast<long long>(std::strlen(text));
+    if (!within_bounds(descriptor, length, ErrLengthTooSmall, ErrLengthTooLarge, text))
       return nullptr;
-    }
-    if (length > descriptor.maximum) {
-      error_by_number(ErrLengthTooLarge, text);
-      return nullptr;
-    }
     char* value = copy_text(text, std::strlen(text));
     if (!value) return nullptr;
     // A backslash keeps a list separator in the value and goes.
@@ -555,14 +560,7 @@ CmdValue* cmd_convert_value(CmdParameter& descriptor, const char* text,
     error_by_number(ErrNotANumber, text);
     return nullptr;
   }
-  if (number < descriptor.minimum) {
-    error_by_number(ErrValueTooSmall, text);
-    return nullptr;
-  }
-  if (number > descriptor.maximum) {
-    error_by_number(ErrValueTooLarge, text);
-    return nullptr;
-  }
+  if (!within_bounds(descriptor, number, ErrValueTooSmall, ErrValueTooLarge, text)) return nullptr;
   node->number = int(number);
   node->text = copy_text(text, std::strlen(text));
   return node;

@@ -102,6 +102,15 @@ void append_list(std::string& out, const char* self, const char* name, va_list a
   }
 }
 
+// Writes into `destination` (after its own text when appending) the texts of
+// a null-ended list; `name` is the operation, for its internal errors.
+void write_list(char* destination, bool append, const char* name, va_list args) {
+  if (!destination) internal_error((std::string(name) + " (2)").c_str());
+  std::string out(append ? destination : "");
+  append_list(out, destination, name, args);
+  std::memcpy(destination, out.c_str(), out.size() + 1);
+}
+
 void append_views(std::string& out, const std::string& self, const char* name,
                   std::initializer_list<std::string_view> texts) {
   std::string joined;
@@ -753,24 +762,18 @@ int str_parse_display_format(std::string& text, int& format, int& size) {
 // --------------------------------------------------------- concatenation
 
 char* xstrcpy(char* destination, ...) {
-  if (!destination) internal_error("xstrcpy (2)");
-  std::string out;
   va_list args;
   va_start(args, destination);
-  append_list(out, destination, "xstrcpy", args);
+  write_list(destination, false, "xstrcpy", args);
   va_end(args);
-  std::memcpy(destination, out.c_str(), out.size() + 1);
   return destination;
 }
 
 char* xstrcat(char* destination, ...) {
-  if (!destination) internal_error("xstrcat (2)");
-  std::string out(destination);
   va_list args;
   va_start(args, destination);
-  append_list(out, destination, "xstrcat", args);
+  write_list(destination, true, "xstrcat", args);
   va_end(args);
-  std::memcpy(destination, out.c_str(), out.size() + 1);
   return destination;
 }
 
