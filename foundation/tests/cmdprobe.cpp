@@ -5,7 +5,9 @@
 // CMDPROBE_DIRECT=1 skips the response files and references, as the
 // system-test tools do; CMDPROBE_ASK=<name> prints cmd_option_state(name);
 // CMDPROBE_BARE=1 selects the banner of the tools that print the brand alone.
+// CMDPROBE_TRANSLATE=1 installs the decoder's translations ("cab_").
 #include "foundation/cmdline.h"
+#include "foundation/messages.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -96,6 +98,7 @@ void print_values(const CmdValue* v, char kind) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  if (std::getenv("CMDPROBE_TRANSLATE")) i18n_install_translators(app, {QStringLiteral("cab_")});
   g_description.bare_brand = std::getenv("CMDPROBE_BARE") != nullptr;
   cmd_set_description(g_description);
   if (!std::getenv("CMDPROBE_DIRECT") && cmd_expand_response_files(argc, argv) != 0) {
