@@ -38,6 +38,16 @@ struct Analysis {
 Scanner scanner;
 Analysis analysis;
 
+// Nesting of expressions inside one another; deeper texts are refused
+// before the analyser's recursion exhausts the stack.
+constexpr int max_nesting = 1000;
+int nesting = 0;
+
+struct NestingLevel {
+  NestingLevel() { ++nesting; }
+  ~NestingLevel() { --nesting; }
+};
+
 const char* const factor_expected = "'(' ou '[' ou '@' ou <CONSTANTE> ou <IDENTIFICATEUR>";
 
 bool c_family(int lang) { return lang == LANG_C || lang == LANG_CPP; }
@@ -645,6 +655,8 @@ void expr_error_mark(const char* code, std::string_view argument) {
 }
 
 int expr_parse_expression(ExprValue& result) {
+  NestingLevel level;
+  if (nesting > max_nesting) return mark_expected(result, "<fin d'expression>");
   ExprValue left;
   if (!expr_parse_term(left)) return fail(result);
   if (left.cls == C::STRING_CST) {

@@ -37,6 +37,26 @@ std::string control_escape(unsigned char c) {
   }
 }
 
+// `s` between quotes: in C and C++ the characters of `c_escaped` take a
+// backslash, elsewhere the quote is doubled when `double_quote`; C, RIRAD
+// and C++ escape control characters.
+std::string quoted(const std::string& s, char quote, int lang, std::string_view c_escaped,
+                   bool double_quote) {
+  std::string text(1, quote);
+  for (unsigned char c : s) {
+    if (is_c_family(lang) && c_escaped.find(char(c)) != std::string_view::npos)
+      text += '\\', text += char(c);
+    else if (!is_c_family(lang) && double_quote && c == (unsigned char)quote)
+      text += char(c), text += char(c);
+    else if (escapes_controls(lang) && c < 32)
+      text += control_escape(c);
+    else
+      text += char(c);
+  }
+  text += quote;
+  return text;
+}
+
 std::string conversion(C from, C to) {
   return std::string(expr_class_name(from)) + " -> " + expr_class_name(to);
 }
@@ -131,34 +151,14 @@ int string_text(const std::string& s, int lang, int expected, std::string& text)
   bool character = s.size() < 2 && (expected == TYPE_CARACTERE ||
                                     (expected == TYPE_INCONNU && (lang == LANG_ADA || is_c_family(lang))));
   if (character) {
-    text = char_quote;
-    for (unsigned char c : s) {
-      if (is_c_family(lang) && (c == '\'' || c == '"' || c == '\\'))
-        text += '\\', text += char(c);
-      else if (escapes_controls(lang) && c < 32)
-        text += control_escape(c);
-      else
-        text += char(c);
-    }
-    text += char_quote;
+    text = quoted(s, char_quote, lang, "'\"\\", false);
     return 1;
   }
   if (lang == LANG_PLM && s.empty()) {
     text = "@(0)";
     return 1;
   }
-  text = quote;
-  for (unsigned char c : s) {
-    if (c == (unsigned char)quote)
-      text += is_c_family(lang) ? std::string("\\") + quote : std::string(2, quote);
-    else if (is_c_family(lang) && c == '\\')
-      text += "\\\\";
-    else if (escapes_controls(lang) && c < 32)
-      text += control_escape(c);
-    else
-      text += char(c);
-  }
-  text += quote;
+  text = quoted(s, quote, lang, std::string{quote, '\\'}, true);
   return 1;
 }
 

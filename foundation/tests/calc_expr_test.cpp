@@ -138,6 +138,17 @@ TEST(ExprScannerDeathTest, ReadingPastTheEndIsFatal) {
   EXPECT_EXIT(expr_lex_next(token), testing::ExitedWithCode(7), "LEXNOTINI");
 }
 
+TEST(ExprParse, RefusesNestingDeeperThanAThousandLevels) {
+  auto nested = [](int depth) { return std::string(depth, '(') + "1" + std::string(depth, ')'); };
+  ExprValue value;
+  Counts counts;
+  EXPECT_EQ(expr_parse(nested(999), value, LANG_C, PROC_NONE, 0, TYPE_INCONNU, 0), 1);
+  EXPECT_EQ(value.cls, C::INTEGER_CST);
+  EXPECT_EQ(expr_parse(nested(1000), value, LANG_C, PROC_NONE, 0, TYPE_INCONNU, 0), 0);
+  EXPECT_EQ(value.cls, C::ERROR);
+  EXPECT_EQ(counts.new_errors(), 1);
+}
+
 TEST(ExprAbs, WrapsTextsAndDropsSigns) {
   ExprValue v = ident("X");
   EXPECT_EQ(expr_abs(v, LANG_C), 1);
