@@ -1,0 +1,2 @@
+#include "f.h"
+/* VERS "4.2b" */
