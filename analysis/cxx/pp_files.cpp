@@ -1,0 +1,296 @@
+// The preprocessor's entry points, its file inputs and the include search.
+#include "analysis/cxx/pp_internal.h"
+
+#include "analysis/cxx/cmodif.h"
+#include "analysis/cxx/cxxglobals.h"
+#include "foundation/messages.h"
+#include "foundation/syscalls.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#ifdef CXXANA_DVS
+#define CXXPP_TARGET_VARIABLE "DVSTGT"
+#define CXXPP_BUILD_MACRO "USE_DVS"
+#else
+#define CXXPP_TARGET_VARIABLE "DVUTGT"
+#define CXXPP_BUILD_MACRO "USE_DVU"
+#endif
+
+void cxxpp_close_conditionals();
+
+namespace {
+
+// The file at `path` exists and is no directory.
+bool is_readable_file(const std::string& path)
+{
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string trimmed(const char* p, const char* end)
+{
+  while (p < end && pp_is_white(*p))
+    ++p;
+  while (end > p && pp_is_white(end[-1]))
+    --end;
+  return std::string(p, end);
+}
+
+bool is_header_name(const std::string& s)
+{
+  return s.size() >= 2 &&
+         ((s.front() == '"' && s.back() == '"') || (s.front() == '<' && s.back() == '>'));
+}
+
+// Directory part of a path; empty when it has none.
+std::string directory_of(const std::string& path)
+{
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos)
+    return std::string();
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The include search order: listed directories, the directories of the
+// including files, then the host's directories.
+std::vector<const PpIncludeDir*> search_order()
+{
+  std::vector<const PpIncludeDir*> order;
+  order.reserve(pp.dirs.size() + pp.quote_dirs.size() + pp.host_dirs.size());
+  for (const auto& d : pp.dirs)
+    order.push_back(&d);
+  for (const auto& d : pp.quote_dirs)
+    order.push_back(&d);
+  for (const auto& d : pp.host_dirs)
+    order.push_back(&d);
+  return order;
+}
+
+void add_host_dir(const char* dir)
+{
+  pp.host_dirs.push_back({dir, true});
+  cxx_record_include_dir(dir);
+}
+
+}  // namespace
+
+bool cxxpp_read_file(const std::string& path, std::string& text)
+{
+  if (!is_readable_file(path))
+    return false;
+  FILE* fp = std::fopen(path.c_str(), "rb");
+  if (!fp)
+    return false;
+  text.clear();
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, fp)) > 0)
+    text.append(buffer, n);
+  cst_fclose(fp);
+  return true;
+}
+
+void cxxpp_push_file(const std::string& path, std::string&& text, PpOutput& out,
+                     const PpIncludeDir* entry)
+{
+  if (cxxpp_stack_full())
+    return;
+  // A NUL byte would end the text early for every reader after us.
+  int nul_line = 0;
+  int line = 1;
+  for (char& c : text) {
+    if (c == '\n')
+      ++line;
+    else if (c == '\0') {
+      if (!nul_line)
+        nul_line = line;
+      c = ' ';
+    }
+  }
+  cxxpp_replace_trigraphs(text);
+  cxxpp_replace_digraphs(text);
+  if (!text.empty() && text.back() != '\n')
+    text += '\n';
+  PpInputFrame& f = cxxpp_push_input(PP_IN_FILE, path.c_str(), 1, std::move(text));
+  f.found = entry;
+  if (nul_line)
+    cxxpp_diag(MSG_WARNING, &nul_line, "CHAINUTIL", "\\0");
+  cxxpp_sync_line(f, out, false);
+  if (pp.directives_only > 0)
+    cxxpp_skip_group(f, true);
+}
+
+void cxxpp_include(const char* text, const char* end, PpInputFrame& f, PpOutput& out,
+                   const PpDirective& d)
+{
+  std::string operand = trimmed(text, end);
+  if (!is_header_name(operand)) {
+    PpOutput expanded = cxxpp_scan_text(operand.data(), operand.data() + operand.size(), false, 5);
+    operand = trimmed(expanded.text.data(), expanded.text.data() + expanded.text.size());
+    if (!is_header_name(operand)) {
+      cxxpp_diag(MSG_WARNING, nullptr, "ERINCLUDE");
+      return;
+    }
+  }
+  const bool quoted = operand.front() == '"';
+  const std::string name = operand.substr(1, operand.size() - 2);
+  if (quoted) {
+    const PpInputFrame* includer = cxxpp_named_input();
+    const std::string dir = includer ? directory_of(includer->name) : std::string();
+    pp.quote_dirs.push_back({dir, !dir.empty()});
+  }
+
+  const std::vector<const PpIncludeDir*> order = search_order();
+  size_t first = 0;
+  if (d.length == 12 && !quoted && f.found) {
+    for (size_t i = 0; i < order.size(); ++i)
+      if (order[i] == f.found)
+        first = i + 1;
+  }
+  std::string path;
+  const PpIncludeDir* found_through = nullptr;
+  bool found = is_readable_file(name);
+  if (found)
+    path = name;
+  for (size_t i = first; !found && i < order.size(); ++i) {
+    path = order[i]->has_dir ? order[i]->dir + "/" + name : name;
+    if (is_readable_file(path)) {
+      found = true;
+      found_through = order[i];
+    }
+  }
+  std::string contents;
+  if (found && !cxxpp_read_file(path, contents))
+    found = false;
+  if (!found) {
+    cxxpp_diag(pp.prepro_only ? MSG_WARNING : MSG_FATAL, nullptr,
+               pp.prepro_only ? "FILNOTANA" : "IMPOUVFIC", name);
+    if (quoted)
+      pp.quote_dirs.pop_back();
+    return;
+  }
+  const size_t depth = pp.frames.size();
+  cxxpp_push_file(path, std::move(contents), out, found_through);
+  if (pp.frames.size() > depth)
+    pp.frames.back().owns_quote_dir = quoted;
+  else if (quoted)
+    pp.quote_dirs.pop_back();
+}
+
+// --- Entry points. ---
+
+void cxxpp_set_preprocess_only(int on)
+{
+  pp.prepro_only = on != 0;
+}
+
+void cxxpp_run_file(int ansi, int traditional, int language, const char* const* definitions,
+                    const char* const* include_dirs, const char* file, PpMacro** macro_table,
+                    int directory_setup)
+{
+  pp.language = language;
+  pp.table = macro_table;
+  pp.directives_only = 0;
+
+  if (directory_setup) {
+    for (const char* const* d = include_dirs; d && *d; ++d)
+      pp.dirs.push_back({*d, true});
+    const char* target = std::getenv(CXXPP_TARGET_VARIABLE);
+    if (!target)
+      target = std::getenv("DVLTGT");
+    if (target) {
+      const std::string lib = std::string(target) + "/lib";
+      pp.dirs.push_back({lib, true});
+      cxx_record_include_dir(lib.c_str());
+    }
+    // The host's own headers come last, after every directory of the
+    // target and of the including files, so that they never hide those.
+    pp.host_dirs.clear();
+    if (!std::getenv("DVW_NO_USR_INCLUDE")) {
+      add_host_dir("/usr/include");
+      add_host_dir("/usr/local/include");
+    }
+  }
+
+  PpInputFrame none;
+  PpOutput scratch;
+  const PpDirective& define = *cxxpp_find_directive("define", 6);
+  for (const char* predefined : {"DVL_WIN32 1", CXXPP_BUILD_MACRO " 1", "DVL_CPLUSPLUS_LANGUAGE 1"}) {
+    const std::string text(predefined);
+    cxxpp_define(text.data(), text.data() + text.size(), none, scratch, define);
+  }
+
+  pp.ansi = ansi != 0;
+  pp.traditional = traditional != 0;
+  cxxpp_register_builtins();
+
+  for (const char* const* d = definitions; d && *d; ++d)
+    cxxpp_define_option(*d);
+
+  ++pp.directives_only;
+  if (file) {
+    std::string contents;
+    if (!cxxpp_read_file(file, contents)) {
+      cxxpp_diag(pp.prepro_only ? MSG_WARNING : MSG_FATAL, nullptr,
+                 pp.prepro_only ? "FILNOTANA" : "IMPOUVFIC", file);
+    } else {
+      PpOutput out;
+      const size_t depth = pp.frames.size();
+      cxxpp_push_file(file, std::move(contents), out, nullptr);
+      if (pp.frames.size() > depth) {
+        cxxpp_scan(out, false);
+        cxxpp_pop_input();
+      }
+    }
+  }
+  --pp.directives_only;
+}
+
+int cxxpp_preprocess_string(const char* text, int analyse_all, const char* pseudo_name,
+                            int first_line, std::string& output, PpMacro** macro_table,
+                            AnaMessageCallback callback)
+{
+  pp.error_count = 0;
+  pp.analyse_all = analyse_all != 0;
+  cxx_set_message_callback(callback);
+  pp.table = macro_table;
+  pp.line_comment = false;
+
+  PpOutput out;
+  out.line = pp.output_line;
+  std::string copy = text ? text : "";
+  cxxpp_replace_trigraphs(copy);
+  cxxpp_replace_digraphs(copy);
+  PpInputFrame& f =
+    cxxpp_push_input(PP_IN_MAIN, pseudo_name ? pseudo_name : "", first_line, std::move(copy));
+  f.mark = nullptr;
+  cxxpp_sync_line(f, out, true);
+  pp.resume = true;
+  cxxpp_scan(out, false);
+  cxxpp_pop_input();
+  pp.output_line = out.line;
+  output = std::move(out.text);
+  return pp.error_count;
+}
+
+void cxxpp_finish(PpMacro** macro_table, int free_directories)
+{
+  pp.table = macro_table;
+  cxxpp_close_conditionals();
+  std::vector<std::string> names;
+  for (int b = 0; macro_table && b < CXXPP_MACRO_BUCKETS; ++b)
+    for (PpMacro* m = macro_table[b]; m; m = m->next)
+      if (m->type == PP_USER || m->type == PP_DISABLED)
+        names.push_back(m->name);
+  for (const std::string& name : names)
+    cxxpp_undef_name(name.c_str());
+  cmodif_clear(&cmodif_first);
+  if (free_directories) {
+    pp.dirs.clear();
+    pp.quote_dirs.clear();
+    pp.host_dirs.clear();
+  }
+  cxxpp_release_removed_macros();
+}
