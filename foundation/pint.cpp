@@ -586,8 +586,12 @@ int pfloat_to_pint(Pint& out, const Pfloat& x) {
   W mag{};
   if (c.exponent <= 0) {
     // Below one: the floor is 0, or -1 for a negative value that is not
-    // negligibly small.
-    if (negative && c.exponent > -48) mag = from_u64(1);
+    // negligibly small; a positive value a few units of the last binary
+    // place short of 1 counts as 1, as it does for larger integers below.
+    W ten = shl(from_u64(10), 160);
+    if (negative ? c.exponent > -48
+                 : c.exponent == 0 && ucmp(sub(ten, load_unsigned(c.mantissa)), from_u64(4096)) <= 0)
+      mag = from_u64(1);
   } else {
     // The mantissa's binary fraction holds decimal values slightly short
     // (12 reads back as 11.99...), and arithmetic truncates further: a value
