@@ -78,7 +78,7 @@ if (-d "$case/expect/files") {
 my $absent = slurp("$case/expect/absent");
 if (defined $absent) {
   for my $pat (grep { /\S/ } split /\n/, $absent) {
-    my @hits = glob("$work/$pat");
+    my @hits = grep { -e $_ || -l $_ } glob("$work/$pat");
     push @fail, "should not exist: " . join(' ', map { normal($_) } @hits) if @hits;
   }
 }

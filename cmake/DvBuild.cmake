@@ -105,6 +105,7 @@ endfunction()
 # The environment every test runs in: the staged tree as KOLVANEDIR, its
 # programs and the development programs first on PATH.
 set(DV_TEST_ENV
+  "LC_ALL=C"
   "KOLVANEDIR=${DV_STAGE}"
   "DV_STAGE=${DV_STAGE}"
   "DV_DEVBIN=${DV_DEVBIN}"
