@@ -119,6 +119,7 @@ void ptu_read_script()
   bool found = false;
 
   int statement_line = -1;
+  bool at_end = false;  // the statement was ended by the end of its file
   auto dispatch = [&] {
     const std::string text = trimmed(statement);
     statement.clear();
@@ -137,7 +138,7 @@ void ptu_read_script()
     } else {
       // Reading goes on in the included script; the line that ended the
       // statement is taken up again when that script ends.
-      ptu_save_including_line(line, line_read);
+      ptu_save_including_line(at_end ? nullptr : &line, line_read);
       line.clear();
       reprocess = false;
     }
@@ -148,13 +149,19 @@ void ptu_read_script()
       reprocess = false;
     } else if (!ptu_read_script_line(line)) {
       if (pending) {
-        // A statement pending at the end of a file is completed there, by an
-        // empty line, so that it belongs to that file.
-        line.clear();
-      } else if (ptu_in_included_script()) {
+        // A statement pending at the end of a file is completed there, so
+        // that it belongs to that file.
+        at_end = true;
+        dispatch();
+        at_end = false;
+        reprocess = false;
+        continue;
+      }
+      if (ptu_in_included_script()) {
         ptu_close_script_file();
         ptu_restore_script_position();
-        line = ptu_including_saved_line();
+        if (!ptu_including_saved_line(line))
+          continue;
       } else {
         break;
       }

@@ -23,6 +23,7 @@ struct ScriptFrame {
   int resume_line = -1;
   int file_index = 0;
   std::string saved_line;
+  bool has_saved_line = false;
 };
 
 std::vector<std::unique_ptr<ScriptFrame>> frames;  // innermost last
@@ -130,17 +131,22 @@ bool ptu_read_script_line(std::string& line)
   return true;
 }
 
-void ptu_save_including_line(const std::string& line, int line_number)
+void ptu_save_including_line(const std::string* line, int line_number)
 {
   if (frames.size() >= 2) {
-    frames[frames.size() - 2]->saved_line = line;
+    frames[frames.size() - 2]->has_saved_line = line != nullptr;
+    frames[frames.size() - 2]->saved_line = line != nullptr ? *line : std::string();
     frames[frames.size() - 2]->resume_line = line_number;
   }
 }
 
-std::string ptu_including_saved_line()
+bool ptu_including_saved_line(std::string& line)
 {
-  return frames.empty() ? std::string() : frames.back()->saved_line;
+  if (frames.empty() || !frames.back()->has_saved_line)
+    return false;
+  line = frames.back()->saved_line;
+  frames.back()->has_saved_line = false;
+  return true;
 }
 
 bool ptu_read_directive_line(std::string& line)

@@ -24,9 +24,10 @@ void ptu_restore_script_position();
 // Reads the next line of the innermost script (advancing the current line);
 // false at its end.
 bool ptu_read_script_line(std::string& line);
-// Keeps and gives back the line that ended an INCLUDE statement, in the including frame.
-void ptu_save_including_line(const std::string& line, int line_number);
-std::string ptu_including_saved_line();
+// Keeps the line that ended an INCLUDE statement (null: none, it ended the
+// file) and its number in the including frame, and gives it back once.
+void ptu_save_including_line(const std::string* line, int line_number);
+bool ptu_including_saved_line(std::string& line);
 // The file index of the innermost script (0 outermost, k for the k-th included).
 int ptu_script_file_index();
 // Reads the next directive line ("#" line) of the current script, without its first character.
