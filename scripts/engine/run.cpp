@@ -55,6 +55,13 @@ extern "C" void ptu_on_signal(int)
 
 std::string kind_extension(int kind) { return file_kind_extension(kind); }
 
+std::string file_only(const std::string& path)
+{
+  std::string dir, name;
+  file_split_path(path, dir, name);
+  return name;
+}
+
 // Directory part of a path as written ("" when it has none).
 std::string written_directory(const std::string& path)
 {
@@ -109,13 +116,7 @@ void derive_file_names()
   for (const std::string* n : {&s.script_file, &s.generated_file, &s.tdc_file, &s.results_path,
                                &s.class_part_file, &s.listing_file})
     ptu_check_name_characters(*n);
-}
-
-std::string file_only(const std::string& path)
-{
-  std::string dir, name;
-  file_split_path(path, dir, name);
-  return name;
+  gen_include_name(s.no_path ? file_only(s.class_part_file) : s.class_part_file);
 }
 
 void write_header_records()

@@ -1,0 +1,2 @@
+#include "inc/b.h"
+static void code() { }
