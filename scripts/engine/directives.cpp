@@ -201,19 +201,16 @@ void ptu_const(const std::string& operand)
   if (!ptu_generation_active())
     return;
   s.constants_declared = true;
-  const std::size_t eq = operand.find('=');
   std::string name, value;
-  if (eq == std::string::npos) {
+  if (!str_split_at(operand, "=", name, value)) {
     ptu_error("EGALABSEN", operand);
     ptu_info("LIGNERRON", "CONST " + operand);
-    name = trim(operand);
-  } else {
-    name = trim(operand.substr(0, eq));
-    value = trim(operand.substr(eq + 1));
   }
+  name = trim(name);
+  value = trim(value);
   if (name.empty())
     ptu_error("SYNTAXERO", word(W_CONST_NAME));
-  if (eq != std::string::npos && value.empty())
+  if (value.empty())
     ptu_error("SYNTAXERO", word(W_CONST_VALUE));
   if (name.empty() || value.empty())
     return;
@@ -540,7 +537,7 @@ void ptu_use(const std::string& operand)
     ptu_error("UTIPARAME", name);
     return;
   }
-  ptu_unsupported_statement(std::string(word(W_ENVIRONMENT)) + " " + operand);
+  ptu_unsupported_statement(std::string(ptu_script_language() == 2 ? "USE " : "UTILISE ") + operand);
 }
 
 void ptu_exception(const std::string& operand)
@@ -622,7 +619,7 @@ bool structure_has_field(const std::string& name)
   return false;
 }
 
-void add_field(const std::string& name, const std::string& type_text, const std::string& operand)
+void add_field(const std::string& name, const std::string& type_text)
 {
   StructField field;
   Ribbon*& ribbon = ptu_level_ribbon(open_structure->level);
@@ -638,7 +635,7 @@ void add_field(const std::string& name, const std::string& type_text, const std:
     field.structure = inner;
     amount = inner->count;
   } else {
-    ptu_error("TYPEINCON", operand);
+    ptu_error("TYPEINCON", type_text);
     return;
   }
   ptu_struct_add_field(field, open_structure, amount);
@@ -665,7 +662,7 @@ void ptu_field(const std::string& operand)
     ptu_error("DUPNOMCHP", name);
     return;
   }
-  add_field(name, type, text);
+  add_field(name, type);
 }
 
 void ptu_inherite(const std::string& operand)
@@ -679,7 +676,7 @@ void ptu_inherite(const std::string& operand)
     ptu_error("TYPEINCON", type);
     return;
   }
-  add_field("", type, type);
+  add_field("", type);
 }
 
 void ptu_end_define()
