@@ -262,6 +262,8 @@ SyncAnswer sync_one(Run& run, int file, const SyncRequest& rq) {
       case 'W':
         rio_decode_line(run, line, channel, d);
         if (d.number != 4 && d.number != 6) answer.failed = true;
+        // The outcome of an expected exception is a check of the test.
+        if (file == 0 && (d.number == 5 || d.number == 6)) ++p.checks_done;
         if (file == 0 && (d.number == 5 || d.number == 6)) {
           p.exception = d.number;
           if (p.current_block >= 0 && p.current_block < static_cast<int>(p.blocks.size()))
@@ -407,6 +409,14 @@ void test_close(Run& run) {
   p.test_pending = false;
   ServiceEntry& service = current_service(run);
   bool repeated = p.product != 1;
+  if (repeated) {
+    // The lines that end the first iteration (durations, exceptions) are
+    // its own, not the second iteration's.
+    bool failed = false;
+    Sync s = rio_sync(run, {"", false, INT_MAX, false, true}, failed);
+    if (failed) p.test_failed = true;
+    if (s == Sync::Stopped) p.stopped = true;
+  }
   TestEntry e = take_entry(run, repeated ? p.product : 1);
   e.repetition = repeated ? p.repetition : std::string();
   if (p.r_index < 0) e.verdict = 3;  // a repetition count could not be read
@@ -431,8 +441,8 @@ void boundary(Run& run, char kind, int number) {
     rio_sync(run, {accepted, false, number, true}, failed);
     return;
   }
-  Sync s = rio_sync(run, {accepted, false, number, true}, failed);
-  if (s == Sync::Stopped) return;
+  // A test whose results end early is still recorded with what was read.
+  rio_sync(run, {accepted, false, number, true}, failed);
   if (failed && p.test_pending) p.test_failed = true;
   test_close(run);
 }

@@ -307,6 +307,8 @@ void tdc_decode_variable(Run& run, std::string_view record, VariableRecord& out)
   std::string after_init = fields;
   if (init != std::string::npos) {
     std::string_view t = std::string_view(fields).substr(init + 4);
+    // The script compilers write "INIT=" and "INIT IN".
+    while (!t.empty() && t[0] == ' ') t.remove_prefix(1);
     std::string head, rest_after;
     if (!t.empty() && t[0] == '=') {
       str_split_top_level(t.substr(1), ",", head, rest_after, run.lang_code);

@@ -1,0 +1,179 @@
+// Runs over small descriptions and results: the verdicts pass 1 finds, and
+// whole runs where the reports show a fault mended.
+#include "reports/unittest/tests/support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace postpro::test {
+namespace {
+
+std::string lines(std::initializer_list<const char*> list) {
+  std::string out;
+  for (const char* l : list) out += std::string(l) + "\n";
+  return out;
+}
+
+class Runs : public ::testing::Test {
+protected:
+  RecordingSink sink;
+  Scratch dir;
+  std::unique_ptr<postpro::Run> run = make_run(sink);
+
+  // Pass 1 over the given description and results.
+  int pass1(const std::string& tdc, const std::string& rio, const std::string& ri2 = "") {
+    write_file(dir / "t.tdc", tdc);
+    write_file(dir / "t.rio", rio);
+    if (!ri2.empty()) write_file(dir / "t.ri2", ri2);
+    run->root = dir / "t";
+    return status_of(sink, [&] { pass1_run(*run); });
+  }
+  std::vector<int> verdicts(std::size_t service = 0) {
+    std::vector<int> out;
+    for (const TestEntry& t : run->services.at(service).tests) out.push_back(t.verdict);
+    return out;
+  }
+  // A whole run writing t.rod.
+  int whole(const std::string& tdc, const std::string& rio, ReportSettings settings = {}) {
+    write_file(dir / "t.tdc", tdc);
+    write_file(dir / "t.rio", rio);
+    return status_of(sink, [&] { postpro_run(settings, dir / "t", dir / "t", sink); });
+  }
+  std::vector<std::string> rod() { return read_lines(dir / "t.rod"); }
+};
+
+TEST_F(Runs, RepeatedTestsGiveOneEntryPerIteration) {
+  EXPECT_EQ(pass1(lines({"E9 C++ C++", "O1 S", "T2 LOOP", "R3 2", "R4 3", "V5 x RA=FORM=CD32, INIT=0, VA=1,"}),
+                  lines({"O1", "T2", "V5 1 RA=T", "T2", "V5 1 RA=T", "T2", "V5 2 RA=F", "T2", "V5 1 RA=T", "T2",
+                         "V5 1 RA=T", "T2", "V5 1 RA=T"})),
+            0);
+  const std::vector<TestEntry>& tests = run->services.at(0).tests;
+  ASSERT_EQ(tests.size(), 6u);
+  EXPECT_EQ(tests[0].iteration_kind, 6);
+  EXPECT_EQ(tests[0].repetition, "2,3,");
+  for (std::size_t i = 1; i < 6; ++i) EXPECT_EQ(tests[i].iteration_kind, 0);
+  EXPECT_EQ(verdicts(), (std::vector<int>{0, 0, 1, 0, 0, 0}));
+  EXPECT_FALSE(run->services[0].all_passed);
+}
+
+TEST_F(Runs, ARepetitionCountUnknownAtCompileTimeComesFromTheResults) {
+  pass1(lines({"E9 C++ C++", "O1 S", "T2 LOOP", "R3 ?", "V4 x RA=FORM=CD32, INIT=0, VA=1,"}),
+        lines({"O1", "T2", "R3 2", "V4 1 RA=T", "T2", "R3 2", "V4 1 RA=T"}));
+  EXPECT_EQ(verdicts(), (std::vector<int>{0, 0}));
+  EXPECT_EQ(run->services[0].tests[0].repetition, "2,");
+}
+
+TEST_F(Runs, AMissingRepetitionCountIsAnInitialisationProblem) {
+  pass1(lines({"E9 C++ C++", "O1 S", "T2 LOOP", "R3 ?", "V4 x RA=FORM=CD32, INIT=0, VA=1,"}),
+        lines({"O1", "T2", "V4 1 RA=T"}));
+  EXPECT_EQ(verdicts(), (std::vector<int>{3}));
+  EXPECT_FALSE(run->services[0].all_passed);
+}
+
+TEST_F(Runs, StubCallsMakeATestCorrectAndNothingMakesItEmpty) {
+  pass1(lines({"E9 C++ C++", "O1 S", "T2 STUBBED", "T3 NOTHING", "T4 CHECKED",
+               "V5 x RA=FORM=CD32, INIT=0, VA=1,"}),
+        lines({"O1", "T2", "M7 1", "V1 4 RA=T", "M0", "T3", "T4", "V5 1 RA=T"}));
+  EXPECT_EQ(verdicts(), (std::vector<int>{0, 2, 0}));
+  EXPECT_EQ(run->stubs.at(7).param_count, 1);
+}
+
+TEST_F(Runs, DurationsAddUpWithTheLargestNumberOfDecimals) {
+  pass1(lines({"E9 C++ C++", "O1 S", "T2 TIMED", "V3 x RA=FORM=CD32, INIT=0, VA=1,"}),
+        lines({"O1", "T2", "D1 1.5", "V3 1 RA=T", "D1 2.25"}));
+  const TestEntry& t = run->services.at(0).tests.at(0);
+  EXPECT_DOUBLE_EQ(t.duration, 3.75);
+  EXPECT_EQ(t.decimals, 2);
+  EXPECT_EQ(t.duration_unit, 1);
+}
+
+TEST_F(Runs, RecordNumbersMayJumpButNeverGoBack) {
+  EXPECT_EQ(pass1(lines({"E9 C++ C++", "O1 S", "T2 A", "V5 x RA=FORM=C, INIT=0, VA=1,", "M0", "R0 1",
+                         "V6 y RA=FORM=C, INIT=0, VA=1,"}),
+                  lines({"O1", "T2", "V5 1 RA=T", "V6 1 RA=T"})),
+            0);
+  RecordingSink other;
+  auto again = make_run(other);
+  write_file(dir / "u.tdc", lines({"O1 S", "T2 A", "T2 B"}));
+  write_file(dir / "u.rio", lines({"O1", "T2"}));
+  again->root = dir / "u";
+  EXPECT_EQ(status_of(other, [&] { pass1_run(*again); }), 7);
+  EXPECT_EQ(other.codes(), (std::vector<std::string>{"STXERRTDC"}));
+  EXPECT_EQ(other.messages[0].argument, "T2 B");
+}
+
+TEST_F(Runs, ResultsThatEndBeforeATestStopPassOne) {
+  pass1(lines({"E9 C++ C++", "O1 S", "T2 A", "V3 x RA=FORM=C, INIT=0, VA=1,", "T4 B"}), lines({"O1", "T2"}));
+  EXPECT_TRUE(pass1_stopped(*run));
+  EXPECT_EQ(verdicts(), (std::vector<int>{1}));
+}
+
+TEST_F(Runs, StrictComparisonFailsDifferentValuesAndNamesArraysOnce) {
+  run->settings.compare_mode = run->settings.compare_strict = true;
+  pass1(lines({"E9 C++ C++", "O1 S", "T2 A", "V3 x RA=FORM=C, INIT=0, VA=1,", "A4 t RA=FORM=C, INIT=0, VA=1",
+               "A5 u RA=FORM=C, INIT=0, VA=1"}),
+        lines({"O1", "T2", "V3 1 RA=T", "A4 OK RA=T", "A5 OK RA=T"}),
+        lines({"O1", "T2", "V3 2 RA=T", "A4 OK RA=T", "A5 OK RA=T"}));
+  EXPECT_EQ(verdicts(), (std::vector<int>{1}));
+  EXPECT_EQ(sink.codes(), (std::vector<std::string>{"CMPSTRINCTAB"}));
+}
+
+TEST_F(Runs, TableChecksAreNeverReportedAsPassed) {
+  std::string tdc = lines({"E9 C E", "E20 base", "O1 S", "T2 A", "G3 price,FORM=C,INIT=3,VA=4,VO=p.dat"});
+  EXPECT_EQ(whole(tdc, lines({"O1", "T2", "G3 p_out.dat"})), 3);
+  std::vector<std::string> r = rod();
+  EXPECT_NE(std::find(r.begin(), r.end(), "RT INCORRECT"), r.end());
+  auto nv = std::find(r.begin(), r.end(), "NV price");
+  ASSERT_NE(nv, r.end());
+  EXPECT_EQ(*(nv + 4), "RV INCORRECT");
+  EXPECT_TRUE(sink.has("TABNOEVAL"));
+  EXPECT_TRUE(sink.has("TEST_ERRO"));
+}
+
+TEST_F(Runs, OnlyPlainNamesInTheResultsFolderAreDeleted) {
+  std::filesystem::create_directory(dir / "res");
+  write_file(dir / "res/t1.dat", "x");
+  write_file(dir / "outside.dat", "x");
+  write_file(dir / "keep.dat", "x");
+  std::string tdc = lines({"E9 C E", "E20 base", "O1 S", "T2 A", "G3 a,FORM=C,INIT=3,VA=4,VO=a",
+                           "G4 b,FORM=C,INIT=3,VA=4,VO=b", "G5 c,FORM=C,INIT=3,VA=4,VO=c",
+                           "G6 d,FORM=C,INIT=3,VA=4,VO=d"});
+  write_file(dir / "res/t.tdc", tdc);
+  write_file(dir / "res/t.rio",
+             lines({"O1", "T2", "G3 t1.dat", "G4 ../outside.dat", ("G5 " + (dir / "keep.dat")).c_str(), "G6 gone.dat"}));
+  ReportSettings settings;
+  status_of(sink, [&] { postpro_run(settings, dir / "res/t", dir / "res/t", sink); });
+  EXPECT_FALSE(std::filesystem::exists(dir / "res/t1.dat"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "outside.dat"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "keep.dat"));
+  std::vector<std::string> missing;
+  for (const Message& m : sink.messages)
+    if (m.code == "INCLINCON") missing.push_back(m.argument);
+  EXPECT_EQ(missing, (std::vector<std::string>{"gone.dat"}));
+}
+
+TEST_F(Runs, ExtendedArrayRowsAreKeptOnlyForRecordsThatExist) {
+  // A huge element number once sized a table of rows by itself.
+  struct rlimit limit;
+  getrlimit(RLIMIT_AS, &limit);
+#if !defined(__SANITIZE_ADDRESS__)
+  struct rlimit small = limit;
+  small.rlim_cur = 1ull << 31;
+  setrlimit(RLIMIT_AS, &small);
+#endif
+  int status = whole(lines({"E9 C++ C++", "O1 S", "T2 A", "A3 T RA=FORM=CD32, INIT=0, VA=1",
+                            "K1 T[..][..] RA=FORM=CD32, INIT=0, VA=1", "K2000000000 U[..] RA=FORM=CD32, INIT=0, VA=1"}),
+                     lines({"O1", "T2", "K1 2,3!7 RA=F", "K2000000000 4!9 RA=F", "A3 BAD RA=F"}));
+  setrlimit(RLIMIT_AS, &limit);
+  EXPECT_EQ(status, 3);
+  std::vector<std::string> r = rod();
+  auto bad = std::find(r.begin(), r.end(), "V1 BAD ARRAY");
+  ASSERT_NE(bad, r.end());
+  EXPECT_NE(std::find(bad, r.end(), "NV T[2][3]"), r.end());
+  EXPECT_NE(std::find(bad, r.end(), "NV U[4]"), r.end());
+}
+
+}  // namespace
+}  // namespace postpro::test
