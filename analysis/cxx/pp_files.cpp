@@ -193,6 +193,9 @@ void cxxpp_run_file(int ansi, int traditional, int language, const char* const* 
   pp.language = language;
   pp.table = macro_table;
   pp.directives_only = 0;
+  // Each run starts with analysis on and its output at line 0.
+  pp.analysis = true;
+  pp.output_line = 0;
 
   if (directory_setup) {
     for (const char* const* d = include_dirs; d && *d; ++d)
@@ -287,6 +290,7 @@ void cxxpp_finish(PpMacro** macro_table, int free_directories)
   for (const std::string& name : names)
     cxxpp_undef_name(name.c_str());
   cmodif_clear(&cmodif_first);
+  cxxpp_pragma_aliases_clear();
   if (free_directories) {
     pp.dirs.clear();
     pp.quote_dirs.clear();

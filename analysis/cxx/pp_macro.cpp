@@ -818,15 +818,15 @@ bool collect_argument(PpArg& arg, char closer)
     else
       arg.raw.append(s, p);
     f.cur = p;
-    if (done)
+    if (done || !expansion)
       break;
-    if (!expansion)
-      return false;
     cxxpp_pop_input();
   }
+  // A call cut off by the end of its input still keeps what was collected.
+  const bool complete = pp.frames.back().cur < pp.frames.back().end;
   PpOutput expanded = cxxpp_scan_text(arg.raw.data(), arg.raw.data() + arg.raw.size(), true, 8);
   arg.expanded = std::move(expanded.text);
-  return true;
+  return complete;
 }
 
 // The local date and time, read once per process.

@@ -166,6 +166,25 @@ static bool at_continuation(const char* p, int* width)
   return false;
 }
 
+// At `p`, a "*" and (after continuations) a "/" end a block comment;
+// returns the position after them, or null; `lines` counts the continuations.
+static char* comment_closer(char* p, char* end, int& lines)
+{
+  if (*p != '*')
+    return nullptr;
+  char* q = p + 1;
+  int width;
+  int n = 0;
+  while (q < end && at_continuation(q, &width)) {
+    q += width;
+    ++n;
+  }
+  if (q >= end || *q != '/')
+    return nullptr;
+  lines = n;
+  return q + 1;
+}
+
 char* cxxpp_skip_literal(PpInputFrame& frame, char* p, bool& broken)
 {
   const char quote = *p++;
@@ -195,7 +214,9 @@ char* cxxpp_skip_literal(PpInputFrame& frame, char* p, bool& broken)
         broken = true;
         return p;
       }
-      if (quote == '\'') {
+      // As in active text, an ANSI string ends at the newline: otherwise one
+      // stray quote in a skipped group would swallow its #endif.
+      if (quote == '\'' || pp.ansi) {
         cxxpp_diag(MSG_WARNING, &first_line, "UNTERSTRI");
         broken = true;
         return p;
@@ -215,10 +236,13 @@ char* cxxpp_skip_comment(PpInputFrame& frame, char* p, bool block)
   }
   const int first_line = frame.line;
   for (; p < frame.end; ++p) {
+    int lines;
     if (*p == '\n')
       ++frame.line;
-    else if (*p == '*' && p[1] == '/')
-      return p + 2;
+    else if (char* after = comment_closer(p, frame.end, lines)) {
+      frame.line += lines;
+      return after;
+    }
   }
   cxxpp_diag(MSG_WARNING, &first_line, "UNTERCOMM");
   return frame.end;
@@ -729,12 +753,14 @@ void copy_block_comment(PpOutput& out, PpInputFrame& f)
     out.text += ' ';
   char* p = f.cur + 2;
   for (; p < f.end; ++p) {
+    int lines;
     if (*p == '\n') {
       out.text += '\n';
       ++f.line;
       ++out.line;
-    } else if (*p == '*' && p[1] == '/') {
-      f.cur = p + 2;
+    } else if (char* after = comment_closer(p, f.end, lines)) {
+      f.line += lines;
+      f.cur = after;
       return;
     }
   }
@@ -802,6 +828,13 @@ void cxxpp_scan(PpOutput& out, bool argument_mode)
       end_of_file(out);
       continue;
     }
+
+    // Preprocess-only output puts a token that white space separates from
+    // the one before on its own physical line, also after continuations and
+    // macro calls over several lines.
+    if (pp.prepro_only && !id.active && f.line > out.line && f.named && !pp_is_white(c) &&
+        !o.empty() && pp_is_white(o.back()))
+      cxxpp_sync_line(f, out, true);
 
     if (pp_is_ident(c)) {
       if (!id.active) {

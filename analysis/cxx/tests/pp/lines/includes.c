@@ -1,0 +1,5 @@
+int before;
+#include "sub/b.h"
+int between;
+#include <d.h>
+int after;

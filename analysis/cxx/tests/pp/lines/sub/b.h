@@ -1,0 +1,3 @@
+int in_b;
+#include "c.h"
+int in_b_again;

@@ -1,0 +1,6 @@
+#ifndef TWICE
+#define TWICE
+once
+#else
+again
+#endif
