@@ -285,7 +285,7 @@ std::string unbracket(std::string text)
 
 // Fills a sorted selection list from the values of one or two options.
 void fill_selection(Selection& selection, std::vector<std::string>& echo_items,
-                    std::initializer_list<const char*> names)
+                    const std::vector<const char*>& names)
 {
   for (const char* name : names) {
     if (!given(name))
@@ -442,41 +442,23 @@ void ptu_analyse_command_line(int argc, char** argv)
     echo_lists.emplace_back(name, std::vector<std::string>());
     return echo_lists.back().second;
   };
-  {
+  const struct {
+    Selection& selection;
+    const char* echo_name;
+    std::vector<const char*> options;
+  } selections[] = {
+      {s.services, "SERVICE", {"OPERATION", "SERVICE"}},
+      {s.tests, "TEST", {"TEST"}},
+      {s.families, "FAMILY", {"FAMILY"}},
+      {s.exservices, "EXSERVICE", {"EXOPERATION", "EXSERVICE"}},
+      {s.extests, "EXTEST", {"EXTEST"}},
+      {s.exfamilies, "EXFAMILY", {"EXFAMILY"}},
+  };
+  for (const auto& sel : selections) {
     std::vector<std::string> items;
-    fill_selection(s.services, items, {"OPERATION", "SERVICE"});
-    if (s.services.given)
-      list_echo("SERVICE") = items;
-  }
-  {
-    std::vector<std::string> items;
-    fill_selection(s.tests, items, {"TEST"});
-    if (s.tests.given)
-      list_echo("TEST") = items;
-  }
-  {
-    std::vector<std::string> items;
-    fill_selection(s.families, items, {"FAMILY"});
-    if (s.families.given)
-      list_echo("FAMILY") = items;
-  }
-  {
-    std::vector<std::string> items;
-    fill_selection(s.exservices, items, {"EXOPERATION", "EXSERVICE"});
-    if (s.exservices.given)
-      list_echo("EXSERVICE") = items;
-  }
-  {
-    std::vector<std::string> items;
-    fill_selection(s.extests, items, {"EXTEST"});
-    if (s.extests.given)
-      list_echo("EXTEST") = items;
-  }
-  {
-    std::vector<std::string> items;
-    fill_selection(s.exfamilies, items, {"EXFAMILY"});
-    if (s.exfamilies.given)
-      list_echo("EXFAMILY") = items;
+    fill_selection(sel.selection, items, sel.options);
+    if (sel.selection.given)
+      list_echo(sel.echo_name) = items;
   }
   if (given("INCL")) {
     std::vector<std::string>& items = list_echo("INCL");

@@ -418,7 +418,11 @@ bool ptu_if_open() { return !if_stack.empty(); }
 
 // --- INITIALIZATION, TERMINATION. ---
 
-void ptu_initialization()
+namespace {
+
+// INITIALIZATION and TERMINATION: their native lines go to main, so a
+// service still open is closed first.
+void open_program_block(bool& flag)
 {
   StatementState& s = st();
   ptu_require_begin();
@@ -426,37 +430,24 @@ void ptu_initialization()
     ptu_warning("MOTCLEABS", word(W_SERVICE_END));
     ptu_end_service();
   }
-  s.initialization_open = true;
+  flag = true;
   if (ptu_settings().analysed)
     s.declarations_to_analyse = false;
 }
 
-void ptu_end_initialization()
+void close_program_block(bool& flag)
 {
-  st().initialization_open = false;
+  flag = false;
   if (ptu_settings().analysed)
     st().declarations_to_analyse = true;
 }
 
-void ptu_termination()
-{
-  StatementState& s = st();
-  ptu_require_begin();
-  if (s.service_open) {
-    ptu_warning("MOTCLEABS", word(W_SERVICE_END));
-    ptu_end_service();
-  }
-  s.termination_open = true;
-  if (ptu_settings().analysed)
-    s.declarations_to_analyse = false;
-}
+}  // namespace
 
-void ptu_end_termination()
-{
-  st().termination_open = false;
-  if (ptu_settings().analysed)
-    st().declarations_to_analyse = true;
-}
+void ptu_initialization() { open_program_block(st().initialization_open); }
+void ptu_end_initialization() { close_program_block(st().initialization_open); }
+void ptu_termination() { open_program_block(st().termination_open); }
+void ptu_end_termination() { close_program_block(st().termination_open); }
 
 // --- ENVIRONMENT, USE, EXCEPTION. ---
 

@@ -61,32 +61,22 @@ void ptu_set_script_language(int language)
 
 bool ptu_keyword_language(int mark)
 {
-  if (script_language == 0 || script_language == 1) {
-    if (mark == KW_ENGLISH) {
-      if (!switch_allowed)
-        return false;
-      script_language = 2;
-      tool_settings().message_language = 2;
-      ptu_info("LANSWITCH", "elle devrait etre 'GB'");
-      return true;
-    }
+  if (script_language < 0 || script_language > 2) {
+    ptu_warning("LANGANDEF", "");
+    return false;
+  }
+  const bool english = script_language == 2;
+  if (mark != (english ? KW_FRENCH : KW_ENGLISH)) {
     switch_allowed = false;
     return true;
   }
-  if (script_language == 2) {
-    if (mark == KW_FRENCH) {
-      if (!switch_allowed)
-        return false;
-      script_language = 0;
-      tool_settings().message_language = 0;
-      ptu_info("LANSWITCH", "it should be 'FR'");
-      return true;
-    }
-    switch_allowed = false;
-    return true;
-  }
-  ptu_warning("LANGANDEF", "");
-  return false;
+  // Until a keyword fixes the language, one of the other language switches to it.
+  if (!switch_allowed)
+    return false;
+  script_language = english ? 0 : 2;
+  tool_settings().message_language = script_language;
+  ptu_info("LANSWITCH", english ? "it should be 'FR'" : "elle devrait etre 'GB'");
+  return true;
 }
 
 bool ptu_is_include_ptu(const std::string& statement)

@@ -56,15 +56,6 @@ bool read_line(FILE* stream, std::string& line)
   return any;
 }
 
-bool readable(const std::string& path)
-{
-  FILE* f = std::fopen(path.c_str(), "r");
-  if (f == nullptr)
-    return false;
-  std::fclose(f);
-  return true;
-}
-
 }  // namespace
 
 bool ptu_open_script_file(const std::string& path)
@@ -233,14 +224,14 @@ bool ptu_read_file_line(int kind, std::string& line)
 
 std::string ptu_resolve_include_path(const std::string& name)
 {
-  if (readable(name))
+  if (file_unreadable(name.c_str()) == 0)
     return name;
   for (const std::string& dir : ptu_settings().include_dirs) {
     std::string absolute;
     file_make_absolute(absolute, dir);
     if (!absolute.empty() && absolute.back() != '/')
       absolute += '/';
-    if (readable(absolute + name))
+    if (file_unreadable((absolute + name).c_str()) == 0)
       return absolute + name;
   }
   return {};

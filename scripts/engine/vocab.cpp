@@ -3,6 +3,7 @@
 #include "scripts/engine/vocab.h"
 
 #include "foundation/ribbon.h"
+#include "foundation/system.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/output.h"
 
@@ -199,15 +200,6 @@ std::string runtime_include = "\"TP.h\"";
 ScriptStructure* structures;  // ordered by name, descending
 Ribbon* level_ribbons[4];
 
-bool file_readable(const std::string& path)
-{
-  FILE* f = std::fopen(path.c_str(), "r");
-  if (f == nullptr)
-    return false;
-  std::fclose(f);
-  return true;
-}
-
 }  // namespace
 
 const std::vector<KeywordSpelling>& ptu_statement_keywords() { return statement_keywords; }
@@ -243,7 +235,7 @@ void ptu_init_constants(bool no_path, const char* override_variable)
   if (dir != nullptr) {
     for (const char* header : {"TP.h", "brenvik.h"}) {
       const std::string path = std::string(dir) + "/lib/" + header;
-      if (file_readable(path)) {
+      if (file_unreadable(path.c_str()) == 0) {
         runtime_include = gen_include_name(no_path ? std::string(header) : path);
         found = true;
         break;
