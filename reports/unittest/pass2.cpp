@@ -291,6 +291,7 @@ bool has_next_iteration(Run& run) {
 
 void start_test(Run& run, TestEntry& entry, const std::string& name) {
   Pass2State& p = run.p2;
+  run.wr.incorrect_variables = run.wr.incorrect_exceptions = run.wr.incorrect_fields = 0;
   entry.name = name;
   entry.description_line = p.line;
   p.verdict = entry.verdict;
@@ -394,6 +395,9 @@ void service_record(Run& run, int number) {
 
 void element_block(Run& run) {
   Pass2State& p = run.p2;
+  // A test with an element block is open: it gets its conclusion even
+  // without a family or a variable record.
+  if (p.item_kind == 3) p.item_kind = 4;
   p.evaluated[0].clear();
   p.evaluated[1].clear();
   ++p.element_blocks;
