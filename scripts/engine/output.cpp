@@ -538,6 +538,7 @@ int table_number;
 }  // namespace
 
 void gen_reset_loop_index() { loop_index = 0; }
+int gen_loop_index() { return loop_index; }
 int gen_next_loop_index() { return loop_index + 1; }
 int gen_take_loop_index() { return ++loop_index; }
 int gen_take_table_number() { return ++table_number; }

@@ -106,6 +106,8 @@ void ptu_write_listing_header(const std::string& title, const std::string& listi
 
 // Restarts the J loop numbers (at every TEST).
 void gen_reset_loop_index();
+// The number of the last J loop variable of the test.
+int gen_loop_index();
 // The number the next J loop variable will get.
 int gen_next_loop_index();
 // Advances the J loop number and returns it.

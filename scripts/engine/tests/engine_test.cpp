@@ -41,8 +41,9 @@ TEST_P(DesignatorParser, GivesTemplateAndRanges)
       EXPECT_EQ(got.high, want.high);
     }
     EXPECT_EQ(got.has_text, want.text != nullptr);
-    if (want.text != nullptr)
+    if (want.text != nullptr) {
       EXPECT_EQ(got.text, want.text);
+    }
   }
 }
 
