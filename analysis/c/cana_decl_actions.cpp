@@ -108,11 +108,15 @@ bool blank_only(const char* text) {
   return true;
 }
 
+}  // namespace
+
 // The anonymous-member counter lives for the whole run.
-int& anonymous_members() {
+int& cana_anonymous_members() {
   static int n = 0;
   return n;
 }
+
+namespace {
 
 CanaDeclHolder* holder_suffix(CanaDeclHolder* h, CanaTypeDesc* suffix) {
   if (!h || !h->entry) {
@@ -276,13 +280,14 @@ CanaDecl* act_initialiser(CanaDecl* entry) {
   CanaDeclParse& s = S();
   Captured c = captured();
   s.initLine = 0;
-  if (c.ended || c.empty || !entry) {
+  // An initialiser of blanks only is no initialiser: the declarator goes.
+  std::string text = c.text ? c.text : "";
+  size_t first = text.find_first_not_of(" \t\r\n");
+  if (c.ended || first == std::string::npos || !entry) {
     free_entry(entry);
     return nullptr;
   }
-  std::string text = c.text;
-  size_t first = text.find_first_not_of(" \t\r\n");
-  if (first != std::string::npos && (text[first] == '<' || text[first] == '=' || text[first] == '>')) {
+  if ((text[first] == '<' || text[first] == '=' || text[first] == '>')) {
     cana_emit(3, "SYNTAXERR", s.token, file(), line());
     free_entry(entry);
     return nullptr;
@@ -360,7 +365,7 @@ CanaMember* act_members(CanaTypeDesc* specs, CanaMember* members) {
 
 CanaMember* act_anonymous_member(CanaTypeDesc* specs) {
   char name[32];
-  std::snprintf(name, sizeof name, "noname%X", ++anonymous_members());
+  std::snprintf(name, sizeof name, "noname%X", ++cana_anonymous_members());
   CanaDecl* e = cana_decl_new(cana_intern(name), clone(specs), S().owner);
   free_type(specs);
   return append<CanaMember>(nullptr, cana_member_new(e, nullptr, nullptr));

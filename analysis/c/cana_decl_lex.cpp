@@ -47,12 +47,13 @@ CanaDeclParse*& current_parse() {
   return parse;
 }
 
+}  // namespace
+
 // Set once an '@' has been met while DV_EXT is defined, for the whole run.
-bool& placement_suffixes() {
+bool& cana_placement_suffixes() {
   static bool on = false;
   return on;
 }
-}  // namespace
 
 CanaDeclParse& cana_decl_state() {
   static CanaDeclParse idle;
@@ -293,8 +294,8 @@ int lex(CanaDeclParse& s, CANA_DECL_YYSTYPE* value) {
   int c = get(s);
   for (;;) {
     c = skip_blanks(s, c);
-    if (c == '@' && (placement_suffixes() || std::getenv("DV_EXT"))) {
-      placement_suffixes() = true;
+    if (c == '@' && (cana_placement_suffixes() || std::getenv("DV_EXT"))) {
+      cana_placement_suffixes() = true;
       while (peek(s) && peek(s) != ';') s.cursor++;
       c = get(s);
       continue;

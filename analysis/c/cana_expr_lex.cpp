@@ -36,15 +36,15 @@ bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_alnum(int c) { return is_letter(c) || is_digit(c); }
 
+}  // namespace
+
 // The multibyte form of character constants: checked once per run.
-struct Multibyte {
-  bool checked = false;
-  bool off = false;
-};
-Multibyte& multibyte() {
-  static Multibyte m;
+CanaMultibyte& cana_multibyte() {
+  static CanaMultibyte m;
   return m;
 }
+
+namespace {
 
 CanaExprNode* int_node(const Pint& v, int width, int charFlag, int longMarker) {
   CanaExprNode* n = cana_expr_new(CANA_EXPR_INT);
@@ -176,7 +176,7 @@ int number(int first, CANA_EXPR_YYSTYPE* value) {
   if (digits == 0) warn("CSTNUMERI");
   else if (!floating && maxDigit >= radix) warn("CARNUMERI");
   auto invalidEnd = [&]() {
-    warn("INVFINNUM", text);
+    warn("INVFINNUM");
     while (is_alnum(peek())) get();
   };
   if (floating) {
@@ -220,7 +220,7 @@ int number(int first, CANA_EXPR_YYSTYPE* value) {
   int marker = ls >= 2 ? 2 : ls;
   // "ll" is 64 bits wide whatever the size of long.
   int width = marker == 2 ? 64 : marker == 1 ? cfg.longSize : cfg.intSize;
-  if (!pint_fits_signed(v, width)) warn("ENTOUTRAN", text);
+  if (!pint_fits_signed(v, width)) warn("ENTOUTRAN");
   if (us) pint_truncate(v, width);
   else if (radix != 10) pint_sign_extend(v, width);
   value->node = int_node(v, us ? width : -width, 0, marker);
@@ -315,7 +315,7 @@ int char_constant(bool wide, CANA_EXPR_YYSTYPE* value) {
     if (positions <= 4) packed = (packed << 8) | (ch & 0xFF);
   }
   if (closed && positions >= 2 && positions <= 4) {
-    Multibyte& m = multibyte();
+    CanaMultibyte& m = cana_multibyte();
     if (!m.checked) {
       m.checked = true;
       if (std::getenv("DV_NOWCHAR")) m.off = true;

@@ -126,11 +126,13 @@ void cana_print_expression(const CanaExprNode* n, std::string& out) {
   if (!n) return;
   switch (n->kind) {
     case CANA_EXPR_INT: {
-      if (n->charFlag) {
+      // A character written as such only while a character can hold it.
+      Pint lowest, highest;
+      pint_from_int(lowest, -128);
+      pint_from_int(highest, 255);
+      if (n->charFlag && pint_compare(n->ival, lowest) >= 0 && pint_compare(n->ival, highest) <= 0) {
         int v = 0;
-        Pint low = n->ival;
-        pint_truncate(low, 8);
-        pint_to_int(v, low);
+        pint_to_int(v, n->ival);
         out += "'";
         escaped(v, '\'', out);
         out += "'";

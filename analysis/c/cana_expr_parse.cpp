@@ -103,7 +103,9 @@ CanaExprNode* cana_parse_expression(const char* text, const char* file, int line
   parse.line = line;
   CanaExprParse* outer = current_parse();
   current_parse() = &parse;
-  cana_expr_parse();
+  // Default reductions can reach the start symbol before a syntax error at
+  // the end is seen: only an accepted parse has a result.
+  if (cana_expr_parse() != 0) cana_expr_free(&parse.result);
   current_parse() = outer;
   return parse.result ? parse.result : cana_expr_new(CANA_EXPR_EMPTY);
 }

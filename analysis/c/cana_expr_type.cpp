@@ -20,14 +20,17 @@ CanaTypeDesc* made(CanaTypeDesc* t) {
   return t;
 }
 
-CanaTypeDesc* integral(int signedSize, int charFlag) {
-  return made(cana_type_new(CANA_INTEGRAL, cana_int_data_new(nullptr, signedSize, charFlag)));
+CanaTypeDesc* unrecorded_integral(int signedSize, int charFlag) {
+  return cana_type_new(CANA_INTEGRAL, cana_int_data_new(nullptr, signedSize, charFlag));
 }
+
+CanaTypeDesc* integral(int signedSize, int charFlag) { return made(unrecorded_integral(signedSize, charFlag)); }
 
 CanaTypeDesc* int_type() { return integral(-cana_settings().intSize, 0); }
 
 CanaTypeDesc* floating_type() { return made(cana_type_new(CANA_FLOATING, cana_float_data_new(nullptr))); }
 
+// A new pointer owns what it points to: only the pointer is recorded.
 CanaTypeDesc* pointer_to(CanaTypeDesc* t) { return made(cana_type_new(CANA_POINTER, cana_pointer_box_new(t))); }
 
 // The type of every brace list: one shared struct with no tag and no member.
@@ -181,7 +184,7 @@ CanaTypeDesc* binary(CanaExprNode* n, CanaTypeDesc* context, const Where& w) {
       bool wide = n->a && n->b && n->a->kind == CANA_EXPR_STRING && n->b->kind == CANA_EXPR_STRING && n->a->op &&
                   n->b->op;
       const CanaSettings& cfg = cana_settings();
-      return pointer_to(wide ? integral(-cfg.intSize, 0) : integral(-cfg.charSize, 1));
+      return pointer_to(wide ? unrecorded_integral(-cfg.intSize, 0) : unrecorded_integral(-cfg.charSize, 1));
     }
     default:
       return nullptr;
@@ -281,7 +284,7 @@ CanaTypeDesc* type_of(CanaExprNode* n, CanaTypeDesc* context, const Where& w) {
     }
     case CANA_EXPR_STRING: {
       const CanaSettings& cfg = cana_settings();
-      return pointer_to(n->op ? integral(-cfg.intSize, 0) : integral(-cfg.charSize, 1));
+      return pointer_to(n->op ? unrecorded_integral(-cfg.intSize, 0) : unrecorded_integral(-cfg.charSize, 1));
     }
     case CANA_EXPR_CAST:
       return cast(n, w);

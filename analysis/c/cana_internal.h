@@ -37,8 +37,10 @@ inline void cana_discard(CanaTypeDesc* type) {
 
 // The enumerator constant that a name stands for in dimension texts, or null.
 const char* cana_enum_constant_text(std::string_view name);
-// Forgets every enumerator constant (used by tests between cases).
+// Forgets every enumerator constant.
 void cana_enum_constants_reset();
+// Returns the analyser's process-wide state to that of a new run.
+void cana_reset_run();
 
 // Bodies of the analyser's message texts, for the development probe.
 const char* cana_message_text(const char* code);
@@ -55,3 +57,12 @@ void cana_defer_release_to(int index, int size, CanaSymbolTable* table);
 
 // The word that stands for all remaining elements in the script's language.
 const char* cana_others_word();
+
+// Run-wide state kept by the lexers and the grammar.
+int& cana_anonymous_members();
+bool& cana_placement_suffixes();
+struct CanaMultibyte {
+  bool checked = false;
+  bool off = false;
+};
+CanaMultibyte& cana_multibyte();

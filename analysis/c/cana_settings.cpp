@@ -414,3 +414,22 @@ int cana_defer_size(int index) {
 void cana_defer_release_to(int index, int size, CanaSymbolTable* table) {
   while (cana_defer_size(index) > size) cana_defer_pop(index, true, table);
 }
+
+void cana_reset_run() {
+  cana_settings() = CanaSettings{};
+  size_list().clear();
+  for (int i = 0; i < 4; i++) deferred(i).clear();
+  modifiers().clear();
+  Recording& r = recording();
+  for (CanaUsedName* u = r.used; u;) {
+    CanaUsedName* next = u->next;
+    delete u;
+    u = next;
+  }
+  r = Recording{};
+  slot() = MessageSlot{};
+  cana_enum_constants_reset();
+  cana_anonymous_members() = 0;
+  cana_placement_suffixes() = false;
+  cana_multibyte() = CanaMultibyte{};
+}

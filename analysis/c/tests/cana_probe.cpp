@@ -64,6 +64,9 @@ void load(CanaSymbolTable& table, const std::string& arg) {
 
 std::string type_text(CanaTypeDesc* t) {
   if (!t) return "none";
+  if (t->kind == CANA_INTEGRAL && !t->intData()->name)
+    return "integral(" + std::to_string(t->intData()->signedSize) + (t->intData()->charFlag ? ",char)" : ")");
+  if (t->kind == CANA_FLOATING && !t->floatData()->name) return "floating";
   std::string b, p, s;
   cana_type_to_text_chained(t, b, p, s, false, "", 0, 0);
   return b + " " + p + s;
