@@ -4,7 +4,7 @@
 //* COMMAND : dravoprepro m.ptu d.cc /LANGUAGE=C++ /TARGET=PC/NT /FAST   *
 //*   /NOANALYZE                                                         *
 //*                                                                      *
-//* FILE : @WORK@/d.cc  *
+//* FILE : (absolute name)
 //*                                                                      *
 //* DATE : @DATE@                                                        *
 //************************************************************************

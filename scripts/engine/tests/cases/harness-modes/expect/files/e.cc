@@ -4,7 +4,7 @@
 //* COMMAND : dravoprepro m.ptu e.cc /LANGUAGE=C++ /TARGET=PC/NT /FAST   *
 //*   /NOEDIT /NOANALYZE                                                 *
 //*                                                                      *
-//* FILE : @WORK@/e.cc  *
+//* FILE : (absolute name)
 //*                                                                      *
 //* DATE : @DATE@                                                        *
 //************************************************************************

@@ -4,7 +4,7 @@
 //* COMMAND : dravoprepro m.ptu x.cc /LANGUAGE=C++ /TARGET=PC/NT /FAST   *
 //*   /RESTRICTION=NOEXCEP /NOANALYZE                                    *
 //*                                                                      *
-//* FILE : @WORK@/x.cc  *
+//* FILE : (absolute name)
 //*                                                                      *
 //* DATE : @DATE@                                                        *
 //************************************************************************
