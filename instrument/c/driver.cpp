@@ -105,9 +105,7 @@ int version_banner_translated(FILE* stream, const char* prefix, const char* suff
   return 5;
 }
 
-int cc1_main(int argc, char** argv) {
-  // The application object serves translations and text codecs only.
-  QCoreApplication app(argc, argv);
+std::vector<std::unique_ptr<QTranslator>> cc1_startup(int argc, char** argv) {
   std::string locale_dir = i18n_locale_dir();
   std::vector<std::unique_ptr<QTranslator>> translators;
   for (const char* prefix : {"cc1_", "common_", "cab_", "kolvident_"}) {
@@ -120,6 +118,13 @@ int cc1_main(int argc, char** argv) {
   msg_set_program(tr_text("KolvIdent", "Kolvane"), QString::fromLatin1(kProgram), kToken);
   cmd_handle_version(argc, argv);
   alpha_table_init(nullptr);
+  return translators;
+}
+
+int cc1_main(int argc, char** argv) {
+  // The application object serves translations and text codecs only.
+  QCoreApplication app(argc, argv);
+  auto translators = cc1_startup(argc, argv);
 
   Cc1Options options;
   if (!cc1_parse_options(argc, argv, &options))

@@ -5,8 +5,16 @@
 #include <cstdio>
 #include <string>
 
+#include <memory>
+#include <vector>
+
+class QTranslator;
+
 // The whole run; returns the exit status (fatal paths end the process themselves).
 int cc1_main(int argc, char** argv);
+// Start of a run, once the application object exists: translations, names, the
+// version option, interned texts. Returns the installed translators.
+std::vector<std::unique_ptr<QTranslator>> cc1_startup(int argc, char** argv);
 // The translation directory: <KOLVANEDIR>/lib/locale.
 std::string i18n_locale_dir();
 // Writes the banner and ends the process when the only argument is the version option.

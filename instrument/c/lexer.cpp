@@ -13,6 +13,8 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,8 @@ struct LexState {
   alpha* reported_file = nullptr;
   alpha* reported_dir = nullptr;
   LexLineSink sink;
+  // Tokens read ahead by a handler and given back, oldest first.
+  std::vector<std::pair<int, TokenValue>> pushed_back;
 };
 
 LexState g;
@@ -243,6 +247,18 @@ int inline_assembler(alpha* word) {
   return ASM_BLOCK;
 }
 
+// True for the tokens that begin a type name.
+bool starts_type_name(int token) {
+  switch (token) {
+    case TYPE_NAME: case VOID: case CHAR: case SHORT: case INT: case LONG: case FLOAT: case DOUBLE:
+    case SIGNED: case UNSIGNED: case CONST: case VOLATILE: case STRUCT: case UNION: case ENUM:
+    case EXTRA_QUALIFIER:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // __extension__: the token after it, or a parenthesised group standing as one identifier.
 int gnu_extension() {
   TokenValue word = g.value;
@@ -255,7 +271,15 @@ int gnu_extension() {
     if (token != 0 && !spelled) g.value.pos = word.pos;
     return token;
   }
+  TokenValue paren = g.value;
   int next = clex_next_token();
+  if (starts_type_name(next)) {
+    // A cast or compound literal: the group is no GNU expression, so the word is dropped
+    // and both tokens are handed on.
+    g.pushed_back.emplace_back(next, g.value);
+    g.value = paren;
+    return PAREN;
+  }
   if (next == 0) {
     warn("Non terminated gnu __extension__ beginning at %1", reference_at(word.pos));
   } else if (next != RPAREN) {
@@ -372,6 +396,12 @@ int lex_rule_other(char c) {
 // ---- public operations ----
 
 int clex_next_token() {
+  if (!g.pushed_back.empty()) {
+    auto [token, value] = g.pushed_back.front();
+    g.pushed_back.erase(g.pushed_back.begin());
+    g.value = value;
+    return token;
+  }
   return clex_scan();
 }
 

@@ -278,8 +278,13 @@ std::string file_option_key(const char* value) {
 }
 
 std::string directory_option_key(const char* value) {
+  // A final "." names the directory itself: read it as the directory followed by a separator.
+  std::string text(value);
+  if (text == ".") text = "./";
+  else if (text.size() >= 2 && text.back() == '.' && (text[text.size() - 2] == '/' || text[text.size() - 2] == '\\'))
+    text.pop_back();
   alpha *file, *dir;
-  file_name_keys_cached(value, &file, &dir);
+  file_name_keys_cached(text.c_str(), &file, &dir);
   std::string key(alpha_view(dir));
   if (!file || alpha_view(file) == ".") {
     if (key.size() > 1 && key.back() == PATH_SEPARATOR) key.pop_back();

@@ -254,10 +254,16 @@ void file_rename(const char* from, const char* to) {
 
 long file_copy_text(FILE* in, FILE* out) {
   long lines = 0;
-  for (int c; (c = std::fgetc(in)) != EOF;) {
-    if (c == '\r') continue;
-    if (c == '\n') ++lines;
-    if (std::fputc(c, out) == EOF) break;
+  std::string chunk(1 << 16, '\0');
+  std::string kept;
+  for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0;) {
+    kept.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (chunk[i] == '\r') continue;
+      if (chunk[i] == '\n') ++lines;
+      kept += chunk[i];
+    }
+    if (std::fwrite(kept.data(), 1, kept.size(), out) != kept.size()) break;
   }
   return lines;
 }

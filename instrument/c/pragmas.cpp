@@ -591,7 +591,7 @@ int pragma_rule_insert(const char* line) {
   uint32_t kind = 30;
   char before = at > 0 ? text[at - 1] : '\0';
   if (before == '_' && at >= 4) {
-    switch (text[at - 3]) {
+    switch (text[at - 2]) {
       case 'c': kind = 2; break;
       case 't': kind = 4; break;
       case 'p': kind = 8; break;

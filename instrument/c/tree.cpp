@@ -5,6 +5,7 @@
 #include "instrument/c/lexer.h"
 #include "instrument/c/messages.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -42,6 +43,33 @@ CNode* last_sibling(CNode* head, CNode* from) {
   return n;
 }
 
+// Nodes come from blocks of many; freed nodes are kept for reuse.
+std::vector<std::unique_ptr<CNode[]>> g_node_blocks;
+std::size_t g_node_block_used = 0;
+CNode* g_free_nodes = nullptr;
+constexpr std::size_t NODE_BLOCK = 4096;
+
+CNode* node_take() {
+  CNode* node;
+  if (g_free_nodes) {
+    node = g_free_nodes;
+    g_free_nodes = node->next;
+  } else {
+    if (g_node_blocks.empty() || g_node_block_used == NODE_BLOCK) {
+      g_node_blocks.push_back(std::make_unique<CNode[]>(NODE_BLOCK));
+      g_node_block_used = 0;
+    }
+    node = &g_node_blocks.back()[g_node_block_used++];
+  }
+  *node = CNode{};
+  return node;
+}
+
+void node_give_back(CNode* node) {
+  node->next = g_free_nodes;
+  g_free_nodes = node;
+}
+
 }  // namespace
 
 const char* node_kind_name(int kind) {
@@ -56,7 +84,7 @@ bool operator==(const SrcPos& a, const SrcPos& b) {
 }
 
 CNode* tree_new_node(int kind, const TokenValue* token) {
-  auto* node = static_cast<CNode*>(mem_alloc(sizeof(CNode)));
+  CNode* node = node_take();
   node->kind = static_cast<uint16_t>(kind);
   if (token) {
     node->text = token->text;
@@ -343,6 +371,6 @@ void tree_free(CNode* node) {
       pending.push_back(c);
       c = next;
     }
-    mem_free(n);
+    node_give_back(n);
   }
 }

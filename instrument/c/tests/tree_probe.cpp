@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include <cstdlib>
 
 void probe_init() {
   msg_set_program(QStringLiteral("Kolvane"), QStringLiteral("dravocc1"), "CCOV");
@@ -17,13 +18,13 @@ void probe_init() {
   accept_lists_init();
 }
 
-int probe_parse(const char* def_file, const char* source, CNode** tree) {
+int probe_parse(const char* def_file, const char* source, CNode** tree, counted_list* noinspect_dirs) {
   counted_list* noinstr = nullptr;
   if (def_file) {
-    int r = cparse_file(def_file, true, nullptr, &noinstr, nullptr);
+    int r = cparse_file(def_file, true, nullptr, &noinstr, noinspect_dirs);
     if (r) return r;
   }
-  return cparse_file(source, false, tree, &noinstr, nullptr);
+  return cparse_file(source, false, tree, &noinstr, noinspect_dirs);
 }
 
 namespace {
@@ -122,4 +123,59 @@ std::vector<std::string> probe_misplaced_leaves(const CNode* root, const std::st
                     ":" + std::to_string(n->start.column) + " reads '" + have + "'");
   });
   return bad;
+}
+
+std::string probe_sexpr(const CNode* node) {
+  if (!node) return "-";
+  std::string out = node_kind_name(node->kind);
+  if (node->text && node->kind != LOCAL_STATICS) out += ":" + std::string(alpha_view(node->text));
+  if (node->kind == LOCAL_STATICS) {
+    out += "[";
+    for (auto* c = reinterpret_cast<const counted_list*>(node->text); c; c = c->next)
+      out += std::string(alpha_view(static_cast<const alpha*>(c->key))) + (c->next ? " " : "");
+    out += "]";
+  }
+  if (node->child) {
+    out += "(";
+    for (const CNode* c = node->child; c; c = c->next) out += probe_sexpr(c) + (c->next ? "," : "");
+    out += ")";
+  }
+  return out;
+}
+
+namespace {
+
+std::string g_scratch;
+std::string g_source_path;
+
+std::string scratch_dir() {
+  if (g_scratch.empty()) {
+    char templ[] = "/tmp/cinstr-probe-XXXXXX";
+    if (char* dir = mkdtemp(templ)) g_scratch = dir;
+  }
+  return g_scratch;
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+}  // namespace
+
+int probe_parse_text(const std::string& definitions, const std::string& source, CNode** tree,
+                     counted_list* noinspect_dirs, const std::function<void()>& before) {
+  alpha_table_init(nullptr);
+  accept_lists_init();
+  if (before) before();
+  std::string dir = scratch_dir();
+  std::string def_path = dir + "/defs.def";
+  g_source_path = dir + "/source.i";
+  write_file(def_path, definitions);
+  write_file(g_source_path, source);
+  return probe_parse(def_path.c_str(), g_source_path.c_str(), tree, noinspect_dirs);
+}
+
+std::string probe_source_path() {
+  return g_source_path;
 }

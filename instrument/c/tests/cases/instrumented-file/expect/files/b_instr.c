@@ -1,0 +1,5 @@
+# 1 "a.c"
+int main(void)
+{
+  return 0;
+}
