@@ -87,3 +87,9 @@ CanaSymbolTable* cana_current_table();
 void cana_set_current_table(CanaSymbolTable* table);
 const char* cana_current_owner();
 void cana_set_current_owner(const char* owner);
+
+struct NameListNode;
+struct Ribbon;
+// Marks the entry equal to text of an ascending name list held in ribbon;
+// 1 when found, else 0.
+int name_list_mark_in(const char* text, NameListNode* list, Ribbon* ribbon);

@@ -12,6 +12,7 @@
 
 #include "analysis/c/cana_internal.h"
 #include "analysis/c/cana_text.h"
+#include "foundation/files_lists.h"
 #include "foundation/ribbon.h"
 
 const char* cana_intern(std::string_view text) {
@@ -432,4 +433,13 @@ void cana_reset_run() {
   cana_anonymous_members() = 0;
   cana_placement_suffixes() = false;
   cana_multibyte() = CanaMultibyte{};
+}
+
+int name_list_mark_in(const char* text, NameListNode* list, Ribbon* ribbon) {
+  std::string_view t = text ? text : "";
+  NameListNode* last = nullptr;
+  for (NameListNode* n = list; n && ribbon_compare(n->name, t, ribbon) >= 0; n = n->next) last = n;
+  if (!last || ribbon_compare(last->name, t, ribbon) != 0) return 0;
+  last->used = 1;
+  return 1;
 }

@@ -270,7 +270,7 @@ void prototype_text(CanaDecl* e, CanaFunctionData* fd, std::string& out, const s
 }
 
 void stub_header_text(CanaDecl* e, CanaFunctionData* fd, std::string& out, const std::string& r,
-                      const char* retName, const char* indent) {
+                      const std::string& retSuffix, const char* retName, const char* indent) {
   out += r + " " + (e->name ? e->name : "") + "(";
   int unnamed = 0;
   for (CanaParam* p = fd->first; p; p = p->next) {
@@ -301,7 +301,9 @@ void stub_header_text(CanaDecl* e, CanaFunctionData* fd, std::string& out, const
     out += suf;
     if (p->next) out += ", ";
   }
-  out += ")";
+  // A function returning a pointer to a function or an array closes its
+  // declarator after the parameters.
+  out += ")" + retSuffix;
 }
 
 bool is_typedef_entry(const CanaDecl* e) {
@@ -365,7 +367,7 @@ int cana_entry_to_text(CanaDecl* e, std::string& out, const char* retName, int m
           prototype_text(e, fd, out, r, rs);
           break;
         case 4:
-          stub_header_text(e, fd, out, r, retName, indent);
+          stub_header_text(e, fd, out, r, rs, retName, indent);
           break;
         default:
           break;

@@ -80,7 +80,9 @@ static enum CXChildVisitResult top(CXCursor c, CXCursor parent, CXClientData dat
       int n = clang_Cursor_getNumArguments(c);
       fputs("func ", stdout);
       print_spelling(c);
-      printf(" %d%s\n", n < 0 ? 0 : n, clang_isFunctionTypeVariadic(t) ? " ..." : "");
+      /* Only a prototype says whether a function takes further arguments. */
+      int variadic = t.kind == CXType_FunctionProto && clang_isFunctionTypeVariadic(t);
+      printf(" %d%s\n", n < 0 ? 0 : n, variadic ? " ..." : "");
       break;
     }
     case CXCursor_TypedefDecl:

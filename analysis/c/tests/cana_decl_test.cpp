@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "cana_fixture.h"
+#include "foundation/files_lists.h"
 
 using Strings = std::vector<std::string>;
 
@@ -513,4 +514,15 @@ TEST_F(Scanning, RecordingCollectsTheNamesCapturedTextsUse) {
     if (std::string(u->name) == "x") EXPECT_STREQ(u->declText, "    #int x;");
   }
   EXPECT_EQ(names, (Strings{"h()!", "t", "s", "g", "x", "f()", "N"}));
+}
+
+TEST_F(Scanning, NameListsAreMarkedInTheirOwnRibbon) {
+  Ribbon* ribbon = nullptr;
+  NameListNode* list = nullptr;
+  for (const char* n : {"alpha", "beta", "gamma"}) name_list_append_in(n, list, ribbon);
+  EXPECT_EQ(name_list_mark_in("beta", list, ribbon), 1);
+  EXPECT_EQ(list->next->used, 1);
+  EXPECT_EQ(name_list_mark_in("delta", list, ribbon), 0);
+  EXPECT_EQ(name_list_mark_in("zeta", list, ribbon), 0);
+  name_list_free(list);
 }

@@ -154,12 +154,22 @@ void texts(CanaSymbolTable& table, int mode, const std::string& suffix) {
       if (n->decl && !n->decl->owner && n->decl->name) decls.push_back(n->decl);
   std::sort(decls.begin(), decls.end(), [](CanaDecl* a, CanaDecl* b) { return std::strcmp(a->name, b->name) < 0; });
   for (CanaDecl* d : decls) {
-    const char* name = d->name;
-    d->name = strid_get((std::string(name) + suffix).c_str());
+    // The copy is a twin entry under the new name; a typedef's twin names
+    // itself, as a typedef entry does.
+    CanaDecl twin = *d;
+    twin.name = strid_get((std::string(d->name) + suffix).c_str());
+    CanaTypedefData twinData{};
+    CanaTypeDesc twinType{};
+    CanaTypeDesc* t = d->type;
+    if (t && t->kind == CANA_TYPEDEF && t->typedefData() && t->typedefData()->name == d->name) {
+      twinData = CanaTypedefData{twin.name, t->typedefData()->named};
+      twinType = *t;
+      twinType.data = &twinData;
+      twin.type = &twinType;
+    }
     std::string out;
-    cana_decl_to_text(d, out, name, mode, false, false, "");
-    d->name = name;
-    std::printf("%s\t%s\n", name, out.c_str());
+    cana_decl_to_text(&twin, out, d->name, mode, false, false, "");
+    std::printf("%s\t%s\n", d->name, out.c_str());
   }
 }
 

@@ -1,0 +1,3 @@
+int counter;
+char name[N];
+struct S *cursor;

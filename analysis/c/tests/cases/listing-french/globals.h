@@ -1,0 +1,14 @@
+typedef unsigned char BYTE;
+unsigned char c;
+char *s[10];
+int a[] = {1, 2, 3};
+BYTE b;
+long very_long_variable_name_here;
+struct S { int a; struct S *next; unsigned flag : 1; } head;
+struct { int x; float y; } point;
+union U { int i; char bytes[4]; } u;
+enum colour { RED, GREEN = 4, BLUE } paint;
+void (*callback)(int code, char *text);
+double matrix[2][3];
+int f(int);
+extern const volatile int status;
