@@ -811,29 +811,25 @@ void ptu_end_near() { far_near(W_END_NEAR, false); }
 
 // --- Database statements: placement and the DBMS option only. ---
 
-void ptu_access(const std::string&)
+namespace {
+
+// ACCESS and INIT_BASE: before BEGIN, BEGIN is performed; in an element they are misplaced.
+void database_access(Word keyword)
 {
   if (!st().begin_seen) {
     ptu_begin();
-    ptu_warning("MAL_PLACE", word(W_ACCESS));
+    ptu_warning("MAL_PLACE", word(keyword));
   } else if (st().element_open) {
-    ptu_warning("MAL_PLACE", word(W_ACCESS));
+    ptu_warning("MAL_PLACE", word(keyword));
   } else {
-    database_placement(word(W_ACCESS));
+    database_placement(word(keyword));
   }
 }
 
-void ptu_init_base(const std::string&)
-{
-  if (!st().begin_seen) {
-    ptu_begin();
-    ptu_warning("MAL_PLACE", word(W_INIT_BASE));
-  } else if (st().element_open) {
-    ptu_warning("MAL_PLACE", word(W_INIT_BASE));
-  } else {
-    database_placement(word(W_INIT_BASE));
-  }
-}
+}  // namespace
+
+void ptu_access(const std::string&) { database_access(W_ACCESS); }
+void ptu_init_base(const std::string&) { database_access(W_INIT_BASE); }
 
 void ptu_service_access(const std::string&)
 {

@@ -100,7 +100,6 @@ void ptu_unknown_keyword(const std::string& text)
 
 void ptu_read_script()
 {
-  const PtuSettings& s = ptu_settings();
   StatementState& st = ptu_state();
   std::string line;
   std::string statement;
@@ -208,7 +207,6 @@ void ptu_read_script()
     dispatch();
   if (!found)
     ptu_fatal("AUCUNMETA", "");
-  (void)s;
 }
 
 namespace {
@@ -226,14 +224,10 @@ bool has_operand_only(int code)
 
 void dispatch_end(const std::string& operand)
 {
-  const int language = ptu_script_language();
-  std::string word, rest;
-  split_word(operand, word, rest);
-  const KeywordSpelling* k = ptu_find_keyword(ptu_end_keywords(), word);
-  if (k == nullptr || !ptu_keyword_language(k->mark)) {
-    ptu_unknown_keyword(std::string(ptu_word(W_END, language)) + " " + operand);
+  std::string rest;
+  const KeywordSpelling* k = ptu_second_keyword(ptu_end_keywords(), W_END, operand, rest);
+  if (k == nullptr)
     return;
-  }
   switch (k->code) {
     case END_SERVICE: ptu_end_service(); break;
     case END_TEST:
@@ -258,16 +252,13 @@ void dispatch_end(const std::string& operand)
   }
 }
 
-void dispatch_define(const std::string& operand, const std::string& statement)
+void dispatch_define(const std::string& operand)
 {
   const int language = ptu_script_language();
-  std::string word, rest;
-  split_word(operand, word, rest);
-  const KeywordSpelling* k = ptu_find_keyword(ptu_define_keywords(), word);
-  if (k == nullptr || !ptu_keyword_language(k->mark)) {
-    ptu_unknown_keyword(std::string(ptu_word(W_DEFINE, language)) + " " + operand);
+  std::string rest;
+  const KeywordSpelling* k = ptu_second_keyword(ptu_define_keywords(), W_DEFINE, operand, rest);
+  if (k == nullptr)
     return;
-  }
   if (k->code == 1) {
     ptu_define_structure(rest);
   } else if (ptu_settings().analysed) {
@@ -275,7 +266,6 @@ void dispatch_define(const std::string& operand, const std::string& statement)
   } else {
     ptu_warning("MOTCLEANA", std::string(ptu_word(W_DEFINE, language)) + " " + operand);
   }
-  (void)statement;
 }
 
 }  // namespace
@@ -359,7 +349,7 @@ void ptu_dispatch_statement(const std::string& statement)
     case ST_END: dispatch_end(operand); break;
     case ST_EXCEPTION: ptu_exception(operand); break;
     case ST_INCLUDE: ptu_include_statement(operand); break;
-    case ST_DEFINE: dispatch_define(operand, statement); break;
+    case ST_DEFINE: dispatch_define(operand); break;
     case ST_FIELD: ptu_field(operand); break;
     case ST_IF: ptu_if(operand); break;
     case ST_ELSE: ptu_else(); break;
@@ -386,4 +376,18 @@ void ptu_dispatch_statement(const std::string& statement)
     case ST_LIST: ptu_unsupported_statement(statement); break;
     default: ptu_warning("STXMETAIN", statement); break;
   }
+}
+
+const KeywordSpelling* ptu_second_keyword(const std::vector<KeywordSpelling>& table, int leading,
+                                          const std::string& operand, std::string& rest)
+{
+  std::string word;
+  split_word(operand, word, rest);
+  const KeywordSpelling* k = ptu_find_keyword(table, word);
+  if (k == nullptr || !ptu_keyword_language(k->mark)) {
+    ptu_unknown_keyword(std::string(ptu_word(static_cast<Word>(leading), ptu_script_language())) +
+                        " " + operand);
+    return nullptr;
+  }
+  return k;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Reads the outermost script to its end and dispatches every statement.
 void ptu_read_script();
@@ -17,6 +18,12 @@ void ptu_set_script_language(int language);
 // True when the statement is INCLUDE (INCLURE) followed by PTU, respectively CODE.
 bool ptu_is_include_ptu(const std::string& statement);
 bool ptu_is_include_code(const std::string& statement);
+// The keyword of `table` that the first word of `operand` names, accepted by
+// the language rule, with the rest of the operand; null after reporting
+// `leading` (END, INCLUDE, DEFINE) and the operand as an unknown keyword.
+struct KeywordSpelling;
+const KeywordSpelling* ptu_second_keyword(const std::vector<KeywordSpelling>& table, int leading,
+                                          const std::string& operand, std::string& rest);
 // Reports a keyword that is unknown or refused by the language rule; the
 // statement is lost, so the run counts it as an error.
 void ptu_unknown_keyword(const std::string& text);

@@ -262,14 +262,10 @@ std::string ptu_tdc_include_text(const std::string& name, const std::string& inc
 
 void ptu_include_statement(const std::string& operand)
 {
-  const int language = ptu_script_language();
-  std::string word, rest;
-  split_word(operand, word, rest);
-  const KeywordSpelling* k = ptu_find_keyword(ptu_include_keywords(), word);
-  if (k == nullptr || !ptu_keyword_language(k->mark)) {
-    ptu_unknown_keyword(std::string(ptu_word(W_INCLUDE, language)) + " " + operand);
+  std::string rest;
+  const KeywordSpelling* k = ptu_second_keyword(ptu_include_keywords(), W_INCLUDE, operand, rest);
+  if (k == nullptr)
     return;
-  }
   if (!ptu_generation_active())
     return;
   std::string name;
