@@ -116,10 +116,7 @@ public:
     int state = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const Step step = table[state][char_class(text, i, state)];
-      int next = step.next;
-      if (act(step.action, text[i], next))
-        next = 7;
-      state = next;
+      state = act(step.action, text[i]) ? 7 : step.next;
     }
     if (!x_.empty())
       set_current_text();
@@ -163,7 +160,7 @@ private:
   }
 
   // Runs one action; true when A15 sends the automaton to state 7.
-  bool act(int action, char c, int& /*next*/)
+  bool act(int action, char c)
   {
     switch (action) {
       case 0: break;

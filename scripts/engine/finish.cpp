@@ -10,8 +10,6 @@
 #include "scripts/engine/settings.h"
 #include "scripts/engine/vocab.h"
 
-const std::vector<std::string>& ptu_all_services();
-
 namespace {
 
 const char* word(Word w) { return ptu_word(w, ptu_script_language()); }

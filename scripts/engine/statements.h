@@ -117,6 +117,8 @@ void ptu_emit_pending_test();
 void ptu_emit_pending_family();
 // Error CHARINVAL when `text` holds a character other than letters, digits and "_".
 bool ptu_check_identifier(const std::string& text);
+// The service names given so far, in order.
+const std::vector<std::string>& ptu_all_services();
 // Closes what is still open and writes the end of the harness.
 void ptu_finish_generation();
 
