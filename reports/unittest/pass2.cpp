@@ -100,9 +100,9 @@ Line handle_line(Run& run, int exec) {
     cur.consumed = true;
     return Line::Used;
   }
+  if (std::string_view("BKXYLMWZ").find(kind) != std::string_view::npos) rio_decode_line(run, line, channel, d);
   switch (kind) {
     case 'B':
-      rio_decode_line(run, line, channel, d);
       if (p.stub != 0) {
         check_stub_return(run, d, exec);
       } else if (d.number > p.number) {
@@ -122,15 +122,12 @@ Line handle_line(Run& run, int exec) {
     case 'K':
     case 'X':
     case 'Y':
-      rio_decode_line(run, line, channel, d);
       check_element(run, d, exec);
       break;
     case 'L':
-      rio_decode_line(run, line, channel, d);
       check_stub_calls(run, d, exec);
       break;
     case 'M':
-      rio_decode_line(run, line, channel, d);
       check_stub_block(run, d, exec);
       break;
     case 'N': {
@@ -144,11 +141,9 @@ Line handle_line(Run& run, int exec) {
       break;
     }
     case 'W':
-      rio_decode_line(run, line, channel, d);
       check_exception(run, d, exec);
       break;
     case 'Z':
-      rio_decode_line(run, line, channel, d);
       if (starts_with_digit(d.value)) dim_set_count(run, p.dims, str_parse_int(run, d.value), d.number);
       break;
     case ' ':
