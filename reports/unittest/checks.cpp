@@ -165,7 +165,8 @@ void check_variable(Run& run, const VariableRecord& record, char kind) {
   }
 }
 
-void check_element(Run& run, const RioLine& line, int exec) {
+void check_element(Run& run, const RioLine* first, const RioLine* second) {
+  const RioLine& line = first ? *first : *second;
   CheckLine c;
   const VariableRecord& a = run.p2.array;
   if (line.kind == 'K') {
@@ -179,21 +180,29 @@ void check_element(Run& run, const RioLine& line, int exec) {
     } else {
       c.name = a.name + "[" + line.index_path.substr(0, line.index_path.size() - 1) + "]";
     }
-    c.obtained[exec] = value;
+    c.obtained[0] = value;
   } else {
     if (!run.p2.dims.empty()) {
       dim_element(run, run.p2.dims, line.number, a, c.name, c.initial, c.expected);
     } else {
       c.name = a.name + "[" + std::to_string(line.number) + "]";
     }
-    c.obtained[exec] = line.kind == 'X' ? format_value(run, line.value, a.format) : line.value;
+    c.obtained[0] = line.kind == 'X' ? format_value(run, line.value, a.format) : line.value;
   }
   if (c.expected.empty() || line.kind != 'K') {
     std::string range = range_text(line, "<=VA<=");
     if (!range.empty() && (c.expected.empty() || c.expected.find("..") != std::string::npos)) c.expected = range;
   }
-  if (run.settings.compare_mode) c.obtained[1 - exec] = rtxt(run, Txt::CorrectValue);
-  c.incorrect = line.verdict == 0;
+  if (run.settings.compare_mode) {
+    // Both executions' values stand side by side; a side without the
+    // element had a correct value.
+    if (!first) std::swap(c.obtained[0], c.obtained[1]);
+    for (int exec = 0; exec < 2; ++exec)
+      if (!(exec == 0 ? first : second)) c.obtained[exec] = rtxt(run, Txt::CorrectValue);
+    if (first && second)
+      c.obtained[1] = second->kind == 'K' ? second->value.substr(second->index_path.size()) : second->value;
+  }
+  c.incorrect = (first && first->verdict == 0) || (second && second->verdict == 0);
   if (run.p2.pending_array) {
     run.p2.element_lines.push_back(std::move(c));
   } else if (check_printed(run, c.incorrect, false)) {

@@ -122,7 +122,7 @@ Line handle_line(Run& run, int exec) {
     case 'K':
     case 'X':
     case 'Y':
-      check_element(run, d, exec);
+      check_element(run, exec == 0 ? &d : nullptr, exec == 1 ? &d : nullptr);
       break;
     case 'L':
       check_stub_calls(run, d, exec);
@@ -201,19 +201,55 @@ bool synchro_rio1(Run& run) {
   }
 }
 
+// True when results file `exec` waits on an element line of an array.
+bool element_waiting(Run& run, int exec) {
+  const ResultCursor& cur = run.p2.cursor[exec];
+  if (cur.at_end || cur.consumed || cur.line.empty() || run.p2.stub != 0) return false;
+  char kind = cur.line[0];
+  return kind == 'K' || kind == 'X' || kind == 'Y';
+}
+
+// Prints the element lines waiting in both files: equal elements side by
+// side, otherwise the smaller one alone.
+void pair_elements(Run& run) {
+  Pass2State& p = run.p2;
+  bool waiting0 = element_waiting(run, 0), waiting1 = element_waiting(run, 1);
+  const RioLine* first = waiting0 ? &decoded(run, 0) : nullptr;
+  const RioLine* second = waiting1 ? &decoded(run, 1) : nullptr;
+  if (first && second) {
+    int order;
+    if (first->kind == 'K' && second->kind == 'K') order = fic_compare_test_paths(run);
+    else if (first->kind == 'K') order = 1;
+    else if (second->kind == 'K') order = -1;
+    else order = first->number == second->number ? 0 : first->number < second->number ? 1 : -1;
+    if (order > 0) second = nullptr;
+    else if (order < 0) first = nullptr;
+  }
+  check_element(run, first, second);
+  if (first) p.cursor[0].consumed = true;
+  if (second) p.cursor[1].consumed = true;
+}
+
 // Advances both results files to the current record and reconciles them.
 bool synchro_rio2(Run& run) {
   Pass2State& p = run.p2;
   p.result[0] = CheckResult();
   p.result[1] = CheckResult();
   int number[2];
-  for (int exec = 0; exec < 2; ++exec) {
-    ResultCursor& cur = p.cursor[exec];
-    for (;;) {
-      fill(run, exec);
-      if (cur.at_end) break;
-      if (handle_line(run, exec) != Line::Used) break;
+  for (;;) {
+    for (int exec = 0; exec < 2; ++exec) {
+      ResultCursor& cur = p.cursor[exec];
+      for (;;) {
+        fill(run, exec);
+        if (cur.at_end || element_waiting(run, exec)) break;
+        if (handle_line(run, exec) != Line::Used) break;
+      }
     }
+    if (!element_waiting(run, 0) && !element_waiting(run, 1)) break;
+    pair_elements(run);
+  }
+  for (int exec = 0; exec < 2; ++exec) {
+    const ResultCursor& cur = p.cursor[exec];
     number[exec] = cur.at_end || cur.consumed ? INT_MAX : (cur.line[0] == 'B' ? INT_MAX - 1 : cur.decoded.number);
   }
   const int n = p.number;

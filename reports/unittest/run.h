@@ -466,7 +466,9 @@ void check_stub_calls(Run& run, const RioLine& line, int exec);
 void check_stub_block(Run& run, const RioLine& line, int exec);
 void check_coverage(Run& run, std::string_view text);
 void check_table(Run& run, std::string_view record);
-void check_element(Run& run, const RioLine& line, int exec);
+// An element line of an array or list; in compare mode either side may be
+// missing (null), the other execution then counts as correct.
+void check_element(Run& run, const RioLine* first, const RioLine* second);
 bool check_printed(const Run& run, bool incorrect, bool display_only);
 std::string format_value(Run& run, std::string_view text, std::string_view format);
 
