@@ -66,15 +66,14 @@ std::FILE* create_staged(const std::string& target, std::string& path) {
   return stream;
 }
 
-// Appends the line of a report put in place to the studio log.
-void announce(Run& run, const std::string& kind, const std::string& path) {
-  if (run.settings.studio_log_file.empty()) return;
+// Appends the line of a report put in place to the studio log; false when
+// the log cannot be written.
+bool announce(Run& run, int channel, const std::string& path) {
+  if (run.settings.studio_log_file.empty()) return true;
   std::FILE* log = std::fopen(run.settings.studio_log_file.c_str(), "a");
-  if (!log) rep_fatal(run, "IMPOUVFIC", run.settings.studio_log_file);
-  std::string padded = kind;
-  if (padded.size() < 3) padded.append(3 - padded.size(), ' ');
-  std::fprintf(log, "%s %s\n", padded.c_str(), path.c_str());
-  if (std::fclose(log) != 0) rep_fatal(run, "IMPFERFIC", run.settings.studio_log_file);
+  if (!log) return false;
+  std::fprintf(log, "%-3s %s\n", channel == CH_RO ? "RO" : "ROD", path.c_str());
+  return std::fclose(log) == 0;
 }
 
 const char* channel_label(int channel) {
@@ -256,8 +255,8 @@ void fic_close(Run& run, int channel, bool remove) {
       ::unlink(ch.path.c_str());
       ch.failed = true;
       closed = false;
-    } else if (ch.announce) {
-      announce(run, channel == CH_RO ? "RO" : "ROD", ch.name);
+    } else if (ch.announce && !announce(run, channel, ch.name)) {
+      rep_fatal(run, "IMPOUVFIC", run.settings.studio_log_file);
     }
     if (!closed) rep_fatal(run, "IMPFERFIC", ch.name);
     return;
@@ -294,11 +293,8 @@ void fic_close_all(Run& run) {
     if (ch.staged) {
       if (remove || ch.failed || !closed || std::rename(ch.path.c_str(), ch.name.c_str()) != 0) {
         ::unlink(ch.path.c_str());
-      } else if (ch.announce && !run.settings.studio_log_file.empty()) {
-        if (std::FILE* log = std::fopen(run.settings.studio_log_file.c_str(), "a")) {
-          std::fprintf(log, "ROD %s\n", ch.name.c_str());
-          std::fclose(log);
-        }
+      } else if (ch.announce) {
+        announce(run, c, ch.name);
       }
     } else if (remove) {
       ::unlink(ch.path.c_str());
