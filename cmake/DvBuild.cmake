@@ -123,9 +123,16 @@ function(dv_add_gtest name)
   if(NOT labels)
     set(labels quick)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "${DV_TEST_ENV}")
+  # Discovered tests get their properties through a generated script that
+  # splits list values, so the environment comes from `env` run in front of
+  # the test program (for the listing of the tests too).
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${DV_TEST_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  # Labels are set after discovery, on the list of tests it leaves behind.
+  set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${label_script}
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
 # dv_add_cases(dir [PREFIX p] [LABELS labels...] [DEPENDS targets...]):

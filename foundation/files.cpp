@@ -112,6 +112,8 @@ int gio_create_output(const char* name, FILE*& stream) {
   return 1;
 }
 
+void gio_announce_output(const char* name) { announce_output(name); }
+
 bool gio_try_open_read(const char* name, FILE*& stream) {
   stream = std::fopen(name, "r");
   return stream != nullptr;

@@ -16,6 +16,9 @@ void gio_discard_generated();
 // Creates `name` for writing and reading (fatal IMPOUVFIC on failure) and
 // announces it in the studio log by its kind; returns 1.
 int gio_create_output(const char* name, FILE*& stream);
+// Announces in the studio log, by its kind, a generated file that was
+// written under another name and has just been put in place as `name`.
+void gio_announce_output(const char* name);
 // Opens `name` for reading; false on failure, without a message.
 bool gio_try_open_read(const char* name, FILE*& stream);
 // Opens `name` for reading (fatal IMPOUVFIC on failure); returns true.
