@@ -4,6 +4,8 @@
 #include "instrument/c/messages.h"
 
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <unordered_map>
 
 namespace {
@@ -14,6 +16,8 @@ namespace {
 // probe, while the chains keep their documented order for creation.
 struct alpha_index {
   std::unordered_map<std::string_view, alpha*> map;
+  // Per bucket, the last record of each length: where a new text is linked.
+  std::map<uint32_t, alpha*> last_of_length[ALPHA_BUCKETS];
 };
 
 namespace {
@@ -75,6 +79,7 @@ alpha* alpha_create(std::string_view text, uint32_t bucket, uint32_t length, alp
   }
   if (!table->index) table->index = new alpha_index;
   table->index->map.emplace(std::string_view(a->text, a->length), a);
+  table->index->last_of_length[bucket][length] = a;
   return a;
 }
 
@@ -86,9 +91,14 @@ alpha* alpha_intern(std::string_view text, alpha_table* table) {
     if (it != t->index->map.end()) return it->second;
   }
   uint32_t bucket, length;
-  alpha* place;
-  alpha* found;
-  if (alpha_lookup(text, &bucket, &length, &place, t, &found)) return found;
+  alpha_hash(text, &bucket, &length);
+  // The new record goes behind the last record not longer than it (the chain's head when none).
+  alpha* place = nullptr;
+  if (t->index) {
+    const auto& lengths = t->index->last_of_length[bucket];
+    auto after = lengths.upper_bound(length);
+    if (after != lengths.begin()) place = std::prev(after)->second;
+  }
   return alpha_create(text, bucket, length, place, t);
 }
 

@@ -63,6 +63,7 @@ external_items
 external_item
   : function_definition                         { $$ = $1; }
   | declaration                                 { $$ = gram_file_declaration(&$1); }
+  | bare_declarator_list ";"                    { $$ = gram_file_declaration(&$1); }
   | EMPTY                                       { $$ = V{}; }
   | ";"                                         { $$ = V{}; }
   | error                                       { $$ = gram_file_error(); }
@@ -114,6 +115,13 @@ typed_declarator_list
 untyped_declarator_list
   : untyped_specs declarator init_part          { $$ = gram_first_init_declarator(&$1, &$2, &$3, false); }
   | untyped_declarator_list "," declarator init_part
+                                                { $$ = gram_next_init_declarator(&$1, &$3, &$4); }
+  ;
+
+/* Old C: at file scope a declaration may have no specifier at all (implicit int). */
+bare_declarator_list
+  : declarator init_part                        { $$ = gram_first_init_declarator(nullptr, &$1, &$2, false); }
+  | bare_declarator_list "," declarator init_part
                                                 { $$ = gram_next_init_declarator(&$1, &$3, &$4); }
   ;
 

@@ -249,11 +249,13 @@ V gram_declaration(V* list, V* semicolon) {
 }
 
 V gram_first_init_declarator(V* specs, V* declarator, V* init, bool typed) {
-  int storage = static_cast<int>(specs->flags);
+  int storage = specs ? static_cast<int>(specs->flags) : 0;
   CNode* first = typed ? specs->node : nullptr;
   V v = register_init_declarator(declarator, init, storage, first, typed && storage == 0);
-  v.pos = specs->pos;
-  v.aux = specs->node;
+  if (specs) {
+    v.pos = specs->pos;
+    v.aux = specs->node;
+  }
   v.flags = static_cast<uint32_t>(storage) | (typed ? LIST_TYPED : 0);
   return v;
 }

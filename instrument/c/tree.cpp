@@ -56,7 +56,7 @@ CNode* node_take() {
     g_free_nodes = node->next;
   } else {
     if (g_node_blocks.empty() || g_node_block_used == NODE_BLOCK) {
-      g_node_blocks.push_back(std::make_unique<CNode[]>(NODE_BLOCK));
+      g_node_blocks.push_back(std::unique_ptr<CNode[]>(new CNode[NODE_BLOCK]));
       g_node_block_used = 0;
     }
     node = &g_node_blocks.back()[g_node_block_used++];

@@ -113,11 +113,14 @@ std::vector<std::string> probe_misplaced_leaves(const CNode* root, const std::st
     if (!is_leaf_kind(n->kind) || !n->text) return;
     std::string want(alpha_view(n->text));
     std::string have = text_at(lines, n->start.phys_line, n->start.column, want.size());
-    bool ok = have == want;
-    // A leaf on one line ends on its last character.
-    if (ok && n->end.phys_line == n->start.phys_line && n->end.column != n->start.column + want.size() - 1 &&
-        want.size() == text_at(lines, n->start.phys_line, n->start.column, 1 << 20).substr(0, want.size()).size())
-      ok = n->end.column == n->start.column + want.size() - 1 || n->end.phys_line != n->start.phys_line;
+    // A leaf ends on its last character or beyond (a reduced sequence covers its group).
+    bool ends_after_text = n->end.phys_line > n->start.phys_line ||
+                           (n->end.phys_line == n->start.phys_line && n->end.column + 1 >= n->start.column + want.size());
+    // Constants and literals are never reduced: on one line they end exactly on their last character.
+    bool reducible = n->kind == IDENTIFIER || n->kind == TYPE_NAME;
+    if (!reducible && n->end.phys_line == n->start.phys_line)
+      ends_after_text = n->end.column + 1 == n->start.column + want.size();
+    bool ok = have == want && ends_after_text;
     if (!ok)
       bad.push_back(std::string(node_kind_name(n->kind)) + " '" + want + "' at " + std::to_string(n->start.phys_line) +
                     ":" + std::to_string(n->start.column) + " reads '" + have + "'");
@@ -128,11 +131,11 @@ std::vector<std::string> probe_misplaced_leaves(const CNode* root, const std::st
 std::string probe_sexpr(const CNode* node) {
   if (!node) return "-";
   std::string out = node_kind_name(node->kind);
-  if (node->text && node->kind != LOCAL_STATICS) out += ":" + std::string(alpha_view(node->text));
+  if (node->text && node->kind != LOCAL_STATICS) out.append(1, ':').append(alpha_view(node->text));
   if (node->kind == LOCAL_STATICS) {
     out += "[";
     for (auto* c = reinterpret_cast<const counted_list*>(node->text); c; c = c->next)
-      out += std::string(alpha_view(static_cast<const alpha*>(c->key))) + (c->next ? " " : "");
+      out.append(alpha_view(static_cast<const alpha*>(c->key))).append(c->next ? " " : "");
     out += "]";
   }
   if (node->child) {

@@ -1,0 +1,71 @@
+#!/bin/sh
+# Times dravocc1 (the C instrumentor, reading and parsing preprocessed C)
+# against gcc -fsyntax-only on the same preprocessed input: the SQLite
+# amalgamation, then generated sources that double in size, so that the
+# ratio and the growth with input size can be read off.
+#
+#   bench/dravocc1-vs-gcc.sh [BUILD-DIR]      (default: build)
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(cd "${1:-$ROOT/build}" && pwd)
+export KOLVANEDIR="$BUILD/stage"
+export DVLTGT="$ROOT/ports/linux-gcc"
+CC1="$KOLVANEDIR/bin/dravocc1"
+[ -x "$CC1" ] || { echo "no dravocc1 in $KOLVANEDIR/bin: build first" >&2; exit 1; }
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+# best-of-3 wall time of a command, in seconds
+best() {
+  perl -MTime::HiRes=time -e '
+    my $best;
+    for (1 .. 3) {
+      my $t = time;
+      system(@ARGV) == 0 or die "failed: @ARGV\n";
+      my $d = time - $t;
+      $best = $d if !defined $best || $d < $best;
+    }
+    printf "%.3f", $best;' "$@"
+}
+
+row() {  # label, preprocessed file
+  lines=$(wc -l < "$2")
+  t_cc1=$(best "$CC1" "$2" "$WORK/out.c" dvct.def)
+  t_gcc=$(best gcc -std=gnu11 -w -fsyntax-only "$2")
+  perl -e 'printf "%-22s %9d %10.3f %10.3f %7.2f\n", @ARGV, $ARGV[2] / ($ARGV[3] || 1e-9)' \
+    "$1" "$lines" "$t_cc1" "$t_gcc"
+}
+
+printf "%-22s %9s %10s %10s %7s\n" input lines dravocc1/s gcc/s ratio
+SQLITE=$("$ROOT/build-aux/fetch-sqlite" 2>/dev/null) || SQLITE=
+if [ -n "$SQLITE" ] && [ -s "$SQLITE/sqlite3.c" ]; then
+  gcc -std=gnu11 -E -I"$SQLITE" "$SQLITE/sqlite3.c" -o "$WORK/sqlite3.i"
+  row "sqlite3.c" "$WORK/sqlite3.i"
+else
+  echo "sqlite3.c              (not available)"
+fi
+
+# Generated sources: n functions with declarations, loops, switches and calls.
+generate() {
+  perl -e '
+    my $n = shift;
+    print "#include <stdio.h>\n#include <string.h>\n";
+    print "struct rec { int id; char name[16]; double w; };\n";
+    for my $i (0 .. $n - 1) {
+      print "static int f$i(struct rec *r, int k) {\n";
+      print "  int s = 0;\n  for (int j = 0; j < k; j++) {\n";
+      print "    switch ((j + $i) % 3) { case 0: s += r->id; break; case 1: s -= j; break; default: s ^= k; }\n";
+      print "    if (s > 1000 && strlen(r->name) > 2) s = s / 2; else s += (int)r->w;\n  }\n";
+      print "  return s > 0 ? s : -s;\n}\n";
+    }
+    print "int main(void) {\n  struct rec r = { 1, \"abc\", 2.5 };\n  long t = 0;\n";
+    print "  t += f$_(&r, 3);\n" for 0 .. $n - 1;
+    print "  printf(\"%ld\\n\", t);\n  return 0;\n}\n";' "$1" > "$WORK/gen.c"
+  gcc -std=gnu11 -E "$WORK/gen.c" -o "$WORK/gen$1.i"
+}
+n=1000
+while [ $n -le 32000 ]; do
+  generate $n
+  row "generated $n fn" "$WORK/gen$n.i"
+  n=$((n * 2))
+done
