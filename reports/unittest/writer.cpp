@@ -73,16 +73,36 @@ void blank_line(Run& run) {
   ro(run, " ");
 }
 
-std::string centred(const Run& run, std::string_view text) {
-  int W = layout(run).W;
-  int len = static_cast<int>(text_width(text));
-  return blanks((W - len) / 2) + std::string(text);
-}
 
 // Pads `line` with blanks to `column` characters (nothing when longer).
 void pad_to(std::string& line, int column) {
   int w = static_cast<int>(text_width(line));
   if (w < column) line.append(static_cast<std::size_t>(column - w), ' ');
+}
+
+// Writes `text` after `lead`, and what does not fit in the page on further
+// lines after `indent` blanks.
+void ro_wrapped(Run& run, const std::string& lead, int indent, std::string_view text) {
+  const int W = layout(run).W;
+  int room = std::max(W - static_cast<int>(text_width(lead)), 1);
+  std::string rest(text);
+  std::string line = lead;
+  for (;;) {
+    line += text_left(rest, static_cast<std::size_t>(room));
+    rest = text_after(rest, static_cast<std::size_t>(room));
+    ro(run, line);
+    if (rest.empty()) return;
+    line = blanks(indent);
+    room = std::max(W - indent, 1);
+  }
+}
+
+// Centred text; one too long for the page runs on over further lines.
+void ro_centred(Run& run, std::string_view text) {
+  const int W = layout(run).W;
+  const int len = static_cast<int>(text_width(text));
+  if (len <= W) ro(run, blanks((W - len) / 2) + std::string(text));
+  else ro_wrapped(run, "", 0, text);
 }
 
 // Cuts a value into pieces of at most `width` characters at blanks, commas
@@ -231,7 +251,7 @@ void flush_pending(Run& run) {
   if (run.wr.pending_stub_header) {
     run.wr.pending_stub_header = false;
     run.wr.stub_open = true;
-    ro(run, blanks(L.M) + run.wr.stub_header);
+    ro_wrapped(run, blanks(L.M), L.M + 3, run.wr.stub_header);
   }
 }
 
@@ -456,7 +476,8 @@ void wr_family(Run& run, std::string_view families) {
   const Layout& L = layout(run);
   std::string text = families.empty() ? rtxt(run, Txt::NotInformedF) : std::string(families);
   std::string indent = blanks(L.header_indent);
-  ro(run, indent + pad(rtxt(run, Txt::Family), static_cast<std::size_t>(L.label)) + " : " + text);
+  std::string family_head = indent + pad(rtxt(run, Txt::Family), static_cast<std::size_t>(L.label)) + " : ";
+  ro_wrapped(run, family_head, static_cast<int>(text_width(family_head)), text);
   std::string head = indent + pad(rtxt(run, Txt::Service), static_cast<std::size_t>(L.label)) + " : ";
   int head_width = static_cast<int>(text_width(head));
   std::string name = current_service_name(run);
@@ -547,7 +568,7 @@ void wr_check(Run& run, const CheckLine& c) {
 void wr_comment(Run& run, std::string_view text) {
   if (wr_collapsed(run)) return;
   flush_pending(run);
-  ro(run, blanks(layout(run).M) + "-- " + std::string(text));
+  ro_wrapped(run, blanks(layout(run).M) + "-- ", layout(run).M + 3, text);
   rod_record(run, "CO", text);
 }
 
@@ -580,13 +601,16 @@ void wr_stub_summary(Run& run, const std::string& name, const std::string& calls
   bool bad = verdict_letter == "N";
   std::string line = bad ? "==> " : "    ";
   if (run.settings.compare_mode) line += rtxt(run, exec == 0 ? Txt::Execution1 : Txt::Execution2);
-  line += rtxt(run, Txt::Stub) + name + rtxt(run, Txt::CallNumber) + numbers;
+  line += rtxt(run, Txt::Stub);
+  std::string tail = rtxt(run, Txt::CallNumber) + numbers;
+  if (bad) tail += rtxt(run, Txt::IncorrectParams);
+  else if (verdict_letter == "O") tail += rtxt(run, Txt::CorrectParams);
+  // A long stub name gives way so that the line stays inside the page.
+  int room = W - static_cast<int>(text_width(line) + text_width(tail)) - (bad ? 4 : 0);
+  line += text_left(name, static_cast<std::size_t>(std::max(room, 1))) + tail;
   if (bad) {
-    line += rtxt(run, Txt::IncorrectParams);
     pad_to(line, W - 4);
     line += " ***";
-  } else if (verdict_letter == "O") {
-    line += rtxt(run, Txt::CorrectParams);
   }
   ro(run, line);
 }
@@ -665,11 +689,11 @@ void wr_test_conclusion(Run& run) {
 void wr_interrupted(Run& run) {
   flush_pending(run);
   equals(run);
-  ro(run, centred(run, rtxt(run, Txt::Caution)));
+  ro_centred(run, rtxt(run, Txt::Caution));
   dashed(run);
-  ro(run, centred(run, rtxt(run, Txt::TestProblem) + current_test_name(run)));
+  ro_centred(run, rtxt(run, Txt::TestProblem) + current_test_name(run));
   dashed(run);
-  ro(run, centred(run, rtxt(run, Txt::CurrentService) + current_service_name(run)));
+  ro_centred(run, rtxt(run, Txt::CurrentService) + current_service_name(run));
   equals(run);
   if (!run.wr.interrupted_reported) {
     run.wr.interrupted_reported = true;
@@ -698,14 +722,14 @@ void wr_stop(Run& run) {
   blank_line(run);
   equals_full(run);
   dashed(run);
-  ro(run, centred(run, rtxt(run, Txt::Caution)));
+  ro_centred(run, rtxt(run, Txt::Caution));
   dashed(run);
-  ro(run, centred(run, rtxt(run, Txt::StopTitle)));
+  ro_centred(run, rtxt(run, Txt::StopTitle));
   dashed(run);
   equals(run);
-  ro(run, centred(run, rtxt(run, Txt::AbortService) + current_service_name(run)));
+  ro_centred(run, rtxt(run, Txt::AbortService) + current_service_name(run));
   dashed(run);
-  ro(run, centred(run, rtxt(run, Txt::AbortTest) + current_test_name(run)));
+  ro_centred(run, rtxt(run, Txt::AbortTest) + current_test_name(run));
   dashed(run);
   equals(run);
   end_on_abort(run);
@@ -714,11 +738,11 @@ void wr_stop(Run& run) {
 void wr_init_problem(Run& run) {
   wr_flush_collapse(run);
   equals(run);
-  ro(run, centred(run, rtxt(run, Txt::Caution)));
+  ro_centred(run, rtxt(run, Txt::Caution));
   dashed(run);
-  ro(run, centred(run, rtxt(run, Txt::InitProblem)));
+  ro_centred(run, rtxt(run, Txt::InitProblem));
   dashed(run);
-  ro(run, centred(run, rtxt(run, Txt::CurrentService) + current_service_name(run)));
+  ro_centred(run, rtxt(run, Txt::CurrentService) + current_service_name(run));
   equals(run);
   end_on_abort(run);
 }
@@ -805,7 +829,7 @@ void wr_report_end(Run& run) {
   blank_line(run);
   rule(run, L.M, W, '-');
   if (run.wr.stop_reported) {
-    ro(run, centred(run, rtxt(run, Txt::StopTitle)));
+    ro_centred(run, rtxt(run, Txt::StopTitle));
     rule(run, L.M, W, '-');
   }
   blank_line(run);

@@ -177,3 +177,42 @@ TEST_F(Runs, ExtendedArrayRowsAreKeptOnlyForRecordsThatExist) {
 
 }  // namespace
 }  // namespace postpro::test
+
+namespace postpro::test {
+namespace {
+
+// Long names and values everywhere: no line of the text report may pass
+// the page width, and long service names continue on indented lines.
+TEST_F(Runs, LongTextsStayInsideThePage) {
+  const std::string service(100, 'S');
+  const std::string test(70, 'T');
+  const std::string value(90, '7');
+  std::string tdc = lines({"E9 C++ C++", "E4  source_with_a_rather_long_name_that_goes_on_and_on_and_on_and_on_and_on",
+                           "C0 dravoprepro a_script_with_a_long_name.ptu a_generated_file_with_a_long_name.cc "
+                           "/LANGUAGE=C++ /TARGET=PC/NT /FAST /NOANALYZE /SOURCE=/a/very/long/path/to/the/source.c"});
+  tdc += "I1 " + std::string(140, 'i') + " / " + std::string(60, 'p') + " / x.ptu\n";
+  tdc += "O2 " + service + "\nT3 " + test + "\nF4 " + std::string(80, 'f') + ", other\nB5 1\nU6 " +
+         std::string(60, 'e') + "\nV7 " + std::string(60, 'v') + " RA=FORM=C, INIT=[" + value + "], VA=" + value +
+         ",\nC8 " + std::string(150, 'c') + "\nM9 " + std::string(90, 'm') + "\nT10 EMPTY_BUT_LONG_" + test + "\n";
+  std::string rio = "O2\nT3\nV7 " + value + value + " RA=F MI=1 MA=" + value + "\nM9 1\nV1 2 RA=F\nM0\nL9 N 1\nT10\n";
+  for (bool portrait : {true, false}) {
+    ReportSettings settings;
+    settings.write_ro = true;
+    settings.option_ro_env = true;
+    settings.portrait = portrait;
+    EXPECT_EQ(whole(tdc, rio, settings), 3);
+    const std::size_t width = portrait ? 80 : 132;
+    bool continued = false;
+    for (const std::string& line : read_lines(dir / "t.ro")) {
+      EXPECT_LE(text_width(line), width) << line;
+      if (line == std::string(portrait ? 32 : 38, ' ') + service.substr(portrait ? 42 : 87, 10)) continued = true;
+      if (line.size() > 40 && line.compare(0, 4, "    ") == 0 && line.find("SSSSSSSSSS") != std::string::npos &&
+          line.find_first_not_of(' ') == (portrait ? 32u : 38u))
+        continued = true;
+    }
+    EXPECT_TRUE(continued) << (portrait ? "portrait" : "landscape");
+  }
+}
+
+}  // namespace
+}  // namespace postpro::test
