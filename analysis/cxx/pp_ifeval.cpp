@@ -112,8 +112,8 @@ int lex_number(PpIfParser& p, IfValue* value)
   const char* s = p.pos;
   const char* e = s;
   bool dot = false;
-  while (pp_is_ident(*e) || *e == '.')
-    dot = dot || *e++ == '.';
+  for (; pp_is_ident(*e) || *e == '.'; ++e)
+    dot = dot || *e == '.';
   p.pos = e;
   if (dot)
     return lexer_error(p);

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,4 +111,33 @@ protected:
 
   PpMacro* m_table[CXXPP_MACRO_BUCKETS] = {};
   bool m_started = false;
+};
+
+// A scratch folder that the test works in (the working directory while it lives).
+class ScratchDir {
+public:
+  ScratchDir()
+  {
+    char pattern[] = "/tmp/cxxpp-test-XXXXXX";
+    m_path = mkdtemp(pattern);
+    m_previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_path);
+  }
+  ~ScratchDir()
+  {
+    std::filesystem::current_path(m_previous);
+    std::filesystem::remove_all(m_path);
+  }
+  // Writes `contents` to `name` (relative to the folder), making folders.
+  void write(const std::string& name, const std::string& contents) const
+  {
+    const std::filesystem::path p = std::filesystem::path(m_path) / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << contents;
+  }
+  const std::string& path() const { return m_path; }
+
+private:
+  std::string m_path;
+  std::filesystem::path m_previous;
 };

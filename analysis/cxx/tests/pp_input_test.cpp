@@ -1,0 +1,259 @@
+// Inputs, directives, conditionals, the include search and line markers.
+#include "analysis/cxx/tests/pp_fixture.h"
+
+namespace {
+
+TEST_F(PpTest, ALineHoldingOnlyAHashOutputsNothing)
+{
+  EXPECT_EQ(text("#\n# \nx"), "x");
+}
+
+TEST_F(PpTest, WordsThatAreNoDirectiveAreCopiedWithTheirMacrosExpanded)
+{
+  EXPECT_EQ(text("#define W warned\n#error W here\n#ident \"v\""), "#error warned  here\n#ident \"v\"");
+  EXPECT_EQ(codes(), "");
+}
+
+TEST_F(PpTest, AHashAfterCodeOrInsideAnExpansionIsNoDirective)
+{
+  EXPECT_EQ(text("a # define X 1\n#define D(x) x\nD(#define Y 1)\nX Y"),
+            "a # define X 1\n#define Y 1\nX Y");
+}
+
+TEST_F(PpTest, IfZeroTakesTheElseBranchAndASecondElseIsReportedAndSkipped)
+{
+  EXPECT_EQ(text("#if 0\na\n#else\nb\n#else\nc\n#endif"), "b");
+  ASSERT_EQ(codes(), "ELIFAELSE MATCHLINE");
+  EXPECT_EQ(recorded_diags()[0].argument, "#else");
+  EXPECT_EQ(recorded_diags()[1].argument, " 1");
+  EXPECT_EQ(recorded_diags()[1].severity, 4u);
+}
+
+TEST_F(PpTest, ElifAfterElseNamesTheFileWhereTheConditionalOpened)
+{
+  ScratchDir dir;
+  dir.write("open.h", "#if 0\n#else\n");
+  EXPECT_EQ(text("#include \"open.h\"\n#elif 1\nx\n#endif"), "");
+  ASSERT_EQ(codes(), "ELIFAELSE MATCHLINE");
+  EXPECT_EQ(recorded_diags()[0].argument, "elif");
+  EXPECT_EQ(recorded_diags()[1].argument, " 1 file open.h");
+}
+
+struct IfdefCase {
+  const char* source;
+  const char* text;
+  const char* codes;
+  friend void PrintTo(const IfdefCase& c, std::ostream* os) { *os << c.source; }
+};
+
+class Ifdef : public PpTest, public ::testing::WithParamInterface<IfdefCase> {};
+
+TEST_P(Ifdef, ChoosesItsBranchAndChecksItsName)
+{
+  EXPECT_EQ(text(GetParam().source), GetParam().text);
+  EXPECT_EQ(codes(), GetParam().codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, Ifdef,
+  ::testing::Values(IfdefCase{"#ifdef\nin\n#endif", "", "NOARGUMEN"},
+                    IfdefCase{"#ifndef\nin\n#endif", "in", "NOARGUMEN"},
+                    IfdefCase{"#ifdef +\nin\n#endif", "", "ARGPUNCTU"},
+                    IfdefCase{"#define X\n#ifdef X junk\nin\n#endif", "in", "INVALIEND"},
+                    IfdefCase{"#ifdef 1X\nin\n#endif", "", "STARTDIGI"},
+                    IfdefCase{"#ifndef UNDEFINED\nin\n#endif", "in", ""},
+                    IfdefCase{"#else\n#elif 1\n#endif", "", "NOCONDITI NOCONDITI UNBAENDIF"}));
+
+TEST_F(PpTest, StrayDirectivesInASkippedGroupAreReportedWithTheirNames)
+{
+  pp("#if 0\n#if 1\n#else\n#elif 1\n#endif\n#endif");
+  ASSERT_EQ(codes(), "ELIFAELSE");
+  EXPECT_EQ(recorded_diags()[0].argument, "else or elif");
+}
+
+TEST_F(PpTest, AConditionalMaySpanTwoCallsAndOneLeftOpenIsReportedAtTheEnd)
+{
+  EXPECT_EQ(text("#if 0\nskipped"), "");
+  EXPECT_EQ(text("still skipped\n#else\ntaken\n#endif\n#if 1\n#else"), "taken");
+  cxxpp_finish(m_table, 1);
+  m_started = false;
+  ASSERT_EQ(codes(), "UNTERCOND");
+  EXPECT_EQ(recorded_diags()[0].argument, "else");
+  EXPECT_EQ(recorded_diags()[0].line, 5);
+}
+
+TEST_F(PpTest, AnEndifInAnIncludedFileClosesNothingOfItsIncluder)
+{
+  ScratchDir dir;
+  dir.write("close.h", "#endif\n");
+  EXPECT_EQ(text("#if 1\n#include \"close.h\"\nin\n#endif\nafter"), "in\nafter");
+  EXPECT_EQ(codes(), "UNBAENDIF");
+  EXPECT_EQ(recorded_diags()[0].file, "close.h");
+}
+
+TEST_F(PpTest, QuotedIncludesSearchTheListThenTheIncludersFolder)
+{
+  ScratchDir dir;
+  dir.write("src/m.c", "#include \"x.h\"\n#include <y.h>\n");
+  dir.write("src/x.h", "src_x\n");
+  dir.write("src/y.h", "src_y\n");
+  start(false, {}, {"d1"});
+  EXPECT_EQ(text("#include \"src/m.c\"\n"), "src_x");
+  ASSERT_EQ(codes(), "IMPOUVFIC");
+  EXPECT_EQ(recorded_diags()[0].argument, "y.h");
+  EXPECT_EQ(recorded_diags()[0].severity, 1u);
+
+  dir.write("d1/x.h", "d1_x\n");
+  dir.write("d1/y.h", "d1_y\n");
+  EXPECT_EQ(text("#include \"src/m.c\"\n"), "d1_x\nd1_y");
+  dir.write("x.h", "here_x\n");
+  EXPECT_EQ(text("#include \"src/m.c\"\n"), "here_x\nd1_y");
+}
+
+TEST_F(PpTest, IncludeNextContinuesAfterTheFolderOfTheCurrentFile)
+{
+  ScratchDir dir;
+  dir.write("a/h.h", "a_h\n#include_next <h.h>\n");
+  dir.write("b/h.h", "b_h\n");
+  start(false, {}, {"a", "b"});
+  EXPECT_EQ(text("#include <h.h>\n"), "a_h\nb_h");
+}
+
+TEST_F(PpTest, HostHeadersNeverHideTheProjectsOwnOrThoseOfTheTarget)
+{
+  unsetenv("DVW_NO_USR_INCLUDE");
+  ScratchDir dir;
+  // stdio.h and limits.h also exist in /usr/include.
+  dir.write("src/m.c", "#include \"stdio.h\"\n#pragma dravo incl_std target\n#include <limits.h>\n");
+  dir.write("src/stdio.h", "project_stdio\n");
+  dir.write("target/limits.h", "target_limits\n");
+  EXPECT_EQ(text("#include \"src/m.c\"\n"), "project_stdio\ntarget_limits");
+  EXPECT_EQ(codes(), "");
+}
+
+TEST_F(PpTest, HostFoldersComeLastAndTheVariableLeavesThemOut)
+{
+  ScratchDir dir;
+  dir.write("port/lib/only_in_port.h", "port\n");
+  setenv("DVUTGT", (dir.path() + "/port").c_str(), 1);
+  unsetenv("DVW_NO_USR_INCLUDE");
+  start();
+  EXPECT_EQ(text("#include <only_in_port.h>\n#include <stddef.h>"), "port");
+  EXPECT_EQ(codes(), "IMPOUVFIC") << "stddef.h is gcc's own, not in /usr/include";
+  cxxpp_finish(m_table, 1);
+  recorded_diags().clear();
+  setenv("DVW_NO_USR_INCLUDE", "1", 1);
+  start();
+  pp("#include <stdio.h>\n");
+  EXPECT_EQ(codes(), "IMPOUVFIC");
+}
+
+TEST_F(PpTest, AnIncludeOperandIsExpandedOnceAndMustThenBeAName)
+{
+  ScratchDir dir;
+  dir.write("n.h", "named\n");
+  EXPECT_EQ(text("#define H \"n.h\"\n#include H\n#include nothing\n#include"), "named");
+  EXPECT_EQ(codes(), "ERINCLUDE ERINCLUDE");
+}
+
+TEST_F(PpTest, AMissingIncludeIsOnlyAWarningInPreprocessOnlyMode)
+{
+  cxxpp_set_preprocess_only(1);
+  pp("#include \"missing.h\"\n");
+  ASSERT_EQ(codes(), "FILNOTANA");
+  EXPECT_EQ(recorded_diags()[0].severity, 3u);
+}
+
+TEST_F(PpTest, AFileIsReadPastItsNulBytesWithAWarning)
+{
+  ScratchDir dir;
+  dir.write("nul.h", std::string("before\nhalf\0way\nafter\n", 22));
+  EXPECT_EQ(text("#include \"nul.h\"\n"), "before\nhalf way\nafter");
+  ASSERT_EQ(codes(), "CHAINUTIL");
+  EXPECT_EQ(recorded_diags()[0].file, "nul.h");
+  EXPECT_EQ(recorded_diags()[0].line, 2);
+}
+
+TEST_F(PpTest, DiagnosticsCarryTheFileAndLineOfTheNamedInput)
+{
+  ScratchDir dir;
+  dir.write("w.h", "\n\n#define f(a) a\nf(1,2)\n");
+  pp("#include \"w.h\"\n");
+  ASSERT_EQ(codes(), "TOMANYARG");
+  EXPECT_EQ(recorded_diags()[0].file, "w.h");
+  EXPECT_EQ(recorded_diags()[0].line, 4);
+  EXPECT_EQ(recorded_diags()[0].argument, "f");
+}
+
+TEST_F(PpTest, UnterminatedLiteralsAndCommentsAreReportedWhereTheyBegin)
+{
+  EXPECT_EQ(text("x\n'a\n\"b\nok\n/* open"), "x\n'a\n\"b\nok");
+  EXPECT_EQ(codes(), "UNTERSTRI UNTERSTRI UNTERCOMM");
+  EXPECT_EQ(recorded_diags()[0].line, 2);
+  EXPECT_EQ(recorded_diags()[1].line, 3);
+  EXPECT_EQ(recorded_diags()[2].line, 5);
+}
+
+TEST_F(PpTest, TextAfterATwoLineCommentKeepsItsLineWithoutAMarker)
+{
+  ScratchDir dir;
+  dir.write("c.h", "/* one\n   two */ x\ny\n");
+  EXPECT_EQ(pp("#include \"c.h\"\n"), "#line 1 \"c.h\"\n \n x\ny\n#line 1 \"t.c\"\n\n");
+}
+
+// Two groups: lines 2-3 skipped (short), lines 7-14 skipped (long).
+const char* const k_skips = "#if 0\n1\n2\n#endif\nshort\n#if 0\n1\n2\n3\n4\n5\n6\n7\n8\n#endif\nlong\n";
+
+TEST_F(PpTest, OnlyLongSkippedGroupsAreResynchronisedOutsidePreprocessOnlyMode)
+{
+  ScratchDir dir;
+  dir.write("s.h", k_skips);
+  // "short" stands on line 5 but is not moved there; "long" is.
+  EXPECT_EQ(pp("#include \"s.h\"\n"),
+            "#line 1 \"s.h\"\n\nshort\n#line 15 \"s.h\"\n\nlong\n#line 1 \"t.c\"\n\n");
+}
+
+TEST_F(PpTest, PreprocessOnlyModeResynchronisesShortSkippedGroupsWithNewlines)
+{
+  ScratchDir dir;
+  dir.write("s.h", k_skips);
+  cxxpp_set_preprocess_only(1);
+  EXPECT_EQ(pp("#include \"s.h\"\n"),
+            "\n#line 1 \"s.h\"\n\n\n\n\nshort\n#line 15 \"s.h\"\n\nlong\n#line 1 \"t.c\"\n\n");
+}
+
+TEST_F(PpTest, LineMarkersEscapeTheirNameUnlessAskedNotTo)
+{
+  ScratchDir dir;
+  dir.write("q.h", "q\n");
+  EXPECT_EQ(pp("#include \"q.h\"\n", "a\\b\"c"),
+            "#line 1 \"q.h\"\nq\n#line 1 \"a\\\\b\\\"c\"\n\n");
+  cxxpp_set_preprocess_only(1);
+  setenv("DVU_START_PREPRO_ONLY_NO_DOUBLE_BACKSLASH", "1", 1);
+  const std::string plain = pp("#include \"q.h\"\n", "a\\b");
+  unsetenv("DVU_START_PREPRO_ONLY_NO_DOUBLE_BACKSLASH");
+  EXPECT_NE(plain.find("#line 1 \"a\\b\"\n"), std::string::npos) << plain;
+}
+
+TEST_F(PpTest, TheSetUpFileOnlyContributesItsDirectives)
+{
+  ScratchDir dir;
+  dir.write("setup.h", "ignored text\n#define FROM_SETUP 1\nmore text UNDEFINED(\n");
+  start(false, {}, {}, "setup.h");
+  EXPECT_EQ(text("FROM_SETUP"), "1");
+  EXPECT_EQ(codes(), "");
+}
+
+TEST_F(PpTest, AMissingSetUpFileIsFatal)
+{
+  start(false, {}, {}, "no-such-setup.h");
+  ASSERT_EQ(codes(), "IMPOUVFIC");
+  EXPECT_EQ(recorded_diags()[0].severity, 1u);
+}
+
+TEST_F(PpTest, TheAnalysedToolsMacrosArePredefined)
+{
+  EXPECT_EQ(text("DVL_WIN32 USE_DVU DVL_CPLUSPLUS_LANGUAGE USE_DVS"), "1  1  1  USE_DVS");
+}
+
+}  // namespace
