@@ -4,6 +4,7 @@
 // temporary name and put in place only when complete.
 #include "reports/unittest/run.h"
 
+#include "foundation/files.h"
 #include "foundation/messages.h"
 #include "foundation/system.h"
 
@@ -31,17 +32,7 @@ bool ends_with(std::string_view text, std::string_view end) {
 
 // Reads one physical line without its line end; false at the end of the file.
 bool read_physical(std::FILE* stream, std::string& out) {
-  out.clear();
-  char buffer[4096];
-  bool any = false;
-  while (std::fgets(buffer, sizeof buffer, stream)) {
-    any = true;
-    std::size_t n = std::strlen(buffer);
-    out.append(buffer, n);
-    if (n > 0 && buffer[n - 1] == '\n') break;
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return any;
+  return gio_read_line(stream, out) != 0;
 }
 
 // The temporary base shared by the scratch channels of one run.

@@ -2,6 +2,7 @@
 // repetition factors that name the iterations of a repeated test.
 #include "reports/unittest/run.h"
 
+#include "foundation/files.h"
 #include "foundation/pint.h"
 
 #include <cstdio>
@@ -31,17 +32,7 @@ void cio_load(Run& run) {
   std::FILE* f = std::fopen(run.settings.cio_file.c_str(), "r");
   if (!f) rep_fatal(run, "IMPOUVFIC", "CIO");
   std::string line;
-  char buffer[5120];
-  while (std::fgets(buffer, sizeof buffer, f)) {
-    line = buffer;
-    bool whole = !line.empty() && line.back() == '\n';
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (!whole) {
-      // Longer lines are cut: the rest of the physical line is dropped.
-      int c;
-      while ((c = std::fgetc(f)) != EOF && c != '\n') {
-      }
-    }
+  while (gio_read_line(f, line)) {
     if (line.empty()) continue;
     char c = line[0];
     if (c == 'G' || c == 'g') {

@@ -5,6 +5,8 @@
 // description.
 #include "reports/unittest/run.h"
 
+#include "foundation/files_settings.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -12,8 +14,6 @@ namespace postpro {
 namespace {
 
 enum class Sync { Found, NotFound, EndFound, Stopped };
-
-const char* const kLanguages[] = {"ADA", "PASCAL", "PLM", "C", "ASM", "RIRAD", "C++", "MODULA2"};
 
 std::string after_key(std::string_view line, std::size_t key_length) {
   if (line.size() <= key_length) return std::string();
@@ -48,7 +48,7 @@ bool header_record(Run& run, const std::string& line) {
     std::string second = text.find(' ') == std::string::npos ? std::string() : trimmed(text.substr(text.find(' ')));
     int index = -1;
     for (int i = 0; i < 8; ++i)
-      if (first == kLanguages[i]) index = i;
+      if (first == kw_languages[i]) index = i;
     if (index < 0) rep_fatal(run, "LANGINCON", first);
     h.language = first;
     h.language_extra = second;

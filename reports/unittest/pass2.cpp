@@ -4,6 +4,8 @@
 // from a copy of their records.
 #include "reports/unittest/run.h"
 
+#include "foundation/files_settings.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -11,8 +13,6 @@
 
 namespace postpro {
 namespace {
-
-const char* const kLanguages[] = {"ADA", "PASCAL", "PLM", "C", "ASM", "RIRAD", "C++", "MODULA2"};
 
 bool digit(char c) {
   return c >= '0' && c <= '9';
@@ -587,7 +587,7 @@ void pass2_run(Run& run) {
     std::string upper = run.header.language;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     bool known = false;
-    for (const char* l : kLanguages) known = known || upper == l;
+    for (const char* l : kw_languages) known = known || upper == l;
     if (!known) rep_fatal(run, "LANGINCON", run.header.language);
   }
   p = Pass2State();

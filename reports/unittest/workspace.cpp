@@ -4,6 +4,7 @@
 #include "reports/unittest/run.h"
 
 #include "foundation/expr.h"
+#include "foundation/files.h"
 #include "foundation/textlib.h"
 
 #include <algorithm>
@@ -99,19 +100,13 @@ void ws_read_constants(Run& run, const std::string& file) {
   std::string logical;
   bool have = false;
   std::string line;
-  char buffer[4096];
   auto flush = [&] {
     if (have) parse_constant_line(run, file, logical);
     have = false;
     logical.clear();
   };
-  while (std::fgets(buffer, sizeof buffer, f)) {
-    line += buffer;
-    if (line.back() != '\n' && !std::feof(f)) continue;
+  while (gio_read_line(f, line)) {
     std::string t = trimmed(line);
-    while (!t.empty() && (t.back() == '\r' || t.back() == '\n')) t.pop_back();
-    t = trimmed(t);
-    line.clear();
     if (t.compare(0, 2, "--") == 0) continue;
     if (!t.empty() && t[0] == '&') {
       logical += trimmed(std::string_view(t).substr(1));
