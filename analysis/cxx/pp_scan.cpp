@@ -5,8 +5,10 @@
 
 #include "foundation/messages.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 
 PpState pp;
 
@@ -45,9 +47,36 @@ int cxxpp_diag(int severity, const int* line, const char* code, std::string_view
 
 // --- The input stack. ---
 
+namespace {
+
+// Bytes of this thread's stack below the current frame.
+size_t stack_room()
+{
+  static const char* lowest = [] {
+    pthread_attr_t attr;
+    void* base = nullptr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      pthread_attr_getstack(&attr, &base, &size);
+      pthread_attr_destroy(&attr);
+    }
+    return static_cast<const char*>(base);
+  }();
+  const char* here = static_cast<const char*>(__builtin_frame_address(0));
+  return lowest && here > lowest ? static_cast<size_t>(here - lowest) : SIZE_MAX;
+}
+
+// Stack kept free for the work between two pushes (a sanitised build's
+// frames are several times larger than a plain one's).
+constexpr size_t kStackReserve = 256 * 1024;
+
+}  // namespace
+
 bool cxxpp_stack_full()
 {
-  if (static_cast<int>(pp.frames.size()) < PP_MAX_INPUTS)
+  // Nested inputs recurse through the scanner (argument pre-expansion,
+  // pragma aliases): a small stack ends them before the input limit does.
+  if (static_cast<int>(pp.frames.size()) < PP_MAX_INPUTS && stack_room() > kStackReserve)
     return false;
   cxxpp_diag(MSG_FATAL, nullptr, "NBRECURSI");
   return true;
