@@ -223,7 +223,7 @@ void flush_pending(Run& run) {
   WriterState& w = run.wr;
   if (w.pending_block_header && !wr_collapsed(run)) {
     std::string line = blanks(L.M) + std::string(10, '-') + " " + rtxt(run, Txt::ElementBlock) +
-                       std::to_string(w.block_number) + " ";
+                       std::to_string(w.block_number);
     int target = L.M + L.block_rule;
     int width = static_cast<int>(text_width(line));
     if (width < target) line.append(static_cast<std::size_t>(target - width), '-');
