@@ -97,7 +97,7 @@ compound_body
   ;
 
 capture_body
-  : %empty { act_capture_body(); }
+  : %empty { act_capture_guard(yychar == CANA_DECL_YYEMPTY); act_capture_body(); }
   ;
 
 old_style_declarations
@@ -145,7 +145,7 @@ init_declarator
   ;
 
 capture_init
-  : %empty { act_capture_init(); }
+  : %empty { act_capture_guard(yychar == CANA_DECL_YYEMPTY); act_capture_init(); }
   ;
 
 asm_label_opt
@@ -159,7 +159,7 @@ attributes_opt
   ;
 
 skip_paren
-  : %empty { act_skip_paren(); }
+  : %empty { act_capture_guard(yychar == CANA_DECL_YYEMPTY); act_skip_paren(); }
   ;
 
 storage_class
@@ -239,7 +239,7 @@ member_declarator
   ;
 
 capture_width
-  : %empty { act_skip_width(); }
+  : %empty { act_capture_guard(yychar == CANA_DECL_YYEMPTY); act_skip_width(); }
   ;
 
 typedef_name_member_declarator
@@ -277,7 +277,7 @@ enumerator
   ;
 
 capture_enum_value
-  : %empty { act_capture_enum_value(); }
+  : %empty { act_capture_guard(yychar == CANA_DECL_YYEMPTY); act_capture_enum_value(); }
   ;
 
 declarator
@@ -296,7 +296,7 @@ direct_declarator
   ;
 
 capture_dimension
-  : %empty { act_capture_dimension(false); }
+  : %empty { act_capture_guard(yychar == CANA_DECL_YYEMPTY); act_capture_dimension(false); }
   ;
 
 pointer
@@ -364,7 +364,7 @@ direct_abstract_declarator
   ;
 
 capture_raw_dimension
-  : %empty { act_capture_dimension(true); }
+  : %empty { act_capture_guard(yychar == CANA_DECL_YYEMPTY); act_capture_dimension(true); }
   ;
 
 %%

@@ -160,6 +160,10 @@ void act_external(CanaLink* chain) {
 
 void act_clear_body() { S().body = nullptr; }
 
+void act_capture_guard(bool noLookahead) {
+  if (!noLookahead) cana_emit_message(0, "ERRINTERN", "C_decl_capture", file(), line());
+}
+
 void act_capture_body() {
   capture("}");
   Captured& c = captured();

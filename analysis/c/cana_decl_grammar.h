@@ -64,6 +64,9 @@ void cana_decl_error(const char* message);
 const char* cana_decl_capture(const char* stops, bool* empty);
 
 // Grammar actions.
+// A raw-text capture must start right after the token before it: a
+// lookahead token already read would be lost to it.
+void act_capture_guard(bool noLookahead);
 void act_external(CanaLink* chain);
 void act_clear_body();
 CanaLink* act_function_definition(CanaTypeDesc* specs, CanaDecl* decl, CanaParam* oldStyle);

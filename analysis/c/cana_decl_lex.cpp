@@ -391,7 +391,8 @@ const char* cana_decl_capture(const char* stops, bool* empty) {
   std::string_view text(start, static_cast<size_t>(stop - start));
   *empty = text.empty();
   s.cursor = stop;
-  return cana_intern(text) ? cana_intern(text) : "";
+  const char* interned = cana_intern(text);
+  return interned ? interned : "";
 }
 
 void cana_decl_error(const char* /*message*/) {

@@ -124,3 +124,6 @@ int cana_dimension_bounds(const CanaExprNode* low, const CanaExprNode* high, int
 // The selecting-expression text of an array value over the dimensions.
 void cana_list_expand_text(const CanaExprNode* value, const CanaExprDimension* dimension, std::string& out,
                            int* level, const char* file, int line);
+// Checks and shapes a value for a declared type: an array value over the
+// type's own dimensions (each from 0), a structure value member by member.
+void cana_check_initializer(CanaExprNode** value, CanaTypeDesc* type, const char* file, int line);

@@ -426,3 +426,43 @@ void cana_enum_values(CanaTypeDesc* type, const char* owner, const char* locatio
     }
   }
 }
+
+void cana_check_initializer(CanaExprNode** value, CanaTypeDesc* type, const char* file, int line) {
+  CanaTypeDesc* t = cana_type_resolve(type);
+  if (!t || !value || !*value) return;
+  if (t->kind == CANA_STRUCT) {
+    cana_struct_initializer(value, t, file, line);
+    return;
+  }
+  if (t->kind != CANA_ARRAY) return;
+  std::vector<CanaExprDimension> dims;
+  for (CanaTypeDesc* a = t; a && a->kind == CANA_ARRAY; a = cana_type_resolve(a->arrayData()->element)) {
+    int count = -1;
+    if (a->arrayData()->dimText) {
+      AnaMessageCallback callback = cana_message_callback();
+      CanaExprNode* n = cana_parse_expression(a->arrayData()->dimText, file, line, cana_note_message);
+      cana_set_message_callback(callback);
+      if (is_int(n)) count = int_of(n);
+      cana_expr_free(&n);
+    } else if (a->arrayData()->dimValue) {
+      count = cana_initializer_count(a->arrayData()->dimValue, file);
+    }
+    CanaExprDimension d{nullptr, nullptr, nullptr};
+    if (count > 0) {
+      d.low = cana_expr_new(CANA_EXPR_INT);
+      d.high = cana_expr_new(CANA_EXPR_INT);
+      pint_from_int(d.low->ival, 0);
+      pint_from_int(d.high->ival, count - 1);
+    }
+    dims.push_back(d);
+  }
+  for (size_t i = 0; i + 1 < dims.size(); i++) dims[i].next = &dims[i + 1];
+  // The dimension parses above report nothing; the value's checks report
+  // through the callback the caller installed.
+  int level = 1;
+  cana_array_initializer(value, &dims[0], &level, 0, file, line, 0);
+  for (CanaExprDimension& d : dims) {
+    cana_expr_free(&d.low);
+    cana_expr_free(&d.high);
+  }
+}

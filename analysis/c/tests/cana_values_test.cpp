@@ -150,3 +150,20 @@ TEST_F(Values, ValueTextsAreNormalisedWithCommasForConcatenation) {
   EXPECT_EQ(text, "{s,\"x\",6}");
   EXPECT_FALSE(cana_comma_mode());
 }
+
+TEST_F(Values, ValuesAreShapedByTheDeclaredType) {
+  parse("typedef struct { int a; int b; } P; int m[2][3]; int w[] = {1, 2}; P p;");
+  cana_set_message_callback(cana_test_collect);
+  CanaExprNode* v = value("{{1, 2, 3}, {4, 5, 6}}");
+  cana_check_initializer(&v, symbol("m")->type, "v.ptu", 7);
+  EXPECT_EQ(print(v), "((I1==0?((I2==0?1:((I2==1?2:3)))):((I2==0?4:((I2==1?5:6))))))");
+  cana_expr_free(&v);
+  v = value("{1, 2, 3}");
+  cana_check_initializer(&v, symbol("w")->type, "v.ptu", 7);
+  EXPECT_EQ(messages(), Strings{"NBVALINCO {1,2,3}"});
+  cana_expr_free(&v);
+  v = value("{b => 1, others => 0}");
+  cana_check_initializer(&v, symbol("p")->type, "v.ptu", 7);
+  EXPECT_EQ(print(v), "{0,1}");
+  cana_expr_free(&v);
+}
