@@ -138,11 +138,12 @@ public:
       --tail;
     std::string& b = m_def.body;
     const char* p = start;
+    // The leading markers belong to the first literal part.
+    m_part_start = b.size();
     while (p < tail && pp_is_white(*p)) {
       b += '\n';
       b += *p++;
     }
-    m_part_start = b.size();
     if (pp.traditional)
       compile_traditional(p, tail);
     else

@@ -5,6 +5,10 @@
 #   pp-vs-gcc.pl diverge FILE.c    output equals FILE.out exactly, and gcc's
 #                                  tokens differ (an intended divergence)
 #   pp-vs-gcc.pl lines FILE.c      every token has gcc's file and line
+#   pp-vs-gcc.pl sqlite            the SQLite amalgamation's own lines give
+#                                  gcc's tokens (with the host's headers)
+#   pp-vs-gcc.pl gcc-options       prints gcc's search folders (-I) and
+#                                  predefined macros (-D), one a line
 #   pp-vs-gcc.pl if TABLE          every #if of the table takes gcc's branch
 #                                  (lines: an expression, a // comment, or a
 #                                  directive put before the tests)
@@ -18,8 +22,7 @@ use File::Temp qw(tempdir);
 use Cwd qw(abs_path);
 
 my ($mode, $case) = @ARGV;
-die "usage: pp-vs-gcc.pl tokens|diverge|lines|if FILE\n" unless defined $case;
-$case = abs_path($case);
+die "usage: pp-vs-gcc.pl tokens|diverge|lines|if|sqlite|gcc-options [FILE]\n" unless defined $mode;
 my $dump = defined $ENV{DV_DEVBIN} ? "$ENV{DV_DEVBIN}/cxxpp_dump" : 'cxxpp_dump';
 # Our predefined macros, given to gcc as well; the host directories stay out.
 my @gcc = qw(gcc -E -undef -nostdinc -trigraphs -x c
@@ -87,6 +90,45 @@ sub compare {
   return first_difference(\@a, \@b, $with_place);
 }
 
+# gcc's own search folders and predefined macros as options for both sides.
+sub gcc_options {
+  my ($v) = run('sh', '-c', 'gcc -x c -E -v - </dev/null 2>&1');
+  my ($in) = $v =~ /^#include <\.\.\.> search starts here:\n(.*?)^End of search list/ms;
+  my @o = map { s/^\s+//r } grep { /\S/ } split /\n/, $in // '';
+  @o = map { "-I$_" } @o;
+  my ($m) = run('sh', '-c', 'gcc -x c -dM -E - </dev/null');
+  push @o, map { /^#define (\w+) (.*)$/ ? ("-D$1=$2") : () } split /\n/, $m;
+  return @o;
+}
+
+if ($mode eq 'gcc-options') {
+  print "$_\n" for gcc_options();
+  exit 0;
+}
+
+if ($mode eq 'sqlite') {
+  my ($folder, $status) = run("$ENV{DV_SOURCE_DIR}/build-aux/fetch-sqlite");
+  chomp $folder;
+  if ($status || !-s "$folder/sqlite3.c") { print "sqlite amalgamation not available\n"; exit 77; }
+  my $src = "$folder/sqlite3.c";
+  delete $ENV{DVW_NO_USR_INCLUDE};
+  my ($ours, $rc) = run($dump, gcc_options(), $src);
+  die "cxxpp_dump ended with status $rc\n" if $rc != 0 && $rc != 3;
+  my ($theirs) = run('gcc', '-E', $src);
+  my @a = map { $_->[0] } grep { $_->[1] =~ /^\Q$src\E:/ } tokens($ours);
+  my @b = map { $_->[0] } grep { $_->[1] =~ /^\Q$src\E:/ } tokens($theirs);
+  # __has_attribute is built into gcc, not a macro: the analyser (as any
+  # other compiler) takes the fallback and leaves the attribute out.
+  my $text = join "\n", @b;
+  $text =~ s/__attribute__\n\(\n\(\nfallthrough\n\)\n\)\n;\n//g;
+  @b = split /\n/, $text;
+  my $d = first_difference([map { [$_] } @a], [map { [$_] } @b], 0);
+  die "sqlite3.c: $d\n" if $d;
+  print "ok: ", scalar(@a), " tokens of sqlite3.c\n";
+  exit 0;
+}
+
+$case = abs_path($case);
 my $dir = dirname($case);
 my $name = basename($case);
 chdir $dir or die "chdir $dir: $!";

@@ -18,3 +18,5 @@ g(f
 id(f)(later)
 g("a,b", 'c')
 id(__LINE__) __LINE__
+#define spaced(a, b)   [a] [b]
+spaced(1, 2) spaced( 3 ,4 )
