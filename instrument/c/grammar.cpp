@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -61,11 +62,18 @@ V value_at(const V* token) {
   return v;
 }
 
-CNode* node_at(int kind, const V* token) {
+// A node of `kind` starting at a token (its text not taken), with children; null ones are skipped.
+CNode* node_at(int kind, const V* token, std::initializer_list<CNode*> children = {}) {
   V t = token ? *token : V{};
   t.text = nullptr;
-  return tree_new_node(kind, token ? &t : nullptr);
+  CNode* node = tree_new_node(kind, token ? &t : nullptr);
+  for (CNode* child : children)
+    if (child) tree_add_child(node, child);
+  return node;
 }
+
+// The value of a construct that starts at `first` and builds `node`, ending at `end` when given.
+V built(const V* first, CNode* node, const V* end = nullptr);
 
 CNode* empty_node() {
   return tree_new_node(EMPTY, nullptr);
@@ -73,6 +81,13 @@ CNode* empty_node() {
 
 void end_after(CNode* node, const V* token) {
   if (token) tree_set_end_after(node, token, token->length ? token->length : 1);
+}
+
+V built(const V* first, CNode* node, const V* end) {
+  end_after(node, end);
+  V v = value_at(first);
+  v.node = node;
+  return v;
 }
 
 // Sets the declaration state from a declarator's own flags before its name is registered.
@@ -270,10 +285,7 @@ V gram_next_init_declarator(V* list, V* declarator, V* init) {
 }
 
 V gram_initializer(V* assign, V* init) {
-  V v = value_at(assign);
-  v.node = tree_new_unary(INITIALIZER, nullptr, init->node);
-  v.node->start = assign->pos;
-  return v;
+  return built(assign, node_at(INITIALIZER, assign, {init->node}));
 }
 
 V gram_storage(V* token, int storage) {
@@ -366,8 +378,7 @@ V gram_paren_name(V* paren, V* inner) {
 V gram_pointer_declarator(V* star, V* qualifiers, V* inner) {
   V v = value_at(star);
   v.text = inner->text;
-  v.node = tree_new_binary(STAR, nullptr, qualifiers->node, inner->node);
-  v.node->start = star->pos;
+  v.node = node_at(STAR, star, {qualifiers->node, inner->node});
   v.flags = inner->flags | DECL_POINTER;
   return v;
 }
@@ -402,8 +413,7 @@ V gram_paren_declarator(V* paren, V* inner, V* suffix) {
     v.flags = inner->flags;
     return v;
   }
-  v.node = tree_new_binary(PAREN_DECLARATOR, nullptr, inner->node, suffix->node);
-  v.node->start = paren->pos;
+  v.node = node_at(PAREN_DECLARATOR, paren, {inner->node, suffix->node});
   v.flags = suffixed_flags(inner->flags, suffix->flags);
   return v;
 }
@@ -420,8 +430,7 @@ V gram_function_suffix() {
 }
 
 V gram_array_suffix(V* previous, V* bracket, V* size, V* close) {
-  CNode* node = tree_new_unary(BRACKET, nullptr, size->node);
-  node->start = bracket->pos;
+  CNode* node = node_at(BRACKET, bracket, {size->node});
   end_after(node, close);
   if (!previous) {
     V v = value_at(bracket);
@@ -439,33 +448,22 @@ void gram_param_typedef_name(V* specs, V* name, V* suffix) {
 }
 
 V gram_abstract_pointer(V* star, V* qualifiers, V* inner) {
-  V v = value_at(star);
-  v.node = tree_new_binary(STAR, nullptr, qualifiers->node, inner ? inner->node : nullptr);
-  v.node->start = star->pos;
-  return v;
+  return built(star, node_at(STAR, star, {qualifiers->node, inner ? inner->node : nullptr}));
 }
 
 V gram_abstract_paren(V* paren, V* inner, V* suffix) {
   V v = value_at(paren);
-  CNode* node = tree_new_unary(PAREN, nullptr, inner->node);
-  node->start = paren->pos;
+  CNode* node = node_at(PAREN, paren, {inner->node});
   v.node = tree_concat(node, suffix ? suffix->node : nullptr);
   return v;
 }
 
 V gram_type_desc(V* specs, V* abstract) {
-  V v = value_at(specs);
-  v.node = tree_new_binary(TYPE_DESC, nullptr, specs->node, abstract ? abstract->node : nullptr);
-  v.node->start = specs->pos;
-  return v;
+  return built(specs, node_at(TYPE_DESC, specs, {specs->node, abstract ? abstract->node : nullptr}));
 }
 
 V gram_brace_init(V* brace, V* list, V* close) {
-  V v = value_at(brace);
-  v.node = tree_new_unary(BRACE_INIT, nullptr, list ? list->node : nullptr);
-  v.node->start = brace->pos;
-  end_after(v.node, close);
-  return v;
+  return built(brace, node_at(BRACE_INIT, brace, {list ? list->node : nullptr}), close);
 }
 
 // ---- statements ----
@@ -476,13 +474,12 @@ void gram_block_open() {
 
 V gram_block(V* brace, V* items, V* close) {
   counted_list* statics = scope_pop();
-  CNode* block = node_at(BLOCK, brace);
+  CNode* list = nullptr;
   if (statics) {
-    CNode* list = tree_new_node(LOCAL_STATICS, nullptr);
+    list = tree_new_node(LOCAL_STATICS, nullptr);
     list->text = reinterpret_cast<alpha*>(statics);
-    tree_add_child(block, list);
   }
-  if (items->node) tree_add_child(block, items->node);
+  CNode* block = node_at(BLOCK, brace, {list, items->node});
   end_after(block, close);
   V v = value_at(brace);
   v.node = block;
@@ -500,86 +497,55 @@ V gram_asm(V* token, V* semicolon) {
 }
 
 V gram_label(V* name, V* colon, V* statement) {
-  V v = value_at(name);
-  v.node = tree_new_binary(LABEL, nullptr, name->node, statement ? statement->node : empty_node());
-  v.node->start = name->pos;
-  end_after(v.node, colon);
-  return v;
+  return built(name, node_at(LABEL, name, {name->node, statement ? statement->node : empty_node()}), colon);
 }
 
 V gram_case(V* keyword, V* expr, V*, V* colon, V* statement) {
-  V v = value_at(keyword);
-  v.node = tree_new_binary(CASE, nullptr, expr->node, statement ? statement->node : empty_node());
-  v.node->start = keyword->pos;
-  end_after(v.node, colon);
-  return v;
+  return built(keyword, node_at(CASE, keyword, {expr->node, statement ? statement->node : empty_node()}), colon);
 }
 
 V gram_case_range(V* keyword, V* low, V* ellipsis, V* high, V* colon, V* statement) {
-  CNode* range = tree_new_binary(ELLIPSIS, nullptr, low->node, high->node);
-  range->start = ellipsis->pos;
+  CNode* range = node_at(ELLIPSIS, ellipsis, {low->node, high->node});
   V expr{};
   expr.node = range;
   return gram_case(keyword, &expr, nullptr, colon, statement);
 }
 
 V gram_default(V* keyword, V* colon, V* statement) {
-  V v = value_at(keyword);
-  v.node = tree_new_unary(DEFAULT, nullptr, statement ? statement->node : empty_node());
-  v.node->start = keyword->pos;
-  end_after(v.node, colon);
-  return v;
+  return built(keyword, node_at(DEFAULT, keyword, {statement ? statement->node : empty_node()}), colon);
 }
 
 V gram_expression_statement(V* expr, V* semicolon) {
   V v = value_at(semicolon);
   CNode* child = expr ? expr->node : node_at(EMPTY, semicolon);
-  v.node = tree_new_unary(EXPR_STMT, nullptr, child);
-  v.node->start = semicolon->pos;
+  v.node = node_at(EXPR_STMT, semicolon, {child});
   end_after(v.node, semicolon);
   return v;
 }
 
 V gram_if(V* keyword, V* cond, V* then, V* else_keyword, V* else_statement) {
   V v = value_at(keyword);
-  CNode* otherwise = nullptr;
-  if (else_keyword) {
-    otherwise = tree_new_unary(ELSE, nullptr, else_statement->node);
-    otherwise->start = else_keyword->pos;
-  }
-  v.node = tree_new_ternary(IF, nullptr, cond->node, then->node, otherwise);
-  v.node->start = keyword->pos;
+  CNode* otherwise = else_keyword ? node_at(ELSE, else_keyword, {else_statement->node}) : nullptr;
+  v.node = node_at(IF, keyword, {cond->node, then->node, otherwise});
   return v;
 }
 
 V gram_switch(V* keyword, V* expr, V* close, V* body) {
-  V v = value_at(keyword);
-  v.node = tree_new_binary(SWITCH, nullptr, expr->node, body->node);
-  v.node->start = keyword->pos;
-  end_after(v.node, close);
-  return v;
+  return built(keyword, node_at(SWITCH, keyword, {expr->node, body->node}), close);
 }
 
 V gram_while(V* keyword, V* cond, V* body) {
-  V v = value_at(keyword);
-  v.node = tree_new_binary(WHILE, nullptr, cond->node, body->node);
-  v.node->start = keyword->pos;
-  return v;
+  return built(keyword, node_at(WHILE, keyword, {cond->node, body->node}));
 }
 
 V gram_do(V* keyword, V* body, V* cond, V* semicolon) {
-  V v = value_at(keyword);
-  v.node = tree_new_binary(DO, nullptr, cond->node, body->node);
-  v.node->start = keyword->pos;
-  end_after(v.node, semicolon);
-  return v;
+  return built(keyword, node_at(DO, keyword, {cond->node, body->node}), semicolon);
 }
 
 V gram_for(V* keyword, V* init, V* cond, V* step, V* body) {
   V v = value_at(keyword);
   auto or_empty = [](V* e) { return e && e->node ? e->node : empty_node(); };
-  v.node = tree_new_quaternary(FOR, nullptr, or_empty(init), or_empty(cond), or_empty(step), body->node);
-  v.node->start = keyword->pos;
+  v.node = node_at(FOR, keyword, {or_empty(init), or_empty(cond), or_empty(step), body->node});
   return v;
 }
 
@@ -605,51 +571,29 @@ V gram_for_declaration(V* keyword, V* declaration, V* cond, V* step, V* body) {
 }
 
 V gram_goto(V* keyword, V* name, V* semicolon) {
-  V v = value_at(keyword);
-  v.node = tree_new_unary(GOTO, nullptr, name->node);
-  v.node->start = keyword->pos;
-  end_after(v.node, semicolon);
-  return v;
+  return built(keyword, node_at(GOTO, keyword, {name->node}), semicolon);
 }
 
 V gram_goto_computed(V* keyword, V* star, V* expr, V* semicolon) {
-  CNode* target = node_at(STAR, star);
-  tree_add_child(target, expr->node);
-  V v = value_at(keyword);
-  v.node = tree_new_unary(GOTO, nullptr, target);
-  v.node->start = keyword->pos;
-  end_after(v.node, semicolon);
-  return v;
+  CNode* target = node_at(STAR, star, {expr->node});
+  return built(keyword, node_at(GOTO, keyword, {target}), semicolon);
 }
 
 V gram_jump(V* keyword, int kind, V* semicolon) {
-  V v = value_at(keyword);
-  v.node = node_at(kind, keyword);
-  end_after(v.node, semicolon);
-  return v;
+  return built(keyword, node_at(kind, keyword), semicolon);
 }
 
 V gram_return(V* keyword, V* expr, V* semicolon) {
-  V v = value_at(keyword);
-  v.node = tree_new_unary(RETURN, nullptr, expr ? expr->node : empty_node());
-  v.node->start = keyword->pos;
-  end_after(v.node, semicolon);
-  return v;
+  return built(keyword, node_at(RETURN, keyword, {expr ? expr->node : empty_node()}), semicolon);
 }
 
 V gram_try(V* keyword, V* block, V* except, V* finally) {
-  V v = value_at(keyword);
-  v.node = tree_new_ternary(TRY, nullptr, block->node, except ? except->node : nullptr,
-                            finally ? finally->node : nullptr);
-  v.node->start = keyword->pos;
-  return v;
+  return built(keyword, node_at(TRY, keyword, {block->node, except ? except->node : nullptr,
+                            finally ? finally->node : nullptr}));
 }
 
 V gram_keyword_unary(V* keyword, int kind, V* operand) {
-  V v = value_at(keyword);
-  v.node = tree_new_unary(kind, nullptr, operand->node);
-  v.node->start = keyword->pos;
-  return v;
+  return built(keyword, node_at(kind, keyword, {operand->node}));
 }
 
 // ---- expressions ----
@@ -661,74 +605,41 @@ V gram_operator(V* token, int kind) {
 }
 
 V gram_binary(V* op, int kind, V* left, V* right) {
-  V v = value_at(left);
-  v.node = tree_new_binary(kind, nullptr, left->node, right->node);
-  v.node->start = op->pos;
-  return v;
+  return built(left, node_at(kind, op, {left->node, right->node}));
 }
 
 V gram_unary(V* op, int kind, V* operand) {
-  V v = value_at(op);
-  v.node = tree_new_unary(kind, nullptr, operand->node);
-  v.node->start = op->pos;
-  return v;
+  return built(op, node_at(kind, op, {operand->node}));
 }
 
 V gram_postfix(V* op, int kind, V* operand) {
-  V v = value_at(operand);
-  v.node = tree_new_unary(kind, nullptr, operand->node);
-  v.node->start = op->pos;
-  end_after(v.node, op);
-  return v;
+  return built(operand, node_at(kind, op, {operand->node}), op);
 }
 
 V gram_question(V* cond, V* question, V* then, V* colon, V* otherwise) {
-  CNode* else_part = tree_new_unary(COLON, nullptr, otherwise->node);
-  else_part->start = colon->pos;
-  V v = value_at(cond);
-  v.node = tree_new_ternary(QUESTION, nullptr, cond->node, then ? then->node : empty_node(), else_part);
-  v.node->start = question->pos;
-  return v;
+  CNode* else_part = node_at(COLON, colon, {otherwise->node});
+  return built(cond, node_at(QUESTION, question, {cond->node, then ? then->node : empty_node(), else_part}));
 }
 
 V gram_cast(V* paren, V* type, V* close, V* operand) {
   park(type->node);
-  V v = value_at(paren);
-  v.node = tree_new_unary(CAST, nullptr, operand->node);
-  v.node->start = paren->pos;
-  end_after(v.node, close);
-  return v;
+  return built(paren, node_at(CAST, paren, {operand->node}), close);
 }
 
 V gram_sizeof_type(V* keyword, V* type, V* close) {
-  V v = value_at(keyword);
-  v.node = tree_new_unary(SIZEOF, nullptr, type->node);
-  v.node->start = keyword->pos;
-  end_after(v.node, close);
-  return v;
+  return built(keyword, node_at(SIZEOF, keyword, {type->node}), close);
 }
 
 V gram_subscript(V* array, V* bracket, V* index, V* close) {
-  V v = value_at(array);
-  v.node = tree_new_binary(BRACKET, nullptr, array->node, index->node);
-  v.node->start = bracket->pos;
-  end_after(v.node, close);
-  return v;
+  return built(array, node_at(BRACKET, bracket, {array->node, index->node}), close);
 }
 
 V gram_call(V* callee, V* paren, V* args, V* close) {
-  V v = value_at(callee);
-  v.node = tree_new_binary(CALL, nullptr, callee->node, args ? args->node : nullptr);
-  v.node->start = paren->pos;
-  end_after(v.node, close);
-  return v;
+  return built(callee, node_at(CALL, paren, {callee->node, args ? args->node : nullptr}), close);
 }
 
 V gram_member(V* op, int kind, V* object, V* member) {
-  V v = value_at(object);
-  v.node = tree_new_binary(kind, nullptr, object->node, member->node);
-  v.node->start = op->pos;
-  return v;
+  return built(object, node_at(kind, op, {object->node, member->node}));
 }
 
 V gram_primary_identifier(V* token) {
@@ -738,11 +649,7 @@ V gram_primary_identifier(V* token) {
 }
 
 V gram_paren(V* paren, V* inner, V* close) {
-  V v = value_at(paren);
-  v.node = tree_new_unary(PAREN, nullptr, inner->node);
-  v.node->start = paren->pos;
-  end_after(v.node, close);
-  return v;
+  return built(paren, node_at(PAREN, paren, {inner->node}), close);
 }
 
 V gram_leaf(V* token, int kind) {
@@ -761,10 +668,7 @@ V gram_empty_constant(V* token) {
 
 V gram_string_concat(V* list, V* literal) {
   V leaf = gram_leaf(literal, STRING_LITERAL);
-  V v = value_at(list);
-  v.node = tree_new_binary(STRING_CONCAT, nullptr, list->node, leaf.node);
-  v.node->start = literal->pos;
-  return v;
+  return built(list, node_at(STRING_CONCAT, literal, {list->node, leaf.node}));
 }
 
 // ---- the parse driver ----

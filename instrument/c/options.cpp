@@ -248,25 +248,34 @@ bool user_error_no_analysis(const char* option, bool coverage_only) {
   return false;
 }
 
-// Interns each value, marks it and adds it to a list; a second occurrence warns.
-void mark_listed(const std::vector<std::string>& keys, const std::vector<const char*>& written, uint32_t mark,
-                 counted_list** list, const char* duplicate_text, const char* comment, bool warn_with_key) {
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    alpha* a = alpha_intern(std::string_view(keys[i]));
+// The key under which a value of a list option is kept.
+using KeyOf = std::string (*)(const char*);
+
+std::string as_written(const char* value) {
+  return value;
+}
+
+std::string lower_case(const char* value) {
+  return QString::fromLatin1(value).toLower().toLatin1().toStdString();
+}
+
+// Interns the key of each value of an option, marks it and adds it to a list; a second
+// occurrence warns with the key or with the value as written.
+void mark_listed(const CmdOption& option, KeyOf key_of, uint32_t mark, counted_list** list,
+                 const char* duplicate_text, const char* comment, bool warn_with_key) {
+  for (const char* value : values_of(option)) {
+    std::string key = key_of(value);
+    alpha* a = alpha_intern(std::string_view(key));
     if (!a) continue;
     a->marks |= mark;
     if (counted_list_add(list, a) > 1)
-      user_warning(duplicate_text, warn_with_key ? qs(keys[i].c_str()) : qs(written[i]), comment);
+      user_warning(duplicate_text, warn_with_key ? qs(key.c_str()) : qs(value), comment);
   }
 }
 
 void mark_names(const CmdOption& o, uint32_t mark) {
   for (const char* v : values_of(o))
     if (alpha* a = alpha_intern(v)) a->marks |= mark;
-}
-
-std::vector<std::string> as_strings(const std::vector<const char*>& values) {
-  return std::vector<std::string>(values.begin(), values.end());
 }
 
 }  // namespace
@@ -325,10 +334,7 @@ bool cc1_parse_options(int argc, char** argv, Cc1Options* o) {
     if (values_of(o_noinspect).empty()) o->no_inspect_all = 1;
   }
   if (given(o_noinspectdir)) {
-    auto written = values_of(o_noinspectdir);
-    std::vector<std::string> keys;
-    for (const char* v : written) keys.push_back(directory_option_key(v));
-    mark_listed(keys, written, MARK_NO_INSPECT_DIR, &o->noinspect_dirs,
+    mark_listed(o_noinspectdir, directory_option_key, MARK_NO_INSPECT_DIR, &o->noinspect_dirs,
                 "A directory appears twice in -NOINSPECTDIR list : %1", "%1 : the directory", false);
   }
   if (given(o_tallornlt))
@@ -404,17 +410,11 @@ bool cc1_parse_options(int argc, char** argv, Cc1Options* o) {
 
   if (given(o_file)) {
     o->scope &= static_cast<uint8_t>(~1u);
-    auto written = values_of(o_file);
-    std::vector<std::string> keys;
-    for (const char* v : written) keys.push_back(file_option_key(v));
-    mark_listed(keys, written, MARK_SELECTED_FILE, &o->files, "A file appears twice in -FILE list : %1",
+    mark_listed(o_file, file_option_key, MARK_SELECTED_FILE, &o->files, "A file appears twice in -FILE list : %1",
                 "%1 : the file", true);
   }
   if (given(o_exfile)) {
-    auto written = values_of(o_exfile);
-    std::vector<std::string> keys;
-    for (const char* v : written) keys.push_back(file_option_key(v));
-    mark_listed(keys, written, MARK_EXCLUDED_FILE, &o->exfiles, "A file appears twice in -EXFILE list : %1",
+    mark_listed(o_exfile, file_option_key, MARK_EXCLUDED_FILE, &o->exfiles, "A file appears twice in -EXFILE list : %1",
                 "%1 : the file", true);
   }
 
@@ -442,18 +442,14 @@ bool cc1_parse_options(int argc, char** argv, Cc1Options* o) {
     if (u.deprecation) user_warning(u.deprecation);
     if (!analysis) return user_error_no_analysis(u.name, false);
     if (!u.excluded) o->scope &= static_cast<uint8_t>(~2u);
-    auto written = values_of(u.option);
-    mark_listed(as_strings(written), written, u.excluded ? MARK_EXCLUDED : MARK_SELECTED_UNIT,
+    mark_listed(u.option, as_written, u.excluded ? MARK_EXCLUDED : MARK_SELECTED_UNIT,
                 u.excluded ? &o->exunits : &o->units,
                 u.excluded ? "A unit appears twice in -EXUNIT list : %1" : "A unit appears twice in -UNIT list : %1",
                 "%1 : the unit", false);
   }
 
   if (given(o_noinstrdir)) {
-    auto written = values_of(o_noinstrdir);
-    std::vector<std::string> keys;
-    for (const char* v : written) keys.push_back(directory_option_key(v));
-    mark_listed(keys, written, MARK_EXCLUDED, &o->noinstr_dirs, "A directory appears twice in -NOINSTRDIR list : %1",
+    mark_listed(o_noinstrdir, directory_option_key, MARK_EXCLUDED, &o->noinstr_dirs, "A directory appears twice in -NOINSTRDIR list : %1",
                 "%1 : the directory", false);
   }
 
@@ -464,10 +460,7 @@ bool cc1_parse_options(int argc, char** argv, Cc1Options* o) {
   if (given(o_nodline)) o->no_dline = 1;
 
   if (given(o_set)) {
-    auto written = values_of(o_set);
-    std::vector<std::string> keys;
-    for (const char* v : written) keys.push_back(QString::fromLatin1(v).toLower().toLatin1().toStdString());
-    mark_listed(keys, written, 0, &o->set_names, "A name appears twice in -SET list : %1", "%1 : the name", false);
+    mark_listed(o_set, lower_case, 0, &o->set_names, "A name appears twice in -SET list : %1", "%1 : the name", false);
   }
 
   if (given(o_studio_log)) {

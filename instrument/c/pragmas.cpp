@@ -397,48 +397,57 @@ int pragma_rule_prefix_call(const char* line) {
   return 0;
 }
 
-int pragma_rule_accept(const char* line) {
+namespace {
+
+// The first quoted word of a pragma, interned; nullptr (after the warning) when it is empty.
+alpha* pragma_word(const char* line, const char* unreadable, const char* empty_warning) {
   std::vector<std::string> items = quoted_items(line);
-  need(!items.empty(), "Pragma dravo accept string not readable");
+  need(!items.empty(), unreadable);
   if (items[0].empty()) {
-    warn_ref("Pragma dravo accept string is empty : %1");
-    return 0;
+    warn_ref(empty_warning);
+    return nullptr;
   }
-  alpha_intern(std::string_view(items[0]))->marks |= MARK_ACCEPT;
+  return alpha_intern(std::string_view(items[0]));
+}
+
+// The code after the word of an accept or reduce pragma; nothing (after the warning) beyond 32 bits.
+std::optional<int> pragma_code(const char* line, const char* unreadable) {
+  auto numbers = numbers_after_quotes(line);
+  need(!numbers.empty(), unreadable);
+  if (!numbers[0]) {
+    warn_ref("Pragma dravo accept = code value to large : %1");
+    return std::nullopt;
+  }
+  return static_cast<int>(*numbers[0]);
+}
+
+}  // namespace
+
+int pragma_rule_accept(const char* line) {
+  if (alpha* word = pragma_word(line, "Pragma dravo accept string not readable", "Pragma dravo accept string is empty : %1"))
+    word->marks |= MARK_ACCEPT;
   return 0;
 }
 
 int pragma_rule_accept_code(const char* line) {
-  std::vector<std::string> items = quoted_items(line);
-  need(!items.empty(), "Pragma dravo accept = string not readable");
-  auto numbers = numbers_after_quotes(line);
-  need(!numbers.empty(), "Pragma dravo accept = code value not readable");
-  if (items[0].empty()) {
-    warn_ref("Pragma dravo accept = string is empty : %1");
-    return 0;
-  }
-  if (!numbers[0]) {
-    warn_ref("Pragma dravo accept = code value to large : %1");
-    return 0;
-  }
-  alpha* word = alpha_intern(std::string_view(items[0]));
+  alpha* word = pragma_word(line, "Pragma dravo accept = string not readable", "Pragma dravo accept = string is empty : %1");
+  if (!word) return 0;
+  std::optional<int> code = pragma_code(line, "Pragma dravo accept = code value not readable");
+  if (!code) return 0;
   word->marks |= MARK_ACCEPT_CODE;
-  accept_code_add(word, static_cast<int>(*numbers[0]));
+  accept_code_add(word, *code);
   return 0;
 }
 
 int pragma_rule_accept_upto(const char* line, bool up) {
-  std::vector<std::string> items = quoted_items(line);
-  need(!items.empty(), "Pragma dravo accept [up] to string not readable");
+  alpha* word = pragma_word(line, "Pragma dravo accept [up] to string not readable",
+                            "Pragma dravo accept [up] to string is empty : %1");
+  if (!word) return 0;
   auto numbers = numbers_after_quotes(line);
   need(!numbers.empty(), "Pragma dravo accept [up] to code value not readable");
-  if (items[0].empty()) {
-    warn_ref("Pragma dravo accept [up] to string is empty : %1");
-    return 0;
-  }
-  alpha* word = alpha_intern(std::string_view(items[0]));
   word->marks |= MARK_ACCEPT_UPTO;
   accept_upto_add(word, up);
+  // A code beyond 32 bits ends the list; the codes before it stay.
   for (const auto& number : numbers) {
     if (!number) {
       warn_ref("Pragma dravo accept = code value to large : %1");
@@ -450,43 +459,24 @@ int pragma_rule_accept_upto(const char* line, bool up) {
 }
 
 int pragma_rule_reduce(const char* line, unsigned kind) {
-  std::vector<std::string> items = quoted_items(line);
-  need(!items.empty(), "Pragma reduce string not readable");
-  if (items[0].empty()) {
-    warn_ref("Pragma dravo reduce string is empty : %1");
-    return 0;
-  }
-  set_reduce(alpha_intern(std::string_view(items[0])), kind);
+  if (alpha* word = pragma_word(line, "Pragma reduce string not readable", "Pragma dravo reduce string is empty : %1"))
+    set_reduce(word, kind);
   return 0;
 }
 
 int pragma_rule_reduce_code(const char* line) {
-  std::vector<std::string> items = quoted_items(line);
-  need(!items.empty(), "Pragma reduce string not readable");
-  auto numbers = numbers_after_quotes(line);
-  need(!numbers.empty(), "Pragma dravo reduce to code value not readable");
-  if (items[0].empty()) {
-    warn_ref("Pragma dravo reduce string is empty : %1");
-    return 0;
-  }
-  if (!numbers[0]) {
-    warn_ref("Pragma dravo accept = code value to large : %1");
-    return 0;
-  }
-  alpha* word = alpha_intern(std::string_view(items[0]));
+  alpha* word = pragma_word(line, "Pragma reduce string not readable", "Pragma dravo reduce string is empty : %1");
+  if (!word) return 0;
+  std::optional<int> code = pragma_code(line, "Pragma dravo reduce to code value not readable");
+  if (!code) return 0;
   set_reduce(word, MARK_REDUCE_CODE);
-  accept_code_add(word, static_cast<int>(*numbers[0]));
+  accept_code_add(word, *code);
   return 0;
 }
 
 int pragma_rule_fctreduce(const char* line) {
-  std::vector<std::string> items = quoted_items(line);
-  need(!items.empty(), "Pragma fctreduce string not readable");
-  if (items[0].empty()) {
-    warn_ref("Pragma dravo fctreduce string is empty : %1");
-    return 0;
-  }
-  alpha_intern(std::string_view(items[0]))->marks |= MARK_FCTREDUCE;
+  if (alpha* word = pragma_word(line, "Pragma fctreduce string not readable", "Pragma dravo fctreduce string is empty : %1"))
+    word->marks |= MARK_FCTREDUCE;
   return 0;
 }
 

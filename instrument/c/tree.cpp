@@ -186,6 +186,7 @@ class ExprPrinter {
 
  private:
   bool put(const char* piece, std::size_t length);
+  bool cut();
   bool put(const char* piece) { return put(piece, std::char_traits<char>::length(piece)); }
   bool put(const alpha* text) { return text ? put(text->text, text->length) : true; }
   bool children(const CNode* first, const char* separator);
@@ -194,22 +195,26 @@ class ExprPrinter {
   std::size_t max_;
   bool function_head_;
   bool cut_ = false;
+  std::size_t depth_ = 0;
 };
 
 // One append step: a piece that does not fit ends the text with " ..." at max.
 bool ExprPrinter::put(const char* piece, std::size_t length) {
   if (cut_) return false;
-  if (buffer_.size() + length > max_) {
-    std::size_t at = max_ >= 4 ? max_ - 4 : 0;
-    if (buffer_.size() < at) at = buffer_.size();
-    buffer_.resize(at);
-    buffer_ += " ...";
-    if (buffer_.size() > max_) buffer_.resize(max_);
-    cut_ = true;
-    return false;
-  }
+  if (buffer_.size() + length > max_) return cut();
   buffer_.append(piece, length);
   return true;
+}
+
+// Ends the text with " ..." so that it stops at max.
+bool ExprPrinter::cut() {
+  std::size_t at = max_ >= 4 ? max_ - 4 : 0;
+  if (buffer_.size() < at) at = buffer_.size();
+  buffer_.resize(at);
+  buffer_ += " ...";
+  if (buffer_.size() > max_) buffer_.resize(max_);
+  cut_ = true;
+  return false;
 }
 
 bool ExprPrinter::children(const CNode* first, const char* separator) {
@@ -273,6 +278,14 @@ const char* keyword_text(int kind) {
 bool ExprPrinter::print(const CNode* n) {
   if (cut_) return false;
   if (!n) return true;
+  // Every level of a tree deeper than the text may be long adds to the text, so such a
+  // tree is cut anyway: stopping here keeps deep trees from exhausting the stack.
+  if (depth_ > max_ + 64) return cut();
+  struct Level {
+    std::size_t& depth;
+    explicit Level(std::size_t& d) : depth(d) { ++depth; }
+    ~Level() { --depth; }
+  } level(depth_);
   const CNode* first = n->child;
   const CNode* second = first ? first->next : nullptr;
   switch (n->kind) {

@@ -51,6 +51,23 @@ uint32_t marks_of(const char* name) {
   return a ? a->marks : 0;
 }
 
+// A function body and the rendering of its items.
+struct BodyCase {
+  const char* body;
+  const char* items;
+};
+
+// Parses each body inside a function after `before` and compares its items.
+void expect_bodies(const std::string& before, std::initializer_list<BodyCase> cases) {
+  for (const BodyCase& c : cases) {
+    SCOPED_TRACE(c.body);
+    Parsed p = parse(before + c.body + " }");
+    ASSERT_EQ(p.result, 0) << p.messages;
+    EXPECT_EQ(last_body(p), c.items);
+    tree_free(p.tree);
+  }
+}
+
 class CParser : public testing::Test {
  protected:
   static void SetUpTestSuite() { msg_set_program(QStringLiteral("Kolvane"), QStringLiteral("dravocc1"), "CCOV"); }
@@ -143,11 +160,7 @@ TEST_F(CParser, ExcludedInspectionDirectoriesMatchWholeComponents) {
 }
 
 TEST_F(CParser, BlocksListTheStaticsTheyUse) {
-  struct Case {
-    const char* body;
-    const char* items;
-  };
-  const Case cases[] = {
+  expect_bodies("struct S { int a; }; void f(void) { ", {
       {"static int s; s++;", "LOCAL_STATICS[s] INIT_DECLARATOR:s(IDENTIFIER:s) EXPR_STMT(POST_INC(IDENTIFIER:s))"},
       {"static int s;", "INIT_DECLARATOR:s(IDENTIFIER:s)"},
       {"static struct S t; t.a = 1;",
@@ -155,14 +168,7 @@ TEST_F(CParser, BlocksListTheStaticsTheyUse) {
       {"extern int e; static int u = 1; e = u;",
        "LOCAL_STATICS[e u] INIT_DECLARATOR:e(IDENTIFIER:e) INIT_DECLARATOR:u(IDENTIFIER:u,STATIC_INITIALIZER("
        "DEC_CONSTANT:1)) EXPR_STMT(ASSIGN(IDENTIFIER:e,IDENTIFIER:u))"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.body);
-    Parsed p = parse(std::string("struct S { int a; }; void f(void) { ") + c.body + " }");
-    ASSERT_EQ(p.result, 0) << p.messages;
-    EXPECT_EQ(last_body(p), c.items);
-    tree_free(p.tree);
-  }
+  });
 }
 
 TEST_F(CParser, UsedFlagStaysOnlyWhileNoScopeClosedSinceTheShadowingDeclaration) {
@@ -186,11 +192,7 @@ TEST_F(CParser, FunctionsReturningPointersToVoidAreMarked) {
 // ---- the trees of statements and expressions ----
 
 TEST_F(CParser, StatementsAndExpressionsBuildTheirNodes) {
-  struct Case {
-    const char* body;
-    const char* items;
-  };
-  const Case cases[] = {
+  expect_bodies("struct P { int x, y; } *pp; int f(int, char *); void g(int k) { ", {
       {"for (int i = 0, j = 1; i < j; i++) ;",
        "FOR(DECL_GROUP(INIT_DECLARATOR:i(IDENTIFIER:i,INITIALIZER(OCT_CONSTANT:0)),INIT_DECLARATOR:j(IDENTIFIER:j,"
        "INITIALIZER(DEC_CONSTANT:1))),LT(IDENTIFIER:i,IDENTIFIER:j),POST_INC(IDENTIFIER:i),EXPR_STMT(EMPTY))"},
@@ -223,14 +225,7 @@ TEST_F(CParser, StatementsAndExpressionsBuildTheirNodes) {
       {"k <<= ~k & !k | k ^ -k % +k, k;",
        "EXPR_STMT(COMMA(LEFT_ASSIGN(IDENTIFIER:k,BAR(AMP(TILDE(IDENTIFIER:k),NOT(IDENTIFIER:k)),CARET(IDENTIFIER:k,"
        "PERCENT(MINUS(IDENTIFIER:k),PLUS(IDENTIFIER:k))))),IDENTIFIER:k))"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.body);
-    Parsed p = parse(std::string("struct P { int x, y; } *pp; int f(int, char *); void g(int k) { ") + c.body + " }");
-    ASSERT_EQ(p.result, 0) << p.messages;
-    EXPECT_EQ(last_body(p), c.items);
-    tree_free(p.tree);
-  }
+  });
 }
 
 TEST_F(CParser, FunctionDefinitionsAreTheTreeOfTheFile) {

@@ -85,4 +85,13 @@ TEST(Tree, PrintingStopsAtTheLimitWithAMarker) {
   tree_free(statement);
 }
 
+TEST(Tree, DeepTreesArePrintedAndFreedWithoutExhaustingTheStack) {
+  CNode* chain = leaf(IDENTIFIER, "x");
+  for (int i = 0; i < 200000; ++i) chain = tree_new_binary(PLUS, nullptr, chain, leaf(IDENTIFIER, "y"));
+  std::string text = tree_print_expr(chain, 40);
+  EXPECT_LE(text.size(), 40u);
+  EXPECT_EQ(text.substr(text.size() - 4), " ...");
+  tree_free(chain);
+}
+
 }  // namespace
