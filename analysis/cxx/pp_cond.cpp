@@ -21,9 +21,12 @@ void report_after_else(const PpInputFrame& f, const char* what)
 {
   const PpConditional* c = pp.cond_top;
   cxxpp_diag(MSG_WARNING, nullptr, "ELIFAELSE", what);
-  std::string where = " " + std::to_string(c->line);
-  if (c->file != f.name)
-    where += " file " + c->file;
+  std::string where(" ");
+  where += std::to_string(c->line);
+  if (c->file != f.name) {
+    where += " file ";
+    where += c->file;
+  }
   cxxpp_diag(MSG_INFO, nullptr, "MATCHLINE", where);
 }
 
@@ -39,6 +42,20 @@ void set_branch(PpInputFrame& f, PpOutput& out, bool skip)
     ++g->cond->taken;
     cxxpp_sync_line(f, out, true);
   }
+}
+
+// The checks of #elif and #else before the new branch (state 7 or 6);
+// false when no conditional of this input is open.
+bool next_branch(const PpInputFrame& f, const char* name, const char* after_else, int state)
+{
+  if (none_open_here(f)) {
+    cxxpp_diag(MSG_WARNING, nullptr, "NOCONDITI", name);
+    return false;
+  }
+  if (pp.cond_top->state != 5 && pp.cond_top->state != 7)
+    report_after_else(f, after_else);
+  pp.cond_top->state = state;
+  return true;
 }
 
 }  // namespace
@@ -96,14 +113,8 @@ void cxxpp_ifdef(const char* text, const char* end, PpInputFrame& f, PpOutput& o
 
 void cxxpp_elif(const char* text, const char* end, PpInputFrame& f, PpOutput& out, const PpDirective&)
 {
-  if (none_open_here(f)) {
-    cxxpp_diag(MSG_WARNING, nullptr, "NOCONDITI", "#elif");
+  if (!next_branch(f, "#elif", "elif", 7))
     return;
-  }
-  PpConditional* c = pp.cond_top;
-  if (c->state != 5 && c->state != 7)
-    report_after_else(f, "elif");
-  c->state = 7;
   const bool skip =
     pp.group_top->cond->taken > 0 || cxxpp_if_value(text, static_cast<size_t>(end - text)) == 0;
   set_branch(f, out, skip);
@@ -111,15 +122,8 @@ void cxxpp_elif(const char* text, const char* end, PpInputFrame& f, PpOutput& ou
 
 void cxxpp_else(const char*, const char*, PpInputFrame& f, PpOutput& out, const PpDirective&)
 {
-  if (none_open_here(f)) {
-    cxxpp_diag(MSG_WARNING, nullptr, "NOCONDITI", "#else");
-    return;
-  }
-  PpConditional* c = pp.cond_top;
-  if (c->state != 5 && c->state != 7)
-    report_after_else(f, "#else");
-  c->state = 6;
-  set_branch(f, out, pp.group_top->cond->taken > 0);
+  if (next_branch(f, "#else", "#else", 6))
+    set_branch(f, out, pp.group_top->cond->taken > 0);
 }
 
 void cxxpp_endif(const char*, const char*, PpInputFrame& f, PpOutput& out, const PpDirective&)

@@ -430,15 +430,23 @@ bool cxxpp_same_definition(const PpMacroDef& a, const PpMacroDef& b)
                          b.body.data() + pb, b.body.size() - pb, true);
 }
 
-void cxxpp_define(const char* text, const char* end, PpInputFrame&, PpOutput&, const PpDirective&)
+// The macro name that starts a #define or #undef operand (after blanks);
+// `p` moves past it.
+static std::string_view operand_name(const char*& p, const char* end)
 {
-  const char* p = text;
   while (p < end && pp_is_blank(*p))
     ++p;
   const char* name = p;
   while (p < end && pp_is_ident(*p))
     ++p;
-  const std::string_view macro_name(name, static_cast<size_t>(p - name));
+  return std::string_view(name, static_cast<size_t>(p - name));
+}
+
+void cxxpp_define(const char* text, const char* end, PpInputFrame&, PpOutput&, const PpDirective&)
+{
+  const char* p = text;
+  const std::string_view macro_name = operand_name(p, end);
+  const char* name = macro_name.data();
   if (macro_name.empty() || pp_is_digit(macro_name[0]))
     cxxpp_diag(MSG_WARNING, nullptr, "INVAMACRO", macro_name);
   if (macro_name == "defined") {
@@ -540,12 +548,8 @@ void cxxpp_define(const char* text, const char* end, PpInputFrame&, PpOutput&, c
 void cxxpp_undef(const char* text, const char* end, PpInputFrame&, PpOutput&, const PpDirective&)
 {
   const char* p = text;
-  while (p < end && pp_is_blank(*p))
-    ++p;
-  const char* name = p;
-  while (p < end && pp_is_ident(*p))
-    ++p;
-  const std::string_view macro_name(name, static_cast<size_t>(p - name));
+  const std::string_view macro_name = operand_name(p, end);
+  const char* name = macro_name.data();
   if (macro_name == "defined")
     cxxpp_diag(MSG_WARNING, nullptr, "UNDEFININ", "defined");
   while (PpMacro* m = cxxpp_macro_lookup(name, static_cast<int>(macro_name.size()), -1)) {

@@ -148,6 +148,23 @@ TEST_F(PpTest, HostFoldersComeLastAndTheVariableLeavesThemOut)
   EXPECT_EQ(codes(), "IMPOUVFIC");
 }
 
+TEST_F(PpTest, RunsThatKeepTheirIncludeListCanBeRepeated)
+{
+  ScratchDir dir;
+  dir.write("d/k.h", "kept\n");
+  unsetenv("DVW_NO_USR_INCLUDE");
+  for (int run = 0; run < 3; ++run) {
+    cxxpp_run_file(1, 0, 6, nullptr, nullptr, nullptr, m_table, 1);
+    std::string out;
+    cxxpp_preprocess_string(run == 0 ? "#pragma dravo incl_std d\n#include <k.h>\n" : "#include <k.h>\n",
+                            1, "t.c", 1, out, m_table, record_diag);
+    EXPECT_NE(out.find("kept"), std::string::npos) << "run " << run;
+    cxxpp_finish(m_table, 0);
+  }
+  EXPECT_EQ(codes(), "");
+  cxxpp_finish(m_table, 1);
+}
+
 TEST_F(PpTest, AnIncludeOperandIsExpandedOnceAndMustThenBeAName)
 {
   ScratchDir dir;

@@ -141,6 +141,8 @@ TEST_F(PpTest, TraditionalModeReplacesParametersInStringsAndDropsComments)
   EXPECT_EQ(text("#define q(x) \"x\"\nq(a b) q(\"s\")"), "\"a b\" \"\\\"s\\\"\"");
   EXPECT_EQ(text("#define paste(a, b) a/**/b\npaste(x, y)"), "xy");
   EXPECT_EQ(text("__STDC__"), "__STDC__");
+  // An expansion ends with no blank, so an identifier runs on past it.
+  EXPECT_EQ(text("#define id(x) x\n#define abcd joined\nid(ab)cd id(ab) cd"), "joined ab cd");
 }
 
 }  // namespace
