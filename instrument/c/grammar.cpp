@@ -79,6 +79,14 @@ CNode* empty_node() {
   return tree_new_node(EMPTY, nullptr);
 }
 
+// Sets a node's text from its token; a token that spans lines or covers a group gives the
+// lexer its span back first, since the parser may have read further tokens since.
+void set_text_from(CNode* node, const V* token) {
+  if (token->span_lines || token->span_columns)
+    lex_pending_span() = LexPendingSpan{token->span_lines, token->span_columns, token->pos};
+  tree_set_text(node, token->text);
+}
+
 void end_after(CNode* node, const V* token) {
   if (token) tree_set_end_after(node, token, token->length ? token->length : 1);
 }
@@ -492,7 +500,7 @@ V gram_asm(V* token, V* semicolon) {
   if (semicolon)
     end_after(v.node, semicolon);
   else
-    tree_set_text(v.node, token->text);
+    set_text_from(v.node, token);
   return v;
 }
 
@@ -656,7 +664,7 @@ V gram_leaf(V* token, int kind) {
   V v = value_at(token);
   v.text = token->text;
   v.node = tree_new_node(kind, token);
-  tree_set_text(v.node, token->text);
+  set_text_from(v.node, token);
   return v;
 }
 

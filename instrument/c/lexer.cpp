@@ -142,6 +142,8 @@ int literal_token(std::string_view raw, int code) {
   g.span.lines = breaks;
   g.span.columns = breaks ? after : 0;
   g.span.pos = g.value.pos;
+  g.value.span_lines = g.span.lines;
+  g.value.span_columns = g.span.columns;
   return code;
 }
 
@@ -204,6 +206,12 @@ void span_to_last_read(const SrcPos& from) {
   g.span.pos = from;
 }
 
+// The token handed on covers the span: its value keeps it for the node built from it.
+void keep_span_in_value() {
+  g.value.span_lines = g.span.lines;
+  g.value.span_columns = g.span.columns;
+}
+
 // _asm / __asm: a line of assembler, or a braced block of it.
 int inline_assembler(alpha* word) {
   std::string collected(alpha_view(word));
@@ -227,7 +235,8 @@ int inline_assembler(alpha* word) {
     span_to_last_read(start);
     g.value.pos = start;
     g.value.text = word;
-    return ASM_BLOCK;
+    keep_span_in_value();
+  return ASM_BLOCK;
   }
   while (c > 0) {
     collected += static_cast<char>(c);
@@ -244,6 +253,7 @@ int inline_assembler(alpha* word) {
   if (c == '\n') count_char(c);
   g.value.pos = start;
   g.value.text = alpha_intern(std::string_view(collected));
+  keep_span_in_value();
   return ASM_BLOCK;
 }
 
@@ -291,6 +301,7 @@ int gnu_extension() {
   span_to_last_read(word.pos);
   g.value = word;
   g.value.text = alpha_intern("__extension__");
+  keep_span_in_value();
   return IDENTIFIER;
 }
 }  // namespace
@@ -334,6 +345,7 @@ void lex_rule_comment(const char* text, std::size_t length, bool terminated) {
 int lex_rule_punct(int code, std::size_t length) {
   advance(length);
   lex_stamp_token();
+  g.value.span_lines = g.value.span_columns = 0;
   g.value.length = static_cast<uint32_t>(length);
   return code;
 }
@@ -341,6 +353,7 @@ int lex_rule_punct(int code, std::size_t length) {
 int lex_rule_identifier(const char* text, std::size_t length) {
   advance(length);
   lex_stamp_token();
+  g.value.span_lines = g.value.span_columns = 0;
   g.value.text = nullptr;
   g.value.length = static_cast<uint32_t>(length);
   std::string_view spelling(text, length);
@@ -363,6 +376,7 @@ int lex_rule_literal(const char* text, std::size_t length, int code) {
 int lex_rule_constant(const char* text, std::size_t length, int code) {
   advance(length);
   lex_stamp_token();
+  g.value.span_lines = g.value.span_columns = 0;
   g.value.text = alpha_intern(std::string_view(text, length));
   g.value.length = static_cast<uint32_t>(length);
   return code;
@@ -383,6 +397,7 @@ int lex_rule_lone_quote(char quote) {
 int lex_rule_other(char c) {
   advance(1);
   lex_stamp_token();
+  g.value.span_lines = g.value.span_columns = 0;
   g.value.length = 1;
   alpha* word = alpha_intern(std::string_view(&c, 1));
   int token = word_token(word, false);
@@ -505,6 +520,7 @@ int lex_reduce_sequence(int token, int open, int close) {
   }
   span_to_last_read(word.pos);
   g.value = word;
+  keep_span_in_value();
   return token;
 }
 

@@ -48,6 +48,10 @@ struct TokenValue {
   SrcPos pos;
   struct CNode* node;
   uint32_t length;  // length of the token in its input line (for end positions)
+  // Tokens that span lines or cover a group: lines crossed and end column, as the
+  // lexer's pending span held them when the token was read.
+  uint32_t span_lines;
+  uint32_t span_columns;
   // Grammar symbols only: declarator flags or the storage class of a specifier list,
   // and a second node (the specifiers of a declarator list, the tail of an item list).
   uint32_t flags;

@@ -64,6 +64,21 @@ TEST(Lexer, ALiteralContinuedOnTheNextLineEndsAtItsClosingQuote) {
   EXPECT_EQ(after->next->start.phys_line, 4u);
 }
 
+TEST(Lexer, AdjacentContinuedLiteralsEachEndAtTheirQuote) {
+  // The parser reads the second literal before it builds the first one's node.
+  Parsed p = parse("void f(void) {\n  char *s = \"ab\\\ncd\" \"ef\\\ng\";\n}\n");
+  ASSERT_EQ(p.result, 0) << p.messages;
+  const CNode* concat = first_item(p)->child->next->child;
+  ASSERT_EQ(concat->kind, STRING_CONCAT);
+  const CNode* first = concat->child;
+  const CNode* second = first->next;
+  EXPECT_EQ(first->end.phys_line, 3u);
+  EXPECT_EQ(first->end.column, 3u);
+  EXPECT_EQ(second->start.column, 5u);
+  EXPECT_EQ(second->end.phys_line, 4u);
+  EXPECT_EQ(second->end.column, 2u);
+}
+
 TEST(Lexer, ALiteralWithARawLineBreakIsReadOn) {
   Parsed p = parse("void f(void) {\n  char *s = \"ab\ncd\";\n}\n");
   ASSERT_EQ(p.result, 0) << p.messages;
