@@ -43,9 +43,12 @@ struct LexState {
   LexLineSink sink;
   // Tokens read ahead by a handler and given back, oldest first.
   std::vector<std::pair<int, TokenValue>> pushed_back;
+  // Calls of clex_next_token in progress.
+  int nesting = 0;
 };
 
 LexState g;
+constexpr int LEX_MAX_NESTING = 2000;
 
 QString qs(std::string_view s) {
   return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
@@ -411,6 +414,17 @@ int lex_rule_other(char c) {
 // ---- public operations ----
 
 int clex_next_token() {
+  // Word rules and handlers pull tokens from inside the scanner; a run of such words nests
+  // these calls, so their depth is bounded before it can exhaust the stack.
+  struct Nesting {
+    Nesting() {
+      if (++g.nesting > LEX_MAX_NESTING)
+        msg_fatal_error(tr_text("Fatal Error", "Lexical sequences nested more than %1 levels deep at %2")
+                            .arg(LEX_MAX_NESTING)
+                            .arg(qs(reference_at(g.value.pos))));
+    }
+    ~Nesting() { --g.nesting; }
+  } nesting;
   if (!g.pushed_back.empty()) {
     auto [token, value] = g.pushed_back.front();
     g.pushed_back.erase(g.pushed_back.begin());

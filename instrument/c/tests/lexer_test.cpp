@@ -155,6 +155,18 @@ TEST(Lexer, GnuExtensionStandsForTheTokenAfterItOrAGroup) {
   EXPECT_EQ(group->end.column, 66u);  // the ) of the group
 }
 
+TEST(Lexer, WordsThatPullTokensNestBoundedly) {
+  const char* defs = "#pragma dravo \"gnu#__extension__\"\n#pragma dravo accept \"W\" up to 331\n";
+  std::string nested = "int x = ";
+  for (int i = 0; i < 1500; ++i) nested += "__extension__ ";
+  EXPECT_EQ(parse(nested + "1;", defs).result, 0);
+  std::string runaway = "int x = ";
+  for (int i = 0; i < 100000; ++i) runaway += "W ";
+  CNode* tree = nullptr;
+  EXPECT_EXIT(probe_parse_text(defs, runaway + ";", &tree), testing::ExitedWithCode(7),
+              "FATAL ERROR: Lexical sequences nested more than 2000 levels deep at \\[");
+}
+
 TEST(Lexer, LinesThatYieldTokensAreReportedOncePerPhysicalLine) {
   static std::vector<std::string> reports;
   reports.clear();
