@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -148,6 +149,8 @@ int anachronism_token(int which) {
 
 int gram_lex(V* value) {
   int token = clex_next_token();
+  // A pragma may map a word to a code beyond the int range; it must not read as the end.
+  if (token < 0) token = INT_MAX;
   *value = lex_value();
   value->node = nullptr;
   value->flags = 0;

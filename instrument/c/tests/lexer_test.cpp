@@ -138,6 +138,8 @@ TEST(Lexer, WordsAndConstantsOfTheDialect) {
   EXPECT_EQ(parse("int f(void) __attribute__((noreturn));", "#pragma dravo reduce \"__attribute__\" empty\n").result,
             0);
   EXPECT_NE(parse("int f(void) __attribute__((noreturn));", "#pragma dravo reduce \"__attribute__\"\n").result, 0);
+  // A code beyond the int range is no token of the grammar, and certainly not the end.
+  EXPECT_NE(parse("int a; big int b;", "#pragma dravo accept \"big\" = 4294967295\n").result, 0);
   Parsed ucn = parse("int \\u00C9t; void f(void) { \\u00c9t = 1; }");
   EXPECT_EQ(alpha_view(first_item(ucn)->child->child->text), "\\u00c9t");
 }
