@@ -190,6 +190,9 @@ inline int cxxpp_diag(int severity, const int* line, const char* code, const std
 }
 // The innermost named input, or null.
 PpInputFrame* cxxpp_named_input();
+// The line to put on a message: `line` when the top input is named, else
+// the line of the innermost named input; null when no input is named.
+const int* cxxpp_current_line(const int* line);
 
 // Pushes an input whose text is `text` (owned); names it when `name` is given.
 PpInputFrame& cxxpp_push_input(int kind, const char* name, int line, std::string&& text);

@@ -28,6 +28,14 @@ PpInputFrame* cxxpp_named_input()
   return nullptr;
 }
 
+const int* cxxpp_current_line(const int* line)
+{
+  if (!pp.frames.empty() && pp.frames.back().named)
+    return line;
+  const PpInputFrame* f = cxxpp_named_input();
+  return f ? &f->line : nullptr;
+}
+
 int cxxpp_diag(int severity, const int* line, const char* code, const QString& argument)
 {
   const PpInputFrame* f = cxxpp_named_input();

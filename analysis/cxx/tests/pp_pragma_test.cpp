@@ -129,14 +129,14 @@ TEST_P(Trigraphs, AreRewrittenKeepingEachLinesLength)
 
 INSTANTIATE_TEST_SUITE_P(
   Cases, Trigraphs,
-  ::testing::Values(RewriteCase{"a ??! b\n", "a | b  \n"},
-                    RewriteCase{"??=define X ??( ??)\nnext\n", "#define X [ ]      \nnext\n"},
-                    RewriteCase{"s = \"??<\";", "s = \"{\";  "},
-                    RewriteCase{"x ??/\ny\n", "x   \\\ny\n"},
-                    RewriteCase{"x ??/   \r\ny\n", "x      \\\r\ny\n"},
-                    RewriteCase{"??! ??/\n", "|     \\\n"},
-                    RewriteCase{"???=?", "?#?  "},
-                    RewriteCase{"??a ??", "??a ??"}));
+  ::testing::Values(RewriteCase{"a ?\?! b\n", "a | b  \n"},
+                    RewriteCase{"?\?=define X ?\?( ?\?)\nnext\n", "#define X [ ]      \nnext\n"},
+                    RewriteCase{"s = \"?\?<\";", "s = \"{\";  "},
+                    RewriteCase{"x ?\?/\ny\n", "x   \\\ny\n"},
+                    RewriteCase{"x ?\?/   \r\ny\n", "x      \\\r\ny\n"},
+                    RewriteCase{"?\?! ?\?/\n", "|     \\\n"},
+                    RewriteCase{"?\?\?=?", "?#?  "},
+                    RewriteCase{"?\?a ?\?", "?\?a ?\?"}));
 
 class Digraphs : public ::testing::TestWithParam<RewriteCase> {};
 
