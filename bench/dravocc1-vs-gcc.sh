@@ -15,14 +15,16 @@ CC1="$KOLVANEDIR/bin/dravocc1"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# best-of-3 wall time of a command, in seconds
+# best-of-5 processor time (user + system) of a command, in seconds: steadier than
+# wall time on a shared machine
 best() {
-  perl -MTime::HiRes=time -e '
+  perl -e '
     my $best;
-    for (1 .. 3) {
-      my $t = time;
+    for (1 .. 5) {
+      my (undef, undef, $u0, $s0) = times;
       system(@ARGV) == 0 or die "failed: @ARGV\n";
-      my $d = time - $t;
+      my (undef, undef, $u1, $s1) = times;
+      my $d = ($u1 - $u0) + ($s1 - $s0);
       $best = $d if !defined $best || $d < $best;
     }
     printf "%.3f", $best;' "$@"
@@ -36,7 +38,7 @@ row() {  # label, preprocessed file
     "$1" "$lines" "$t_cc1" "$t_gcc"
 }
 
-printf "%-22s %9s %10s %10s %7s\n" input lines dravocc1/s gcc/s ratio
+printf "%-22s %9s %10s %10s %7s\n" input lines "dravocc1 s" "gcc s" ratio
 SQLITE=$("$ROOT/build-aux/fetch-sqlite" 2>/dev/null) || SQLITE=
 if [ -n "$SQLITE" ] && [ -s "$SQLITE/sqlite3.c" ]; then
   gcc -std=gnu11 -E -I"$SQLITE" "$SQLITE/sqlite3.c" -o "$WORK/sqlite3.i"
