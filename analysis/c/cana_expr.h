@@ -65,7 +65,12 @@ struct CanaExprNode {
   // What a name designates, set by the typing: a symbol-table node or a member.
   const CanaLink* link = nullptr;
   const CanaMember* member = nullptr;
+  // Levels of the tree under and including this node, as the parser built it.
+  int depth = 1;
 };
+
+// The deepest tree a test value may give; deeper values are refused.
+constexpr int CANA_EXPR_MAX_DEPTH = 1000;
 
 CanaExprNode* cana_expr_new(int kind);
 // Frees a tree and clears the slot.

@@ -16,6 +16,7 @@ struct CanaExprParse {
   const char* file = nullptr;
   int line = 0;
   CanaExprNode* result = nullptr;
+  bool tooDeep = false;
 };
 
 CanaExprParse& cana_expr_state();

@@ -70,11 +70,35 @@ auto with_type(CanaExprNode* node, Use use) {
   return result;
 }
 
+// Whether an operand of "+" is a character string. An operator node is one
+// exactly when it is a concatenation, which its operator tells without
+// typing it again: long sums stay linear and report each name once.
+bool is_char_string(CanaExprNode* n) {
+  if (n->kind == CANA_EXPR_BINARY) return n->op == CANA_OP_CONCAT;
+  return with_type(n, [](CanaTypeDesc* t) { return cana_type_is_char_string(t) != 0; });
+}
+
 int byte_size(CanaTypeDesc* t) {
   t = cana_type_resolve(t);
   if (!t || t->kind != CANA_INTEGRAL) return -1;
   int w = t->intData()->signedSize;
   return ((w < 0 ? -w : w) + 7) / 8;
+}
+
+// Sets a new node's depth from its children. A tree deeper than the limit
+// is cut off (the parse is then refused), so that the recursive walks over
+// trees stay within the stack whatever the value.
+CanaExprNode* deepen(CanaExprNode* n) {
+  int d = 0;
+  for (const CanaExprNode* child : {n->a, n->b, n->c})
+    if (child && child->depth > d) d = child->depth;
+  for (const CanaExprNode* item : n->items)
+    if (item && item->depth > d) d = item->depth;
+  n->depth = d + 1;
+  if (n->depth <= CANA_EXPR_MAX_DEPTH) return n;
+  cana_expr_state().tooDeep = true;
+  cana_expr_free(&n);
+  return cana_expr_new(CANA_EXPR_INVALID);
 }
 
 }  // namespace
@@ -105,7 +129,8 @@ CanaExprNode* cana_parse_expression(const char* text, const char* file, int line
   current_parse() = &parse;
   // Default reductions can reach the start symbol before a syntax error at
   // the end is seen: only an accepted parse has a result.
-  if (cana_expr_parse() != 0) cana_expr_free(&parse.result);
+  if (cana_expr_parse() != 0 || parse.tooDeep) cana_expr_free(&parse.result);
+  if (parse.tooDeep) cana_emit_message(3, "EXPERRONE", text, parse.file, parse.line);
   current_parse() = outer;
   return parse.result ? parse.result : cana_expr_new(CANA_EXPR_EMPTY);
 }
@@ -232,11 +257,12 @@ CanaExprNode* ex_list(CanaExprNode* element) {
   CanaExprNode* n = cana_expr_new(CANA_EXPR_LIST);
   n->items.reserve(10);
   n->items.push_back(element);
-  return n;
+  return deepen(n);
 }
 
 CanaExprNode* ex_list_append(CanaExprNode* list, CanaExprNode* element) {
   list->items.push_back(element);
+  if (element && element->depth + 1 > list->depth) return deepen(list);
   return list;
 }
 
@@ -251,7 +277,7 @@ CanaExprNode* ex_designated(CanaExprNode* designator, CanaExprNode* end, CanaExp
   n->a = designator;
   n->b = end;
   n->c = value;
-  return n;
+  return deepen(n);
 }
 
 CanaExprNode* ex_reject(const char* code, CanaExprNode* a, CanaExprNode* b) {
@@ -283,7 +309,7 @@ CanaExprNode* ex_conditional(CanaExprNode* condition, CanaExprNode* then, CanaEx
   n->a = condition;
   n->b = then;
   n->c = otherwise;
-  return n;
+  return deepen(n);
 }
 
 CanaExprNode* ex_binary(int op, CanaExprNode* left, CanaExprNode* right) {
@@ -292,23 +318,19 @@ CanaExprNode* ex_binary(int op, CanaExprNode* left, CanaExprNode* right) {
     cana_expr_free(&right);
     return folded;
   }
-  if (op == CANA_OP_ADD) {
-    bool strings = with_type(left, [](CanaTypeDesc* t) { return cana_type_is_char_string(t) != 0; }) ||
-                   with_type(right, [](CanaTypeDesc* t) { return cana_type_is_char_string(t) != 0; });
-    if (strings) op = CANA_OP_CONCAT;
-  }
+  if (op == CANA_OP_ADD && (is_char_string(left) || is_char_string(right))) op = CANA_OP_CONCAT;
   CanaExprNode* n = cana_expr_new(CANA_EXPR_BINARY);
   n->op = op;
   n->a = left;
   n->b = right;
-  return n;
+  return deepen(n);
 }
 
 CanaExprNode* ex_unary_node(int op, CanaExprNode* operand) {
   CanaExprNode* n = cana_expr_new(CANA_EXPR_UNARY);
   n->op = op;
   n->a = operand;
-  return n;
+  return deepen(n);
 }
 
 CanaExprNode* ex_unary(int op, CanaExprNode* x) {
@@ -351,14 +373,14 @@ CanaExprNode* ex_unary(int op, CanaExprNode* x) {
 CanaExprNode* ex_wrap(int kind, CanaExprNode* operand) {
   CanaExprNode* n = cana_expr_new(kind);
   n->a = operand;
-  return n;
+  return deepen(n);
 }
 
 CanaExprNode* ex_cast(CanaExprNode* typeName, CanaExprNode* operand) {
   CanaExprNode* n = cana_expr_new(CANA_EXPR_CAST);
   n->a = typeName;
   n->b = operand;
-  return n;
+  return deepen(n);
 }
 
 // An unfolded sizeof has the type unsigned int.
@@ -420,31 +442,31 @@ CanaExprNode* ex_pair(int kind, CanaExprNode* a, CanaExprNode* b) {
   CanaExprNode* n = cana_expr_new(kind);
   n->a = a;
   n->b = b;
-  return n;
+  return deepen(n);
 }
 
 CanaExprNode* ex_slice(CanaExprNode* array, CanaExprNode* low, CanaExprNode* high) {
   CanaExprNode* n = ex_pair(CANA_EXPR_SLICE, array, low);
   n->c = high;
-  return n;
+  return deepen(n);
 }
 
 CanaExprNode* ex_arguments(CanaExprNode* list, CanaExprNode* argument) {
   if (!list) list = cana_expr_new(CANA_EXPR_CALL);
   list->items.push_back(ex_wrap(CANA_EXPR_ARG, argument));
-  return list;
+  return deepen(list);
 }
 
 CanaExprNode* ex_call(CanaExprNode* function, CanaExprNode* arguments) {
   CanaExprNode* n = arguments ? arguments : cana_expr_new(CANA_EXPR_CALL);
   n->a = function;
-  return n;
+  return deepen(n);
 }
 
 CanaExprNode* ex_member(CanaExprNode* object, CanaExprNode* member, int arrow) {
   CanaExprNode* n = ex_pair(CANA_EXPR_MEMBER, object, member);
   n->op = arrow;
-  return n;
+  return deepen(n);
 }
 
 CanaExprNode* ex_parenthesised(CanaExprNode* inner) {

@@ -27,6 +27,7 @@ TEST_F(Declarations, DeclaratorsBuildTheTypesTheyDescribe) {
       {"const char * const * cpp;", "cpp", " const char *  const  *cpp;"},
       {"int x asm(xlabel) __attribute__((aligned(4)));", "x", "int x;"},
       {"typeof(int) y;", "y", "y;"},
+      {"typeof(x + (1)) y;", "y", "y;"},
       {"long long ll;", "ll", "long long ll;"},
       {"unsigned (*signal(int, void (*)(int)))(int);", "signal", ""},
       {"int a \\\n;", "a", "int a;"},
@@ -85,13 +86,15 @@ TEST_F(Declarations, MembersAnonymousMembersAndBitFields) {
 }
 
 TEST_F(Declarations, OldStyleDefinitionsMatchParametersByPosition) {
-  parse("int f(a, b) char *b; int a; { return a; }\nvoid g(int x) int x; { }\nint h(a) int a, b; { }");
+  parse("int f(a, b) char *b; int a; { return a; }\nvoid g(int x) int x; { }\nint h(a) int a, b; { }\n"
+        "int x { }");
   CanaFunctionData* f = symbol("f")->type->functionData();
   EXPECT_EQ(f->attributes, 1u);
   EXPECT_EQ(f->first->decl->type->kind, CANA_POINTER);
   EXPECT_EQ(f->last->decl->type->kind, CANA_INTEGRAL);
   EXPECT_EQ(symbol("g")->type->functionData()->first->decl->type->kind, CANA_INTEGRAL);
-  EXPECT_EQ(messages(), (Strings{"FUNCT_DEF g", "FUNCT_DEF h"}));
+  EXPECT_EQ(symbol("x"), nullptr);
+  EXPECT_EQ(messages(), (Strings{"FUNCT_DEF g", "FUNCT_DEF h", "FUNCT_DEF x"}));
 }
 
 TEST_F(Declarations, BodiesAreKeptOnlyInCaptureMode) {
@@ -525,4 +528,18 @@ TEST_F(Scanning, NameListsAreMarkedInTheirOwnRibbon) {
   EXPECT_EQ(name_list_mark_in("delta", list, ribbon), 0);
   EXPECT_EQ(name_list_mark_in("zeta", list, ribbon), 0);
   name_list_free(list);
+}
+
+TEST_F(Declarations, LongTextsAreKeptWhole) {
+  std::string members;
+  for (int i = 0; i < 3000; i++) members += "int member_number_" + std::to_string(i) + ";";
+  std::string dimension;
+  for (int i = 0; i < 400; i++) dimension += "+sizeof(int)";
+  parse("struct { " + members + " } big; int v[1" + dimension + "]; int " + std::string(3000, 'n') + ";");
+  std::string out = text("big");
+  EXPECT_GT(out.size(), 20000u);
+  EXPECT_NE(out.find("member_number_2999;"), std::string::npos);
+  EXPECT_EQ(text("v"), "int v[1" + dimension + "];");
+  EXPECT_NE(symbol(std::string(3000, 'n').c_str()), nullptr);
+  EXPECT_EQ(messages(), Strings{});
 }

@@ -149,6 +149,8 @@ TEST_F(Folding, ConstantOperandsFoldWhileParsing) {
       {"(1, 2)", "", CANA_EXPR_INVALID, {"SOUSEXPRE "}},
       {"[1..5]", "", CANA_EXPR_INVALID, {"SYNTAXERR [min..max]"}},
       {"1/0", "0", CANA_EXPR_INT, {}},
+      {"'\\033'", "'\\033'", CANA_EXPR_INT, {}},
+      {"'\\\\'", "'\\\\'", CANA_EXPR_INT, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -276,4 +278,30 @@ TEST_F(Typing, NamesRecordTheirDeclaration) {
   EXPECT_EQ(cana_expression_type(n, "v", 1, "svc", cana_test_collect)->intData()->signedSize, -8);
   EXPECT_EQ(cana_expression_type(n, "v", 1, "other", cana_test_collect)->intData()->signedSize, -32);
   cana_expr_free(&n);
+}
+
+// Values of any size come through whole or are refused with a message:
+// nothing is cut at a fixed length and nothing overflows the stack.
+TEST_F(Folding, LargeValuesAreHandledWholeOrRefused) {
+  parse("int x; typedef struct { int a; } " + std::string(2500, 'T') + ";");
+  std::string sum = "x";
+  for (int i = 0; i < 3000; i++) sum += "+x";
+  CanaExprNode* n = value(sum);
+  EXPECT_EQ(n->kind, CANA_EXPR_EMPTY);
+  EXPECT_EQ(messages().size(), 1u);
+  EXPECT_EQ(cana_test_messages()[0].code, "EXPERRONE");
+  cana_expr_free(&n);
+  cana_test_messages().clear();
+  n = value(std::string(700, '(') + "1" + std::string(700, ')'));
+  EXPECT_EQ(messages().size(), 1u);
+  cana_expr_free(&n);
+  cana_test_messages().clear();
+  n = value("sizeof(" + std::string(2500, 'T') + ")");
+  EXPECT_EQ(print(n), "sizeof(" + std::string(2500, 'T') + ")");
+  cana_expr_free(&n);
+  std::string part(1500, 'a');
+  n = value("\"" + part + "\" \"" + part + "\"");
+  EXPECT_EQ(print(n), "\"" + part + part + "\"");
+  cana_expr_free(&n);
+  EXPECT_EQ(messages(), Strings{});
 }

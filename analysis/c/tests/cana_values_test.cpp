@@ -126,7 +126,7 @@ TEST_F(Values, EnumeratorsFoldToTheirValues) {
   } cases[] = {
       {"B", "6"}, {"C", "7"}, {"(A + B) * 2", "16"}, {"A ? B : C", "6"}, {"(char)300.7", "300"},
       {"(double)2", "0.2E1"}, {"-A", "-2"}, {"N", "N"}, {"P", "P"}, {"W", "(X+1)+1"}, {"x", "x"},
-      {"(x + 1) * 2", "(x+1)*2"}, {"__alignof x", ""},
+      {"(x + 1) * 2", "(x+1)*2"},
   };
   for (const Case& c : cases) {
     CanaExprNode* v = value(c.text);
@@ -135,8 +135,16 @@ TEST_F(Values, EnumeratorsFoldToTheirValues) {
     cana_expr_free(&v);
     cana_expr_free(&f);
   }
-  CanaExprNode* v = value("(char)300.7");
+  // __alignof has no text of its own to fold through: it stays as it is.
+  CanaExprNode* v = value("__alignof x");
   CanaExprNode* f = cana_fold_constant(v, nullptr, "v.ptu", 7);
+  EXPECT_EQ(f->kind, CANA_EXPR_UNARY);
+  EXPECT_EQ(f->op, CANA_OP_ALIGNOF);
+  EXPECT_EQ(f->a->kind, CANA_EXPR_NAME);
+  cana_expr_free(&v);
+  cana_expr_free(&f);
+  v = value("(char)300.7");
+  f = cana_fold_constant(v, nullptr, "v.ptu", 7);
   EXPECT_EQ(f->typeWidth, -8);
   EXPECT_EQ(f->charFlag, 1);
   cana_expr_free(&v);
