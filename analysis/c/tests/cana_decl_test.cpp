@@ -520,9 +520,9 @@ TEST_F(Scanning, RecordingCollectsTheNamesCapturedTextsUse) {
 }
 
 TEST_F(Scanning, NameListsAreMarkedInTheirOwnRibbon) {
-  Ribbon* ribbon = nullptr;
   NameListNode* list = nullptr;
-  for (const char* n : {"alpha", "beta", "gamma"}) name_list_append_in(n, list, ribbon);
+  for (const char* n : {"alpha", "beta", "gamma"}) name_list_append(n, list);
+  Ribbon* ribbon = ribbon_global();
   EXPECT_EQ(name_list_mark_in("beta", list, ribbon), 1);
   EXPECT_EQ(list->next->used, 1);
   EXPECT_EQ(name_list_mark_in("delta", list, ribbon), 0);

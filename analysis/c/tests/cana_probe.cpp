@@ -249,6 +249,10 @@ int main(int argc, char** argv) {
     cana_array_initializer(&v, dims.empty() ? nullptr : &dims[0], &level, 0, "value", 1, 0);
     std::printf("%s\n", expr_text(v).c_str());
     cana_expr_free(&v);
+    for (CanaExprDimension& d : dims) {
+      cana_expr_free(&d.low);
+      cana_expr_free(&d.high);
+    }
   } else if (command == "struct") {
     need(3);
     load(table, args[0]);
