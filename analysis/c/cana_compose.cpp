@@ -55,6 +55,19 @@ CanaTypeDesc* internal(CanaTypeDesc* first, CanaTypeDesc* second, const char* fi
 }
 
 
+// The result of combining two words: what followed either of them follows
+// the result; the two words themselves go.
+CanaTypeDesc* combined(CanaTypeDesc* result, CanaTypeDesc* first, CanaTypeDesc* second, const char* file, int line) {
+  CanaTypeDesc* n1 = first->next;
+  CanaTypeDesc* n2 = second->next;
+  first->next = nullptr;
+  second->next = nullptr;
+  result->next = cana_compose_type(n1, n2, file, line);
+  cana_discard(first);
+  cana_discard(second);
+  return result;
+}
+
 // Two integral words make one integral type; its size and signedness come
 // from the whole set of words, so the order they are written in is free.
 CanaTypeDesc* combine_words(CanaTypeDesc* first, CanaTypeDesc* second, const char* file, int line) {
@@ -82,27 +95,13 @@ CanaTypeDesc* combine_words(CanaTypeDesc* first, CanaTypeDesc* second, const cha
   }
   bool isUnsigned = words.unsigneds || (words.chars && !words.signeds && cfg.charUnsigned);
   CanaTypeDesc* t = cana_type_new(CANA_INTEGRAL, cana_int_data_new(cana_intern(joined), isUnsigned ? size : -size, charFlag));
-  CanaTypeDesc* n1 = first->next;
-  CanaTypeDesc* n2 = second->next;
-  first->next = nullptr;
-  second->next = nullptr;
-  t->next = cana_compose_type(n1, n2, file, line);
-  cana_discard(first);
-  cana_discard(second);
-  return t;
+  return combined(t, first, second, file, line);
 }
 
 // "long" before "double", or "double" before "long".
 CanaTypeDesc* long_double(CanaTypeDesc* first, CanaTypeDesc* second, const char* name, const char* file, int line) {
   CanaTypeDesc* t = cana_type_new(CANA_FLOATING, cana_float_data_new(cana_intern(name)));
-  CanaTypeDesc* n1 = first->next;
-  CanaTypeDesc* n2 = second->next;
-  first->next = nullptr;
-  second->next = nullptr;
-  t->next = cana_compose_type(n1, n2, file, line);
-  cana_discard(first);
-  cana_discard(second);
-  return t;
+  return combined(t, first, second, file, line);
 }
 
 bool named(const char* text, const char* word) {

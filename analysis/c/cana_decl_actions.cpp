@@ -552,35 +552,21 @@ void act_free_abstract(CanaAbsHolder* h) {
 
 void act_free_decl(CanaDecl* entry) { free_entry(entry); }
 
-void act_free_links(CanaLink* chain) {
+// A chain of nodes that each hold a declaration entry.
+template <typename Node>
+static void free_entries(Node* chain) {
   finish(chain);
-  for (CanaLink* l = chain; l;) {
-    CanaLink* n = l->next;
-    free_entry(l->decl);
-    delete l;
-    l = n;
+  for (Node* n = chain; n;) {
+    Node* next = n->next;
+    free_entry(n->decl);
+    delete n;
+    n = next;
   }
 }
 
-void act_free_members(CanaMember* chain) {
-  finish(chain);
-  for (CanaMember* m = chain; m;) {
-    CanaMember* n = m->next;
-    free_entry(m->decl);
-    delete m;
-    m = n;
-  }
-}
-
-void act_free_params(CanaParam* chain) {
-  finish(chain);
-  for (CanaParam* p = chain; p;) {
-    CanaParam* n = p->next;
-    free_entry(p->decl);
-    delete p;
-    p = n;
-  }
-}
+void act_free_links(CanaLink* chain) { free_entries(chain); }
+void act_free_members(CanaMember* chain) { free_entries(chain); }
+void act_free_params(CanaParam* chain) { free_entries(chain); }
 
 void act_free_enumerators(CanaEnumerator* chain) {
   finish(chain);

@@ -73,6 +73,10 @@ struct CanaExprNode {
 constexpr int CANA_EXPR_MAX_DEPTH = 1000;
 
 CanaExprNode* cana_expr_new(int kind);
+// An integer constant of a type width (bits, negative when signed).
+CanaExprNode* cana_expr_int(const Pint& value, int width, int charFlag, int longMarker);
+// The C text of a binary operator code (string concatenation as "," in comma mode).
+const char* cana_operator_text(int op);
 // Frees a tree and clears the slot.
 void cana_expr_free(CanaExprNode** slot);
 // A deep copy (null for null).

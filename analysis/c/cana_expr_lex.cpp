@@ -46,15 +46,6 @@ CanaMultibyte& cana_multibyte() {
 
 namespace {
 
-CanaExprNode* int_node(const Pint& v, int width, int charFlag, int longMarker) {
-  CanaExprNode* n = cana_expr_new(CANA_EXPR_INT);
-  n->ival = v;
-  n->typeWidth = width;
-  n->charFlag = charFlag;
-  n->longMarker = longMarker;
-  return n;
-}
-
 int skip_blanks(int c) {
   for (;;) {
     if (is_space(c)) {
@@ -223,7 +214,7 @@ int number(int first, CANA_EXPR_YYSTYPE* value) {
   if (!pint_fits_signed(v, width)) warn("ENTOUTRAN");
   if (us) pint_truncate(v, width);
   else if (radix != 10) pint_sign_extend(v, width);
-  value->node = int_node(v, us ? width : -width, 0, marker);
+  value->node = cana_expr_int(v, us ? width : -width, 0, marker);
   return CONSTANT;
 }
 
@@ -325,7 +316,7 @@ int char_constant(bool wide, CANA_EXPR_YYSTYPE* value) {
       Pint p;
       pint_from_int(p, static_cast<int>(packed));
       if (positions == 4) pint_truncate(p, 32), pint_sign_extend(p, 32);
-      value->node = int_node(p, -cfg.longSize, 0, 0);
+      value->node = cana_expr_int(p, -cfg.longSize, 0, 0);
       return CONSTANT;
     }
   }
@@ -345,7 +336,7 @@ int char_constant(bool wide, CANA_EXPR_YYSTYPE* value) {
   if (wide) {
     pint_truncate(v, cfg.intSize);
     pint_sign_extend(v, cfg.intSize);
-    value->node = int_node(v, -cfg.intSize, 0, 0);
+    value->node = cana_expr_int(v, -cfg.intSize, 0, 0);
     return CONSTANT;
   }
   int bits = (positions > 0 ? (positions < fit ? positions : fit) : 1) * cfg.charSize;
@@ -356,7 +347,7 @@ int char_constant(bool wide, CANA_EXPR_YYSTYPE* value) {
     pint_sign_extend(v, bits);
     width = -cfg.charSize;
   }
-  value->node = int_node(v, width, 1, 0);
+  value->node = cana_expr_int(v, width, 1, 0);
   return CONSTANT;
 }
 

@@ -12,6 +12,15 @@ CanaExprNode* cana_expr_new(int kind) {
   return n;
 }
 
+CanaExprNode* cana_expr_int(const Pint& value, int width, int charFlag, int longMarker) {
+  CanaExprNode* n = cana_expr_new(CANA_EXPR_INT);
+  n->ival = value;
+  n->typeWidth = width;
+  n->charFlag = charFlag;
+  n->longMarker = longMarker;
+  return n;
+}
+
 void cana_expr_free(CanaExprNode** slot) {
   if (!slot || !*slot) return;
   // Freed with an explicit stack: long operator chains make deep trees.
@@ -48,7 +57,9 @@ bool& comma_mode() {
   return on;
 }
 
-const char* binary_text(int op) {
+}  // namespace
+
+const char* cana_operator_text(int op) {
   switch (op) {
     case CANA_OP_ADD: return "+";
     case CANA_OP_SUB: return "-";
@@ -72,6 +83,8 @@ const char* binary_text(int op) {
     default: return "";
   }
 }
+
+namespace {
 
 // One character of a character constant or string literal; characters
 // that are not printable are written as three-digit octal escapes.
@@ -203,7 +216,7 @@ void cana_print_expression(const CanaExprNode* n, std::string& out) {
       break;
     case CANA_EXPR_BINARY:
       cana_print_expression(n->a, out);
-      out += binary_text(n->op);
+      out += cana_operator_text(n->op);
       operand(n->b, out);
       break;
     case CANA_EXPR_DESIGNATED:

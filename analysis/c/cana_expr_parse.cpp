@@ -27,17 +27,8 @@ bool is_float(const CanaExprNode* n) { return n && n->kind == CANA_EXPR_FLOAT; }
 bool is_zero(const Pint& v) { return v == pint_const[0]; }
 bool is_negative(const Pint& v) { return (v.b[0] & 0x80) != 0; }
 
-CanaExprNode* int_result(const Pint& v, int width, int charFlag, int marker) {
-  CanaExprNode* n = cana_expr_new(CANA_EXPR_INT);
-  n->ival = v;
-  n->typeWidth = width;
-  n->charFlag = charFlag;
-  n->longMarker = marker;
-  return n;
-}
-
 CanaExprNode* truth(bool value) {
-  return int_result(pint_const[value ? 1 : 0], -cana_settings().intSize, 0, 0);
+  return cana_expr_int(pint_const[value ? 1 : 0], -cana_settings().intSize, 0, 0);
 }
 
 Pint magnitude(const Pint& v) {
@@ -211,7 +202,7 @@ CanaExprNode* cana_fold_binary(int op, const CanaExprNode* l, const CanaExprNode
     bool shift = op == CANA_OP_SHL || op == CANA_OP_SHR;
     int charFlag = shift ? l->charFlag : (l->charFlag && r->charFlag);
     int marker = l->longMarker > r->longMarker ? l->longMarker : r->longMarker;
-    return int_result(v, width, charFlag ? 1 : 0, marker);
+    return cana_expr_int(v, width, charFlag ? 1 : 0, marker);
   }
   if ((is_float(l) || is_int(l)) && (is_float(r) || is_int(r))) {
     Pfloat a, b;
@@ -361,7 +352,7 @@ CanaExprNode* ex_unary(int op, CanaExprNode* x) {
         if (is_int(x)) pint_logical_not(v, x->ival);
         else pfloat_logical_not(v, x->fval);
         cana_expr_free(&x);
-        return int_result(v, -cana_settings().intSize, 0, 0);
+        return cana_expr_int(v, -cana_settings().intSize, 0, 0);
       }
       break;
     default:
@@ -396,7 +387,7 @@ CanaExprNode* ex_sizeof(CanaExprNode* operand) {
   cana_expr_free(&operand);
   Pint v;
   pint_from_int(v, bytes);
-  return int_result(v, -cana_settings().intSize, 0, 0);
+  return cana_expr_int(v, -cana_settings().intSize, 0, 0);
 }
 
 CanaExprNode* ex_sizeof_type(CanaExprNode* sizeofWord, CanaExprNode* typeName) {
@@ -429,7 +420,7 @@ CanaExprNode* ex_sizeof_type(CanaExprNode* sizeofWord, CanaExprNode* typeName) {
       cana_expr_free(&typeName);
       Pint v;
       pint_from_int(v, bytes);
-      result = int_result(v, -cana_settings().intSize, 0, 0);
+      result = cana_expr_int(v, -cana_settings().intSize, 0, 0);
     } else {
       result = sizeof_node(typeName);
     }

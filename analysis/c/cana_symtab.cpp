@@ -242,6 +242,30 @@ CanaLink* cana_insert_symbol(CanaLink* node, CanaSymbolTable* table, const char*
   CanaDecl* e = found->decl;
   bool eExtern = e->storage & CANA_EXTERN, nExtern = n->storage & CANA_EXTERN;
   bool eStatic = e->storage & CANA_STATIC, nStatic = n->storage & CANA_STATIC;
+  // The existing entry stays as it is, merged with what the new one adds to
+  // a function; the new entry goes.
+  auto absorb = [&]() {
+    if (n->type) {
+      if (both_functions(e, n)) {
+        merge_function_data(e, n);
+        cana_check_parameters(e->type, n->type, n->name, file, line);
+      }
+      release(&n->type, table);
+    }
+    free_node(node, table);
+    return found;
+  };
+  // The existing entry takes the new entry's type, which keeps what the
+  // old one knew of the function.
+  auto replace = [&]() {
+    if (e->type && both_functions(e, n)) merge_function_data(n, e);
+    release(&e->type, table);
+    e->type = n->type;
+    n->type = nullptr;
+    e->unit = n->unit;
+    free_node(node, table);
+    return found;
+  };
   if (eExtern && nExtern) {
     if (n->type) {
       if (both_functions(e, n)) {
@@ -259,88 +283,41 @@ CanaLink* cana_insert_symbol(CanaLink* node, CanaSymbolTable* table, const char*
     if (!both_functions(e, n)) return appendNew();
     e->storage = CANA_STATIC;
     e->unit = n->unit;
-    merge_function_data(e, n);
-    cana_check_parameters(e->type, n->type, n->name, file, line);
+    return absorb();
+  }
+  if (eExtern) {
+    e->storage = 0;
+    return replace();
+  }
+  if (eStatic) {
+    if (n->unit != e->unit) return appendNew();
+    return absorb();
+  }
+  if (nExtern) return absorb();
+  if (nStatic) {
+    if (n->unit != e->unit) return appendNew();
+    if (!skips_to_function(n->type)) cana_emit_message(3, "REDEFSYMB", n->name, file, line);
+    if (both_functions(e, n)) {
+      e->storage = CANA_STATIC;
+      e->unit = n->unit;
+      e->type->functionData()->attributes |= n->type->functionData()->attributes;
+      cana_check_parameters(e->type, n->type, n->name, file, line);
+    }
     release(&n->type, table);
     free_node(node, table);
     return found;
   }
-  if (eExtern) {
-    if (e->type) {
-      if (both_functions(e, n)) {
-        CanaFunctionData* nf = n->type->functionData();
-        nf->attributes |= e->type->functionData()->attributes;
-        if (!nf->aux) nf->aux = e->type->functionData()->aux;
-      }
-      release(&e->type, table);
-    }
-    e->type = n->type;
-    n->type = nullptr;
-    e->unit = n->unit;
-    e->storage = 0;
-    free_node(node, table);
-    return found;
-  }
-  if (eStatic) {
-    if (n->unit != e->unit) return appendNew();
-    if (n->type) {
-      if (both_functions(e, n)) {
-        merge_function_data(e, n);
-        cana_check_parameters(e->type, n->type, n->name, file, line);
-      }
-      release(&n->type, table);
-    }
-    free_node(node, table);
-    return found;
-  }
-  if (nExtern) {
-    if (n->type) {
-      if (both_functions(e, n)) {
-        merge_function_data(e, n);
-        cana_check_parameters(e->type, n->type, n->name, file, line);
-      }
-      release(&n->type, table);
-    }
-    free_node(node, table);
-    return found;
-  }
-  if (nStatic) {
-    if (n->unit != e->unit) return appendNew();
-    if (!skips_to_function(n->type)) cana_emit_message(3, "REDEFSYMB", n->name, file, line);
-    if (n->type) {
-      if (both_functions(e, n)) {
-        e->storage = CANA_STATIC;
-        e->unit = n->unit;
-        e->type->functionData()->attributes |= n->type->functionData()->attributes;
-        cana_check_parameters(e->type, n->type, n->name, file, line);
-      }
-      release(&n->type, table);
-    }
-    free_node(node, table);
-    return found;
-  }
   // Two plain declarations: the later one holds.
-  if (!skips_to_function(n->type)) {
-    cana_emit_message(3, "REDEFSYMB", n->name, file, line);
-  } else if (both_functions(e, n)) {
-    CanaFunctionData* nf = n->type->functionData();
-    nf->attributes |= e->type->functionData()->attributes;
-    if (!nf->aux) nf->aux = e->type->functionData()->aux;
-  }
-  if (is_typedef_of(e)) {
-    // Every use of the typedef name shares e's descriptor: refill it in place.
-    CanaTypeDesc* own = e->type;
-    cana_type_free(&own, table, false, true, false);
-    if (n->type) {
-      cana_type_clone(own, n->type, table, true, nullptr, nullptr);
-      cana_type_free(&n->type, table, false, true, true);
-    } else {
-      own->data = nullptr;
-    }
+  if (!skips_to_function(n->type)) cana_emit_message(3, "REDEFSYMB", n->name, file, line);
+  if (!is_typedef_of(e)) return replace();
+  // Every use of the typedef name shares e's descriptor: refill it in place.
+  CanaTypeDesc* own = e->type;
+  cana_type_free(&own, table, false, true, false);
+  if (n->type) {
+    cana_type_clone(own, n->type, table, true, nullptr, nullptr);
+    cana_type_free(&n->type, table, false, true, true);
   } else {
-    release(&e->type, table);
-    e->type = n->type;
-    n->type = nullptr;
+    own->data = nullptr;
   }
   e->unit = n->unit;
   free_node(node, table);

@@ -273,31 +273,6 @@ std::string operand_text(const CanaExprNode* n) {
   return "(" + t + ")";
 }
 
-const char* operator_text(int op) {
-  switch (op) {
-    case CANA_OP_ADD: return "+";
-    case CANA_OP_SUB: return "-";
-    case CANA_OP_MUL: return "*";
-    case CANA_OP_DIV: return "/";
-    case CANA_OP_MOD: return "%";
-    case CANA_OP_LT: return "<";
-    case CANA_OP_GT: return ">";
-    case CANA_OP_LE: return "<=";
-    case CANA_OP_GE: return ">=";
-    case CANA_OP_NE: return "!=";
-    case CANA_OP_EQ: return "==";
-    case CANA_OP_AND: return "&&";
-    case CANA_OP_OR: return "||";
-    case CANA_OP_BITOR: return "|";
-    case CANA_OP_BITAND: return "&";
-    case CANA_OP_XOR: return "^";
-    case CANA_OP_CONCAT: return cana_comma_mode() ? "," : "+";
-    case CANA_OP_SHL: return "<<";
-    case CANA_OP_SHR: return ">>";
-    default: return "";
-  }
-}
-
 }  // namespace
 
 CanaExprNode* cana_fold_constant(CanaExprNode* n, const char* owner, const char* file, int line) {
@@ -348,7 +323,7 @@ CanaExprNode* cana_fold_constant(CanaExprNode* n, const char* owner, const char*
       CanaExprNode* l = cana_fold_constant(n->a, owner, file, line);
       CanaExprNode* r = l ? cana_fold_constant(n->b, owner, file, line) : nullptr;
       CanaExprNode* result = nullptr;
-      if (l && r) result = parse(operand_text(l) + operator_text(n->op) + operand_text(r), file, line);
+      if (l && r) result = parse(operand_text(l) + cana_operator_text(n->op) + operand_text(r), file, line);
       cana_expr_free(&l);
       cana_expr_free(&r);
       return result;
