@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "analysis/c/cana_decl_grammar.h"
 #include "analysis/c/cana_keywords.h"
@@ -32,10 +33,13 @@ const CanaKeyword kKeywords[] = {
 
 const CanaKeyword* cana_keyword_lookup(const char* text, size_t length) {
   if (length < 2 || length > 13) return nullptr;
-  std::string_view w(text, length);
-  for (const CanaKeyword& k : kKeywords)
-    if (w == k.spelling) return &k;
-  return nullptr;
+  static const std::unordered_map<std::string_view, const CanaKeyword*> table = [] {
+    std::unordered_map<std::string_view, const CanaKeyword*> t;
+    for (const CanaKeyword& k : kKeywords) t.emplace(k.spelling, &k);
+    return t;
+  }();
+  auto it = table.find(std::string_view(text, length));
+  return it == table.end() ? nullptr : it->second;
 }
 
 // ---------------------------------------------------------------------------

@@ -87,6 +87,10 @@ void cana_print_expression(const CanaExprNode* node, std::string& out);
 void cana_set_comma_mode(bool on);
 bool cana_comma_mode();
 
+// With the range mode on (the C system-test compiler's), a bracketed range
+// written as a value, [low..high], is a range node instead of an error.
+void cana_expr_set_range_mode(bool on);
+
 // The owner (function) whose local declarations expressions see.
 void cana_expr_set_owner(const char* owner);
 const char* cana_expr_owner();

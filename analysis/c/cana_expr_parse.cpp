@@ -12,6 +12,11 @@ CanaExprParse*& current_parse() {
   return parse;
 }
 
+bool& range_mode() {
+  static bool on = false;
+  return on;
+}
+
 const char*& expression_owner() {
   static const char* owner = nullptr;
   return owner;
@@ -98,6 +103,8 @@ CanaExprParse& cana_expr_state() {
   static CanaExprParse idle;
   return current_parse() ? *current_parse() : idle;
 }
+
+void cana_expr_set_range_mode(bool on) { range_mode() = on; }
 
 void cana_expr_set_owner(const char* owner) { expression_owner() = owner && *owner ? cana_intern(owner) : nullptr; }
 const char* cana_expr_owner() { return expression_owner(); }
@@ -279,6 +286,7 @@ CanaExprNode* ex_reject(const char* code, CanaExprNode* a, CanaExprNode* b) {
 }
 
 CanaExprNode* ex_bracket_range(CanaExprNode* low, CanaExprNode* high) {
+  if (range_mode()) return ex_pair(CANA_EXPR_RANGE, low, high);
   warn("SYNTAXERR", "[min..max]");
   cana_expr_free(&low);
   cana_expr_free(&high);

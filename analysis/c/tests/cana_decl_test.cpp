@@ -1,5 +1,8 @@
 // Declaration parsing: grammar actions, the lexer and directive lines,
 // composition of declaration words, redeclarations and type queries.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include "cana_fixture.h"
@@ -504,12 +507,22 @@ TEST_F(Scanning, DeferredListsHoldAndReleaseDescriptors) {
 }
 
 TEST_F(Scanning, RecordingCollectsTheNamesCapturedTextsUse) {
+  char dir[] = "/tmp/cana-recordXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string def = std::string(dir) + "/system.def";
+  FILE* f = std::fopen(def.c_str(), "w");
+  std::fputs("ignored\tnames\n", f);
+  std::fclose(f);
+  setenv("DVUTPDIR", dir, 1);
   cana_add_system_prefix("/usr/include");
   parse("int f(int); int x; static int s; int lib;", nullptr, "code.c");
   parse("int sysvar;", nullptr, "/usr/include/sys.h");
   cana_settings().recording = 1;
-  parse("int t[N] = { f(x), g, sizeof(s), sysvar }; int h(void) { return t[0]; }");
+  parse("int t[N] = { f(x), g, sizeof(s), sysvar, ignored }; int h(void) { return t[0]; }");
   cana_settings().recording = 0;
+  unsetenv("DVUTPDIR");
+  std::remove(def.c_str());
+  rmdir(dir);
   std::vector<std::string> names;
   for (CanaUsedName* u = cana_used_names(); u; u = u->next) {
     names.push_back(std::string(u->name) + (u->call ? "()" : "") + (u->defined ? "!" : ""));

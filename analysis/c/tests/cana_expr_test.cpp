@@ -305,3 +305,15 @@ TEST_F(Folding, LargeValuesAreHandledWholeOrRefused) {
   cana_expr_free(&n);
   EXPECT_EQ(messages(), Strings{});
 }
+
+TEST_F(Folding, BracketedRangesAreValuesInRangeMode) {
+  cana_expr_set_range_mode(true);
+  for (const char* text : {"[1..5]", "[1..]", "[..5]"}) {
+    CanaExprNode* n = value(text);
+    EXPECT_EQ(n->kind, CANA_EXPR_RANGE) << text;
+    EXPECT_EQ(print(n), text);
+    cana_expr_free(&n);
+  }
+  cana_expr_set_range_mode(false);
+  EXPECT_EQ(messages(), Strings{});
+}
