@@ -8,11 +8,14 @@
 #include "foundation/textlib.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/engine.h"
+#include "scripts/engine/environments.h"
+#include "scripts/engine/name_trees.h"
 #include "scripts/engine/output.h"
 #include "scripts/engine/reader.h"
 #include "scripts/engine/scripts.h"
 #include "scripts/engine/settings.h"
 #include "scripts/engine/tdc.h"
+#include "scripts/engine/variables.h"
 #include "scripts/engine/vocab.h"
 
 #include <algorithm>
@@ -47,17 +50,22 @@ bool selected(const Selection& s, const std::string& name)
   return name_list_mark(name, s.names);
 }
 
-void release_level(int level)
-{
-  ptu_free_structs_of_level(level);
-}
-
 void service(const std::string& operand, bool with_selection);
 void test(const std::string& operand, bool with_selection);
 
 }  // namespace
 
 StatementState& ptu_state() { return state; }
+
+void ptu_release_level(int level)
+{
+  ptu_pop_used_envs(level);
+  ptu_free_envs_of_level(level);
+  ptu_free_structs_of_level(level);
+  ptu_declare_tree(level).clear();
+  if (level == 3)
+    ptu_element_names().clear();
+}
 
 void ptu_set_generation_names(const GenerationNames& n) { names = n; }
 const GenerationNames& ptu_generation_names() { return names; }
@@ -244,7 +252,7 @@ void ptu_end_service()
   state.level = 0;
   if (s.analysed)
     state.declarations_to_analyse = true;
-  release_level(1);
+  ptu_release_level(1);
 
   if (ptu_generation_active()) {
     if (state.generated_tests_of_service == nullptr && state.executed_services == nullptr &&
@@ -394,7 +402,7 @@ void ptu_end_test()
   if (!state.test_has_content && state.expected_exception.empty())
     ptu_warning("TEST_VIDE", state.test_name);
 
-  release_level(2);
+  ptu_release_level(2);
   state.test_open = false;
   state.family_or_element_seen = false;
   state.element_seen = false;
@@ -535,13 +543,16 @@ void ptu_end_element()
       ptu_warning("MAL_PLACE", word(W_END_ELEMENT));
     }
   }
+  if (was_open && ptu_generation_active() && ptu_envs_in_use() &&
+      ptu_env_generate_used(state.expected_exception))
+    state.element_has_content = true;
   const bool content = state.element_has_content || !state.expected_exception.empty() ||
                        (!ptu_generation_active() && s.fast);
   if (content)
     state.test_has_content = true;
   else if (!state.sequence_mode)
     ptu_warning("ELMT_VIDE", "");
-  release_level(3);
+  ptu_release_level(3);
   state.element_open = false;
   state.level = 2;
 

@@ -181,19 +181,23 @@ ElementTexts cxx_element_texts(const std::string& d, const std::string& i, const
   return texts;
 }
 
-void gen_variable_check(const std::string& designator, const std::string& init,
-                        const std::string& min, const std::string& max,
-                        const CheckedVariable& variable, int element, const std::string& index,
-                        bool init_not_constant, bool bound_not_constant)
+namespace {
+
+void check_part(const std::string& text) { gen_write_element_trailer(text, LANG_CPP); }
+
+void variable_check(const std::string& designator, const std::string& init,
+                    const std::string& min, const std::string& max,
+                    const CheckedVariable& variable, int element, const std::string& index,
+                    bool init_not_constant, bool bound_not_constant)
 {
   const ElementTexts texts = cxx_element_texts(designator, init, min, max, variable, element,
                                                index, init_not_constant, bound_not_constant);
   if (!texts.check.empty() && !noedit()) {
     if (!noexcep())
-      gen_write_element_trailer("try {", LANG_CPP);
-    gen_write_element_trailer(texts.check, LANG_CPP);
+      check_part("try {");
+    check_part(texts.check);
     if (!noexcep())
-      gen_write_element_trailer(" } catch (...) { }", LANG_CPP);
+      check_part(" } catch (...) { }");
   }
   if (texts.pointer_without_init)
     ptu_warning("POINOINIT", designator);
@@ -201,9 +205,7 @@ void gen_variable_check(const std::string& designator, const std::string& init,
     gen_write_wrapped(line, LANG_CPP);
 }
 
-// --- Loops. ---
-
-namespace {
+// --- Loops and mode wrappers. ---
 
 std::string for_head(const std::string& low, const std::string& high, int direction,
                      const std::string& v)
@@ -217,93 +219,64 @@ void loop_line(const std::string& text, bool no_init)
   if (!no_init)
     gen_write_wrapped(text, LANG_CPP);
   if (!noedit())
-    gen_write_element_trailer(text, LANG_CPP);
+    check_part(text);
 }
 
-std::string j_loop_head(const std::string& j, const std::string& count)
-{
-  return "for (" + j + " = 1 ; " + j + "<=" + count + ";" + j + "++ ){";
-}
-
-// Splits a list text (with or without its brackets) into trimmed items.
-std::vector<std::string> list_items(const std::string& list)
-{
-  std::string text;
-  str_trim(list, text);
-  if (text.size() >= 2 && text.front() == '[' && text.back() == ']')
-    text = text.substr(1, text.size() - 2);
-  std::vector<std::string> items;
-  std::string item, rest;
-  while (true) {
-    if (!str_split_top_level(text, ",", item, rest, LANG_CPP))
-      break;
-    std::string trimmed;
-    str_trim(item, trimmed);
-    items.push_back(trimmed);
-    if (rest.empty())
-      break;
-    text = rest;
-  }
-  return items;
-}
-
-std::vector<std::string> checked_items(const std::string& list)
-{
-  std::vector<std::string> items = list_items(list);
-  if (items.size() > 100)
-    ptu_error("NBVALLIST", list);
-  return items;
-}
-
-}  // namespace
-
-void gen_for_open(const std::string& low, const std::string& high, int direction,
-                  const std::string& variable, bool no_init)
+void index_loop_open(const std::string& low, const std::string& high, int direction,
+                     const std::string& variable, bool no_init)
 {
   loop_line(for_head(low, high, direction, variable), no_init);
 }
 
-void gen_for_close(const std::string&, const std::string&, int, const std::string&, bool no_init)
-{
-  loop_line("}", no_init);
-}
+void index_loop_close(bool no_init) { loop_line("}", no_init); }
 
-void gen_index_loop(const std::string& count)
-{
-  gen_write_wrapped_main(j_loop_head("J" + n(gen_loop_index()), count), LANG_CPP);
-  gen_write_test_trailer("}");
-}
-
-void gen_interrupt(int row)
+void row_break(int depth)
 {
   if (!noedit())
-    gen_write_element_trailer("dravo_run.RUPT_CPP(" + n(row) + ");", LANG_CPP);
+    check_part("dravo_run.RUPT_CPP(" + n(depth) + ");");
+}
+
+void mode(int kind, bool open, int number)
+{
+  if (noedit())
+    return;
+  static const char* const kOpen[] = {"dravo_run.SET_MODE_TAB_CPP(", "dravo_run.SET_MODE_CST_CPP(",
+                                      "dravo_run.OPEN_BRA_CPP("};
+  static const char* const kClose[] = {"dravo_run.UNSET_MODE_TAB_CPP(",
+                                       "dravo_run.UNSET_MODE_CST_CPP(", "dravo_run.CLOSE_BRA_CPP("};
+  if (open) {
+    if (!noexcep())
+      check_part("try {");
+    check_part(kOpen[kind] + n(number) + ");");
+    return;
+  }
+  check_part(kClose[kind] + n(number) + ");");
+  if (!noexcep()) {
+    check_part("} catch (...) {");
+    check_part("dravo_run.ERV_CPP(" + n(number) + ");");
+    check_part("}");
+  }
+}
+
+void range_count(int record, const std::string& low, const std::string& high,
+                 const std::string& step)
+{
+  check_part("dravo_run.DCL_FAC_REP_CPP(" + n(record) + ",(int)(" + "(" + high + " - (" + low +
+             "))/" + step + " + 1" + "));");
 }
 
 // --- Dynamic value lists. ---
 
-std::string gen_list_item_expression(const std::vector<std::string>& items, int j, bool pointer,
-                                     const std::string& type_word)
+void value_loop(const std::string& count)
 {
-  auto value = [&](const std::string& item, bool last) {
-    if (!pointer)
-      return item;
-    return std::string(last ? " " : "") + "(" + type_word + ")(" + item + ")";
-  };
-  if (items.size() == 1)
-    return value(items[0], true);
-  std::string text;
-  for (std::size_t k = 0; k + 1 < items.size(); ++k)
-    text += "(J" + n(j) + " == " + n(static_cast<int>(k) + 1) + " ? " + value(items[k], false) + " :";
-  text += value(items.back(), true);
-  text += std::string(items.size() - 1, ')');
-  return text;
+  const std::string j = "J" + n(gen_loop_index());
+  gen_write_wrapped_main("for (" + j + " = 1 ; " + j + "<=" + count + ";" + j + "++ ){", LANG_CPP);
+  gen_write_test_trailer("}");
 }
 
-void gen_init_in_table(const std::string& list, const std::string& type_word, bool pointer,
-                       std::string& value, std::string& loop_variable)
+void init_in_table(const std::vector<std::string>& items, const std::string& type_word,
+                   bool pointer, std::string& value, std::string& loop_variable)
 {
-  const std::vector<std::string> items = checked_items(list);
   const int t = gen_take_table_number();
   const int j = gen_take_loop_index();
   ++ptu_state().dynamic_loop_count;
@@ -315,13 +288,11 @@ void gen_init_in_table(const std::string& list, const std::string& type_word, bo
   loop_variable = "J" + n(j);
 }
 
-namespace {
-
-void selector_table(const char* name, const std::string& list, const std::string& type_word,
-                    int loop, bool pointer, std::string& value)
+// EV IN and INIT selector lists share one numbering of their tables.
+void selector_table(const char* name, const std::vector<std::string>& items,
+                    const std::string& type_word, int loop, bool pointer, std::string& value)
 {
   static int ev_table_number;
-  const std::vector<std::string> items = checked_items(list);
   const std::string macro = name + n(++ev_table_number) + "(J" + n(loop) + ")";
   gen_write_wrapped_aux("#define " + macro + " " +
                             gen_list_item_expression(items, loop, pointer, type_word),
@@ -329,45 +300,27 @@ void selector_table(const char* name, const std::string& list, const std::string
   value = macro;
 }
 
-}  // namespace
-
-void gen_ev_in_table(const std::string& list, const std::string& type_word, int loop,
-                     bool pointer, std::string& value)
+void ev_in_table(const std::vector<std::string>& items, const std::string& type_word, int loop,
+                 bool pointer, std::string& value)
 {
-  selector_table("tab_vain", list, type_word, loop, pointer, value);
+  selector_table("tab_vain", items, type_word, loop, pointer, value);
 }
 
-void gen_init_selector_table(const std::string& list, const std::string& type_word, int loop,
-                             bool pointer, std::string& value)
+void init_selector_table(const std::vector<std::string>& items, const std::string& type_word,
+                         int loop, bool pointer, std::string& value)
 {
-  selector_table("tab_init_avec", list, type_word, loop, pointer, value);
+  selector_table("tab_init_avec", items, type_word, loop, pointer, value);
 }
 
-std::vector<std::string> gen_random_factors(int kind, int count)
-{
-  std::vector<std::string> factors;
-  for (int k = 0; k < count; ++k) {
-    if (kind == 3 && k == 0) {
-      factors.push_back("0.0");
-    } else if (kind == 3 && count > 1 && k == count - 1) {
-      factors.push_back("-10.0");
-    } else {
-      const int r = std::abs(random_int()) % 1999 + 1;
-      factors.push_back((r < 1000 ? "0." : "1.") + n(r % 1000));
-    }
-  }
-  return factors;
-}
-
-void gen_init_range_loop(const std::string& type_word, int kind, int count,
-                         const std::string& low, const std::string& high,
-                         const std::string& step, std::string& value, std::string& loop_variable)
+void init_range_loop(const std::string& type_word, int kind, int count, const std::string& low,
+                     const std::string& high, const std::string& step, std::string& value,
+                     std::string& loop_variable)
 {
   const int t = gen_take_table_number();
   const int j = gen_take_loop_index();
   ++ptu_state().dynamic_loop_count;
   const std::string jj = "J" + n(j);
-  const std::string l = low, h = high, q = step, tw = type_word;
+  const std::string &l = low, &h = high, &q = step, &tw = type_word;
   if (kind == 2 || kind == 3) {
     std::string table = "float rand" + n(t) + "[] = { ";
     const std::vector<std::string> factors = gen_random_factors(kind, count);
@@ -403,4 +356,88 @@ void gen_init_range_loop(const std::string& type_word, int kind, int count,
   gen_write_wrapped_main(head, kind == 2 ? LANG_C : LANG_CPP);
   gen_write_test_trailer("}");
   loop_variable = jj;
+}
+
+// --- LIST. ---
+
+void list_clear(const std::string& list, bool in_check_part)
+{
+  const std::string text = "   DVW_LST_CLEAR(" + list + ");";
+  if (in_check_part)
+    check_part(text);
+  else
+    gen_write_wrapped(text, LANG_CPP);
+}
+
+void list_insert(const std::string& list, const std::string& item)
+{
+  gen_write_wrapped("   DVW_LST_INSERT_BEGIN(" + list + ", " + item + ");", LANG_CPP);
+}
+
+void list_check_item(const std::string& list, const std::string& item,
+                     const std::string& display, const std::string& number)
+{
+  check_part(" if (DVW_LST_EMPTY(" + list + ")) {");
+  check_part("  dravo_run.EDV_LST_ITEM_NOT_FOUND_CPP(\"" + display + "\" ," + number + ");");
+  check_part(" }");
+  check_part(" else {");
+  check_part("   dravo_run.EDV_LST_TEST_ITEM_CPP(\"" + display + "\",");
+  check_part("     DVW_LST_COMPARE(DVW_LST_FRONT(" + list + "), (" + item + "))," + number +
+             ") ;");
+  check_part("   DVW_LST_ERASE_BEGIN(" + list + ");");
+  check_part(" }");
+}
+
+void list_check_rest(const std::string& list, const std::string& number)
+{
+  check_part(" if (!DVW_LST_EMPTY(" + list + ")) {");
+  check_part("  dravo_run.EDV_LST_ITEM_NOT_EXPECTED_CPP(" + number + ");");
+  check_part(" }");
+}
+
+}  // namespace
+
+std::string gen_list_item_expression(const std::vector<std::string>& items, int j, bool pointer,
+                                     const std::string& type_word)
+{
+  auto value = [&](const std::string& item, bool last) {
+    if (!pointer)
+      return item;
+    return std::string(last ? " " : "") + "(" + type_word + ")(" + item + ")";
+  };
+  if (items.size() == 1)
+    return value(items[0], true);
+  std::string text;
+  for (std::size_t k = 0; k + 1 < items.size(); ++k)
+    text += "(J" + n(j) + " == " + n(static_cast<int>(k) + 1) + " ? " + value(items[k], false) + " :";
+  text += value(items.back(), true);
+  text += std::string(items.size() - 1, ')');
+  return text;
+}
+
+std::vector<std::string> gen_random_factors(int kind, int count)
+{
+  std::vector<std::string> factors;
+  for (int k = 0; k < count; ++k) {
+    if (kind == 3 && k == 0) {
+      factors.push_back("0.0");
+    } else if (kind == 3 && count > 1 && k == count - 1) {
+      factors.push_back("-10.0");
+    } else {
+      const int r = std::abs(random_int()) % 1999 + 1;
+      factors.push_back((r < 1000 ? "0." : "1.") + n(r % 1000));
+    }
+  }
+  return factors;
+}
+
+const PtuVariableTexts& cxx_variable_texts()
+{
+  static const PtuVariableTexts table = {
+      variable_check,  index_loop_open,     index_loop_close, row_break,
+      mode,            init_in_table,       value_loop,       ev_in_table,
+      init_selector_table, init_range_loop, range_count,      list_clear,
+      list_insert,     list_check_item,     list_check_rest,
+  };
+  return table;
 }

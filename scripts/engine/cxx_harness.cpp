@@ -7,6 +7,7 @@
 #include "foundation/messages.h"
 #include "foundation/symtab.h"
 #include "foundation/textlib.h"
+#include "scripts/engine/cxx_checks.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/output.h"
 #include "scripts/engine/settings.h"
@@ -282,7 +283,7 @@ const PtuHarness cxx_harness = {
     declare_test,      open_test_without_declaration, test_number,
     repeat_loop,       declare_repeat,      element_open,
     element_close,     test_close,          finish_program,
-    trailer,
+    trailer,           &cxx_variable_texts(),
 };
 
 void register_catalogues()

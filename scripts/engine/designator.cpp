@@ -2,7 +2,6 @@
 // classes) and the simplification of parentheses in designators.
 #include "scripts/engine/designator.h"
 
-#include "foundation/ribbon.h"
 #include "foundation/textlib.h"
 
 #include <cctype>
@@ -111,7 +110,7 @@ std::string drop_long_suffixes(std::string_view text)
 
 class DesignatorAutomaton {
 public:
-  ParsedDesignator run(std::string_view text)
+  IndexedName run(std::string_view text)
   {
     int state = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -125,7 +124,7 @@ public:
   }
 
 private:
-  using Range = ParsedDesignator::Range;
+  using Range = IndexRange;
 
   Range& last() { return out_.ranges.back(); }
 
@@ -266,7 +265,7 @@ private:
     return false;
   }
 
-  ParsedDesignator out_;
+  IndexedName out_;
   std::string n_;
   std::string x_;
   int c_ = -1;  // the range whose text X is building
@@ -289,31 +288,13 @@ std::size_t matching_paren(std::string_view text, std::size_t open)
 
 }  // namespace
 
-ParsedDesignator ptu_parse_designator_text(std::string_view designator)
+IndexedName ptu_parse_designator(std::string_view designator)
 {
   std::string trimmed;
   str_trim(drop_long_suffixes(designator), trimmed);
   std::string squeezed;
   str_squeeze_blanks(trimmed, squeezed, LANG_CPP);
   return DesignatorAutomaton().run(squeezed);
-}
-
-IndexedName ptu_parse_designator(std::string_view designator, Ribbon*& ribbon)
-{
-  const ParsedDesignator parsed = ptu_parse_designator_text(designator);
-  IndexedName name;
-  name.name_template = ribbon_intern(parsed.name_template, ribbon);
-  for (const ParsedDesignator::Range& r : parsed.ranges) {
-    IndexRange range;
-    range.low = r.low;
-    range.high = r.high;
-    range.known = r.known;
-    range.character = r.character;
-    if (r.has_text)
-      range.text = ribbon_intern(r.text, ribbon);
-    name.ranges.push_back(range);
-  }
-  return name;
 }
 
 std::string gen_simplify_designator(std::string_view source)

@@ -7,43 +7,30 @@
 #include <string_view>
 #include <vector>
 
-struct Ribbon;
-struct RibbonEntry;
-
 // One index place of a designator.
 struct IndexRange {
   int low = 0;
   int high = 0;
   bool known = false;      // both bounds are constants
   bool character = false;  // the bounds are character codes
-  RibbonEntry* text = nullptr;  // the index text when it is not a constant
+  bool has_text = false;   // the index is written as a text (not a constant)
+  std::string text;        // that text; "[]" and the like hold the place of an inner index
 };
 
 // A designator: its name template (literal indices removed, brackets and
-// commas kept) and its index places, in order.
+// commas kept) and its index places, in order; the last four fields tell
+// how a registered tested variable iterates its values.
 struct IndexedName {
-  RibbonEntry* name_template = nullptr;
-  std::vector<IndexRange> ranges;
-};
-
-// The same result with plain texts, before interning.
-struct ParsedDesignator {
   std::string name_template;
-  struct Range {
-    int low = 0;
-    int high = 0;
-    bool known = false;
-    bool character = false;
-    bool has_text = false;
-    std::string text;
-  };
-  std::vector<Range> ranges;
+  std::vector<IndexRange> ranges;
+  bool init_in = false;   // the variable's INIT IN flag
+  int value_count = 0;    // values of its INIT IN list
+  int loop_counter = 0;   // the J loop that iterates them
+  int loop_level = 0;     // one more than the iteration lists declared before it in the test
 };
 
-// Parses a designator into texts (never fails: what cannot be followed is ignored).
-ParsedDesignator ptu_parse_designator_text(std::string_view designator);
-// Parses a designator and interns its texts in `ribbon`.
-IndexedName ptu_parse_designator(std::string_view designator, Ribbon*& ribbon);
+// Parses a designator (never fails: what cannot be followed is ignored).
+IndexedName ptu_parse_designator(std::string_view designator);
 // Removes redundant parentheses: "((a))" gives "a", "(*p).x" gives "p->x",
 // "(p).x" gives "p.x", "*(q)" gives "*q".
 std::string gen_simplify_designator(std::string_view source);

@@ -11,10 +11,12 @@
 #include "foundation/textlib.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/engine.h"
+#include "scripts/engine/environments.h"
 #include "scripts/engine/output.h"
 #include "scripts/engine/reader.h"
 #include "scripts/engine/scripts.h"
 #include "scripts/engine/settings.h"
+#include "scripts/engine/texts.h"
 #include "scripts/engine/tdc.h"
 #include "scripts/engine/vocab.h"
 
@@ -51,17 +53,6 @@ struct IfEntry {
 std::vector<IfEntry> if_stack;
 int if_else_count;
 
-// The environment being declared: its name, level, parameters and exception.
-struct EnvironmentRecord {
-  std::string name;
-  int level = 0;
-  int file_index = 0;
-  int line = 0;
-  std::vector<std::string> parameters;
-  std::string exception;
-  bool has_entries = false;
-};
-EnvironmentRecord* environment;
 ScriptStructure* open_structure;
 
 // Splits at commas: A, B, C, D as HEADER reads them.
@@ -462,12 +453,7 @@ void ptu_environment(const std::string& operand)
     return;
   std::string name, rest;
   split_word(operand, name, rest);
-  delete environment;
-  environment = new EnvironmentRecord;
-  environment->name = name;
-  environment->level = s.level;
-  environment->file_index = ptu_script_file_index();
-  environment->line = ptu_current_line();
+  ptu_env_create(name, s.level, ptu_script_file_index(), ptu_current_line());
   s.environment_open = true;
   s.environment_name = name;
   const std::string params = trim(rest);
@@ -486,7 +472,7 @@ void ptu_environment(const std::string& operand)
       std::string kept = p;
       if (upper_names())
         str_to_upper(kept);
-      environment->parameters.push_back(kept);
+      ptu_env_add_parameter(kept);
     } else {
       ptu_error("PARAMENVI", p);
     }
@@ -503,10 +489,9 @@ void ptu_end_environment()
     return;
   }
   s.environment_open = false;
-  if (environment == nullptr || !environment->has_entries)
+  if (!ptu_env_has_entries())
     ptu_warning("BLENVVIDE", s.environment_name);
-  delete environment;
-  environment = nullptr;
+  ptu_env_close();
 }
 
 void ptu_use(const std::string& operand)
@@ -528,7 +513,16 @@ void ptu_use(const std::string& operand)
     ptu_error("UTIPARAME", name);
     return;
   }
-  ptu_unsupported_statement(std::string(ptu_script_language() == 2 ? "USE " : "UTILISE ") + operand);
+  std::vector<std::string> arguments;
+  if (!args.empty()) {
+    for (const std::string& part : ptu_split_commas(args.substr(1, args.size() - 2))) {
+      std::string argument = trim(part);
+      if (upper_names())
+        str_upper_unquoted(argument, ptu_settings().language_index);
+      arguments.push_back(argument);
+    }
+  }
+  ptu_env_use(name, s.level, arguments);
 }
 
 void ptu_exception(const std::string& operand)
@@ -544,9 +538,8 @@ void ptu_exception(const std::string& operand)
       s.expected_exception = text;
     return;
   }
-  if (s.environment_open && environment != nullptr) {
-    environment->exception = text;
-    environment->has_entries = true;
+  if (s.environment_open) {
+    ptu_env_set_exception(text);
     return;
   }
   ptu_warning("MOTCLEABS", word(W_ELEMENT));
@@ -702,11 +695,6 @@ void ptu_stub(const std::string& operand)
 void ptu_format(const std::string& operand)
 {
   ptu_unsupported_statement("FORMAT " + operand);
-}
-
-void ptu_declare(const std::string& operand)
-{
-  ptu_unsupported_statement("DECLARE " + operand);
 }
 
 void ptu_unsupported_statement(const std::string& statement)

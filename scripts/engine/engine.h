@@ -15,6 +15,58 @@ struct PtuLanguageEntry {
   const char* default_target;  // target name when -TARGET is absent
 };
 
+// What the texts of one element of a tested variable depend on.
+struct CheckedVariable {
+  int type_class = 0;         // ScriptTypeClass (0 ENTIER, 1 BOOLEEN, 2 CARACTERE, 3 REEL, ...)
+  std::string type_word;      // type of the variable in the generated code ("short", "char*", ...)
+  std::string type_code;      // its code: "u..." unsigned; "d..." double, "l..." long double
+  int display_format = 6;     // DisplayFormat: 0 hexadecimal, 2 binary, others decimal
+  bool ev_shown = false;      // EV ==: the value is shown, not checked
+  bool init_absent = false;   // INIT ==: the variable is not initialised
+};
+
+// Texts of the harness for tested variables and lists.
+struct PtuVariableTexts {
+  // The initialisation and the check of one element (designator, INIT, MIN
+  // and MAX texts, element number, index expression).
+  void (*element)(const std::string& designator, const std::string& init, const std::string& min,
+                  const std::string& max, const CheckedVariable& variable, int element,
+                  const std::string& index, bool init_not_constant, bool bound_not_constant);
+  // A loop over an index of a tested array, around the initialisation
+  // (unless `no_init`) and the check.
+  void (*index_loop_open)(const std::string& low, const std::string& high, int direction,
+                          const std::string& variable, bool no_init);
+  void (*index_loop_close)(bool no_init);
+  // The row break of a table's checks after the loop of `depth`.
+  void (*row_break)(int depth);
+  // Brackets of checks: 0 table mode, 1 constant mode, 2 learned block.
+  void (*mode)(int mode, bool open, int number);
+  // Dynamic value lists: the value expression of the current item and, for
+  // the lists that run their own loop, its variable.
+  void (*init_in_table)(const std::vector<std::string>& items, const std::string& type_word,
+                        bool pointer, std::string& value, std::string& loop_variable);
+  void (*value_loop)(const std::string& count);
+  void (*ev_in_table)(const std::vector<std::string>& items, const std::string& type_word,
+                      int loop, bool pointer, std::string& value);
+  void (*init_selector_table)(const std::vector<std::string>& items,
+                              const std::string& type_word, int loop, bool pointer,
+                              std::string& value);
+  void (*init_range_loop)(const std::string& type_word, int kind, int count,
+                          const std::string& low, const std::string& high,
+                          const std::string& step, std::string& value,
+                          std::string& loop_variable);
+  // The run-time count of the values of a STEP range, for record `record`.
+  void (*range_count)(int record, const std::string& low, const std::string& high,
+                      const std::string& step);
+  // LIST: clearing (in the initialisation, or in the check part), one
+  // insertion, the check of one expected item and of the items left over.
+  void (*list_clear)(const std::string& list, bool check_part);
+  void (*list_insert)(const std::string& list, const std::string& item);
+  void (*list_check_item)(const std::string& list, const std::string& item,
+                          const std::string& display, const std::string& number);
+  void (*list_check_rest)(const std::string& list, const std::string& number);
+};
+
 // Texts of the harness at the fixed places of the block structure.
 struct PtuHarness {
   // BEGIN: the program prologue and the include of the runtime header.
@@ -51,6 +103,8 @@ struct PtuHarness {
   void (*finish_program)(bool any_service);
   // After the selection reports: the trailing line of the harness.
   void (*trailer)();
+  // Tested variables and lists.
+  const PtuVariableTexts* variables;
 };
 
 // What a flavour of the compiler supplies to the engine.

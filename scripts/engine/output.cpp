@@ -121,26 +121,15 @@ void OutputFile::close(bool keep)
     unlink(m_temp.c_str());
     ptu_fatal(written ? "IMPFERFIC" : "IMPECRFIC", m_final);
   } else {
-    announce_final();
     if (std::rename(m_temp.c_str(), m_final.c_str()) != 0) {
       unlink(m_temp.c_str());
       ptu_fatal("IMPFERFIC", m_final);
     }
+    gio_announce_output(m_final.c_str());
   }
   err_untrack_output(m_temp);
   signal_slot_release(m_signal_slot);
   m_signal_slot = -1;
-}
-
-void OutputFile::announce_final()
-{
-  // The studio log names a file once it is complete: the foundation's file
-  // creation announces the final name, which the temporary then replaces.
-  if (tool_settings().generated_files_list.empty())
-    return;
-  FILE* announced = nullptr;
-  gio_create_output(m_final.c_str(), announced);
-  gio_close(m_final.c_str(), announced, 0);
 }
 
 void OutputFile::discard()

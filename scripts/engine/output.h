@@ -35,8 +35,6 @@ private:
   std::string m_final;
   std::string m_temp;
   int m_signal_slot = -1;
-
-  void announce_final();
 };
 
 // A C string literal of `text`: quotes, backslashes and control characters escaped.

@@ -8,6 +8,7 @@
 #include "scripts/engine/scripts.h"
 #include "scripts/engine/settings.h"
 #include "scripts/engine/statements.h"
+#include "scripts/engine/variables.h"
 #include "scripts/engine/vocab.h"
 
 namespace {
@@ -325,7 +326,7 @@ void ptu_dispatch_statement(const std::string& statement)
     case ST_STRUCTURE:
       if (st.sequence_mode)
         ptu_element();
-      ptu_unsupported_statement(statement);
+      ptu_var_statement(operand, k->code != ST_VAR, k->code == ST_STRUCTURE, false);
       if (st.sequence_mode)
         ptu_end_element();
       break;
@@ -373,7 +374,7 @@ void ptu_dispatch_statement(const std::string& statement)
       break;
     case ST_NEXT_TEST: ptu_next_test(operand); break;
     case ST_SEQUENCE: st.sequence_mode = true; break;
-    case ST_LIST: ptu_unsupported_statement(statement); break;
+    case ST_LIST: ptu_list(operand); break;
     default: ptu_warning("STXMETAIN", statement); break;
   }
 }

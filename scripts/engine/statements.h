@@ -164,9 +164,15 @@ void ptu_access(const std::string& operand);
 void ptu_service_access(const std::string& operand);
 void ptu_table(const std::string& operand);
 void ptu_init_base(const std::string& operand);
-// Statements whose processing this compiler does not provide (tested
-// variables, lists, environments in use): reported so that the run fails.
+// LIST: fills a list object before the call and checks its items after it.
+void ptu_list(const std::string& operand);
+// Statements whose processing this compiler does not provide (stubs and
+// formats, which need the analysis of the code under test): reported so
+// that the run fails.
 void ptu_unsupported_statement(const std::string& statement);
+// Releases what a level declared when its block ends (1 service, 2 test,
+// 3 element): USE entries, environments, structures, DECLARE names.
+void ptu_release_level(int level);
 
 // Resolves the path of an include; true when it can be read (else FICINCINC).
 bool ptu_check_include_file(const std::string& path, std::string& resolved);

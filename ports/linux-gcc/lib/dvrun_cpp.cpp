@@ -11,7 +11,7 @@
 DvRunCpp dravo_run;
 char dvu_nonil_marker;
 int J1, J2, J3, J4, J5, J6, J7, J8, J9, J10, J11, J12, J13, J14, J15, J16;
-int I1, I2, I3, I4, I5, I6, I7, I8;
+int I1, I2, I3, I4, I5, I6, I7, I8, I9, I10, I11, I12, I13, I14, I15, I16;
 
 namespace {
 
@@ -43,18 +43,38 @@ std::string number_text(const char *format, T value)
     return buffer;
 }
 
+// A pointer in the hexadecimal form the report reads: digits, then "H",
+// with a leading 0 when the first digit is a letter.
 std::string pointer_text(const void *p)
 {
     if (p == nullptr)
         return "NIL";
-    return number_text("0x%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
+    const std::string digits =
+        number_text("%lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
+    return (digits[0] > '9' ? "0" : "") + digits + "H";
 }
 
+}  // namespace
+
 // One check line: V<item> <value> RA=<T|F>, with the bounds when they were
-// computed at run time.
-void check_line(int item, const std::string &value, bool correct, int bounds_computed,
-                const std::string &min, const std::string &max)
+// computed at run time. In table mode the check is one element of the
+// table: a failed one is kept as an X line (its rank in the table, its
+// value and its bounds) for the end of the table. In constant mode the
+// value is also a part of the learned constant.
+void DvRunCpp::check_line(int item, const std::string &value, bool correct, int bounds_computed,
+                          const std::string &min, const std::string &max)
 {
+    if (constant_ != 0)
+        dvu_rio_line("J%d %s", constant_, value.c_str());
+    if (table_ != 0) {
+        ++table_rank_;
+        if (!correct) {
+            table_bad_ = true;
+            table_lines_.push_back("X" + std::to_string(table_rank_) + " " + value +
+                                   " RA=F MI=" + min + " MA=" + max);
+        }
+        return;
+    }
     if (bounds_computed)
         dvu_rio_line("V%d %s RA=%c MI=%s MA=%s", item, value.c_str(), correct ? 'T' : 'F',
                      min.c_str(), max.c_str());
@@ -62,13 +82,17 @@ void check_line(int item, const std::string &value, bool correct, int bounds_com
         dvu_rio_line("V%d %s RA=%c", item, value.c_str(), correct ? 'T' : 'F');
 }
 
-}  // namespace
-
 void DvRunCpp::INIT_CPP()
 {
     NUM_OPERATION = 0;
     NUM_TEST = 0;
     chrono_start_ = 0;
+    table_ = 0;
+    table_rank_ = 0;
+    table_bad_ = false;
+    table_lines_.clear();
+    table_rows_.clear();
+    constant_ = 0;
 }
 
 void DvRunCpp::OPF_CPP(const char *path)
@@ -211,6 +235,105 @@ void DvRunCpp::PTU_DOUBLE_CPP(double value, int item)
 void DvRunCpp::PTU_LONG_DOUBLE_CPP(long double value, int item)
 {
     dvu_rio_line("N%d %.21Lg", item, value);
+}
+
+void DvRunCpp::SET_MODE_TAB_CPP(int item)
+{
+    table_ = item;
+    table_rank_ = 0;
+    table_bad_ = false;
+    table_lines_.clear();
+    table_rows_.clear();
+}
+
+void DvRunCpp::UNSET_MODE_TAB_CPP(int item)
+{
+    if (table_ != item)
+        return;
+    for (const std::string &line : table_lines_)
+        dvu_rio_line("%s", line.c_str());
+    dvu_rio_line("A%d %s RA=%c", item, table_bad_ ? "BAD" : "OK", table_bad_ ? 'F' : 'T');
+    table_ = 0;
+    table_lines_.clear();
+    table_rows_.clear();
+}
+
+void DvRunCpp::RUPT_CPP(int depth)
+{
+    if (table_ == 0)
+        return;
+    for (int seen : table_rows_)
+        if (seen == depth)
+            return;
+    // The first row of the enclosing dimension has ended: the elements
+    // checked so far are those of one of its indices. The size goes before
+    // the failed elements, so that the report can name them.
+    table_rows_.push_back(depth);
+    table_lines_.insert(table_lines_.begin(),
+                        "Z" + std::to_string(depth) + " " + std::to_string(table_rank_));
+}
+
+void DvRunCpp::ERV_CPP(int item)
+{
+    if (table_ == item) {
+        table_bad_ = true;
+        UNSET_MODE_TAB_CPP(item);
+    }
+    if (constant_ == item)
+        constant_ = 0;
+    dvu_rio_line("W3");
+}
+
+void DvRunCpp::SET_MODE_CST_CPP(int item)
+{
+    constant_ = item;
+}
+
+void DvRunCpp::UNSET_MODE_CST_CPP(int item)
+{
+    if (constant_ == item)
+        constant_ = 0;
+}
+
+void DvRunCpp::OPEN_BRA_CPP(int item)
+{
+    dvu_rio_line("J%d [", item);
+}
+
+void DvRunCpp::CLOSE_BRA_CPP(int item)
+{
+    dvu_rio_line("J%d ]", item);
+}
+
+// Items of a list: "?" an expected item that is missing, "#" an item that
+// differs, "!" an item left over; in table mode numbered by their rank.
+void DvRunCpp::list_item(const char *marker, bool correct, int item)
+{
+    if (table_ != item) {
+        if (!correct)
+            dvu_rio_line("Y%d %s RA=F", item, marker);
+        return;
+    }
+    ++table_rank_;
+    if (!correct) {
+        table_bad_ = true;
+        table_lines_.push_back("Y" + std::to_string(table_rank_) + " " + marker + " RA=F");
+    }
+}
+
+void DvRunCpp::EDV_LST_ITEM_NOT_FOUND_CPP(const char *, int item)
+{
+    list_item("?", false, item);
+}
+
+void DvRunCpp::EDV_LST_TEST_ITEM_CPP(const char *, bool equal, int item)
+{
+    list_item("#", equal, item);
+}
+
+void DvRunCpp::EDV_LST_ITEM_NOT_EXPECTED_CPP(int item)
+{
+    list_item("!", false, item);
 }
 
 void DvRunCpp::INI_STR_CPP(char *target, int report, int item, const char *value)

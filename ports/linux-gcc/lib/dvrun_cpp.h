@@ -5,6 +5,9 @@
 
 #include "dvrun_rio.h"
 
+#include <string>
+#include <vector>
+
 // The null pointer of the scripts, and the "any pointer but null" marker.
 #define NIL 0
 extern "C" char dvu_nonil_marker;
@@ -66,6 +69,27 @@ public:
     void PTU_DOUBLE_CPP(double value, int item);
     void PTU_LONG_DOUBLE_CPP(long double value, int item);
 
+    // Table mode: the checks of table `item` are gathered into one result
+    // (its failing elements reported one by one when it ends).
+    void SET_MODE_TAB_CPP(int item);
+    void UNSET_MODE_TAB_CPP(int item);
+    // The end of a row of a table after the loop of dimension `depth`.
+    void RUPT_CPP(int depth);
+    // An exception raised while table or constant `item` was being checked.
+    void ERV_CPP(int item);
+    // Constant mode: the values checked are also the parts of learned constant
+    // `item`, in brackets for arrays.
+    void SET_MODE_CST_CPP(int item);
+    void UNSET_MODE_CST_CPP(int item);
+    void OPEN_BRA_CPP(int item);
+    void CLOSE_BRA_CPP(int item);
+
+    // Checks of the items of list `item`: an expected item missing, an item
+    // compared with the expected one, items left over.
+    void EDV_LST_ITEM_NOT_FOUND_CPP(const char *expected, int item);
+    void EDV_LST_TEST_ITEM_CPP(const char *expected, bool equal, int item);
+    void EDV_LST_ITEM_NOT_EXPECTED_CPP(int item);
+
     // Initialises a character array with a text, reporting it when asked.
     void INI_STR_CPP(char *target, int report, int item, const char *value);
     // The concatenation of texts up to a null one; the result stays valid
@@ -73,7 +97,19 @@ public:
     char *CONCAT_STR_CPP(const char *first, ...);
 
 private:
+    // One check: a V line, or in table mode one more element of the table.
+    void check_line(int item, const std::string &value, bool correct, int bounds_computed,
+                    const std::string &min, const std::string &max);
+    // One item of a list: a Y line for a failed one.
+    void list_item(const char *marker, bool correct, int item);
+
     unsigned long long chrono_start_ = 0;
+    int table_ = 0;                  // the table being checked, 0 when none
+    long table_rank_ = 0;            // its elements checked so far
+    bool table_bad_ = false;
+    std::vector<std::string> table_lines_;  // dimension sizes and failed elements
+    std::vector<int> table_rows_;    // dimensions whose first row has ended
+    int constant_ = 0;               // the learned constant being checked, 0 when none
 };
 
 extern DvRunCpp dravo_run;
@@ -81,7 +117,7 @@ extern DvRunCpp dravo_run;
 // Loop variables of the harness: J1, J2, ... run the repeated tests and
 // dynamic value lists of a test, I1, I2, ... the dimensions of tested arrays.
 extern int J1, J2, J3, J4, J5, J6, J7, J8, J9, J10, J11, J12, J13, J14, J15, J16;
-extern int I1, I2, I3, I4, I5, I6, I7, I8;
+extern int I1, I2, I3, I4, I5, I6, I7, I8, I9, I10, I11, I12, I13, I14, I15, I16;
 
 // Start of main and the name of the trace file of the run.
 #define DVU_INIT_DATA dravo_run.INIT_CPP();
@@ -91,5 +127,13 @@ extern "C" const char *dvu_traces_file;
 // Copies of a caught expected exception into the harness's exception object.
 #define DVW_EXCEP_REFCPY(target, caught) (*(target) = (caught))
 #define DVW_EXCEP_PTRCPY(target, caught) (*(target) = *(caught))
+
+// Lists of the code under test, as containers with front insertion and removal.
+#define DVW_LST_CLEAR(list) ((list).clear())
+#define DVW_LST_INSERT_BEGIN(list, ...) ((list).insert((list).begin(), __VA_ARGS__))
+#define DVW_LST_EMPTY(list) ((list).empty())
+#define DVW_LST_FRONT(list) ((list).front())
+#define DVW_LST_COMPARE(obtained, expected) ((obtained) == (expected))
+#define DVW_LST_ERASE_BEGIN(list) ((list).erase((list).begin()))
 
 #endif

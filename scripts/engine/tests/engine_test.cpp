@@ -27,13 +27,13 @@ class DesignatorParser : public ::testing::TestWithParam<DesignatorCase> {};
 TEST_P(DesignatorParser, GivesTemplateAndRanges)
 {
   const DesignatorCase& c = GetParam();
-  const ParsedDesignator d = ptu_parse_designator_text(c.input);
+  const IndexedName d = ptu_parse_designator(c.input);
   EXPECT_EQ(d.name_template, c.name_template);
   ASSERT_EQ(d.ranges.size(), c.ranges.size());
   for (std::size_t i = 0; i < c.ranges.size(); ++i) {
     SCOPED_TRACE(i);
     const RangeCase& want = c.ranges[i];
-    const ParsedDesignator::Range& got = d.ranges[i];
+    const IndexRange& got = d.ranges[i];
     EXPECT_EQ(got.known, want.known);
     EXPECT_EQ(got.character, want.character);
     if (want.known) {

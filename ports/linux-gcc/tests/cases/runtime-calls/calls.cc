@@ -2,6 +2,8 @@
 // with values inside and outside their bounds.
 #include "TP.h"
 
+#include <list>
+
 int main()
 {
   DVU_INIT_DATA
@@ -47,6 +49,48 @@ int main()
   dravo_run.PTU_FLOAT_CPP((float)(0.125f), 0 + 30);
   dravo_run.PTU_DOUBLE_CPP((double)(0.1), 0 + 31);
   dravo_run.PTU_LONG_DOUBLE_CPP((long double)(2.0L), 0 + 32);
+
+  // A table of 2 x 3 elements: one result line, the failed elements
+  // numbered by their rank after the size of a row.
+  int m[2][3] = {{0, 0, 0}, {0, 7, 0}};
+  dravo_run.SET_MODE_TAB_CPP(33);
+  for (I1 = 0; I1 <= 1; ++I1) {
+    for (I2 = 0; I2 <= 2; ++I2)
+      dravo_run.EDV_INTEGER_CPP(0, 0, (long)(m[I1][I2]), 0 + 33, 10, (long)(0), (long)(0));
+    dravo_run.RUPT_CPP(2);
+  }
+  dravo_run.UNSET_MODE_TAB_CPP(33);
+  dravo_run.SET_MODE_TAB_CPP(34);
+  dravo_run.EDV_INTEGER_CPP(0, 0, (long)(1), 0 + 34, 10, (long)(1), (long)(1));
+  dravo_run.UNSET_MODE_TAB_CPP(34);
+
+  // A list checked item by item: an item that differs, one missing, one left over.
+  std::list<int> l;
+  DVW_LST_CLEAR(l);
+  DVW_LST_INSERT_BEGIN(l, 3);
+  DVW_LST_INSERT_BEGIN(l, 1);
+  dravo_run.SET_MODE_TAB_CPP(35);
+  dravo_run.EDV_LST_TEST_ITEM_CPP("1", DVW_LST_COMPARE(DVW_LST_FRONT(l), (1)), 35);
+  DVW_LST_ERASE_BEGIN(l);
+  dravo_run.EDV_LST_TEST_ITEM_CPP("2", DVW_LST_COMPARE(DVW_LST_FRONT(l), (2)), 35);
+  DVW_LST_ERASE_BEGIN(l);
+  dravo_run.EDV_LST_ITEM_NOT_FOUND_CPP("4", 35);
+  DVW_LST_INSERT_BEGIN(l, 9);
+  if (!DVW_LST_EMPTY(l))
+    dravo_run.EDV_LST_ITEM_NOT_EXPECTED_CPP(35);
+  dravo_run.UNSET_MODE_TAB_CPP(35);
+
+  // A learned constant: the values checked are also its parts.
+  dravo_run.SET_MODE_CST_CPP(36);
+  dravo_run.OPEN_BRA_CPP(36);
+  dravo_run.EDV_INTEGER_CPP(0, 1, (long)(4), 0 + 37, 10, (long)(0), (long)(0));
+  dravo_run.EDV_INTEGER_CPP(0, 1, (long)(5), 0 + 38, 10, (long)(0), (long)(0));
+  dravo_run.CLOSE_BRA_CPP(36);
+  dravo_run.UNSET_MODE_CST_CPP(36);
+
+  // An exception while a table was checked ends it as failed.
+  dravo_run.SET_MODE_TAB_CPP(39);
+  dravo_run.ERV_CPP(39);
 
   dravo_run.EXCEP_CPP(2);
   dravo_run.EXCEP_CPP(6, "Overflow");

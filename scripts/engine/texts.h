@@ -1,0 +1,61 @@
+// Small text helpers shared by the statement handlers of tested variables,
+// lists and environments.
+#pragma once
+
+#include "foundation/files_settings.h"
+#include "foundation/textlib.h"
+#include "scripts/engine/settings.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The language code of the generated code (6 for C++).
+inline int ptu_lang() { return ptu_settings().language_index; }
+
+// `text` without its leading and trailing blanks.
+inline std::string ptu_trim(std::string_view text)
+{
+  std::string out;
+  str_trim(text, out);
+  return out;
+}
+
+// True when the names of the generated code's language ignore case.
+inline bool ptu_upper_names() { return names_upper_cased(ptu_lang()); }
+
+// Splits at the first top-level comma; false after ERRPARENT.
+inline bool ptu_split_comma(std::string_view text, std::string& head, std::string& tail)
+{
+  return str_split_top_level(text, ",", head, tail, ptu_lang()) != 0;
+}
+
+// True when `text` begins with `word` in any case.
+inline bool ptu_starts_nocase(std::string_view text, std::string_view word)
+{
+  if (text.size() < word.size())
+    return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char a = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
+    const char b = word[i] >= 'a' && word[i] <= 'z' ? static_cast<char>(word[i] - 32) : word[i];
+    if (a != b)
+      return false;
+  }
+  return true;
+}
+
+// The parts of a text between its commas outside brackets and quotes.
+inline std::vector<std::string> ptu_split_commas(std::string_view text)
+{
+  std::vector<std::string> parts;
+  std::string rest(text);
+  for (;;) {
+    std::string head, tail;
+    if (!ptu_split_comma(rest, head, tail) || head.size() == rest.size()) {
+      parts.push_back(rest);
+      return parts;
+    }
+    parts.push_back(head);
+    rest = tail;
+  }
+}

@@ -1,0 +1,583 @@
+// Generation of the initialisations and checks of tested variables (the
+// harness walks the index ranges in loops, or unrolls them when value lists
+// are distributed over the elements) and their description records (V, A,
+// R), without analysis of the code under test.
+#include "scripts/engine/variables.h"
+
+#include "foundation/expr.h"
+#include "foundation/files_lists.h"
+#include "foundation/symtab.h"
+#include "scripts/engine/diag.h"
+#include "scripts/engine/engine.h"
+#include "scripts/engine/reader.h"
+#include "scripts/engine/scripts.h"
+#include "scripts/engine/tdc.h"
+#include "scripts/engine/texts.h"
+#include "scripts/engine/vocab.h"
+
+#include <memory>
+
+namespace {
+
+const PtuVariableTexts& texts() { return *ptu_flavour().harness->variables; }
+std::string n(int value) { return std::to_string(value); }
+
+bool location_written;
+
+bool is_constant(const ExprValue& v)
+{
+  return v.cls == ExprClass::INTEGER_CST || v.cls == ExprClass::REAL_CST ||
+         v.cls == ExprClass::STRING_CST;
+}
+
+// The loop variable of the dimension at `depth`.
+std::string loop_variable(int depth, bool character)
+{
+  const int l = ptu_lang();
+  if (l == LANG_ADA || l == LANG_C || l == LANG_CPP)
+    return "I" + n(depth);
+  return (character ? "CSELVIK" : "ISELVIK") + n(depth);
+}
+
+// The bounds of a dimension evaluated by the expression analyser.
+struct Bounds {
+  ExprValue low, high;
+  bool integer = false;    // both integer constants
+  bool character = false;  // both one-character constants
+  int first = 0, last = 0; // their values (character codes)
+  int direction = 1;
+  int size = 1;
+  std::string low_text, high_text;
+};
+
+bool one_character(const ExprValue& v) { return v.text.size() == 1; }
+
+const char* char_string_word() { return ptu_word(W_CHAR_STRING, ptu_script_language()); }
+
+// Evaluates the bounds of `part`; false when they cannot be evaluated.
+bool evaluate_bounds(const RangePart& part, Bounds& b)
+{
+  if (!expr_parse(part.low, b.low, ptu_lang(), PROC_NONE, 0, TYPE_INCONNU, 0) ||
+      !expr_parse(part.high, b.high, ptu_lang(), PROC_NONE, 0, TYPE_INCONNU, 0))
+    return false;
+  expr_value_text(b.low, ptu_lang(), PROC_NONE, TYPE_INCONNU, FMT_DECIMAL_DEF, 0, b.low_text);
+  expr_value_text(b.high, ptu_lang(), PROC_NONE, TYPE_INCONNU, FMT_DECIMAL_DEF, 0, b.high_text);
+  b.low_text = ptu_trim(b.low_text);
+  b.high_text = ptu_trim(b.high_text);
+  if (b.low.cls == ExprClass::INTEGER_CST && b.high.cls == ExprClass::INTEGER_CST) {
+    b.integer = true;
+    pint_to_int(b.first, b.low.integer);
+    pint_to_int(b.last, b.high.integer);
+  } else if (b.low.cls == ExprClass::STRING_CST && b.high.cls == ExprClass::STRING_CST &&
+             one_character(b.low) && one_character(b.high)) {
+    b.character = true;
+    b.first = static_cast<unsigned char>(b.low.text[0]);
+    b.last = static_cast<unsigned char>(b.high.text[0]);
+  }
+  b.direction = b.first <= b.last ? 1 : -1;
+  b.size = (b.first <= b.last ? b.last - b.first : b.first - b.last) + 1;
+  return true;
+}
+
+// The value of an index: an integer, or a character.
+ExprValue index_value(const Bounds& b, int value)
+{
+  if (b.character)
+    return expr_text(ExprClass::STRING_CST, std::string(1, static_cast<char>(value)));
+  Pint p;
+  pint_from_int(p, value);
+  return expr_integer(p);
+}
+
+// Enters the index names of a dimension (and "I" at depth 1) with `value`.
+void define_index(const std::string& name, int depth, const ExprValue& value)
+{
+  symtab_define(name, 1, value, ptu_lang());
+  if (depth == 1)
+    symtab_define("I", 1, value, ptu_lang());
+}
+
+void remove_index(const std::string& name, int depth)
+{
+  symtab_remove(name, ptu_lang());
+  if (depth == 1)
+    symtab_remove("I", ptu_lang());
+}
+
+bool written_as_list(const std::string& text)
+{
+  const std::string t = ptu_trim(text);
+  return t.size() >= 2 && t.front() == '[' && t.back() == ']';
+}
+
+// A list parsed for the items distributed over a dimension.
+using ParsedList = std::unique_ptr<ListValue, void (*)(ListValue*)>;
+ParsedList parse_list(const std::string& text)
+{
+  return ParsedList(list_parse(text, ptu_lang()), [](ListValue* l) { list_free(l); });
+}
+
+// The clauses whose lists are distributed over the elements of a dimension.
+enum Clause { C_INIT, C_EV, C_MIN, C_MAX, C_DELTA };
+
+std::string& clause_text(TestedVariable& v, Clause c)
+{
+  switch (c) {
+    case C_INIT: return v.init;
+    case C_EV: return v.ev;
+    case C_MIN: return v.min;
+    case C_MAX: return v.max;
+    default: return v.delta;
+  }
+}
+
+std::vector<Clause> distributed_clauses(const TestedVariable& v)
+{
+  std::vector<Clause> out;
+  if (v.init_given && !v.init_in && !v.init_from && !(v.init_absent && v.init.empty()))
+    out.push_back(C_INIT);
+  if (v.ev_given && !v.ev_in && !(v.ev_shown && v.ev.empty()))
+    out.push_back(C_EV);
+  if (v.min_given)
+    out.push_back(C_MIN);
+  if (v.max_given)
+    out.push_back(C_MAX);
+  if (v.delta_kind != 0)
+    out.push_back(C_DELTA);
+  return out;
+}
+
+// The k-th items of the distributed clauses of `source` go to `target`
+// (a text that is no list stays whole); false after ELEMLISTE.
+bool choose_items(TestedVariable& target, TestedVariable& source, int k)
+{
+  bool ok = true;
+  for (const Clause c : distributed_clauses(source)) {
+    ParsedList list = parse_list(clause_text(source, c));
+    std::string item;
+    if (!list_item(list.get(), k, item))
+      ok = false;
+    clause_text(target, c) = item;
+  }
+  return ok;
+}
+
+// --- Checks of one element. ---
+
+std::string value_image(const ExprValue& value, const TestedVariable& v)
+{
+  std::string text;
+  expr_value_text(value, ptu_lang(), PROC_NONE, v.type_class, FMT_DECIMAL_DEF, v.size, text);
+  return ptu_trim(text);
+}
+
+// MIN above MAX for values of one class (strings: neither less nor equal).
+bool min_above_max(const ExprValue& min, const ExprValue& max)
+{
+  if (min.cls != max.cls)
+    return false;
+  switch (min.cls) {
+    case ExprClass::INTEGER_CST: return pint_compare(min.integer, max.integer) > 0;
+    case ExprClass::REAL_CST: return pfloat_compare(min.real, max.real) > 0;
+    case ExprClass::STRING_CST: return min.text > max.text;
+    default: return false;
+  }
+}
+
+bool gen_element(const std::string& designator, TestedVariable v, int element,
+                 const std::string& index, bool compressed)
+{
+  const int errors = ptu_error_count();
+  ExprValue dv;
+  std::string d;
+  if (!expr_parse(designator, dv, ptu_lang(), PROC_NONE, 0, v.type_class, v.size) ||
+      !expr_value_text(dv, ptu_lang(), PROC_NONE, v.type_class, FMT_DECIMAL_DEF, v.size, d))
+    return false;
+  d = ptu_trim(d);
+
+  std::string line;
+  ExprValue init, ev, delta, min, max;
+  bool ok = true;
+  if (!(v.init_absent && v.init.empty()))
+    ok = ptu_value_text(v.init_given, v.init, v, true, "INIT", line, false, true, &init) && ok;
+  if (!(v.ev_shown && v.ev.empty()))
+    ok = ptu_value_text(v.ev_given, v.ev, v, true, "VA", line, false, true, &ev) && ok;
+  ok = ptu_value_text(v.delta_kind != 0, v.delta, v, false, "DELTA", line, true, true, &delta) &&
+       ok;
+  ok = ptu_value_text(v.min_given, v.min, v, false, "MIN", line, false, true, &min) && ok;
+  ok = ptu_value_text(v.max_given, v.max, v, false, "MAX", line, false, true, &max) && ok;
+  if (ok && v.delta_kind != 0) {
+    ok = expr_abs(delta, ptu_lang()) != 0;
+    v.delta = value_image(delta, v);
+  }
+  if (ok) {
+    auto bound = [&](bool given, ExprValue& value, const char* op) {
+      if (given)
+        return;
+      if (v.delta_kind != 0)
+        expr_apply_operator(value, ev, delta, op, ptu_lang(), v.type_class, v.size);
+      else
+        value = ev;
+    };
+    bound(v.min_given, min, "-");
+    bound(v.max_given, max, "+");
+    std::string min_text, max_text;
+    bool bound_not_constant = false;
+    if (!(v.ev_shown && v.ev.empty() && !v.min_given && !v.max_given)) {
+      if (min.cls == ExprClass::ERROR || max.cls == ExprClass::ERROR) {
+        ok = false;
+      } else {
+        min_text = value_image(min, v);
+        max_text = value_image(max, v);
+        bound_not_constant = !is_constant(min) || !is_constant(max);
+        if (min_above_max(min, max))
+          ptu_warning("MINMAXVAL", "");
+      }
+    }
+    const bool init_not_constant =
+        !compressed && v.init_given && !v.init_absent && !is_constant(init);
+    if (ok) {
+      CheckedVariable c;
+      c.type_class = v.type_class;
+      c.type_word = v.type_code;
+      c.type_code = v.type_code;
+      c.display_format = v.display_format;
+      c.ev_shown = v.ev_shown;
+      c.init_absent = v.init_absent;
+      texts().element(d, v.init, min_text, max_text, c, element, index, init_not_constant,
+                      bound_not_constant);
+    }
+  }
+  ptu_remove_value_names();
+  // A check the script asks for that cannot be written fails the run.
+  if (!ok && ptu_error_count() == errors)
+    ptu_error("TYPEINCOM", designator);
+  return ok;
+}
+
+// --- The walk of the checks. ---
+
+bool walk_checks(VarStatement& s, std::size_t at, const std::string& prefix, int element,
+                 const std::string& index, int& count, int depth, bool compressed)
+{
+  count = 0;
+  if (at >= s.parts.size())
+    return false;
+  const RangePart& part = s.parts[at];
+  if (!part.has_range) {
+    if (!gen_element(prefix + part.text, s.var, element, index, compressed))
+      return false;
+    count = 1;
+    return true;
+  }
+  TestedVariable& v = s.var;
+  bool unrolled = false;
+  for (std::string* text : {&v.init, &v.ev, &v.delta, &v.min, &v.max}) {
+    if (text == &v.init && (!v.init_given || v.init_in))
+      continue;
+    if (text == &v.ev && (!v.ev_given || v.ev_in))
+      continue;
+    *text = ptu_trim(ptu_constant_or_text(*text));
+    if (written_as_list(*text))
+      unrolled = true;
+  }
+  Bounds b;
+  if (!evaluate_bounds(part, b))
+    return false;
+  const std::string variable = loop_variable(depth, b.character);
+  const std::string element_prefix = prefix + part.text + variable;
+  if (!b.integer && !b.character) {
+    const bool low_string = b.low.cls == ExprClass::STRING_CST;
+    const bool high_string = b.high.cls == ExprClass::STRING_CST;
+    if (low_string && high_string) {
+      ptu_error("TYPESMISM", char_string_word());
+      return false;
+    }
+    if ((low_string && b.high.cls == ExprClass::INTEGER_CST) ||
+        (high_string && b.low.cls == ExprClass::INTEGER_CST)) {
+      ptu_error("TYPESMISM", std::string(expr_class_name(b.low.cls)) + " , " +
+                                 expr_class_name(b.high.cls));
+      return false;
+    }
+    if (!compressed || unrolled || ptu_lang() == LANG_PASCAL || ptu_lang() == LANG_MODULA2) {
+      ptu_error("TAITABINC", part.text + "..]");
+      return false;
+    }
+    b.direction = 1;
+    b.size = 1;
+  }
+  const bool learned = !v.learned.empty() && ptu_settings().learn;
+  if (learned)
+    ptu_emit_mode(MODE_LEARNED, true, v.j_record);
+  bool ok = true;
+  if (unrolled) {
+    int k = 1;
+    for (int value = b.first;; value += b.direction, ++k) {
+      define_index(variable, depth, index_value(b, value));
+      VarStatement e = s;
+      int c = 0;
+      if (choose_items(e.var, v, k) &&
+          walk_checks(e, at + 1, element_prefix, element, index, c, depth + 1, compressed)) {
+        count += c;
+        element += c;
+      } else {
+        ok = false;
+      }
+      remove_index(variable, depth);
+      if (value == b.last)
+        break;
+    }
+  } else {
+    texts().index_loop_open(b.low_text, b.high_text, b.direction, variable, v.init_absent);
+    const std::string low = n(b.first);
+    const std::string next_index =
+        compressed ? "0"
+        : b.direction > 0
+            ? "((" + index + ")*" + n(b.size) + ")+" + variable + "-(" + low + ")"
+            : "((" + index + ")*" + n(b.size) + ")-" + variable + "+(" + low + ")";
+    int c = 0;
+    ok = walk_checks(s, at + 1, element_prefix, element, next_index, c, depth + 1, compressed);
+    count = c * b.size;
+    texts().index_loop_close(v.init_absent);
+    if (compressed && depth > 1)
+      texts().row_break(depth);
+  }
+  if (learned)
+    ptu_emit_mode(MODE_LEARNED, false, v.j_record);
+  return ok;
+}
+
+// --- Description records. ---
+
+void write_location(const char* tag, int file, int line)
+{
+  ptu_tdc_write(std::string(tag) + " " + n(file) + " " + n(line));
+}
+
+// "FORM=" with N (shown) or C (checked) and the letter and size of the display.
+std::string display_form(const TestedVariable& v, bool with_pointers)
+{
+  std::string form = std::string("FORM=") + (v.ev_shown ? "N" : "C");
+  const int size = v.size < 0 ? -v.size : v.size;
+  if (v.type_class == TYPE_ENTIER || (with_pointers && v.type_class == TYPE_POINTEUR)) {
+    const char* letters = "HDBU";
+    if (v.display_format >= FMT_HEXA && v.display_format <= FMT_UNSIGNED)
+      form += letters[v.display_format] + n(size);
+    else if (v.display_format == FMT_DECIMAL_DEF)
+      form += (v.size < 0 ? "D" : "U") + n(size);
+  } else if (v.type_class == TYPE_REEL) {
+    if (v.display_format == FMT_FLOAT)
+      form += "F" + n(size);
+    else if (v.display_format == FMT_REAL)
+      form += "E" + n(size);
+  }
+  return form;
+}
+
+// The INIT part and the expected part of a V or A record; false when a
+// value text fails.
+bool record_parts(TestedVariable& v, std::string& init_part, std::string& expected)
+{
+  bool ok = true;
+  if (v.init_in) {
+    ok = ptu_list_text(v.init, v, "INIT", init_part);
+  } else if (v.init_from) {
+    std::string text = v.init;
+    ok = ptu_range_text(v, text, "INIT=FROM", init_part);
+  } else if (!(v.init_absent && v.init.empty())) {
+    ok = ptu_value_text(v.init_given, v.init, v, true, "INIT", init_part, false, false, nullptr);
+    if (ok && v.init_absent) {
+      const std::size_t eq = init_part.find('=');
+      const std::string rest = eq == std::string::npos ? std::string() : init_part.substr(eq + 1);
+      init_part = init_part.substr(0, eq) + "=?" + (rest.empty() ? "," : " " + rest);
+    }
+  } else {
+    init_part = " INIT=? ,";
+  }
+  std::string scratch;
+  if (v.ev_in) {
+    ok = ptu_list_text(v.ev, v, "VA", scratch) && ok;
+  } else if (!(v.ev_shown && v.ev.empty())) {
+    ok = ptu_value_text(v.ev_given, v.ev, v, true, "VA", scratch, false, false, nullptr) && ok;
+    if (v.ev_shown)
+      v.ev = "? " + v.ev;
+  } else {
+    v.ev = "? " + (v.learned_known ? v.learned : std::string());
+  }
+  ok = ptu_value_text(v.delta_kind != 0, v.delta, v, false, "DELTA", scratch, true, false,
+                      nullptr) && ok;
+  ok = ptu_value_text(v.min_given, v.min, v, false, "MIN", scratch, false, false, nullptr) && ok;
+  ok = ptu_value_text(v.max_given, v.max, v, false, "MAX", scratch, false, false, nullptr) && ok;
+  if (v.ev_in)
+    expected = " VA IN (" + n(v.ev_loop_level) + ") " + v.ev;
+  else if (v.ev_given)
+    expected = " VA=" + v.ev + (v.delta_kind != 0 ? " +/- " + v.delta : "");
+  else
+    expected = " VA=" + v.min + "<=VA<=" + v.max;
+  return ok;
+}
+
+void gen_record(const std::string& designator, TestedVariable v)
+{
+  const int errors = ptu_error_count();
+  ExprValue dv;
+  std::string d;
+  if (!expr_parse(designator, dv, ptu_lang(), PROC_NONE, 0, v.type_class, v.size) ||
+      !expr_value_text(dv, ptu_lang(), PROC_NONE, v.type_class, FMT_DECIMAL_DEF, v.size, d))
+    return;
+  d = ptu_trim(d);
+  std::string init_part, expected;
+  const bool ok = record_parts(v, init_part, expected);
+  if (ok) {
+    if (!location_written)
+      write_location("E12", ptu_script_file_index(), ptu_current_line());
+    ptu_tdc_write_long("V" + n(ptu_item_number()) + " " + d + " RA=" + display_form(v, true) +
+                       "," + init_part + expected + ",");
+  } else if (ptu_error_count() == errors) {
+    ptu_error("TYPEINCOM", d);
+  }
+  ptu_remove_value_names();
+  ptu_next_item();
+}
+
+void walk_records(VarStatement& s, std::size_t at, const std::string& prefix, int depth)
+{
+  if (at >= s.parts.size())
+    return;
+  const RangePart& part = s.parts[at];
+  if (!part.has_range) {
+    gen_record(prefix + part.text, s.var);
+    return;
+  }
+  Bounds b;
+  if (!evaluate_bounds(part, b))
+    return;
+  if (b.low.cls != b.high.cls) {
+    ptu_error("TAITABINC", part.text + "..]");
+    return;
+  }
+  if (b.low.cls != ExprClass::INTEGER_CST && b.low.cls != ExprClass::STRING_CST) {
+    ptu_error("TYPEBORNE", expr_class_name(b.low.cls));
+    return;
+  }
+  if (!b.integer && !b.character) {
+    ptu_error("TYPESMISM", char_string_word());
+    return;
+  }
+  const std::string variable = loop_variable(depth, b.character);
+  const std::string element_prefix = prefix + part.text + variable;
+  TestedVariable& v = s.var;
+  int k = 1;
+  for (int value = b.first;; value += b.direction, ++k) {
+    define_index(variable, depth, index_value(b, value));
+    VarStatement e = s;
+    bool ok = true;
+    auto take = [&](std::string& text, const char* code) {
+      // A list of values (INIT IN, EV IN): each of its elements gives its k-th item.
+      if (!written_as_list(text)) {
+        ptu_error(code, text);
+        ok = false;
+        return;
+      }
+      std::string rebuilt = "[";
+      for (const std::string& element : ptu_list_items(text)) {
+        ParsedList l = parse_list(element);
+        std::string item;
+        ok = list_item(l.get(), k, item) != 0 && ok;
+        rebuilt += item + ",";
+      }
+      if (rebuilt.back() == ',')
+        rebuilt.back() = ']';
+      else
+        rebuilt += "]";
+      text = rebuilt;
+    };
+    if (v.init_in)
+      take(e.var.init, "LISTEINIT");
+    if (v.ev_in)
+      take(e.var.ev, "LISTEVAIN");
+    ok = choose_items(e.var, v, k) && ok;
+    if (ok)
+      walk_records(e, at + 1, element_prefix, depth + 1);
+    remove_index(variable, depth);
+    if (value == b.last)
+      break;
+  }
+}
+
+}  // namespace
+
+bool ptu_gen_var_checks(const VarStatement& statement, const std::string& prefix, int element,
+                        const std::string& index, int& count, int depth, bool compressed)
+{
+  VarStatement copy = statement;
+  TestedVariable& v = copy.var;
+  bool ok = true;
+  // The dynamic lists run for the whole test: prepared once, their current
+  // value stands in the clause for every element.
+  if (v.init_in) {
+    ok = (v.init_selector.empty() ? ptu_dyn_init_in(v) : ptu_dyn_init_selector(v)) && ok;
+    v.init_in = false;
+  }
+  if (v.init_from) {
+    ok = ptu_dyn_init_range(v) && ok;
+    v.init_from = false;
+  }
+  if (v.ev_in) {
+    ok = ptu_dyn_ev_in(v) && ok;
+    v.ev_in = false;
+  }
+  return walk_checks(copy, 0, prefix, element, index, count, depth, compressed) && ok;
+}
+
+void ptu_emit_mode(ModeWrapper mode, bool open, int number)
+{
+  texts().mode(mode, open, number);
+}
+
+void ptu_gen_var_records(const VarStatement& statement, const std::string& prefix, int depth)
+{
+  VarStatement copy = statement;
+  walk_records(copy, 0, prefix, depth);
+}
+
+void ptu_gen_var_table_record(const VarStatement& statement, const std::string& designator)
+{
+  const int errors = ptu_error_count();
+  const int number = ptu_next_item();
+  TestedVariable v = statement.var;
+  std::string init_part, expected;
+  if (record_parts(v, init_part, expected))
+    ptu_tdc_write_long("A" + n(number) + " " + designator + " RA=" + display_form(v, false) +
+                       "," + init_part + expected);
+  else if (ptu_error_count() == errors)
+    ptu_error("TYPEINCOM", designator);
+  ptu_remove_value_names();
+}
+
+void ptu_gen_value_count_record(const VarStatement& statement)
+{
+  const TestedVariable& v = statement.var;
+  if (v.init_in && !v.init_selector.empty()) {
+    ptu_tdc_write("R0 " + n(v.init_loop_counter));
+    return;
+  }
+  if (v.init_in) {
+    ptu_tdc_write("R" + n(ptu_next_item()) + " " + n(v.init_count));
+    return;
+  }
+  if (!v.init_from)
+    return;
+  const int number = ptu_next_item();
+  if (v.init_count != 0) {
+    ptu_tdc_write("R" + n(number) + " " + n(v.init_count));
+    return;
+  }
+  ptu_tdc_write("R" + n(number) + " ?");
+  std::string low, high, step, rest;
+  if (v.init_from_kind == 0 && !ptu_settings().no_edit && ptu_split_comma(v.init, low, rest) &&
+      ptu_split_comma(rest, high, step))
+    texts().range_count(number, ptu_trim(low), ptu_trim(high), ptu_trim(step));
+}
+
+void ptu_set_location_written(bool written) { location_written = written; }
