@@ -63,24 +63,11 @@ void cana_record_defined(const char* name);
 // Records a directory whose headers are system headers.
 void cana_add_system_prefix(const char* directory);
 
-// Modifier words taken as type qualifiers by the declaration lexer.
-void cana_modifier_add(const char* word);
-bool cana_modifier_find(const char* word);
-void cana_modifier_remove(const char* word);
-void cana_modifier_clear();
-
-// The registered message callback, and the unit name of new entries.
-AnaMessageCallback cana_message_callback();
-void cana_set_message_callback(AnaMessageCallback callback);
+// The unit name of new entries (the source of the last declaration parse).
 const char* cana_current_unit();
 void cana_set_current_unit(const char* unit);
-// Hands a diagnostic to the registered callback.
+// Hands a diagnostic to the analysers' message callback (cxx_emit_message).
 void cana_emit_message(unsigned severity, const char* code, const char* argument, const char* file, int line);
-// A callback that only records that something was reported.
-void cana_note_message(unsigned severity, const char* code, const QString* argument, const char* file, int line);
-// Clears and reads the mark that cana_note_message sets.
-void cana_clear_message_mark();
-bool cana_message_mark();
 
 // The symbol table and owner set by the last parse entry point.
 CanaSymbolTable* cana_current_table();

@@ -9,6 +9,7 @@
 
 #include "analysis/c/cana_decl_grammar.h"
 #include "analysis/c/cana_keywords.h"
+#include "analysis/cxx/cmodif.h"
 #include "cana_decl_parser.hpp"
 
 // ---------------------------------------------------------------------------
@@ -211,7 +212,7 @@ bool is_type_start(const std::string& word) {
         return false;
     }
   }
-  if (cana_modifier_find(word.c_str())) return true;
+  if (cmodif_find(word.c_str(), &cmodif_first, &cmodif_last)) return true;
   CanaLink* l = cana_lookup_symbol(word.c_str(), cana_decl_state().table, "");
   return l && l->decl->type && l->decl->type->kind == CANA_TYPEDEF;
 }
@@ -286,7 +287,7 @@ int word_token(CanaDeclParse& s, CANA_DECL_YYSTYPE* value) {
     return member_name_position(s) ? MEMBER_TYPE_NAME : TYPE_NAME;
   }
   value->text = cana_intern(s.token);
-  return cana_modifier_find(s.token.c_str()) ? MODIFIER_WORD : IDENTIFIER;
+  return cmodif_find(s.token.c_str(), &cmodif_first, &cmodif_last) ? MODIFIER_WORD : IDENTIFIER;
 }
 
 int lex(CanaDeclParse& s, CANA_DECL_YYSTYPE* value) {
@@ -441,7 +442,7 @@ int cana_decl_parse() {
 
 void cana_parse_declarations(const char* text, CanaSymbolTable* table, const char* owner, const char* source,
                              int line, AnaMessageCallback callback, int mode) {
-  cana_set_message_callback(callback);
+  cxx_set_message_callback(callback);
   cana_set_current_unit(source && *source ? cana_intern(source) : nullptr);
   cana_set_current_table(table);
   cana_set_current_owner(owner && *owner ? cana_intern(owner) : nullptr);

@@ -388,16 +388,16 @@ int type_name_trial(const char* start, CANA_EXPR_YYSTYPE* value, bool* failed) {
   std::string text(start, stop);
   CanaSymbolTable* table = cana_current_table();
   const char* owner = cana_expr_owner();
-  AnaMessageCallback saved = cana_message_callback();
+  AnaMessageCallback saved = cxx_message_callback();
   const char* savedUnit = cana_current_unit();
-  cana_clear_message_mark();
+  cxx_reset_message_seen();
   std::string decl = " __dravo_var(" + text + ");";
-  cana_parse_declarations(decl.c_str(), table, owner, s.file, s.line, cana_note_message, 0);
-  cana_set_message_callback(saved);
+  cana_parse_declarations(decl.c_str(), table, owner, s.file, s.line, cxx_note_message, 0);
+  cxx_set_message_callback(saved);
   cana_set_current_unit(savedUnit);
   CanaLink* l = cana_lookup_symbol("__dravo_var", table, owner);
   bool typeName = false;
-  if (!cana_message_mark() && l && l->decl->type && l->decl->type->kind == CANA_FUNCTION) {
+  if (!cxx_message_seen() && l && l->decl->type && l->decl->type->kind == CANA_FUNCTION) {
     CanaParam* p = l->decl->type->functionData()->first;
     typeName = p && p->decl && p->decl->type && !p->decl->name;
   }

@@ -60,7 +60,7 @@ template <typename Use>
 auto with_type(CanaExprNode* node, Use use) {
   CanaExprParse& s = cana_expr_state();
   int mark = cana_defer_size(1);
-  CanaTypeDesc* t = cana_expression_type(node, s.file, s.line, expression_owner(), cana_message_callback());
+  CanaTypeDesc* t = cana_expression_type(node, s.file, s.line, expression_owner(), cxx_message_callback());
   auto result = use(t);
   cana_defer_release_to(1, mark, cana_current_table());
   return result;
@@ -117,7 +117,7 @@ void cana_expr_error(const char* /*message*/) {
 int cana_expr_parse() { return cana_expr_yyparse() == 0 ? 0 : 1; }
 
 CanaExprNode* cana_parse_expression(const char* text, const char* file, int line, AnaMessageCallback callback) {
-  cana_set_message_callback(callback);
+  cxx_set_message_callback(callback);
   if (!text || !*text) return nullptr;
   CanaExprParse parse;
   parse.textStart = parse.cursor = text;
@@ -135,7 +135,7 @@ CanaExprNode* cana_parse_expression(const char* text, const char* file, int line
 
 void cana_normalize_value_text(std::string& text, const char* file, int line) {
   cana_set_comma_mode(true);
-  CanaExprNode* tree = cana_parse_expression(text.c_str(), "", 0, cana_message_callback());
+  CanaExprNode* tree = cana_parse_expression(text.c_str(), "", 0, cxx_message_callback());
   if (tree) {
     std::string out;
     CanaExprParse& s = cana_expr_state();
@@ -153,7 +153,7 @@ void cana_normalize_value_text(std::string& text, const char* file, int line) {
 }
 
 int cana_initializer_count(const char* text, const char* location) {
-  CanaExprNode* tree = cana_parse_expression(text, location, 0, cana_message_callback());
+  CanaExprNode* tree = cana_parse_expression(text, location, 0, cxx_message_callback());
   int n = -1;
   if (tree && tree->kind == CANA_EXPR_LIST) n = static_cast<int>(tree->items.size());
   else if (tree && tree->kind != CANA_EXPR_EMPTY) n = 1;
@@ -402,14 +402,14 @@ CanaExprNode* ex_sizeof_type(CanaExprNode* sizeofWord, CanaExprNode* typeName) {
   CanaExprParse& s = cana_expr_state();
   CanaSymbolTable* table = cana_current_table();
   const char* owner = expression_owner();
-  AnaMessageCallback saved = cana_message_callback();
+  AnaMessageCallback saved = cxx_message_callback();
   const char* savedUnit = cana_current_unit();
-  cana_clear_message_mark();
+  cxx_reset_message_seen();
   std::string decl = std::string("__dravo_var(") + (typeName->text ? typeName->text : "") + ");";
-  cana_parse_declarations(decl.c_str(), table, owner, s.file, s.line, cana_note_message, 0);
-  cana_set_message_callback(saved);
+  cana_parse_declarations(decl.c_str(), table, owner, s.file, s.line, cxx_note_message, 0);
+  cxx_set_message_callback(saved);
   cana_set_current_unit(savedUnit);
-  bool failed = cana_message_mark();
+  bool failed = cxx_message_seen();
   CanaLink* l = cana_lookup_symbol("__dravo_var", table, owner);
   CanaTypeDesc* paramType = nullptr;
   if (!failed && l && l->decl->type && l->decl->type->kind == CANA_FUNCTION) {

@@ -193,14 +193,14 @@ CanaTypeDesc* binary(CanaExprNode* n, CanaTypeDesc* context, const Where& w) {
 
 CanaTypeDesc* cast(CanaExprNode* n, const Where& w) {
   CanaSymbolTable* table = cana_current_table();
-  AnaMessageCallback saved = cana_message_callback();
+  AnaMessageCallback saved = cxx_message_callback();
   const char* savedUnit = cana_current_unit();
-  cana_clear_message_mark();
+  cxx_reset_message_seen();
   std::string decl = "__dravo_var(" + text_of(n->a) + ");";
-  cana_parse_declarations(decl.c_str(), table, w.owner, "", 0, cana_note_message, 0);
-  cana_set_message_callback(saved);
+  cana_parse_declarations(decl.c_str(), table, w.owner, "", 0, cxx_note_message, 0);
+  cxx_set_message_callback(saved);
   cana_set_current_unit(savedUnit);
-  bool failed = cana_message_mark();
+  bool failed = cxx_message_seen();
   CanaLink* l = cana_lookup_symbol("__dravo_var", table, w.owner);
   CanaTypeDesc* result = nullptr;
   if (!failed && l && l->decl->type && l->decl->type->kind == CANA_FUNCTION) {
@@ -236,10 +236,10 @@ CanaTypeDesc* type_of(CanaExprNode* n, CanaTypeDesc* context, const Where& w) {
       return nullptr;
     }
     case CANA_EXPR_CALL: {
-      AnaMessageCallback saved = cana_message_callback();
-      cana_set_message_callback(nullptr);
+      AnaMessageCallback saved = cxx_message_callback();
+      cxx_set_message_callback(cxx_note_message);
       CanaTypeDesc* t = type_of(n->a, context, w);
-      cana_set_message_callback(saved);
+      cxx_set_message_callback(saved);
       take_resolution(n, n->a);
       t = follow(t);
       if (t && t->kind == CANA_POINTER) t = follow(t->box()->pointee);
@@ -314,6 +314,6 @@ CanaTypeDesc* cana_type_of_expr(CanaExprNode* node, CanaTypeDesc* structContext,
 
 CanaTypeDesc* cana_expression_type(CanaExprNode* node, const char* file, int line, const char* owner,
                                    AnaMessageCallback callback) {
-  cana_set_message_callback(callback);
+  cxx_set_message_callback(callback);
   return type_of(node, nullptr, Where{file, line, owner});
 }

@@ -12,6 +12,7 @@
 
 #include "analysis/c/cana_internal.h"
 #include "analysis/c/cana_text.h"
+#include "analysis/cxx/cmodif.h"
 #include "foundation/files_lists.h"
 #include "foundation/ribbon.h"
 
@@ -122,8 +123,6 @@ void cana_pragma_signof(const char* text, const char* end) {
 
 namespace {
 struct MessageSlot {
-  AnaMessageCallback callback = nullptr;
-  bool mark = false;
   const char* unit = nullptr;
   CanaSymbolTable* table = nullptr;
   const char* owner = nullptr;
@@ -134,8 +133,6 @@ MessageSlot& slot() {
 }
 }  // namespace
 
-AnaMessageCallback cana_message_callback() { return slot().callback; }
-void cana_set_message_callback(AnaMessageCallback callback) { slot().callback = callback; }
 const char* cana_current_unit() { return slot().unit; }
 void cana_set_current_unit(const char* unit) { slot().unit = unit; }
 CanaSymbolTable* cana_current_table() { return slot().table; }
@@ -144,17 +141,9 @@ const char* cana_current_owner() { return slot().owner; }
 void cana_set_current_owner(const char* owner) { slot().owner = owner; }
 
 void cana_emit_message(unsigned severity, const char* code, const char* argument, const char* file, int line) {
-  if (!slot().callback) return;
   QString arg = QString::fromLatin1(argument ? argument : "");
-  slot().callback(severity, code, &arg, file ? file : "", line);
+  cxx_emit_message(severity, code, &arg, file ? file : "", line);
 }
-
-void cana_note_message(unsigned, const char*, const QString*, const char*, int) {
-  slot().mark = true;
-}
-
-void cana_clear_message_mark() { slot().mark = false; }
-bool cana_message_mark() { return slot().mark; }
 
 // ---------------------------------------------------------------------------
 // Deferred-release lists.
@@ -187,35 +176,6 @@ void cana_defer_release(int index, bool free, CanaSymbolTable* table) {
   if (index < 0 || index > 3) return;
   while (!deferred(index).empty()) cana_defer_pop(index, free, table);
 }
-
-// ---------------------------------------------------------------------------
-// Modifier words.
-
-static std::vector<const char*>& modifiers() {
-  static std::vector<const char*> words;
-  return words;
-}
-
-void cana_modifier_add(const char* word) {
-  if (const char* w = cana_intern(word ? word : "")) modifiers().push_back(w);
-}
-
-bool cana_modifier_find(const char* word) {
-  for (const char* w : modifiers())
-    if (cana_same_text(w, word)) return true;
-  return false;
-}
-
-void cana_modifier_remove(const char* word) {
-  auto& v = modifiers();
-  for (size_t i = 0; i < v.size(); i++)
-    if (cana_same_text(v[i], word)) {
-      v.erase(v.begin() + static_cast<long>(i));
-      return;
-    }
-}
-
-void cana_modifier_clear() { modifiers().clear(); }
 
 // ---------------------------------------------------------------------------
 // Scanning raw texts.
@@ -420,7 +380,8 @@ void cana_reset_run() {
   cana_settings() = CanaSettings{};
   size_list().clear();
   for (int i = 0; i < 4; i++) deferred(i).clear();
-  modifiers().clear();
+  cmodif_clear(&cmodif_first);
+  cxx_set_message_callback(nullptr);
   Recording& r = recording();
   for (CanaUsedName* u = r.used; u;) {
     CanaUsedName* next = u->next;

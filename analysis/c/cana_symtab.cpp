@@ -493,15 +493,15 @@ void cana_symtab_free(CanaSymbolTable* table) {
 CanaTypeDesc* cana_type_from_text(const char* text, CanaSymbolTable* table, const char* owner,
                                   const char* location, int line) {
   std::string decl = std::string("__dravo_var(") + (text ? text : "") + ");";
-  AnaMessageCallback saved = cana_message_callback();
+  AnaMessageCallback saved = cxx_message_callback();
   const char* savedUnit = cana_current_unit();
-  cana_clear_message_mark();
-  cana_parse_declarations(decl.c_str(), table, owner, location, line, cana_note_message, 0);
-  cana_set_message_callback(saved);
+  cxx_reset_message_seen();
+  cana_parse_declarations(decl.c_str(), table, owner, location, line, cxx_note_message, 0);
+  cxx_set_message_callback(saved);
   cana_set_current_unit(savedUnit);
   CanaTypeDesc* result = nullptr;
   CanaLink* l = cana_lookup_symbol("__dravo_var", table, owner);
-  if (!cana_message_mark() && l && is_function(l->decl->type)) {
+  if (!cxx_message_seen() && l && is_function(l->decl->type)) {
     CanaParam* p = l->decl->type->functionData()->first;
     if (p && p->decl && p->decl->type && !p->decl->name)
       result = cana_type_clone(nullptr, p->decl->type, table, false, nullptr, nullptr);

@@ -5,14 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/cxx/cerror.h"
 #include "foundation/pint.h"
-
-class QString;
-
-// Receives every diagnostic of the analysers: severity (0 internal, 1 fatal,
-// 2 error, 3 warning, 4 information), code, argument, file and line.
-typedef void (*AnaMessageCallback)(unsigned int severity, const char* code, const QString* argument,
-                                   const char* file, int line);
 
 struct CanaTypeDesc;
 struct CanaDecl;

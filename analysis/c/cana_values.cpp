@@ -113,7 +113,7 @@ void cana_array_initializer(CanaExprNode** value, const CanaExprDimension* dim, 
   --*level;
   std::string text;
   cana_list_expand_text(v, dim, text, level, file, line);
-  replace(value, cana_parse_expression(text.c_str(), file, line, cana_message_callback()));
+  replace(value, cana_parse_expression(text.c_str(), file, line, cxx_message_callback()));
 }
 
 void cana_struct_initializer(CanaExprNode** value, CanaTypeDesc* type, const char* file, int line) {
@@ -203,8 +203,8 @@ void cana_check_index(CanaExprNode* index, CanaTypeDesc* arrayType, const char* 
   // Dimension texts may name things the analyser does not know: what they
   // leave unevaluated is no fault of the value being checked.
   std::string check = "(" + dim + ")-(" + indexText + ")";
-  CanaExprNode* rest = cana_parse_expression(check.c_str(), file, line, cana_note_message);
-  cana_set_message_callback(callback);
+  CanaExprNode* rest = cana_parse_expression(check.c_str(), file, line, cxx_note_message);
+  cxx_set_message_callback(callback);
   if (is_int(rest) && (rest->ival.b[0] & 0x80 || rest->ival == pint_const[0]))
     cana_emit(3, "INDICEINC", indexText, file, line);
   cana_expr_free(&rest);
@@ -242,7 +242,7 @@ static void check_indices(CanaExprNode* n, const char* file, int line, const cha
 void cana_check_indices(CanaExprNode* node, const char* file, int line, const char* owner,
                         AnaMessageCallback callback) {
   int mark = cana_defer_size(1);
-  cana_set_message_callback(callback);
+  cxx_set_message_callback(callback);
   check_indices(node, file, line, owner, callback);
   cana_defer_release_to(1, mark, cana_current_table());
 }
@@ -260,7 +260,7 @@ std::vector<const CanaEnumerator*>& folding() {
 }
 
 CanaExprNode* parse(const std::string& text, const char* file, int line) {
-  return cana_parse_expression(text.c_str(), file, line, cana_message_callback());
+  return cana_parse_expression(text.c_str(), file, line, cxx_message_callback());
 }
 
 // An operand's text for re-parsing; anything but a constant or a name keeps
@@ -338,7 +338,7 @@ CanaExprNode* cana_fold_constant(CanaExprNode* n, const char* owner, const char*
     }
     case CANA_EXPR_CAST: {
       int mark = cana_defer_size(1);
-      CanaTypeDesc* t = cana_expression_type(n, file, line, owner, cana_message_callback());
+      CanaTypeDesc* t = cana_expression_type(n, file, line, owner, cxx_message_callback());
       while (t && t->kind == CANA_TYPEDEF) t = t->data ? t->typedefData()->named : nullptr;
       CanaExprNode* x = cana_fold_constant(n->b, owner, file, line);
       CanaExprNode* result = nullptr;
@@ -377,7 +377,7 @@ void cana_enum_values(CanaTypeDesc* type, const char* owner, const char* locatio
   ed->valuesComputed = 1;
   for (CanaEnumerator* e = ed->first; e; e = e->next) {
     if (e->valueExpr) {
-      CanaExprNode* tree = cana_parse_expression(e->valueExpr, location, line, cana_message_callback());
+      CanaExprNode* tree = cana_parse_expression(e->valueExpr, location, line, cxx_message_callback());
       CanaExprNode* folded = cana_fold_constant(tree, owner, location, line);
       if (is_int(folded)) {
         e->value = folded->ival;
@@ -414,9 +414,9 @@ void cana_check_initializer(CanaExprNode** value, CanaTypeDesc* type, const char
   for (CanaTypeDesc* a = t; a && a->kind == CANA_ARRAY; a = cana_type_resolve(a->arrayData()->element)) {
     int count = -1;
     if (a->arrayData()->dimText) {
-      AnaMessageCallback callback = cana_message_callback();
-      CanaExprNode* n = cana_parse_expression(a->arrayData()->dimText, file, line, cana_note_message);
-      cana_set_message_callback(callback);
+      AnaMessageCallback callback = cxx_message_callback();
+      CanaExprNode* n = cana_parse_expression(a->arrayData()->dimText, file, line, cxx_note_message);
+      cxx_set_message_callback(callback);
       if (is_int(n)) count = int_of(n);
       cana_expr_free(&n);
     } else if (a->arrayData()->dimValue) {

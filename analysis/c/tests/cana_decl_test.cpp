@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cana_fixture.h"
+#include "analysis/cxx/cmodif.h"
 #include "foundation/files_lists.h"
 
 using Strings = std::vector<std::string>;
@@ -195,7 +196,7 @@ TEST_F(Declarations, EmptyTextsSetTheStateAndParseNothing) {
   EXPECT_EQ(cana_current_table(), &table);
   EXPECT_STREQ(cana_current_owner(), "svc");
   EXPECT_STREQ(cana_current_unit(), "a.ptu");
-  EXPECT_EQ(cana_message_callback(), &cana_test_collect);
+  EXPECT_EQ(cxx_message_callback(), &cana_test_collect);
 }
 
 // ---------------------------------------------------------------------------
@@ -364,7 +365,7 @@ TEST_F(Redeclarations, TypesWrittenAsTextLeaveNoDummyBehind) {
   EXPECT_EQ(cana_type_from_text("int x", &table, nullptr, "s.ptu", 1), nullptr);
   EXPECT_EQ(cana_type_from_text("int +", &table, nullptr, "s.ptu", 1), nullptr);
   EXPECT_EQ(symbol("__dravo_var"), nullptr);
-  EXPECT_EQ(cana_message_callback(), &cana_test_collect);
+  EXPECT_EQ(cxx_message_callback(), &cana_test_collect);
   EXPECT_EQ(messages(), Strings{});
 }
 
@@ -554,5 +555,19 @@ TEST_F(Declarations, LongTextsAreKeptWhole) {
   EXPECT_NE(out.find("member_number_2999;"), std::string::npos);
   EXPECT_EQ(text("v"), "int v[1" + dimension + "];");
   EXPECT_NE(symbol(std::string(3000, 'n').c_str()), nullptr);
+  EXPECT_EQ(messages(), Strings{});
+}
+
+// The words the script compiler adds for stub parameters qualify types.
+TEST_F(Declarations, ModifierWordsOfTheSharedListQualifyTypes) {
+  for (int i = 0; i < 10; i++) cmodif_add(cmodif_direction_words[i], i, &cmodif_first, &cmodif_last);
+  parse("void f(int _in a, char * _out b, _inout int c);");
+  cmodif_clear(&cmodif_first);
+  CanaParam* a = symbol("f")->type->functionData()->first;
+  EXPECT_STREQ(a->decl->name, "a");
+  EXPECT_STREQ(a->decl->type->next->qualifier()->word, "_in");
+  EXPECT_STREQ(a->next->decl->type->next->qualifier()->word, "_out");
+  EXPECT_STREQ(a->next->next->decl->type->qualifier()->word, "_inout");
+  EXPECT_EQ(text("f", 3), "void f(int  _in  a, char *  _out   b,  _inout int c);");
   EXPECT_EQ(messages(), Strings{});
 }

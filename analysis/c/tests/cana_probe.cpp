@@ -14,6 +14,7 @@
 #include "analysis/c/cana_decl.h"
 #include "analysis/c/cana_expr.h"
 #include "analysis/c/cana_text.h"
+#include "analysis/cxx/cmodif.h"
 #include "foundation/messages.h"
 #include "foundation/ribbon.h"
 
@@ -197,7 +198,7 @@ int main(int argc, char** argv) {
   std::string owner;
   while (args.size() >= 2 && (args[0] == "-lang" || args[0] == "-owner" || args[0] == "-modifier")) {
     if (args[0] == "-lang") cana_settings().language = std::atoi(args[1].c_str());
-    else if (args[0] == "-modifier") cana_modifier_add(args[1].c_str());
+    else if (args[0] == "-modifier") cmodif_add(args[1].c_str(), 0, &cmodif_first, &cmodif_last);
     else owner = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }

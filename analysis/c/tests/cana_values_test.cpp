@@ -161,7 +161,7 @@ TEST_F(Values, ValueTextsAreNormalisedWithCommasForConcatenation) {
 
 TEST_F(Values, ValuesAreShapedByTheDeclaredType) {
   parse("typedef struct { int a; int b; } P; int m[2][3]; int w[] = {1, 2}; P p;");
-  cana_set_message_callback(cana_test_collect);
+  cxx_set_message_callback(cana_test_collect);
   CanaExprNode* v = value("{{1, 2, 3}, {4, 5, 6}}");
   cana_check_initializer(&v, symbol("m")->type, "v.ptu", 7);
   EXPECT_EQ(print(v), "((I1==0?((I2==0?1:((I2==1?2:3)))):((I2==0?4:((I2==1?5:6))))))");
