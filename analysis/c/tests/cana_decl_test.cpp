@@ -11,10 +11,10 @@
 
 using Strings = std::vector<std::string>;
 
-class Declarations : public CanaTest {};
+class CanaDeclarations : public CanaTest {};
 
 // Each declaration, written back in mode 0 with its storage word.
-TEST_F(Declarations, DeclaratorsBuildTheTypesTheyDescribe) {
+TEST_F(CanaDeclarations, DeclaratorsBuildTheTypesTheyDescribe) {
   struct Case {
     const char* source;
     const char* name;
@@ -46,7 +46,7 @@ TEST_F(Declarations, DeclaratorsBuildTheTypesTheyDescribe) {
   EXPECT_EQ(messages(), Strings{});
 }
 
-TEST_F(Declarations, TypedefNamesAreTypeWordsInLaterText) {
+TEST_F(CanaDeclarations, TypedefNamesAreTypeWordsInLaterText) {
   parse("typedef unsigned char BYTE; BYTE b; typedef int T; T T2;");
   CanaDecl* byte = symbol("BYTE");
   ASSERT_TRUE(byte && byte->type->kind == CANA_TYPEDEF);
@@ -55,7 +55,7 @@ TEST_F(Declarations, TypedefNamesAreTypeWordsInLaterText) {
   EXPECT_EQ(text("BYTE"), "typedef unsigned char BYTE;");
 }
 
-TEST_F(Declarations, InitialisersAreKeptAsTextOrDropTheirDeclarator) {
+TEST_F(CanaDeclarations, InitialisersAreKeptAsTextOrDropTheirDeclarator) {
   parse("int a[] = {1, 2};\nint x = ;\nint y == 3;\nint z = 4 ;");
   EXPECT_STREQ(symbol("a")->init, "{1, 2}");
   EXPECT_STREQ(symbol("a")->type->arrayData()->dimValue, "{1, 2}");
@@ -66,7 +66,7 @@ TEST_F(Declarations, InitialisersAreKeptAsTextOrDropTheirDeclarator) {
   EXPECT_EQ(cana_test_messages()[0].line, 3);
 }
 
-TEST_F(Declarations, MembersAnonymousMembersAndBitFields) {
+TEST_F(CanaDeclarations, MembersAnonymousMembersAndBitFields) {
   parse("struct s { int a:3, :2, b; };\n"
         "struct { union { int i; float f; }; } v;\n"
         "typedef int T;\n"
@@ -89,7 +89,7 @@ TEST_F(Declarations, MembersAnonymousMembersAndBitFields) {
   EXPECT_EQ(messages(), Strings{});
 }
 
-TEST_F(Declarations, OldStyleDefinitionsMatchParametersByPosition) {
+TEST_F(CanaDeclarations, OldStyleDefinitionsMatchParametersByPosition) {
   parse("int f(a, b) char *b; int a; { return a; }\nvoid g(int x) int x; { }\nint h(a) int a, b; { }\n"
         "int x { }");
   CanaFunctionData* f = symbol("f")->type->functionData();
@@ -101,7 +101,7 @@ TEST_F(Declarations, OldStyleDefinitionsMatchParametersByPosition) {
   EXPECT_EQ(messages(), (Strings{"FUNCT_DEF g", "FUNCT_DEF h", "FUNCT_DEF x"}));
 }
 
-TEST_F(Declarations, BodiesAreKeptOnlyInCaptureMode) {
+TEST_F(CanaDeclarations, BodiesAreKeptOnlyInCaptureMode) {
   parse("int f(void) { return 1; }", nullptr, "s.ptu", 1, 1);
   EXPECT_STREQ(static_cast<const char*>(symbol("f")->type->functionData()->aux), " return 1; ");
   cana_symtab_free(&table);
@@ -109,7 +109,7 @@ TEST_F(Declarations, BodiesAreKeptOnlyInCaptureMode) {
   EXPECT_EQ(symbol("f")->type->functionData()->aux, nullptr);
 }
 
-TEST_F(Declarations, EnumsEnterTheirEnumerators) {
+TEST_F(CanaDeclarations, EnumsEnterTheirEnumerators) {
   parse("enum e { A = 1, B, }; enum e; enum e v;");
   CanaTypeDesc* e = tag("e", CANA_ENUM);
   ASSERT_EQ(e->enumData()->count, 2);
@@ -119,7 +119,7 @@ TEST_F(Declarations, EnumsEnterTheirEnumerators) {
   EXPECT_EQ(symbol("v")->type, e);
 }
 
-TEST_F(Declarations, ForwardStructsSeeTheirLaterDefinition) {
+TEST_F(CanaDeclarations, ForwardStructsSeeTheirLaterDefinition) {
   parse("struct S *p; struct S { int a; struct S *next; }; struct S { int b; };");
   CanaTypeDesc* s = tag("S");
   EXPECT_EQ(symbol("p")->type->box()->pointee, s);
@@ -127,7 +127,7 @@ TEST_F(Declarations, ForwardStructsSeeTheirLaterDefinition) {
   EXPECT_EQ(messages(), Strings{"REDEFSTRU S"});
 }
 
-TEST_F(Declarations, UnacceptedConstructsAreSyntaxErrors) {
+TEST_F(CanaDeclarations, UnacceptedConstructsAreSyntaxErrors) {
   struct Case {
     const char* source;
     Strings expected;
@@ -150,7 +150,7 @@ TEST_F(Declarations, UnacceptedConstructsAreSyntaxErrors) {
   }
 }
 
-TEST_F(Declarations, PlacementSuffixesAreDroppedWithDvExt) {
+TEST_F(CanaDeclarations, PlacementSuffixesAreDroppedWithDvExt) {
   setenv("DV_EXT", "1", 1);
   parse("int port @ 0x40;");
   unsetenv("DV_EXT");
@@ -158,7 +158,7 @@ TEST_F(Declarations, PlacementSuffixesAreDroppedWithDvExt) {
   EXPECT_EQ(messages(), Strings{});
 }
 
-TEST_F(Declarations, SyntaxErrorsQuoteTheLastCharactersBeforeTheError) {
+TEST_F(CanaDeclarations, SyntaxErrorsQuoteTheLastCharactersBeforeTheError) {
   std::string line = "int " + std::string(90, 'a') + " b c;";
   parse(line);
   ASSERT_EQ(cana_test_messages().size(), 1u);
@@ -166,7 +166,7 @@ TEST_F(Declarations, SyntaxErrorsQuoteTheLastCharactersBeforeTheError) {
   EXPECT_EQ(cana_test_messages()[0].argument, upToError.substr(upToError.size() - 59));
 }
 
-TEST_F(Declarations, ParsingResumesAfterASyntaxError) {
+TEST_F(CanaDeclarations, ParsingResumesAfterASyntaxError) {
   parse("int a;\nint b c;\nstruct s { int x; float y z; int w; };\nint d;\n%% }\nint e;");
   for (const char* name : {"a", "d", "e"}) EXPECT_NE(symbol(name), nullptr) << name;
   EXPECT_EQ(symbol("b"), nullptr);
@@ -177,7 +177,7 @@ TEST_F(Declarations, ParsingResumesAfterASyntaxError) {
 }
 
 // The parser stack holds 150 entries: about 150 nested parentheses.
-TEST_F(Declarations, NestingBeyondTheStackAbandonsTheParse) {
+TEST_F(CanaDeclarations, NestingBeyondTheStackAbandonsTheParse) {
   auto nested = [](int depth) { return "int " + std::string(depth, '(') + "x" + std::string(depth, ')') + ";"; };
   parse(nested(140));
   EXPECT_NE(symbol("x"), nullptr);
@@ -190,7 +190,7 @@ TEST_F(Declarations, NestingBeyondTheStackAbandonsTheParse) {
   EXPECT_EQ(cana_test_messages()[0].code, "SYNTAXERR");
 }
 
-TEST_F(Declarations, EmptyTextsSetTheStateAndParseNothing) {
+TEST_F(CanaDeclarations, EmptyTextsSetTheStateAndParseNothing) {
   cana_parse_declarations("", &table, "svc", "a.ptu", 3, cana_test_collect, 1);
   cana_parse_declarations(nullptr, &table, "svc", "a.ptu", 3, cana_test_collect, 1);
   EXPECT_EQ(cana_current_table(), &table);
@@ -201,9 +201,9 @@ TEST_F(Declarations, EmptyTextsSetTheStateAndParseNothing) {
 
 // ---------------------------------------------------------------------------
 
-class Directives : public CanaTest {};
+class CanaDirectives : public CanaTest {};
 
-TEST_F(Directives, LineMarkersSetLineAndSourceOfWhatFollows) {
+TEST_F(CanaDirectives, LineMarkersSetLineAndSourceOfWhatFollows) {
   parse("# 12 \"a.h\"\nint x;\nint y;\n#line 40 \"b.h\"\n\nint z w;", nullptr, "orig.h", 1);
   EXPECT_STREQ(symbol("x")->unit, "a.h");
   EXPECT_STREQ(symbol("y")->unit, "a.h");
@@ -212,13 +212,13 @@ TEST_F(Directives, LineMarkersSetLineAndSourceOfWhatFollows) {
   EXPECT_EQ(cana_test_messages()[0].line, 41);
 }
 
-TEST_F(Directives, OtherDirectivesAreIgnoredOrReported) {
+TEST_F(CanaDirectives, OtherDirectivesAreIgnoredOrReported) {
   parse("#pragma pack(1)\n#define X 1\n#pxyz\nint a;\n# \nint b;\n#include <x.h>\nint c \\b;");
   for (const char* name : {"a", "b", "c"}) EXPECT_NE(symbol(name), nullptr) << name;
   EXPECT_EQ(messages(), (Strings{"DIESELINE ", "CHAINUTIL '\\'"}));
 }
 
-TEST_F(Directives, SizePragmasChangeLaterDeclarations) {
+TEST_F(CanaDirectives, SizePragmasChangeLaterDeclarations) {
   parse("#pragma dravo sizeof long 64\nlong x;\n#pragma dravo signof char unsigned\nchar c;\n"
         "typedef int myint;\n#pragma dravo sizeof myint 16\n#pragma dravo sizeof (short)\nshort s;");
   EXPECT_EQ(symbol("x")->type->intData()->signedSize, -64);
@@ -232,7 +232,7 @@ TEST_F(Directives, SizePragmasChangeLaterDeclarations) {
 
 // ---------------------------------------------------------------------------
 
-class Composition : public CanaTest {
+class CanaComposition : public CanaTest {
 protected:
   CanaTypeDesc* word(const char* w) {
     parse(std::string("typedef ") + w + " W_" + w + ";");
@@ -241,7 +241,7 @@ protected:
 };
 
 // The size and sign come from the whole set of words, whatever their order.
-TEST_F(Composition, BasicTypeWordsCombineIntoOneIntegralType) {
+TEST_F(CanaComposition, BasicTypeWordsCombineIntoOneIntegralType) {
   struct Case {
     const char* words;
     int size;
@@ -266,7 +266,7 @@ TEST_F(Composition, BasicTypeWordsCombineIntoOneIntegralType) {
   EXPECT_EQ(messages(), Strings{});
 }
 
-TEST_F(Composition, CombinationsCDoesNotAllowAreRefused) {
+TEST_F(CanaComposition, CombinationsCDoesNotAllowAreRefused) {
   struct Case {
     const char* words;
     const char* argument;
@@ -284,7 +284,7 @@ TEST_F(Composition, CombinationsCDoesNotAllowAreRefused) {
   }
 }
 
-TEST_F(Composition, FloatingWordsAndQualifiersArePlaced) {
+TEST_F(CanaComposition, FloatingWordsAndQualifiersArePlaced) {
   parse("long double ld; double long dl; const int ci; int const ic; const volatile int cv; typedef int T; int T t;");
   EXPECT_STREQ(symbol("ld")->type->floatData()->name, "long double");
   EXPECT_STREQ(symbol("dl")->type->floatData()->name, "double long");
@@ -300,7 +300,7 @@ TEST_F(Composition, FloatingWordsAndQualifiersArePlaced) {
   EXPECT_EQ(messages(), Strings{});
 }
 
-TEST_F(Composition, NullOperandsGiveTheOther) {
+TEST_F(CanaComposition, NullOperandsGiveTheOther) {
   CanaTypeDesc* t = cana_type_new(CANA_VOID, nullptr);
   EXPECT_EQ(cana_compose_type(nullptr, t, "f", 1), t);
   EXPECT_EQ(cana_compose_type(t, nullptr, "f", 1), t);
@@ -311,9 +311,9 @@ TEST_F(Composition, NullOperandsGiveTheOther) {
 
 // ---------------------------------------------------------------------------
 
-class Redeclarations : public CanaTest {};
+class CanaRedeclarations : public CanaTest {};
 
-TEST_F(Redeclarations, RepeatedDeclarationsMergeIntoOneEntry) {
+TEST_F(CanaRedeclarations, RepeatedDeclarationsMergeIntoOneEntry) {
   struct Case {
     const char* source;
     const char* name;
@@ -341,7 +341,7 @@ TEST_F(Redeclarations, RepeatedDeclarationsMergeIntoOneEntry) {
   }
 }
 
-TEST_F(Redeclarations, StaticsOfUnitsAndLocalsOfServicesCoexist) {
+TEST_F(CanaRedeclarations, StaticsOfUnitsAndLocalsOfServicesCoexist) {
   parse("static int x;", nullptr, "a.c");
   parse("static int x;", nullptr, "b.c");
   parse("int g; long l;");
@@ -355,7 +355,7 @@ TEST_F(Redeclarations, StaticsOfUnitsAndLocalsOfServicesCoexist) {
   EXPECT_EQ(messages(), Strings{});
 }
 
-TEST_F(Redeclarations, TypesWrittenAsTextLeaveNoDummyBehind) {
+TEST_F(CanaRedeclarations, TypesWrittenAsTextLeaveNoDummyBehind) {
   parse("struct S { int a; };");
   CanaTypeDesc* t = cana_type_from_text("unsigned char *", &table, nullptr, "s.ptu", 1);
   ASSERT_NE(t, nullptr);
@@ -371,9 +371,9 @@ TEST_F(Redeclarations, TypesWrittenAsTextLeaveNoDummyBehind) {
 
 // ---------------------------------------------------------------------------
 
-class TypeQueries : public CanaTest {};
+class CanaTypeQueries : public CanaTest {};
 
-TEST_F(TypeQueries, DeepCopiesOfSelfReferringStructsReferToTheCopy) {
+TEST_F(CanaTypeQueries, DeepCopiesOfSelfReferringStructsReferToTheCopy) {
   parse("struct L { int v; struct L *next; };");
   CanaTypeDesc* l = tag("L");
   CanaTypeDesc* copy = cana_type_clone(nullptr, l, &table, true, nullptr, nullptr);
@@ -385,7 +385,7 @@ TEST_F(TypeQueries, DeepCopiesOfSelfReferringStructsReferToTheCopy) {
   EXPECT_EQ(l->structData()->count, 2);
 }
 
-TEST_F(TypeQueries, MembersAreCountedIndexedAndPathed) {
+TEST_F(CanaTypeQueries, MembersAreCountedIndexedAndPathed) {
   parse("struct S { int a; char b[10]; struct { int c; int d; } e; }; enum E { X, Y }; int i;");
   CanaTypeDesc* s = tag("S");
   EXPECT_EQ(cana_scalar_count(s), 4);
@@ -406,7 +406,7 @@ TEST_F(TypeQueries, MembersAreCountedIndexedAndPathed) {
   EXPECT_EQ(path, ".e");
 }
 
-TEST_F(TypeQueries, ConstnessBelongsToTheLevelItQualifies) {
+TEST_F(CanaTypeQueries, ConstnessBelongsToTheLevelItQualifies) {
   parse("char * const a; const char *b; const int c; char * const * d; int e;");
   EXPECT_EQ(cana_type_is_const(symbol("a")->type), 1);
   EXPECT_EQ(cana_type_is_const(symbol("b")->type), 0);
@@ -418,7 +418,7 @@ TEST_F(TypeQueries, ConstnessBelongsToTheLevelItQualifies) {
   EXPECT_EQ(cana_type_is_const(symbol("e")->type), 0);
 }
 
-TEST_F(TypeQueries, ComparisonTellsSameConvertibleAndIncompatible) {
+TEST_F(CanaTypeQueries, ComparisonTellsSameConvertibleAndIncompatible) {
   parse("int i; enum E { X } e; char *p; char a[3]; struct S { int x; } s; struct T { int x; } t; void *v;"
         "double d; typedef int I; I ti;");
   auto t = [&](const char* n) { return symbol(n)->type; };
@@ -433,7 +433,7 @@ TEST_F(TypeQueries, ComparisonTellsSameConvertibleAndIncompatible) {
   EXPECT_EQ(cana_type_compare(voidType, t("i")), 2);
 }
 
-TEST_F(TypeQueries, EnumeratorValuesFollowTheirExpressions) {
+TEST_F(CanaTypeQueries, EnumeratorValuesFollowTheirExpressions) {
   parse("enum E { A, B = 5, C }; enum F { P, Q = N, R, S };");
   CanaTypeDesc* e = tag("E", CANA_ENUM);
   cana_enum_values(e, nullptr, "t.h", 1);
@@ -452,7 +452,7 @@ TEST_F(TypeQueries, EnumeratorValuesFollowTheirExpressions) {
   EXPECT_STREQ(r->next->valueExpr, "N+1+1");
 }
 
-TEST_F(TypeQueries, DimensionsLoseCastsAndSuffixesAndTakeEnumeratorValues) {
+TEST_F(CanaTypeQueries, DimensionsLoseCastsAndSuffixesAndTakeEnumeratorValues) {
   parse("enum { A, B = X, C }; enum { N = N }; enum { P = Q, Q = P };");
   struct Case {
     const char* in;
@@ -471,9 +471,9 @@ TEST_F(TypeQueries, DimensionsLoseCastsAndSuffixesAndTakeEnumeratorValues) {
 
 // ---------------------------------------------------------------------------
 
-class Scanning : public CanaTest {};
+class CanaScanning : public CanaTest {};
 
-TEST_F(Scanning, StopsAreFoundAtBracketLevelZero) {
+TEST_F(CanaScanning, StopsAreFoundAtBracketLevelZero) {
   struct Case {
     const char* text;
     const char* stops;
@@ -496,7 +496,7 @@ TEST_F(Scanning, StopsAreFoundAtBracketLevelZero) {
   EXPECT_EQ(cana_scan_balanced(deep.c_str(), ")", false, &line), nullptr);
 }
 
-TEST_F(Scanning, DeferredListsHoldAndReleaseDescriptors) {
+TEST_F(CanaScanning, DeferredListsHoldAndReleaseDescriptors) {
   CanaTypeDesc* t = cana_type_new(CANA_VOID, nullptr);
   cana_defer_push(t, 2);
   EXPECT_EQ(cana_defer_find(t, 2), t);
@@ -507,7 +507,7 @@ TEST_F(Scanning, DeferredListsHoldAndReleaseDescriptors) {
   cana_defer_pop(7, true, &table);
 }
 
-TEST_F(Scanning, RecordingCollectsTheNamesCapturedTextsUse) {
+TEST_F(CanaScanning, RecordingCollectsTheNamesCapturedTextsUse) {
   char dir[] = "/tmp/cana-recordXXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   std::string def = std::string(dir) + "/system.def";
@@ -533,7 +533,7 @@ TEST_F(Scanning, RecordingCollectsTheNamesCapturedTextsUse) {
   EXPECT_EQ(names, (Strings{"h()!", "t", "s", "g", "x", "f()", "N"}));
 }
 
-TEST_F(Scanning, NameListsAreMarkedInTheirOwnRibbon) {
+TEST_F(CanaScanning, NameListsAreMarkedInTheirOwnRibbon) {
   NameListNode* list = nullptr;
   for (const char* n : {"alpha", "beta", "gamma"}) name_list_append(n, list);
   Ribbon* ribbon = ribbon_global();
@@ -544,7 +544,7 @@ TEST_F(Scanning, NameListsAreMarkedInTheirOwnRibbon) {
   name_list_free(list);
 }
 
-TEST_F(Declarations, LongTextsAreKeptWhole) {
+TEST_F(CanaDeclarations, LongTextsAreKeptWhole) {
   std::string members;
   for (int i = 0; i < 3000; i++) members += "int member_number_" + std::to_string(i) + ";";
   std::string dimension;
@@ -559,7 +559,7 @@ TEST_F(Declarations, LongTextsAreKeptWhole) {
 }
 
 // The words the script compiler adds for stub parameters qualify types.
-TEST_F(Declarations, ModifierWordsOfTheSharedListQualifyTypes) {
+TEST_F(CanaDeclarations, ModifierWordsOfTheSharedListQualifyTypes) {
   for (int i = 0; i < 10; i++) cmodif_add(cmodif_direction_words[i], i, &cmodif_first, &cmodif_last);
   parse("void f(int _in a, char * _out b, _inout int c);");
   cmodif_clear(&cmodif_first);

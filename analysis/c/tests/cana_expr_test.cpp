@@ -6,11 +6,11 @@
 
 using Strings = std::vector<std::string>;
 
-class ExpressionLexer : public CanaTest {};
+class CanaExpressionLexer : public CanaTest {};
 
 // Each constant as the parser sees it: value, type width, character flag,
 // long marker, and the diagnostics it gives.
-TEST_F(ExpressionLexer, ConstantsHaveTheirValueAndType) {
+TEST_F(CanaExpressionLexer, ConstantsHaveTheirValueAndType) {
   struct Case {
     const char* text;
     int value;
@@ -47,7 +47,7 @@ TEST_F(ExpressionLexer, ConstantsHaveTheirValueAndType) {
   cana_expr_free(&big);
 }
 
-TEST_F(ExpressionLexer, NumbersRangesAndStrings) {
+TEST_F(CanaExpressionLexer, NumbersRangesAndStrings) {
   struct Case {
     const char* text;
     const char* printed;
@@ -78,7 +78,7 @@ TEST_F(ExpressionLexer, NumbersRangesAndStrings) {
   }
 }
 
-TEST_F(ExpressionLexer, MultibyteConstantsBecomeStringsWithDvNowchar) {
+TEST_F(CanaExpressionLexer, MultibyteConstantsBecomeStringsWithDvNowchar) {
   setenv("DV_NOWCHAR", "", 1);
   CanaExprNode* n = value("'ab'");
   unsetenv("DV_NOWCHAR");
@@ -87,7 +87,7 @@ TEST_F(ExpressionLexer, MultibyteConstantsBecomeStringsWithDvNowchar) {
   cana_expr_free(&n);
 }
 
-TEST_F(ExpressionLexer, TypeNamesAreRecognisedAfterAParenthesis) {
+TEST_F(CanaExpressionLexer, TypeNamesAreRecognisedAfterAParenthesis) {
   parse("typedef int T; int v;");
   CanaExprNode* n = value("(T)v + (unsigned char)2 + (v)");
   EXPECT_EQ(print(n), "(T)v+(unsigned char)2+(v)");
@@ -98,7 +98,7 @@ TEST_F(ExpressionLexer, TypeNamesAreRecognisedAfterAParenthesis) {
 
 // A character constant, a number and a name begin new tokens whatever the
 // previous parse left behind.
-TEST_F(ExpressionLexer, EachParseStartsAfresh) {
+TEST_F(CanaExpressionLexer, EachParseStartsAfresh) {
   CanaExprNode* a = value("(");
   cana_expr_free(&a);
   parse("int x;");
@@ -109,9 +109,9 @@ TEST_F(ExpressionLexer, EachParseStartsAfresh) {
 
 // ---------------------------------------------------------------------------
 
-class Folding : public CanaTest {};
+class CanaFolding : public CanaTest {};
 
-TEST_F(Folding, ConstantOperandsFoldWhileParsing) {
+TEST_F(CanaFolding, ConstantOperandsFoldWhileParsing) {
   parse("int x; int s[3];");
   struct Case {
     const char* text;
@@ -164,7 +164,7 @@ TEST_F(Folding, ConstantOperandsFoldWhileParsing) {
   EXPECT_EQ(value(""), nullptr);
 }
 
-TEST_F(Folding, FoldedConstantsKeepTheNarrowerWidth) {
+TEST_F(CanaFolding, FoldedConstantsKeepTheNarrowerWidth) {
   CanaExprNode* n = value("'a'*2");
   EXPECT_EQ(integer(n), 194);
   EXPECT_EQ(n->typeWidth, -8);
@@ -178,7 +178,7 @@ TEST_F(Folding, FoldedConstantsKeepTheNarrowerWidth) {
   cana_expr_free(&n);
 }
 
-TEST_F(Folding, SizeofFoldsIntegralTypes) {
+TEST_F(CanaFolding, SizeofFoldsIntegralTypes) {
   parse("char c; struct S { int a; } s; typedef long L;");
   struct Case {
     const char* text;
@@ -196,7 +196,7 @@ TEST_F(Folding, SizeofFoldsIntegralTypes) {
 
 // ---------------------------------------------------------------------------
 
-class Typing : public CanaTest {
+class CanaTyping : public CanaTest {
 protected:
   // A type made by the typing as "int<size>[c]", "real" or "<pointee>*";
   // a declared type as its C text.
@@ -219,7 +219,7 @@ protected:
   }
 };
 
-TEST_F(Typing, ExpressionsGetTheirCTypes) {
+TEST_F(CanaTyping, ExpressionsGetTheirCTypes) {
   parse("char c; int i; short t[5]; int *p; struct S { int f; } s; struct S *ps; enum E { A } e; int fn(int);"
         "double d;");
   struct Case {
@@ -266,7 +266,7 @@ TEST_F(Typing, ExpressionsGetTheirCTypes) {
   cana_defer_release(1, true, &table);
 }
 
-TEST_F(Typing, NamesRecordTheirDeclaration) {
+TEST_F(CanaTyping, NamesRecordTheirDeclaration) {
   parse("struct S { int f; } s; int loc;");
   parse("char loc;", "svc");
   CanaExprNode* n = value("s.f");
@@ -282,7 +282,7 @@ TEST_F(Typing, NamesRecordTheirDeclaration) {
 
 // Values of any size come through whole or are refused with a message:
 // nothing is cut at a fixed length and nothing overflows the stack.
-TEST_F(Folding, LargeValuesAreHandledWholeOrRefused) {
+TEST_F(CanaFolding, LargeValuesAreHandledWholeOrRefused) {
   parse("int x; typedef struct { int a; } " + std::string(2500, 'T') + ";");
   std::string sum = "x";
   for (int i = 0; i < 3000; i++) sum += "+x";
@@ -306,7 +306,7 @@ TEST_F(Folding, LargeValuesAreHandledWholeOrRefused) {
   EXPECT_EQ(messages(), Strings{});
 }
 
-TEST_F(Folding, BracketedRangesAreValuesInRangeMode) {
+TEST_F(CanaFolding, BracketedRangesAreValuesInRangeMode) {
   cana_expr_set_range_mode(true);
   for (const char* text : {"[1..5]", "[1..]", "[..5]"}) {
     CanaExprNode* n = value(text);

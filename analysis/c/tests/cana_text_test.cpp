@@ -4,9 +4,9 @@
 
 using Strings = std::vector<std::string>;
 
-class DeclarationText : public CanaTest {};
+class CanaDeclarationText : public CanaTest {};
 
-TEST_F(DeclarationText, EachModeWritesItsForm) {
+TEST_F(CanaDeclarationText, EachModeWritesItsForm) {
   parse("struct S { int a; }; struct S sv; int v[N+1]; int w[]; int z[] = {1, 2, 3};"
         "char * const p; char *s; int *x; void (*cb)(int); int f(int a, char *b); void g(void); int h();"
         "static int st = 3; extern int ex; float q[2][3];");
@@ -41,7 +41,7 @@ TEST_F(DeclarationText, EachModeWritesItsForm) {
   EXPECT_EQ(text("f", 3), "int f();");
 }
 
-TEST_F(DeclarationText, StubHeadersNameParametersAndGiveTheirDirection) {
+TEST_F(CanaDeclarationText, StubHeadersNameParametersAndGiveTheirDirection) {
   parse("void f(int *a, char *s, int n, float); int g(int, void); int h(void (*cb)(int), const int *c);");
   EXPECT_EQ(text("f", 4), "void f(int  _inout a, char  _inout s[200], int  _in n, float  _in p1);");
   EXPECT_STREQ(symbol("f")->type->functionData()->last->decl->name, "p1");
@@ -50,7 +50,7 @@ TEST_F(DeclarationText, StubHeadersNameParametersAndGiveTheirDirection) {
   EXPECT_EQ(text("h", 4), "int h(void ( *  cb)(int),  const int * _in c);");
 }
 
-TEST_F(DeclarationText, AnonymousBodiesAreWrittenAndNamedOnesOnRequest) {
+TEST_F(CanaDeclarationText, AnonymousBodiesAreWrittenAndNamedOnesOnRequest) {
   parse("struct { int a; char *p; } v; struct N { int b; } n; enum C { R, G = 5 } c;");
   std::string base, prefix, suffix;
   cana_type_to_text(symbol("v")->type, base, prefix, suffix, false, "", 1, 0);
@@ -65,7 +65,7 @@ TEST_F(DeclarationText, AnonymousBodiesAreWrittenAndNamedOnesOnRequest) {
 
 // ---------------------------------------------------------------------------
 
-class Listing : public CanaTest {
+class CanaListing : public CanaTest {
 protected:
   std::string describe(const char* name) {
     std::string t;
@@ -74,7 +74,7 @@ protected:
   }
 };
 
-TEST_F(Listing, CommentLinesAreFramedSeventyTwoWide) {
+TEST_F(CanaListing, CommentLinesAreFramedSeventyTwoWide) {
   std::string empty;
   cana_comment_line(empty, "*");
   EXPECT_EQ(empty, "/*" + std::string(68, '*') + "*/");
@@ -86,7 +86,7 @@ TEST_F(Listing, CommentLinesAreFramedSeventyTwoWide) {
   EXPECT_EQ(wraps, "/*" + std::string(67, 'x') + " */\n/*  x" + std::string(65, ' ') + "*/");
 }
 
-TEST_F(Listing, TypesAreDescribedInWords) {
+TEST_F(CanaListing, TypesAreDescribedInWords) {
   parse("unsigned char c; char *s[10]; int a[] = {1, 2, 3}; struct { int x; } anon; struct N { int y; } named;"
         "double d; void (*fp)(int n);");
   EXPECT_EQ(describe("c"), " unsigned integer");
@@ -101,14 +101,14 @@ TEST_F(Listing, TypesAreDescribedInWords) {
 
 // Structs whose members are named like each other's tags are described
 // once each, not without end.
-TEST_F(Listing, MutuallyReferringStructsEnd) {
+TEST_F(CanaListing, MutuallyReferringStructsEnd) {
   parse("struct m; struct A { struct m *m; }; struct m { struct A *A; };");
   std::string t;
   cana_type_listing_text(tag("A"), t, "A");
   EXPECT_EQ(t, " structure {\n\tm  pointer on structure {\n\tA  pointer on structure A;\n};\n}");
 }
 
-TEST_F(Listing, FunctionsAmongServiceLocalsAreReported) {
+TEST_F(CanaListing, FunctionsAmongServiceLocalsAreReported) {
   parse("int f(int);", "S");
   std::vector<std::string> lines;
   cana_write_symbol_listing(nullptr, "x.lis", &table, nullptr, "t", "1", "c", "d",

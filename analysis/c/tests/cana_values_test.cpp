@@ -4,7 +4,7 @@
 
 using Strings = std::vector<std::string>;
 
-class Values : public CanaTest {
+class CanaValues : public CanaTest {
 protected:
   std::vector<CanaExprDimension> dims;
 
@@ -42,7 +42,7 @@ protected:
   }
 };
 
-TEST_F(Values, ArrayValuesAreCheckedAndExpanded) {
+TEST_F(CanaValues, ArrayValuesAreCheckedAndExpanded) {
   struct Case {
     std::vector<std::pair<int, int>> bounds;
     const char* text;
@@ -76,7 +76,7 @@ TEST_F(Values, ArrayValuesAreCheckedAndExpanded) {
   }
 }
 
-TEST_F(Values, StructureValuesGetOneElementPerMember) {
+TEST_F(CanaValues, StructureValuesGetOneElementPerMember) {
   parse("struct T3 { int a; int b; int c; };");
   struct Case {
     const char* text;
@@ -98,7 +98,7 @@ TEST_F(Values, StructureValuesGetOneElementPerMember) {
   }
 }
 
-TEST_F(Values, ConstantIndicesAreCheckedAgainstTheirArrays) {
+TEST_F(CanaValues, ConstantIndicesAreCheckedAgainstTheirArrays) {
   parse("enum { N = 2 }; int t[5]; int u[] = {1, 2}; int m[2][3]; struct { int v[4]; } s; int i;");
   struct Case {
     const char* text;
@@ -118,7 +118,7 @@ TEST_F(Values, ConstantIndicesAreCheckedAgainstTheirArrays) {
   }
 }
 
-TEST_F(Values, EnumeratorsFoldToTheirValues) {
+TEST_F(CanaValues, EnumeratorsFoldToTheirValues) {
   parse("enum { A = 2, B = A * 3, C }; enum { N = N }; enum { P = Q, Q = P }; enum { U = X + 1, W };");
   struct Case {
     const char* text;
@@ -151,7 +151,7 @@ TEST_F(Values, EnumeratorsFoldToTheirValues) {
   cana_expr_free(&f);
 }
 
-TEST_F(Values, ValueTextsAreNormalisedWithCommasForConcatenation) {
+TEST_F(CanaValues, ValueTextsAreNormalisedWithCommasForConcatenation) {
   parse("char *s;");
   std::string text = "{ s + \"x\", 2 * 3 }";
   cana_normalize_value_text(text, "v.ptu", 7);
@@ -159,7 +159,7 @@ TEST_F(Values, ValueTextsAreNormalisedWithCommasForConcatenation) {
   EXPECT_FALSE(cana_comma_mode());
 }
 
-TEST_F(Values, ValuesAreShapedByTheDeclaredType) {
+TEST_F(CanaValues, ValuesAreShapedByTheDeclaredType) {
   parse("typedef struct { int a; int b; } P; int m[2][3]; int w[] = {1, 2}; P p;");
   cxx_set_message_callback(cana_test_collect);
   CanaExprNode* v = value("{{1, 2, 3}, {4, 5, 6}}");
