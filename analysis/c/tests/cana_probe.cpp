@@ -24,7 +24,7 @@ const char* kUsage =
     "usage: cana_probe [-lang 0|1|2] [-owner NAME] [-modifier WORD] COMMAND ...\n"
     "  dump FILE...                 declarations, tags and members, sorted\n"
     "  listing FILE... [-services a,b]  the symbol-table listing\n"
-    "  text MODE SUFFIX FILE...     each global declaration written in MODE, renamed NAME+SUFFIX\n"
+    "  text MODE SUFFIX FILE...     each global declaration written in MODE on one line, renamed NAME+SUFFIX\n"
     "  expr FILE TEXT...            parse, fold and type test values\n"
     "  init FILE DIMS TEXT          array value over DIMS (low..high,low..high)\n"
     "  struct FILE TAG TEXT         structure value for struct TAG\n"
@@ -170,6 +170,9 @@ void texts(CanaSymbolTable& table, int mode, const std::string& suffix) {
     }
     std::string out;
     cana_decl_to_text(&twin, out, d->name, mode, false, false, "");
+    // One declaration a line: the line ends and tabs of bodies become blanks.
+    for (char& c : out)
+      if (c == '\n' || c == '\t') c = ' ';
     std::printf("%s\t%s\n", d->name, out.c_str());
   }
 }
