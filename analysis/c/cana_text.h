@@ -37,6 +37,10 @@ void cana_write_symbol_listing(FILE* file, const char* fileName, CanaSymbolTable
                                const char* command, const char* date, const CanaLineWriter& writer);
 // Frames the text as comment lines 72 characters wide, filled with fill.
 void cana_comment_line(std::string& text, const char* fill);
+// The pieces of the listing, written through the line writer of the
+// listing in progress: the framed header, a framed section title, the
+// global variables, the locals of each listed service or of one, the
+// declared tag types, one variable's line, one tag's block.
 void cana_listing_header(FILE* file, const char* fileName, const char* tool, const char* version,
                          const char* command, const char* date);
 void cana_listing_title(FILE* file, const char* fileName, const char* title);

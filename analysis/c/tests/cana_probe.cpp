@@ -177,9 +177,9 @@ void texts(CanaSymbolTable& table, int mode, const std::string& suffix) {
   }
 }
 
-std::vector<CanaExprDimension> dimensions(const std::string& spec) {
+std::vector<CanaExprDimension> dimensions(const std::string& bounds) {
   std::vector<CanaExprDimension> dims;
-  std::stringstream in(spec);
+  std::stringstream in(bounds);
   std::string part;
   while (std::getline(in, part, ',')) {
     size_t dots = part.find("..");
