@@ -44,18 +44,38 @@ inline bool ptu_starts_nocase(std::string_view text, std::string_view word)
   return true;
 }
 
-// The parts of a text between its commas outside brackets and quotes.
+// The parts of a text between its commas outside brackets and quotes
+// (quotes escaped by a backslash in C and C++, doubled in the other languages).
 inline std::vector<std::string> ptu_split_commas(std::string_view text)
 {
+  const bool c_rules = ptu_lang() == LANG_C || ptu_lang() == LANG_CPP;
   std::vector<std::string> parts;
-  std::string rest(text);
-  for (;;) {
-    std::string head, tail;
-    if (!ptu_split_comma(rest, head, tail) || head.size() == rest.size()) {
-      parts.push_back(rest);
-      return parts;
+  std::string part;
+  char quote = 0;
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c_rules && c == '\\' && i + 1 < text.size()) {
+        part += c;
+        part += text[++i];
+        continue;
+      }
+      if (c == quote)
+        quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '(' || c == '[' || c == '{') {
+      ++depth;
+    } else if (c == ')' || c == ']' || c == '}') {
+      --depth;
+    } else if (c == ',' && depth == 0) {
+      parts.push_back(part);
+      part.clear();
+      continue;
     }
-    parts.push_back(head);
-    rest = tail;
+    part += c;
   }
+  parts.push_back(part);
+  return parts;
 }

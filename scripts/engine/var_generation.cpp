@@ -527,7 +527,11 @@ bool ptu_gen_var_checks(const VarStatement& statement, const std::string& prefix
     ok = ptu_dyn_ev_in(v) && ok;
     v.ev_in = false;
   }
-  return walk_checks(copy, 0, prefix, element, index, count, depth, compressed) && ok;
+  // An element whose list was refused is not generated: its clause would
+  // still hold the list text.
+  if (!ok)
+    return false;
+  return walk_checks(copy, 0, prefix, element, index, count, depth, compressed);
 }
 
 void ptu_emit_mode(ModeWrapper mode, bool open, int number)
