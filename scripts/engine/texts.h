@@ -30,6 +30,19 @@ inline bool ptu_split_comma(std::string_view text, std::string& head, std::strin
   return str_split_top_level(text, ",", head, tail, ptu_lang()) != 0;
 }
 
+// Splits the text "low,high,n" of a range at its two top-level commas.
+inline bool ptu_split_range(std::string_view text, std::string& low, std::string& high,
+                            std::string& n)
+{
+  std::string rest;
+  if (!ptu_split_comma(text, low, rest) || !ptu_split_comma(rest, high, n))
+    return false;
+  low = ptu_trim(low);
+  high = ptu_trim(high);
+  n = ptu_trim(n);
+  return true;
+}
+
 // True when `text` begins with `word` in any case.
 inline bool ptu_starts_nocase(std::string_view text, std::string_view word)
 {

@@ -86,17 +86,6 @@ bool evaluated_list(const std::string& written, const TestedVariable& v, const c
   return true;
 }
 
-bool split_range(const std::string& text, std::string& low, std::string& high, std::string& n)
-{
-  std::string rest;
-  if (!ptu_split_comma(text, low, rest) || !ptu_split_comma(rest, high, n))
-    return false;
-  low = ptu_trim(low);
-  high = ptu_trim(high);
-  n = ptu_trim(n);
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::string> ptu_list_items(const std::string& list)
@@ -147,7 +136,7 @@ bool ptu_range_text(const TestedVariable& v, std::string& text, const char* clau
   if (!v.init_given)
     return true;
   std::string low, high, n;
-  if (!split_range(text, low, high, n))
+  if (!ptu_split_range(text, low, high, n))
     return false;
   ExprValue value;
   const int n_class = v.init_from_kind == 0 ? v.type_class : static_cast<int>(TYPE_ENTIER);
@@ -248,7 +237,7 @@ bool ptu_dyn_init_selector(TestedVariable& v)
 bool ptu_dyn_init_range(TestedVariable& v)
 {
   std::string low, high, n;
-  if (!split_range(v.init, low, high, n))
+  if (!ptu_split_range(v.init, low, high, n))
     return false;
   ExprValue lv, hv, nv;
   std::string ignored;

@@ -127,22 +127,10 @@ int evaluated_integer(const std::string& text, bool& ok)
   return n;
 }
 
-// Splits "low,high,n" at its two top-level commas.
-bool split_range(const std::string& text, std::string& low, std::string& high, std::string& n)
-{
-  std::string rest;
-  if (!ptu_split_comma(text, low, rest) || !ptu_split_comma(rest, high, n))
-    return false;
-  low = ptu_trim(low);
-  high = ptu_trim(high);
-  n = ptu_trim(n);
-  return true;
-}
-
 int init_range_count(const TestedVariable& v)
 {
   std::string low, high, n;
-  if (v.init_from_kind == 0 || !split_range(v.init, low, high, n))
+  if (v.init_from_kind == 0 || !ptu_split_range(v.init, low, high, n))
     return 0;
   bool ok = false;
   const int count = evaluated_integer(n, ok);

@@ -134,9 +134,10 @@ std::string& clause_text(TestedVariable& v, Clause c)
 std::vector<Clause> distributed_clauses(const TestedVariable& v)
 {
   std::vector<Clause> out;
-  if (v.init_given && !v.init_in && !v.init_from && !(v.init_absent && v.init.empty()))
+  if (v.init_given && !v.init_in && !v.init_from && !v.init_prepared &&
+      !(v.init_absent && v.init.empty()))
     out.push_back(C_INIT);
-  if (v.ev_given && !v.ev_in && !(v.ev_shown && v.ev.empty()))
+  if (v.ev_given && !v.ev_in && !v.ev_prepared && !(v.ev_shown && v.ev.empty()))
     out.push_back(C_EV);
   if (v.min_given)
     out.push_back(C_MIN);
@@ -160,6 +161,20 @@ bool choose_items(TestedVariable& target, TestedVariable& source, int k)
     clause_text(target, c) = item;
   }
   return ok;
+}
+
+// The clause texts that name a script constant take its value; true when
+// one of them is then a list to distribute over the elements.
+bool take_constants(TestedVariable& v)
+{
+  bool lists = false;
+  for (const Clause c : distributed_clauses(v)) {
+    std::string& text = clause_text(v, c);
+    text = ptu_trim(ptu_constant_or_text(text));
+    if (written_as_list(text))
+      lists = true;
+  }
+  return lists;
 }
 
 // --- Checks of one element. ---
@@ -198,9 +213,18 @@ bool gen_element(const std::string& designator, TestedVariable v, int element,
   std::string line;
   ExprValue init, ev, delta, min, max;
   bool ok = true;
-  if (!(v.init_absent && v.init.empty()))
+  // The current value of a dynamic list stands as it was written.
+  auto prepared = [&](const char* name, const std::string& text, ExprValue& value) {
+    value = expr_text(ExprClass::IRREDUCTIBLE_EXPRESSION, text);
+    symtab_define(name, 1, value, ptu_lang());
+  };
+  if (v.init_prepared)
+    prepared("INIT", v.init, init);
+  else if (!(v.init_absent && v.init.empty()))
     ok = ptu_value_text(v.init_given, v.init, v, true, "INIT", line, false, true, &init) && ok;
-  if (!(v.ev_shown && v.ev.empty()))
+  if (v.ev_prepared)
+    prepared("VA", v.ev, ev);
+  else if (!(v.ev_shown && v.ev.empty()))
     ok = ptu_value_text(v.ev_given, v.ev, v, true, "VA", line, false, true, &ev) && ok;
   ok = ptu_value_text(v.delta_kind != 0, v.delta, v, false, "DELTA", line, true, true, &delta) &&
        ok;
@@ -271,16 +295,7 @@ bool walk_checks(VarStatement& s, std::size_t at, const std::string& prefix, int
     return true;
   }
   TestedVariable& v = s.var;
-  bool unrolled = false;
-  for (std::string* text : {&v.init, &v.ev, &v.delta, &v.min, &v.max}) {
-    if (text == &v.init && (!v.init_given || v.init_in))
-      continue;
-    if (text == &v.ev && (!v.ev_given || v.ev_in))
-      continue;
-    *text = ptu_trim(ptu_constant_or_text(*text));
-    if (written_as_list(*text))
-      unrolled = true;
-  }
+  const bool unrolled = take_constants(v);
   Bounds b;
   if (!evaluate_bounds(part, b))
     return false;
@@ -467,6 +482,7 @@ void walk_records(VarStatement& s, std::size_t at, const std::string& prefix, in
   const std::string variable = loop_variable(depth, b.character);
   const std::string element_prefix = prefix + part.text + variable;
   TestedVariable& v = s.var;
+  take_constants(v);
   int k = 1;
   for (int value = b.first;; value += b.direction, ++k) {
     define_index(variable, depth, index_value(b, value));
@@ -518,14 +534,17 @@ bool ptu_gen_var_checks(const VarStatement& statement, const std::string& prefix
   if (v.init_in) {
     ok = (v.init_selector.empty() ? ptu_dyn_init_in(v) : ptu_dyn_init_selector(v)) && ok;
     v.init_in = false;
+    v.init_prepared = true;
   }
   if (v.init_from) {
     ok = ptu_dyn_init_range(v) && ok;
     v.init_from = false;
+    v.init_prepared = true;
   }
   if (v.ev_in) {
     ok = ptu_dyn_ev_in(v) && ok;
     v.ev_in = false;
+    v.ev_prepared = true;
   }
   // An element whose list was refused is not generated: its clause would
   // still hold the list text.
@@ -578,10 +597,9 @@ void ptu_gen_value_count_record(const VarStatement& statement)
     return;
   }
   ptu_tdc_write("R" + n(number) + " ?");
-  std::string low, high, step, rest;
-  if (v.init_from_kind == 0 && !ptu_settings().no_edit && ptu_split_comma(v.init, low, rest) &&
-      ptu_split_comma(rest, high, step))
-    texts().range_count(number, ptu_trim(low), ptu_trim(high), ptu_trim(step));
+  std::string low, high, step;
+  if (v.init_from_kind == 0 && !ptu_settings().no_edit && ptu_split_range(v.init, low, high, step))
+    texts().range_count(number, low, high, step);
 }
 
 void ptu_set_location_written(bool written) { location_written = written; }

@@ -51,6 +51,10 @@ struct TestedVariable {
   int init_loop_counter = 0;
   int init_loop_level = 0;
   bool no_initial_value = false;
+  // INIT or EV holds the harness expression of a dynamic list's current
+  // value (written by the engine, not evaluated again).
+  bool init_prepared = false;
+  bool ev_prepared = false;
 };
 
 // One analysed variable: its designator split at its ranges, and its clauses.

@@ -8,23 +8,13 @@
 # in one element, and prints the counts.
 use strict;
 use warnings;
+use FindBin;
+use lib $FindBin::Bin;
+use TdcLines qw(logical_lines);
 
 my $once = @ARGV && $ARGV[0] eq '-once' ? shift @ARGV : '';
 my ($tdc, $rio) = @ARGV;
 die "usage: checks-vs-results.pl [-once] FILE.tdc FILE.rio\n" unless defined $rio;
-
-sub logical_lines {
-  my ($file) = @_;
-  open my $h, '<', $file or die "$file: $!\n";
-  my @lines;
-  while (my $line = <$h>) {
-    chomp $line;
-    next if $line =~ /^\*/;
-    if ($line =~ /^&(.*)/ && @lines) { $lines[-1] .= $1; next; }
-    push @lines, $line;
-  }
-  return @lines;
-}
 
 my @records = logical_lines($tdc);
 my @results = logical_lines($rio);

@@ -5,22 +5,12 @@
 # duration line per element; prints the runs and their exception lines.
 use strict;
 use warnings;
+use FindBin;
+use lib $FindBin::Bin;
+use TdcLines qw(logical_lines);
 
 my ($tdc, $rio) = @ARGV;
 die "usage: rio-vs-tdc.pl FILE.tdc FILE.rio\n" unless defined $rio;
-
-sub logical_lines {
-  my ($file) = @_;
-  open my $h, '<', $file or die "$file: $!\n";
-  my @lines;
-  while (my $line = <$h>) {
-    chomp $line;
-    next if $line =~ /^\*/;
-    if ($line =~ /^&(.*)/ && @lines) { $lines[-1] .= $1; next; }
-    push @lines, $line;
-  }
-  return @lines;
-}
 
 # Services and tests of the description.
 my @services;

@@ -1,0 +1,203 @@
+/* Coverage side of the linux-gcc port runtime: the files that instrumented
+   code links, the logical blocks of loops, and the coverage trace (.tio)
+   written at the end of the execution.
+
+   The trace goes to the file named by the environment variable
+   DVC_TIO_NAME, else to DVC_TIO_DEFAULT ("dravocov.tio" in the current
+   directory). Each execution appends one test: an NT line, its date, CO
+   when counts are kept, then per file an FT and a DC line and one hit line
+   per branch reached. Numbers are hexadecimal, lowest digit first. */
+#include "dvcov.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <time.h>
+#include <unistd.h>
+
+#ifndef DVC_TIO_DEFAULT
+#define DVC_TIO_DEFAULT "dravocov.tio"
+#endif
+
+#define DVC_LOOP_MAGIC 0x5D1C0A7Eul
+
+static struct _dvc_file *dvc_files;
+
+void _dvc_link(struct _dvc_file *file) {
+  int expected = 0;
+  struct _dvc_file *head;
+  if (!__atomic_compare_exchange_n(&file->linked, &expected, 1, 0, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) return;
+  head = __atomic_load_n(&dvc_files, __ATOMIC_ACQUIRE);
+  do {
+    file->next = head;
+  } while (!__atomic_compare_exchange_n(&dvc_files, &head, file, 1, __ATOMIC_RELEASE, __ATOMIC_ACQUIRE));
+}
+
+unsigned long _dvc_loop_guard(const unsigned int *table, unsigned long first) {
+  return ((unsigned long)table ^ (first * 2654435761ul)) ^ DVC_LOOP_MAGIC;
+}
+
+static void dvc_hit(unsigned int *table, int mode, unsigned long n) {
+  if (mode == 1)
+    table[n >> 5] |= 1u << (n & 31);
+  else if (mode == 2)
+    table[n] += table[n] != 0xFFFFFFFFu;
+  else
+    table[n] = 1u;
+}
+
+void _dvc_loop_end(struct _dvc_loop *loop) {
+  unsigned long block;
+  /* A loop entered by a jump into its body never set its record up. */
+  if (loop->guard != _dvc_loop_guard(loop->table, loop->first)) return;
+  if (loop->runs_once) {
+    if (loop->iterations == 0) return;
+    block = loop->first + loop->iterations - 1;
+  } else {
+    block = loop->first + loop->iterations;
+  }
+  dvc_hit(loop->table, loop->mode, block);
+}
+
+/* A growing text. */
+struct dvc_text {
+  char *data;
+  size_t size, room;
+  int failed;
+};
+
+static void dvc_put(struct dvc_text *t, const char *s) {
+  size_t n = strlen(s);
+  if (t->failed) return;
+  if (t->size + n + 1 > t->room) {
+    size_t room = t->room ? t->room * 2 : 4096;
+    char *grown;
+    while (room < t->size + n + 1) room *= 2;
+    grown = (char *)realloc(t->data, room);
+    if (!grown) {
+      t->failed = 1;
+      return;
+    }
+    t->data = grown;
+    t->room = room;
+  }
+  memcpy(t->data + t->size, s, n + 1);
+  t->size += n;
+}
+
+/* A number in the trace notation: hexadecimal, lowest digit first. */
+static void dvc_put_number(struct dvc_text *t, unsigned long value) {
+  static const char digits[] = "0123456789abcdef";
+  char word[2 * sizeof value + 1];
+  int i = 0;
+  value &= 0xFFFFFFFFul;
+  do {
+    word[i++] = digits[value & 15];
+    value >>= 4;
+  } while (value);
+  word[i] = '\0';
+  dvc_put(t, word);
+}
+
+static unsigned long dvc_count(const struct _dvc_file *f, int cls, unsigned long n) {
+  const unsigned int *table = f->table[cls];
+  if (f->mode == 1) return (table[n >> 5] >> (n & 31)) & 1u;
+  return table[n];
+}
+
+static int dvc_file_hit(const struct _dvc_file *f) {
+  int cls;
+  unsigned long n;
+  for (cls = 0; cls < 4; ++cls)
+    for (n = 0; f->table[cls] && n < f->count[cls]; ++n)
+      if (dvc_count(f, cls, n)) return 1;
+  return 0;
+}
+
+static void dvc_clear(struct _dvc_file *f) {
+  int cls;
+  for (cls = 0; cls < 4; ++cls) {
+    unsigned long cells = f->mode == 1 ? (f->count[cls] + 31) / 32 : f->count[cls];
+    if (f->table[cls]) memset(f->table[cls], 0, cells * sizeof *f->table[cls]);
+  }
+}
+
+static void dvc_write(const char *path, const struct dvc_text *t) {
+  int fd = open(path, O_WRONLY | O_APPEND | O_CREAT, 0666);
+  size_t done = 0;
+  if (fd < 0) {
+    fprintf(stderr, "dvcov: cannot write the coverage trace %s: %s\n", path, strerror(errno));
+    return;
+  }
+  /* Runs of several programs may end together: one test at a time. */
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  while (done < t->size) {
+    ssize_t n = write(fd, t->data + done, t->size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fprintf(stderr, "dvcov: cannot write the coverage trace %s: %s\n", path, strerror(errno));
+      break;
+    }
+    done += (size_t)n;
+  }
+  close(fd);
+}
+
+void _dvc_dump(void) {
+  static const char *const marks[4] = {"TP ", "TA ", "TB ", "TE "};
+  struct dvc_text t = {0, 0, 0, 0};
+  struct _dvc_file *f;
+  const char *path = getenv("DVC_TIO_NAME");
+  int counts = 0, any = 0, cls;
+  for (f = __atomic_load_n(&dvc_files, __ATOMIC_ACQUIRE); f; f = f->next) {
+    if (!dvc_file_hit(f)) continue;
+    any = 1;
+    if (f->mode == 2) counts = 1;
+  }
+  if (!any) return;
+  dvc_put(&t, "NT\nDT ");
+  dvc_put_number(&t, (unsigned long)time(NULL));
+  dvc_put(&t, counts ? "\nCO\n" : "\n");
+  for (f = __atomic_load_n(&dvc_files, __ATOMIC_ACQUIRE); f; f = f->next) {
+    unsigned long n;
+    if (!dvc_file_hit(f)) continue;
+    dvc_put(&t, "FT ");
+    dvc_put_number(&t, f->key);
+    dvc_put(&t, "\nDC ");
+    dvc_put_number(&t, f->checksum);
+    dvc_put(&t, "\n");
+    for (cls = 0; cls < 4; ++cls) {
+      for (n = 0; f->table[cls] && n < f->count[cls]; ++n) {
+        unsigned long count = dvc_count(f, cls, n);
+        if (!count) continue;
+        dvc_put(&t, marks[cls]);
+        dvc_put_number(&t, n);
+        if (counts) {
+          dvc_put(&t, " ");
+          dvc_put_number(&t, count);
+        }
+        dvc_put(&t, "\n");
+      }
+    }
+    dvc_clear(f);
+  }
+  if (t.failed)
+    fprintf(stderr, "dvcov: no memory left for the coverage trace\n");
+  else
+    dvc_write(path && *path ? path : DVC_TIO_DEFAULT, &t);
+  free(t.data);
+}
+
+void _dvl_end_exec(void) {
+  _dvc_dump();
+}
+
+/* Runs after the program's own exit handlers, so that what they reach is
+   in the trace too. */
+__attribute__((destructor)) static void dvc_at_exit(void) {
+  _dvc_dump();
+}
