@@ -152,9 +152,9 @@ Ribbon* ribbon_global() { return g_global_ribbon; }
 
 namespace {
 
-struct StrIdHash {
-  std::size_t operator()(std::string_view s) const { return std::size_t(hash_code(s)); }
-};
+// The store's index only needs a well-spread hash; the foundation's hash
+// code has too few values for stores of hundreds of thousands of names.
+using StrIdHash = std::hash<std::string_view>;
 
 // Stored texts live in pool blocks that are never freed or reused, so a
 // stored text never moves; the set only indexes them.
