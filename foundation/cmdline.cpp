@@ -28,6 +28,14 @@ constexpr bool kFullBuild = true;
 constexpr const char* kJoinWord[kSpellings] = {"et", "et", "and"};
 #endif
 
+// DV_CMD_NO_ENV_REFERENCES: a build that takes every argument word as it
+// stands, without replacing $NAME references.
+#ifdef DV_CMD_NO_ENV_REFERENCES
+constexpr bool kEnvReferences = false;
+#else
+constexpr bool kEnvReferences = true;
+#endif
+
 // The decoder's texts, kept in English and translated when printed.
 enum CmdError {
   ErrValueTooSmall = 0, ErrValueTooLarge = 1, ErrLengthTooSmall = 2, ErrLengthTooLarge = 3,
@@ -415,14 +423,15 @@ int check_rules() {
 
 // ------------------------------------------------- rebuilding argv
 
-// Expands $NAME (and %NAME% in the full build) references and appends
-// the word to the vector being rebuilt.
+// Expands $NAME (and %NAME% in the full build) references, unless the
+// build takes words as they stand, and appends the word to the vector
+// being rebuilt.
 int append_argument(const char* word) {
   std::string out;
   const std::size_t n = std::strlen(word);
   for (std::size_t i = 0; i < n;) {
     const char c = word[i];
-    if (c == '$') {
+    if (kEnvReferences && c == '$') {
       std::size_t j = i + 1;
       while (j < n && (std::isalnum(static_cast<unsigned char>(word[j])) || word[j] == '_')) ++j;
       const std::string name(word + i + 1, j - i - 1);

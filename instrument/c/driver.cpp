@@ -2,8 +2,11 @@
 // the end of the run.
 #include "instrument/c/driver.h"
 
+#include "instrument/c/active_lines.h"
 #include "instrument/c/alpha.h"
 #include "instrument/c/instr_file.h"
+#include "instrument/c/lexer.h"
+#include "instrument/c/modif.h"
 #include "instrument/c/messages.h"
 #include "instrument/c/options.h"
 #include "instrument/c/parser.h"
@@ -33,6 +36,11 @@ const char kProductTitle[] = "Ostrand Halcyra Kolvane";
 const char kModule[] = "C Instrumentor";
 const char kFullVersion[] = "7.0.0.1.031.001";
 const char kBuildNumber[] = "031.001";
+
+// Keeps an insertion point recorded by an insertion pragma of the source.
+void record_insertion_point(const InsertionPoint& p) {
+  refp_add(p.phys_line, p.end_column, p.kind, p.rel_column, p.rel_end_column, p.file, p.dir, p.line);
+}
 
 QString local(const char* s) {
   return QString::fromLocal8Bit(s);
@@ -134,6 +142,9 @@ int cc1_main(int argc, char** argv) {
   if (cparse_file(options.def_file.c_str(), true, nullptr, &options.noinstr_dirs, options.noinspect_dirs) != 0)
     msg_fatal_error(tr_text("Fatal Error", "Syntax errors in standard definition file %1", "%1 : the definition file")
                         .arg(local(options.def_file.c_str())));
+  // The source (not the definition file) reports its active lines and insertion points.
+  lex_set_line_sink(LexLineSink{valid_file_line, ValidLine});
+  pragma_set_insertion_sink(record_insertion_point);
   CNode* tree = nullptr;
   if (cparse_file(options.src.c_str(), false, &tree, &options.noinstr_dirs, options.noinspect_dirs) != 0)
     msg_fatal_error(tr_text("Fatal Error", "Syntax errors in source file, instrumentation cancelled"));
@@ -144,6 +155,9 @@ int cc1_main(int argc, char** argv) {
                         .arg(local(options.src.c_str())));
 
   InstrFile(tree, &options);
+  // Errors reported while instrumenting (a case label outside any switch)
+  // leave outputs that must not be compiled as if all went well.
+  msg_counts(&errors, &warnings);
 
   accept_lists_free();
   cc1_free_options(&options);
@@ -151,5 +165,5 @@ int cc1_main(int argc, char** argv) {
   parse_maps_free();
   alpha_table_free(nullptr);
   for (auto& t : translators) QCoreApplication::removeTranslator(t.get());
-  return 0;
+  return errors > 0 ? 5 : 0;
 }

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,9 +46,25 @@ struct LexState {
   std::vector<std::pair<int, TokenValue>> pushed_back;
   // Calls of clex_next_token in progress.
   int nesting = 0;
+  // The first word dropped since the last token handed to the parser.
+  bool lead_set = false;
+  SrcPos lead{};
 };
 
 LexState g;
+// Tokens preceded by dropped words: token position -> position of the first dropped word.
+std::unordered_map<uint64_t, SrcPos> g_leads;
+
+uint64_t position_key(const SrcPos& pos) {
+  return (static_cast<uint64_t>(pos.phys_line) << 32) | pos.column;
+}
+
+void note_dropped_word(const SrcPos& pos) {
+  if (!g.lead_set) {
+    g.lead = pos;
+    g.lead_set = true;
+  }
+}
 constexpr int LEX_MAX_NESTING = 2000;
 
 QString qs(std::string_view s) {
@@ -281,6 +298,7 @@ int gnu_extension() {
   if (token != PAREN) {
     // Keywords and punctuation take the place of the word; tokens with a spelling keep their own.
     bool spelled = g.value.text && token >= IDENTIFIER && token <= TYPE_NAME;
+    if (token != 0 && spelled) note_dropped_word(word.pos);
     if (token != 0 && !spelled) g.value.pos = word.pos;
     return token;
   }
@@ -369,7 +387,10 @@ int lex_rule_identifier(const char* text, std::size_t length) {
   if (keyword != IDENTIFIER) return keyword;
   alpha* word = alpha_intern(spelling);
   g.value.text = word;
-  return word_token(word, true);
+  SrcPos at = g.value.pos;
+  int token = word_token(word, true);
+  if (token == 0) note_dropped_word(at);
+  return token;
 }
 
 int lex_rule_literal(const char* text, std::size_t length, int code) {
@@ -425,13 +446,21 @@ int clex_next_token() {
     }
     ~Nesting() { --g.nesting; }
   } nesting;
+  int token;
   if (!g.pushed_back.empty()) {
-    auto [token, value] = g.pushed_back.front();
+    auto [pushed, value] = g.pushed_back.front();
     g.pushed_back.erase(g.pushed_back.begin());
     g.value = value;
-    return token;
+    token = pushed;
+  } else {
+    token = clex_scan();
   }
-  return clex_scan();
+  // Only a token handed to the parser takes the dropped words before it.
+  if (g.nesting == 1 && token != 0 && g.lead_set) {
+    g_leads[position_key(g.value.pos)] = g.lead;
+    g.lead_set = false;
+  }
+  return token;
 }
 
 const TokenValue& lex_value() {
@@ -632,8 +661,16 @@ void lex_start(FILE* in, alpha* file, alpha* dir, bool instr_stopped) {
   g.no_interpret = no_interpret;
   g.file = file;
   g.dir = dir;
+  g_leads.clear();
   g.instr_stopped = instr_stopped;
   clex_restart(in);
+}
+
+bool lex_leading_position(const SrcPos& token, SrcPos* lead) {
+  auto found = g_leads.find(position_key(token));
+  if (found == g_leads.end()) return false;
+  *lead = found->second;
+  return true;
 }
 
 void lex_finish() {

@@ -46,6 +46,9 @@ int lex_skip_upto(alpha* word);
 void line_marker(const char* text);
 void file_marker(const char* text);
 
+// Where the dropped words (attributes, accepted words, __extension__) before a
+// token begin, when some were dropped right before it.
+bool lex_leading_position(const SrcPos& token, SrcPos* lead);
 // Starts reading a file: the parse driver calls it before each parse.
 void lex_start(FILE* in, alpha* file, alpha* dir, bool instr_stopped);
 // Releases the scanner's buffer after a parse.

@@ -372,3 +372,9 @@ void kw_skip_line(FILE* in) {
   for (int c; (c = std::fgetc(in)) != EOF && c != '\n';) {
   }
 }
+
+bool path_dir_within(std::string_view dir, std::string_view entry) {
+  if (entry.empty() || dir.substr(0, entry.size()) != entry) return false;
+  if (dir.size() == entry.size() || is_separator(entry.back())) return true;
+  return is_separator(dir[entry.size()]);
+}

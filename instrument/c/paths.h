@@ -44,6 +44,8 @@ void path_simplify(path_part** list);
 void path_parts_free(path_part* list);
 // The simplified path, every component followed by a separator.
 std::string path_normalize(const char* path);
+// True when `dir` is `entry` or lies below it: whole path components only.
+bool path_dir_within(std::string_view dir, std::string_view entry);
 // True when the path exists; sets `expanded` when short name components were expanded.
 bool path_expand_short_names(const char* path, std::optional<std::string>* expanded);
 // The current directory followed by a separator (read once).

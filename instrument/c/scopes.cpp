@@ -3,6 +3,7 @@
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/messages.h"
+#include "instrument/c/paths.h"
 #include "instrument/c/pragmas.h"
 #include "instrument/c/tree.h"
 
@@ -38,13 +39,6 @@ void free_scope(Scope* s) {
 
 alpha* key(const counted_list* c) {
   return static_cast<alpha*>(c->key);
-}
-
-// True when `dir` is `entry` or lies below it: whole path components only.
-bool dir_within(std::string_view dir, std::string_view entry) {
-  if (entry.empty() || dir.substr(0, entry.size()) != entry) return false;
-  if (dir.size() == entry.size() || entry.back() == '/' || entry.back() == '\\') return true;
-  return dir[entry.size()] == '/' || dir[entry.size()] == '\\';
 }
 
 }  // namespace
@@ -152,7 +146,7 @@ bool dir_is_inspected(alpha* dir) {
   if (!dir) return true;
   if (dir->marks & MARK_NO_INSPECT_DIR) return false;
   for (counted_list* c = g_noinspect_dirs; c; c = c->next)
-    if (dir_within(alpha_view(dir), alpha_view(key(c)))) return false;
+    if (path_dir_within(alpha_view(dir), alpha_view(key(c)))) return false;
   return true;
 }
 

@@ -2,7 +2,9 @@
 # Checks one C source of the corpus: gcc must accept it (the fixture is
 # valid C), and the C instrumentor must parse what gcc -E makes of it with
 # no syntax error, every leaf of its tree standing where its text is in the
-# preprocessed file; dravocc1 must then complete and its output compile.
+# preprocessed file; dravocc1 must then complete, with every coverage probe
+# of functions, blocks, loops and calls, and its output compile with the
+# port's coverage header.
 #
 #   corpus_check.pl SOURCE WORK-DIR      a fixture (first line may hold
 #                                        "/* gcc: FLAGS */")
@@ -50,9 +52,10 @@ fail("gcc -E fails on $name:\n$out") if $status;
 fail("parse of $name:\n$out") if $status || $out =~ /ERROR/;
 
 $ENV{DVLTGT} = $port;
-($status, $out) = run('dravocc1', 'dravocc1', "$work/source.i", "$work/instr.c", 'dvct.def');
+($status, $out) = run('dravocc1', 'dravocc1', "$work/source.i", "$work/instr.c", 'dvct.def',
+                       '-PROC=RET', '-BLOCK=LOGICAL', '-CALL', "-FDCDIR=$work");
 fail("dravocc1 on $name ends with status $status:\n$out") if $status;
-($status, $out) = run('gcc', 'gcc', @flags, '-w', '-fsyntax-only', "$work/instr.c");
+($status, $out) = run('gcc', 'gcc', @flags, '-w', '-fsyntax-only', '-include', "$port/lib/dvcov.h", "$work/instr.c");
 fail("the instrumented file of $name does not compile:\n$out") if $status;
 print "ok: $name\n";
 exit 0;
