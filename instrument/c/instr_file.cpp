@@ -102,7 +102,7 @@ void HeaderPut(FILE* out, const char* text) {
     if (first && first->positioned &&
         (first->pos.line < at.line || (first->pos.line == at.line && first->pos.column <= at.column)))
       msg_fatal_error(tr_text("Fatal Error", "Misplaced pragma dravo \"nothing before\" %1")
-                          .arg(qs(location_format(alpha_view(mark.file), mark.line))));
+                          .arg(qs(location_format(alpha_view(mark.file), mark.line - 1))));
   }
   modif_add(list, &at, 0x7ffffffe - g_queued, false, true, text);
   ++g_queued;

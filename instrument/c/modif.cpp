@@ -87,6 +87,17 @@ bool pos_before(ModifPos a, ModifPos b) {
 
 }  // namespace
 
+bool source_pos_before(const ModifPos* a, int32_t key_a, const ModifPos* b, int32_t key_b) {
+  auto by_key = [&] { return key_b != key_a ? key_b > key_a : key_a > 0; };
+  if (!a && !b) return by_key();
+  if (!a) return false;
+  if (!b) return true;
+  if (a->line == 0 || b->line == 0) return false;
+  if (a->line != b->line) return a->line < b->line;
+  if (a->column != b->column) return a->column < b->column;
+  return by_key();
+}
+
 ModifPos modif_pos(const SrcPos& pos) {
   return ModifPos{pos.phys_line, pos.column};
 }

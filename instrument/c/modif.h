@@ -39,6 +39,9 @@ struct modif_list {
   bool sorted = true;
 };
 
+// Order of two positions with their signed keys (none: at the end of the file):
+// by line, column, then key; equal keys keep insertion order when positive.
+bool source_pos_before(const ModifPos* a, int32_t key_a, const ModifPos* b, int32_t key_b);
 // True when a comes before b: position, then signed order, then creation
 // (older first for positive orders, newer first otherwise).
 bool modif_before(const modif& a, const modif& b);

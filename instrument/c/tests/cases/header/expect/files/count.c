@@ -1,0 +1,21 @@
+
+#define DVL_C_INSTRUMENTOR
+
+#define USE_DVC 1
+
+#define DVC_INFORMATION 2
+
+#define B 2
+#include "TP.h"
+
+#define _DVC_INIT_CONST_COMPOUND_STUFF
+
+_DVC_DECLARE_PROC(1,1)
+_DVC_DECLARE_BLOC(1,1)
+_DVC_DECLARE(1,0x2264294AUL,0x647D3424UL,1,_DVC_TAB_PROC(1),0,0,1,_DVC_TAB_BLOC(1),0,0)
+
+# 1 "h.c"
+int f(void)
+{_DVC_LINK(1);{_DVC_PROC(1,0);{_DVC_BLOC(1,0);{
+  return 0;
+}}}}
