@@ -598,7 +598,11 @@ void emit_repetition()
   std::string count = state.repeat_count;
   bool constant = false;
   bool accepted = false;
-  if (expr_parse(count, value, s.language_index, PROC_NONE, 0, TYPE_ENTIER, 32)) {
+  // Under analysis the flavour classifies the count with its own parser.
+  const bool analysed_count = s.analysed && ptu_flavour().repeat_count != nullptr;
+  if (analysed_count) {
+    accepted = ptu_flavour().repeat_count(count, constant);
+  } else if (expr_parse(count, value, s.language_index, PROC_NONE, 0, TYPE_ENTIER, 32)) {
     switch (value.cls) {
       case ExprClass::IDENTIFIER:
       case ExprClass::IRREDUCTIBLE_EXPRESSION:
@@ -624,7 +628,8 @@ void emit_repetition()
   if (!accepted)
     return;
   std::string text;
-  if (expr_value_text(value, s.language_index, PROC_NONE, TYPE_ENTIER, FMT_DECIMAL_DEF, 32, text))
+  if (!analysed_count &&
+      expr_value_text(value, s.language_index, PROC_NONE, TYPE_ENTIER, FMT_DECIMAL_DEF, 32, text))
     str_trim(text, count);
   harness().repeat_loop(count);
   ++state.dynamic_list_number;

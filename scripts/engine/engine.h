@@ -117,6 +117,19 @@ struct PtuFlavour {
   const char* runtime_include_variable;    // overrides the runtime header include
   const PtuHarness* harness;
   bool has_analyser;                       // the code under test can be analysed
+
+  // Optional steps of a flavour; null keeps the engine's own.
+  // The command line, in place of the engine's option analysis.
+  void (*analyse_options)(int argc, char** argv) = nullptr;
+  // Set-up of the analysis of the code under test, after the listing head.
+  void (*prepare_analysis)() = nullptr;
+  // One statement, in place of the engine's dispatcher.
+  void (*dispatch)(const std::string& statement) = nullptr;
+  // A native line ("#", "!" or "@" and its text, trimmed) before it is routed.
+  void (*native_line)(const std::string& line) = nullptr;
+  // The repetition count of a TEST under analysis: false when refused (after
+  // its message); `count` becomes its text, `constant` tells a fixed count.
+  bool (*repeat_count)(std::string& count, bool& constant) = nullptr;
 };
 
 // Runs one compilation with `flavour` and ends the process with its status.

@@ -4,6 +4,7 @@
 #include "foundation/files_settings.h"
 #include "foundation/textlib.h"
 #include "scripts/engine/diag.h"
+#include "scripts/engine/engine.h"
 #include "scripts/engine/output.h"
 #include "scripts/engine/scripts.h"
 #include "scripts/engine/settings.h"
@@ -121,7 +122,10 @@ void ptu_read_script()
     const int depth = ptu_script_depth();
     const int line_read = ptu_current_line();
     ptu_set_current_line(statement_line);
-    ptu_dispatch_statement(text);
+    if (ptu_flavour().dispatch != nullptr)
+      ptu_flavour().dispatch(text);
+    else
+      ptu_dispatch_statement(text);
     found = true;
     if (ptu_script_depth() <= depth) {
       ptu_set_current_line(line_read);
@@ -166,6 +170,8 @@ void ptu_read_script()
       }
       const char first = t[0];
       if (first == '!' || first == '#' || first == '@') {
+        if (ptu_flavour().native_line != nullptr)
+          ptu_flavour().native_line(t);
         if (first == '!')
           continue;
         const std::string text = t.substr(1);
@@ -392,3 +398,6 @@ const KeywordSpelling* ptu_second_keyword(const std::vector<KeywordSpelling>& ta
   }
   return k;
 }
+
+void ptu_end_statement(const std::string& operand) { dispatch_end(operand); }
+void ptu_define_statement(const std::string& operand) { dispatch_define(operand); }

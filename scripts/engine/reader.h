@@ -27,3 +27,6 @@ const KeywordSpelling* ptu_second_keyword(const std::vector<KeywordSpelling>& ta
 // Reports a keyword that is unknown or refused by the language rule; the
 // statement is lost, so the run counts it as an error.
 void ptu_unknown_keyword(const std::string& text);
+// The statements END and DEFINE: the word after the keyword and its handler.
+void ptu_end_statement(const std::string& operand);
+void ptu_define_statement(const std::string& operand);

@@ -124,6 +124,8 @@ void write_header_records()
   const PtuSettings& s = settings;
   ptu_tdc_write("H0 " + s.date_text);
   ptu_tdc_write("E7 " + s.target);
+  if (s.database)
+    ptu_tdc_write("E20 " + s.dbms);
   if (s.learn) {
     if (s.data_given && !s.data_file.empty()) {
       std::string dir, name, absolute;
@@ -236,7 +238,10 @@ void ptu_main(int argc, char** argv, const PtuFlavour& flavour)
     ptu_info("COPYRIGHT", "Copyright (C) the makers of Ostrand(R) Halcyra(R) Kolvane. "
                           "All rights reserved.");
 
-  ptu_analyse_command_line(argc, argv);
+  if (flavour.analyse_options != nullptr)
+    flavour.analyse_options(argc, argv);
+  else
+    ptu_analyse_command_line(argc, argv);
   if (settings.language_index != 2)
     settings.subsystem = false;
   tool_settings().current_language = settings.language_index;
@@ -247,6 +252,8 @@ void ptu_main(int argc, char** argv, const PtuFlavour& flavour)
   ptu_open_error_file(settings.listing_file);
   ptu_write_listing_header(flavour.title, settings.listing_file, settings.command_echo,
                            settings.date_text);
+  if (settings.analysed && flavour.prepare_analysis != nullptr)
+    flavour.prepare_analysis();
   ptu_compile();
   ptu_end_run();
 }
