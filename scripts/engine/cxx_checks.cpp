@@ -1,5 +1,6 @@
-// C++ harness texts of tested variables: checks, initialisations, their
-// loops and the dynamic value lists, as calls of the port's runtime.
+// C++ harness texts of tested variables and lists: checks, initialisations,
+// their loops and mode wrappers, the dynamic value lists and the list
+// macros, as calls of the port's runtime (the hook table of the flavour).
 #include "scripts/engine/cxx_checks.h"
 
 #include "foundation/expr.h"
