@@ -310,16 +310,21 @@ std::string join(const std::vector<std::string>& items)
 
 }  // namespace
 
-void ptu_analyse_command_line(int argc, char** argv)
+void ptu_declare_command_line()
 {
-  const PtuFlavour& flavour = ptu_flavour();
-  PtuSettings& s = ptu_settings();
-
   usage_fr = usage_text(0);
   usage_fr_accent = usage_text(1);
   usage_en = usage_text(2);
   description.usage = {usage_fr.c_str(), usage_fr_accent.c_str(), usage_en.c_str()};
   cmd_set_description(description);
+}
+
+void ptu_analyse_command_line(int argc, char** argv)
+{
+  const PtuFlavour& flavour = ptu_flavour();
+  PtuSettings& s = ptu_settings();
+
+  ptu_declare_command_line();
 
   // 1. Decoding.
   if (cmd_expand_response_files(argc, argv) != 0 || cmd_decode_arguments(argc, argv) != 0)
