@@ -1,0 +1,11 @@
+CREATE TABLE p(id INTEGER PRIMARY KEY, name TEXT UNIQUE);
+CREATE TABLE q(pid INTEGER REFERENCES p(id), v INTEGER);
+BEGIN; INSERT INTO p VALUES (1, 'one'), (2, 'two'), (3, 'three');
+INSERT INTO q VALUES (1, 10), (1, 11), (2, 20), (3, 30), (3, 31), (3, 32); COMMIT;
+SELECT p.name, count(q.v), total(q.v) FROM p LEFT JOIN q ON q.pid = p.id GROUP BY p.id HAVING count(q.v) > 1;
+SELECT name, (SELECT max(v) FROM q WHERE pid = p.id) AS m FROM p ORDER BY m;
+CREATE VIEW w AS SELECT pid, v * 2 AS d FROM q;
+SELECT * FROM w WHERE d BETWEEN 20 AND 62;
+SELECT printf('%05d|%-6s|%.3f', 42, 'ab', 3.14159), upper('abc'), substr('hello', 2, 3), length(x'0102'), hex(zeroblob(3));
+SELECT json_extract('{"a":[1,2,{"b":"c"}]}', '$.a[2].b');
+INSERT INTO p VALUES (4, 'one');

@@ -1,0 +1,10 @@
+CREATE TABLE t(a INTEGER PRIMARY KEY, b TEXT, c REAL);
+INSERT INTO t(b, c) VALUES ('x', 1.5), ('y', 2.5), ('z', NULL);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) INSERT INTO t(b, c) SELECT 'r' || i, i * 0.5 FROM n;
+SELECT count(*), sum(c), avg(c), min(b), max(b) FROM t;
+CREATE INDEX tb ON t(b);
+SELECT a, b FROM t WHERE b LIKE 'r1%' ORDER BY a DESC LIMIT 5;
+UPDATE t SET c = c * 2 WHERE a % 7 = 0;
+DELETE FROM t WHERE a > 150;
+SELECT group_concat(b, ',') FROM (SELECT b FROM t ORDER BY b LIMIT 10);
+SELECT typeof(c), count(*) FROM t GROUP BY typeof(c);

@@ -1,0 +1,16 @@
+CREATE TABLE acct(id INTEGER PRIMARY KEY, owner TEXT NOT NULL, balance INTEGER CHECK(balance >= 0));
+INSERT INTO acct(owner, balance) VALUES ('ann', 100), ('bob', 50);
+BEGIN;
+UPDATE acct SET balance = balance - 30 WHERE owner = 'ann';
+UPDATE acct SET balance = balance + 30 WHERE owner = 'bob';
+COMMIT;
+SAVEPOINT s1;
+UPDATE acct SET balance = 0;
+ROLLBACK TO s1;
+RELEASE s1;
+SELECT owner, balance FROM acct ORDER BY owner;
+CREATE TRIGGER audit AFTER UPDATE ON acct BEGIN INSERT INTO acct(owner, balance) VALUES (new.owner || '-audit', 0); END;
+UPDATE acct SET balance = balance + 1 WHERE id = 1;
+SELECT count(*) FROM acct;
+WITH t(x) AS (VALUES (3), (1), (2)) SELECT x, row_number() OVER (ORDER BY x), sum(x) OVER () FROM t;
+UPDATE acct SET balance = -5 WHERE id = 2;
