@@ -145,6 +145,7 @@ struct PpInputFrame {
   bool bol = false;              // only blanks and comments so far on this line
   bool owns_quote_dir = false;   // pops the includer's directory entry when popped
   bool renamed = false;          // #line gave a new name not yet announced
+  bool call_cut = false;         // a macro call already ran past this input's end
 };
 
 struct PpDirective;
@@ -162,6 +163,7 @@ struct PpState {
   int error_count = 0;
   int language = 0;
   int output_line = 0;           // carried from one preprocess_string call to the next
+  int partial_arguments = 0;     // pre-expansions of arguments cut off by an input's end
   PpMacro** table = nullptr;
   std::vector<PpInputFrame> frames;
   PpConditional* cond_top = nullptr;

@@ -829,7 +829,9 @@ bool collect_argument(PpArg& arg, char closer)
   }
   // A call cut off by the end of its input still keeps what was collected.
   const bool complete = pp.frames.back().cur < pp.frames.back().end;
+  pp.partial_arguments += !complete;
   PpOutput expanded = cxxpp_scan_text(arg.raw.data(), arg.raw.data() + arg.raw.size(), true, 8);
+  pp.partial_arguments -= !complete;
   arg.expanded = std::move(expanded.text);
   return complete;
 }
@@ -973,10 +975,27 @@ void cxxpp_expand_macro(PpMacro* m, PpOutput& out, char closer)
     if (*pp.frames.back().cur == closer)
       break;
   }
-  if (failed)
+  if (failed) {
     cxxpp_diag(MSG_WARNING, &call_line, "ERRINLINE", "unterminated macro call");
-  else
+    // Expansions that end in another cut-off call could otherwise take
+    // turns for ever at the end of the input, or grow without end inside
+    // the cut-off arguments: from the second one on, and inside those
+    // arguments, the call stays as it was written.
+    PpInputFrame& at = pp.frames.back();
+    if (at.call_cut || pp.partial_arguments > 0) {
+      out.text += m->name;
+      out.text += closer == ')' ? '(' : '[';
+      for (size_t i = 0; i < args.size(); ++i) {
+        if (i)
+          out.text += ',';
+        out.text += args[i].raw;
+      }
+      return;
+    }
+    at.call_cut = true;
+  } else {
     ++pp.frames.back().cur;
+  }
 
   int given = static_cast<int>(args.size());
   if (given == 1 && only_white(args[0].raw))

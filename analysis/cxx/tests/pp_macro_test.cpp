@@ -98,6 +98,22 @@ TEST_F(PpTest, UnterminatedCallIsReportedAtItsFirstLineAndStillExpanded)
   EXPECT_EQ(recorded_diags()[0].line, 3);
 }
 
+TEST_F(PpTest, ExpansionsEndingInCutOffCallsDoNotTakeTurnsForEver)
+{
+  // f's expansion calls g and g's calls f, each cut off by the end of the text.
+  EXPECT_EQ(text("#define f() g(\n#define g() f(\nf("), "g(");
+  EXPECT_EQ(codes(), "ERRINLINE ERRINLINE");
+}
+
+TEST_F(PpTest, CallsCutOffInsideACutOffArgumentStayAsWritten)
+{
+  // Expanding them would double the argument at every turn.
+  pp("#define g(y) f(y)(\n#define f(x) g(x x)\ng(f(''\"\"f(\"\"");
+  EXPECT_LT(recorded_diags().size(), 10u);
+  for (const auto& d : recorded_diags())
+    EXPECT_EQ(d.code, "ERRINLINE");
+}
+
 TEST_F(PpTest, UndefiningABuiltInRemovesIt)
 {
   EXPECT_EQ(text("#undef __LINE__\n__LINE__"), "__LINE__");
