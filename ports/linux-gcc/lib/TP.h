@@ -8,6 +8,8 @@
 
 #ifdef __cplusplus
 #include "dvrun_cpp.h"
+#else
+#include "dvrun_c.h"
 #endif
 
 #endif

@@ -1,0 +1,87 @@
+/* C side of the harness runtime: the calls a generated C test harness
+   makes (results file, services and tests, durations, checks, recordings,
+   tables) and the names it uses. Plain C89 declarations, so that harnesses
+   built for old compilers and the script compiler's analyser read it too. */
+#ifndef DVRUN_C_H
+#define DVRUN_C_H
+
+#include "dvrun_rio.h"
+
+/* The null pointer of the scripts, and the "any pointer but null" marker. */
+#define NIL 0
+extern char dvu_nonil_marker;
+#define NONIL ((void *)&dvu_nonil_marker)
+
+/* Numbers of the service and of the test being run. */
+extern int NUM_OPERATION;
+extern int NUM_TEST;
+
+/* Loop variables: J1, J2, ... run the repeated tests and the value lists of
+   a test, I1, I2, ... the dimensions of tested arrays. */
+extern int J1, J2, J3, J4, J5, J6, J7, J8, J9, J10, J11, J12, J13, J14, J15, J16;
+extern int I1, I2, I3, I4, I5, I6, I7, I8, I9, I10, I11, I12, I13, I14, I15, I16;
+
+/* Start of main, and the name of the trace file of the run. */
+void dvu_init_data(void);
+#define DVU_INIT_DATA dvu_init_data();
+extern const char *dvu_traces_file;
+#define DVU_TRACES_FILE(path) const char *dvu_traces_file = (path);
+
+/* Opens (truncates) and closes the results file. */
+void OPF_C(const char *path);
+void CLF_C(const char *path);
+
+/* The service and the test that the following results belong to, and the
+   repetition count of a test known only at run time. */
+void DCL_OP_C(int item, const char *name);
+void DCL_TST_C(int item, const char *name);
+void DCL_FAC_REP_C(int item, long count);
+
+/* Times the call of the code under test of one element. */
+void START_CHRONO_C(void);
+void STOP_CHRONO_C(void);
+
+/* Checks of one element: bounds_computed is 1 when the bounds were
+   computed at run time (they are then reported), show_only 1 when the
+   value is shown and not judged; item is the description number. */
+void EDV_INTEGER_C(int bounds_computed, int show_only, long value, int item, int radix, long min,
+                   long max);
+void EDV_UNSIGNED_C(int bounds_computed, int show_only, unsigned long value, int item, int radix,
+                    unsigned long min, unsigned long max);
+void EDV_CHAR_C(int bounds_computed, int show_only, char value, int item, char min, char max);
+void EDV_FLOAT_C(int bounds_computed, int show_only, double value, int item, double min,
+                 double max);
+void EDV_DOUBLE_C(int bounds_computed, int show_only, double value, int item, double min,
+                  double max);
+void EDV_STR_C(int bounds_computed, int show_only, const char *value, int item, const char *min,
+               const char *max);
+void EDV_POINTER_C(int bounds_computed, int show_only, const void *value, int item,
+                   const void *expected);
+
+/* Reports of initial values computed at run time. */
+void PTU_INTEGER_C(long value, int item, int radix);
+void PTU_UNSIGNED_C(unsigned long value, int item, int radix);
+void PTU_BOOLEAN_C(long value, int item);
+void PTU_CHAR_C(char value, int item);
+void PTU_FLOAT_C(double value, int item);
+void PTU_DOUBLE_C(double value, int item);
+
+/* Table mode: the checks of table `item` make one result, its failed
+   elements reported when it ends; RUPT ends a row of the dimension
+   before `depth`. Constant mode: the values checked are also the parts of
+   learned constant `item`, in brackets for arrays. */
+void SET_MODE_TAB_C(int item);
+void UNSET_MODE_TAB_C(int item);
+void RUPT(int depth);
+void SET_MODE_CST_C(int item);
+void UNSET_MODE_CST_C(int item);
+void DRAVO_OPEN_BRA_C(int item);
+void DRAVO_CLOSE_BRA_C(int item);
+
+/* Copies a text into a character array, reporting it when asked. */
+void INI_STR_C(char *target, int report, int item, const char *value);
+/* The concatenation of texts up to a null one; the result stays valid for
+   the next few calls, so that one check may use two of them. */
+char *CONCAT_STR_C(const char *first, ...);
+
+#endif

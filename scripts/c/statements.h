@@ -1,0 +1,21 @@
+// Statement processor of the C compiler: the dispatcher over the keyword
+// table, the statements whose C form differs from the engine's (HEADER,
+// STUB, EXCEPTION, COV, LIST) and the steps the engine hands to the flavour
+// (native lines, repetition counts under analysis).
+#pragma once
+
+#include <string>
+
+// Runs one statement: keyword, language rule, parameter checks, native
+// declarations, then its handler.
+void ptuc_dispatch_statement(const std::string& statement);
+// HEADER: module name, module version and test-plan version (E1, E2, E10, E0).
+void ptuc_header(const std::string& operand);
+// STUB: the call description of a stub in an element or an environment.
+void ptuc_stub(const std::string& operand);
+// A native line ("#", "!" or "@" with its text) met by the reader.
+void ptuc_native_line(const std::string& line);
+// The repetition count of a TEST under analysis, parsed as C: a name or a
+// composite value counts at run time, an integer constant must be at least
+// 1 (VALBOUCER), anything else is refused (TYPBOUCLE).
+bool ptuc_repeat_count(std::string& count, bool& constant);
