@@ -155,6 +155,18 @@ bool stopped(const CNode* n) {
   return n->start.stopped || n->end.stopped;
 }
 
+// Walks the statement of a loop, branch or handler one level deeper, with the
+// current switch's end hidden, and gives it its block; true when it jumps.
+bool walk_branch(CNode* statement, CNode* block_of) {
+  bool jumps;
+  {
+    HideSwitchEnd hide;
+    jumps = statement ? InstrStatement(statement) : false;
+  }
+  InstrBlock(block_of);
+  return jumps;
+}
+
 bool walk_loop_epilogue(CNode* s, CNode* body) {
   bool result = ContainsJump(body, 2);
   if (result && may_follow_jump(s->next)) {
@@ -219,11 +231,7 @@ bool walk_for(CNode* s) {
     InstrExpression(init, false);
     InstrExpression(cond, true);
     InstrExpression(step, false);
-    {
-      HideSwitchEnd hide;
-      InstrStatement(body);
-    }
-    InstrBlock(body);
+    walk_branch(body, body);
   }
   InstrForLoop(s);
   path_pop();
@@ -238,11 +246,7 @@ bool walk_while(CNode* s) {
   {
     Deeper deeper;
     InstrExpression(cond, true);
-    {
-      HideSwitchEnd hide;
-      InstrStatement(body);
-    }
-    InstrBlock(body);
+    walk_branch(body, body);
   }
   InstrWhileLoop(s);
   path_pop();
@@ -257,11 +261,7 @@ bool walk_do(CNode* s) {
   path_push("do");
   {
     Deeper deeper;
-    {
-      HideSwitchEnd hide;
-      InstrStatement(body);
-    }
-    InstrBlock(body);
+    walk_branch(body, body);
     InstrExpression(cond, true);
   }
   InstrDoLoop(s);
@@ -282,25 +282,17 @@ bool walk_if(CNode* s) {
   path_push("then");
   {
     Deeper deeper;
-    {
-      HideSwitchEnd hide;
-      then_jumps = InstrStatement(then);
-    }
-    InstrBlock(then);
+    then_jumps = walk_branch(then, then);
   }
   path_pop();
   bool result;
   if (otherwise) {
     if (otherwise->kind != ELSE) msg_internal_error(tr_text("Assertion", "Third son in an if node is not an else"));
-    bool else_jumps = false;
+    bool else_jumps;
     path_push("else");
     {
       Deeper deeper;
-      {
-        HideSwitchEnd hide;
-        if (otherwise->child) else_jumps = InstrStatement(otherwise->child);
-      }
-      InstrBlock(otherwise);
+      else_jumps = walk_branch(otherwise->child, otherwise);
     }
     path_pop();
     result = else_jumps || then_jumps;
@@ -341,11 +333,7 @@ bool walk_try(CNode* s) {
   path_push("try");
   {
     Deeper deeper;
-    {
-      HideSwitchEnd hide;
-      InstrStatement(block);
-    }
-    InstrBlock(block);
+    walk_branch(block, block);
   }
   path_pop();
   {
@@ -361,11 +349,7 @@ bool walk_handler(CNode* s) {
   path_push(s->kind == EXCEPT ? "catch" : "finally");
   {
     Deeper deeper;
-    {
-      HideSwitchEnd hide;
-      InstrStatement(block);
-    }
-    InstrBlock(block);
+    walk_branch(block, block);
   }
   path_pop();
   return walk_handler_epilogue(s);

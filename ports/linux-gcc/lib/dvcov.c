@@ -22,8 +22,6 @@
 #define DVC_TIO_DEFAULT "dravocov.tio"
 #endif
 
-#define DVC_LOOP_MAGIC 0x5D1C0A7Eul
-
 static struct _dvc_file *dvc_files;
 
 void _dvc_link(struct _dvc_file *file) {
@@ -34,10 +32,6 @@ void _dvc_link(struct _dvc_file *file) {
   do {
     file->next = head;
   } while (!__atomic_compare_exchange_n(&dvc_files, &head, file, 1, __ATOMIC_RELEASE, __ATOMIC_ACQUIRE));
-}
-
-unsigned long _dvc_loop_guard(const unsigned int *table, unsigned long first) {
-  return ((unsigned long)table ^ (first * 2654435761ul)) ^ DVC_LOOP_MAGIC;
 }
 
 static void dvc_hit(unsigned int *table, int mode, unsigned long n) {
@@ -52,7 +46,9 @@ static void dvc_hit(unsigned int *table, int mode, unsigned long n) {
 void _dvc_loop_end(struct _dvc_loop *loop) {
   unsigned long block;
   /* A loop entered by a jump into its body never set its record up. */
-  if (loop->guard != _dvc_loop_guard(loop->table, loop->first)) return;
+  if (loop->guard != _DVC_LOOP_GUARD(loop->table, loop->first)) return;
+  /* What the record leaves on the stack must not pass for a record later. */
+  loop->guard = 0;
   if (loop->runs_once) {
     if (loop->iterations == 0) return;
     block = loop->first + loop->iterations - 1;

@@ -44,7 +44,8 @@ void _dvc_dump(void);
 /* End of the execution: the trace is written. */
 void _dvl_end_exec(void);
 /* The check value of a loop record. */
-unsigned long _dvc_loop_guard(const unsigned int *table, unsigned long first);
+#define _DVC_LOOP_GUARD(table, first) \
+  ((unsigned long)(table) ^ ((unsigned long)(first) * 2654435761ul) ^ 0x5D1C0A7Eul)
 
 /* Words of a hit table of n branches. */
 #define _DVC_CELLS(n) (DVC_INFORMATION == 1 ? ((n) + 31) / 32 : (n))
@@ -81,7 +82,7 @@ unsigned long _dvc_loop_guard(const unsigned int *table, unsigned long first);
    loop and is closed after it, and is read when that block is left. */
 #define _DVC_LOOP_RECORD(f, b, once)                                              \
   struct _dvc_loop _dvc_loop_##f##_##b __attribute__((cleanup(_dvc_loop_end))) = { \
-      0, _DVC_TAB_BLOC(f), b, DVC_INFORMATION, once, _dvc_loop_guard(_DVC_TAB_BLOC(f), b)}
+      0, _DVC_TAB_BLOC(f), b, DVC_INFORMATION, once, _DVC_LOOP_GUARD(_DVC_TAB_BLOC(f), b)}
 #define _DVC_LOOP_bef(f, b) _DVC_LOOP_RECORD(f, b, 0)
 #define _DVC_LOOP_bef1(f, b) _DVC_LOOP_RECORD(f, b, 1)
 #define _DVC_LOOP_in(f, b) \

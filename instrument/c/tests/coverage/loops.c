@@ -1,6 +1,7 @@
 /* Loops that run a known number of times: the comment on each loop gives
    how often it ran no time, once, and twice or more over the runs of
-   loops.args. */
+   loops.args. A loop entered by a jump into its body (Duff's device) is
+   counted only when it was entered by its head. */
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -37,6 +38,29 @@ static int first_even(const int *v, int size)
   return -1;
 }
 
+static int duff(int count)
+{
+  int n = (count + 3) / 4;
+  int total = 0;
+  if (count <= 0)
+    return 0;
+  switch (count % 4)
+  {
+  case 0:
+    do /* loop: 0=0 1=1 2+=2 */
+    {
+      total++;
+  case 3:
+      total++;
+  case 2:
+      total++;
+  case 1:
+      total++;
+    } while (--n > 0);
+  }
+  return total;
+}
+
 int main(int argc, char **argv)
 {
   int values[8];
@@ -45,7 +69,7 @@ int main(int argc, char **argv)
   for (i = 1; i < argc && size < 8; i++)
     values[size++] = atoi(argv[i]);
   for (i = 0; i < size; i++)
-    printf("%d: down %d digits %d\n", values[i], count_down(values[i]), digits(values[i]));
+    printf("%d: down %d digits %d duff %d\n", values[i], count_down(values[i]), digits(values[i]), duff(values[i]));
   printf("first even at %d\n", first_even(values, size));
   return 0;
 }

@@ -1,0 +1,86 @@
+#!/bin/sh
+# Code coverage on the SQLite amalgamation: the time dravocc1 takes to
+# instrument it (-PROC=RET -BLOCK=LOGICAL -CALL) against gcc -O0 -c of the
+# same file, and the run time of a small SQL workload built with the probes
+# and the port's coverage runtime against the same workload built with gcc
+# --coverage (and plain, for reference).
+#
+#   bench/coverage-sqlite.sh [BUILD-DIR]      (default: build)
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(cd "${1:-$ROOT/build}" && pwd)
+export KOLVANEDIR="$BUILD/stage"
+export DVLTGT="$ROOT/ports/linux-gcc"
+CC1="$KOLVANEDIR/bin/dravocc1"
+LIB="$DVLTGT/lib"
+[ -x "$CC1" ] || { echo "no dravocc1 in $KOLVANEDIR/bin: build first" >&2; exit 1; }
+SQLITE=$("$ROOT/build-aux/fetch-sqlite" 2>/dev/null) || { echo "SQLite amalgamation not available" >&2; exit 1; }
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+cp "$SQLITE/sqlite3.c" .
+DRIVER="$ROOT/instrument/c/tests/coverage/sqlite_run.c"
+CC="gcc -std=gnu11 -w -O0 -I$SQLITE"
+
+# best-of-N processor time (user + system) of a command, in seconds
+best() {
+  n=$1
+  shift
+  perl -e '
+    my $n = shift;
+    my $best;
+    open my $out, ">&", \*STDOUT or die;
+    open STDOUT, ">", "/dev/null" or die;
+    open STDERR, ">", "/dev/null" or die;
+    for (1 .. $n) {
+      my (undef, undef, $u0, $s0) = times;
+      system(@ARGV) == 0 or die "failed: @ARGV\n";
+      my (undef, undef, $u1, $s1) = times;
+      my $d = ($u1 - $u0) + ($s1 - $s0);
+      $best = $d if !defined $best || $d < $best;
+    }
+    open STDOUT, ">&", $out or die;
+    printf "%.3f", $best;' "$n" "$@"
+}
+
+ratio() {
+  perl -e 'printf "%.2f", $ARGV[0] / ($ARGV[1] || 1e-9)' "$1" "$2"
+}
+
+$CC -E sqlite3.c -o sqlite3.i
+lines=$(wc -l < sqlite3.i)
+t_cc1=$(best 5 "$CC1" sqlite3.i sqlite3_cov.c dvct.def -PROC=RET -BLOCK=LOGICAL -CALL -COUNT)
+t_gcc=$(best 3 $CC -c sqlite3.c -o plain.o)
+echo "instrumenting sqlite3.c ($lines preprocessed lines)"
+printf "  %-42s %8s s\n" "dravocc1 -PROC=RET -BLOCK=LOGICAL -CALL" "$t_cc1"
+printf "  %-42s %8s s\n" "gcc -O0 -c" "$t_gcc"
+printf "  %-42s %8s\n" "ratio" "$(ratio "$t_cc1" "$t_gcc")"
+
+$CC -include "$LIB/dvcov.h" -c sqlite3_cov.c -o cov.o
+$CC --coverage -c sqlite3.c -o gcov.o
+$CC "$DRIVER" plain.o -o plain -lm -lpthread -ldl
+$CC "$DRIVER" cov.o "$LIB/dvcov.c" -o cov -lm -lpthread -ldl
+$CC --coverage "$DRIVER" gcov.o -o gcovered -lm -lpthread -ldl
+
+# A workload of inserts, indexes, joins, aggregates and updates.
+cat > work.sql <<'SQL'
+CREATE TABLE t(a INTEGER PRIMARY KEY, b TEXT, c REAL, d INTEGER);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)
+INSERT INTO t(b, c, d) SELECT 'row' || i, i * 0.25, i % 97 FROM n;
+CREATE INDEX td ON t(d);
+CREATE TABLE u AS SELECT d, count(*) AS n, sum(c) AS s FROM t GROUP BY d;
+SELECT count(*), sum(n), round(sum(s), 2) FROM u;
+SELECT t.d, count(*) FROM t JOIN u ON u.d = t.d WHERE t.a % 1000 = 0 GROUP BY t.d ORDER BY 2 DESC LIMIT 3;
+UPDATE t SET c = c * 2 WHERE d < 10;
+DELETE FROM t WHERE a % 3 = 0;
+SELECT count(*), max(b), min(c) FROM t;
+SQL
+
+t_plain=$(best 3 ./plain work.sql)
+t_cov=$(DVC_TIO_NAME=$WORK/run.tio best 3 ./cov work.sql)
+t_gcov=$(best 3 ./gcovered work.sql)
+echo "running an SQL workload (200000 rows)"
+printf "  %-42s %8s s\n" "plain -O0" "$t_plain"
+printf "  %-42s %8s s\n" "dravocc1 probes, -COUNT" "$t_cov"
+printf "  %-42s %8s s\n" "gcc --coverage" "$t_gcov"
+printf "  %-42s %8s\n" "probes / gcc --coverage" "$(ratio "$t_cov" "$t_gcov")"
