@@ -158,6 +158,18 @@ TEST_F(DescriptionFiles, MergeKeepsVariantsOtherSourcesAndForeignSections) {
   EXPECT_EQ(text.substr(text.size() - foreign.size()), foreign);
 }
 
+TEST_F(DescriptionFiles, DatesAfter2038AreWrittenWholeAndCompared) {
+  const long later = 4102444800;  // 2100-01-01
+  touch("calc.c", later);
+  settings();
+  run("calc.c", 0x8, 1);
+  settings();
+  run("calc.c", 0x8, 2);
+  EXPECT_NE(read_text(fdc()).find("FD " + std::to_string(later) + "\n"), std::string::npos);
+  EXPECT_EQ(section_heads(fdc()).size(), 2u);
+  EXPECT_EQ(fdc_read_sections(fdc().c_str()).front().date, later);
+}
+
 TEST_F(DescriptionFiles, MergeDropsSectionsOfATouchedSourceOrOtherCoverage) {
   struct Case {
     const char* what;
