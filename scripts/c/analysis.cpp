@@ -59,6 +59,9 @@ void ptuc_pp_init(bool ansi, bool kr, const std::vector<std::string>& definition
     dirs.push_back(d.c_str());
   defs.push_back(nullptr);
   dirs.push_back(nullptr);
+  // Line for line output, so that diagnostics name script lines; a header
+  // that cannot be found is a warning (FILNOTANA), not the end of the run.
+  cxxpp_set_preprocess_only(1);
   cxx_set_message_callback(analyser_message);
   cxxpp_run_file(ansi ? 1 : 0, kr ? 1 : 0, 0, defs.data(), dirs.data(), nullptr, macro_table, 1);
 }
@@ -66,10 +69,19 @@ void ptuc_pp_init(bool ansi, bool kr, const std::vector<std::string>& definition
 int ptuc_preprocess_text(const std::string& text, int line, bool located, std::string& out)
 {
   out.clear();
-  const int errors =
-      cxxpp_preprocess_string(text.c_str(), 1, located ? current_file_or_empty() : "",
-                              line < 0 ? 0 : line, out, macro_table, analyser_message);
-  if (out.find_first_not_of(" \t\n") == std::string::npos)
+  const std::string name = located ? current_file_or_empty() : "";
+  std::string input = text;
+  // The output names its first line: the preprocessor numbers it from
+  // where its previous output ended otherwise.
+  if (!name.empty()) {
+    std::string quoted;
+    for (const char c : name)
+      quoted += c == '\\' || c == '"' ? std::string("\\") + c : std::string(1, c);
+    input = "#line " + std::to_string(line < 1 ? 1 : line) + " \"" + quoted + "\"\n" + text;
+  }
+  const int errors = cxxpp_preprocess_string(input.c_str(), 1, name.c_str(), line < 1 ? 0 : line - 1,
+                                             out, macro_table, analyser_message);
+  if (ptuc_flatten_cpp_text(out).empty())
     out.clear();
   return errors;
 }
