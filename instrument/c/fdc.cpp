@@ -139,6 +139,14 @@ std::string number(uint64_t n) {
   return std::to_string(n);
 }
 
+// The keyword of a line and its first number.
+std::string line_head(const char* keyword, uint64_t n) {
+  std::string line(keyword);
+  line += ' ';
+  line += std::to_string(n);
+  return line;
+}
+
 // ---- reading existing files ----
 
 // One line of the file in memory: its offset, its text without the line end.
@@ -258,7 +266,7 @@ class DirLock {
  public:
   explicit DirLock(const std::string& file) {
     std::string dir(file, 0, file.size() - path_basename(file).size());
-    if (dir.empty()) dir = ".";
+    if (dir.empty()) dir.push_back('.');
     fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd_ >= 0) while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
   }
@@ -419,7 +427,9 @@ fdc_file* fdc_open(alpha* name, alpha* dir, uint16_t mask, alpha* comment) {
 
 uint32_t fdc_write_proc(fdc_file* f, FdcProcKind kind, alpha* function, uint32_t first, uint32_t last) {
   if (!f) internal("Bad FDC descriptor while writing");
-  std::string line = "PR " + number(f->procs) + " " + kProcKinds[kind];
+  std::string line = line_head("PR", f->procs);
+  line += ' ';
+  line += kProcKinds[kind];
   fdc_append_quoted(&line, alpha_view(function));
   line += " " + number(first) + " " + number(last) + "\n";
   write_record(f, line);
@@ -428,7 +438,7 @@ uint32_t fdc_write_proc(fdc_file* f, FdcProcKind kind, alpha* function, uint32_t
 
 uint32_t fdc_write_call(fdc_file* f, alpha* function, std::string_view called, uint32_t first, uint32_t last) {
   if (!f) internal("Bad FDC descriptor while writing");
-  std::string line = "AP " + number(f->calls);
+  std::string line = line_head("AP", f->calls);
   fdc_append_quoted(&line, alpha_view(function));
   fdc_append_quoted(&line, called);
   line += " " + number(first) + " " + number(last) + "\n";
@@ -439,7 +449,9 @@ uint32_t fdc_write_call(fdc_file* f, alpha* function, std::string_view called, u
 uint32_t fdc_write_block(fdc_file* f, FdcBlockKind kind, alpha* function, std::string_view path, uint32_t first,
                          uint32_t last) {
   if (!f) internal("Bad FDC descriptor while writing");
-  std::string line = "BL " + number(f->blocks) + " " + kBlockKinds[kind];
+  std::string line = line_head("BL", f->blocks);
+  line += ' ';
+  line += kBlockKinds[kind];
   fdc_append_quoted(&line, alpha_view(function));
   line += " ";
   line += path;
@@ -451,7 +463,7 @@ uint32_t fdc_write_block(fdc_file* f, FdcBlockKind kind, alpha* function, std::s
 uint32_t fdc_write_condition(fdc_file* f, alpha* function, std::string_view text, bool is_case, uint32_t first,
                              uint32_t last) {
   if (!f) internal("Bad FDC descriptor while writing");
-  std::string line = std::string(is_case ? "CA " : "CE ") + number(f->branches);
+  std::string line = line_head(is_case ? "CA" : "CE", f->branches);
   fdc_append_quoted(&line, alpha_view(function));
   fdc_append_quoted(&line, text);
   line += " " + number(first) + " " + number(last) + "\n";
@@ -464,7 +476,9 @@ uint32_t fdc_write_condition(fdc_file* f, alpha* function, std::string_view text
 uint32_t fdc_write_compound(fdc_file* f, const std::vector<uint32_t>& numbers, uint32_t vectors,
                             std::string_view vectors_text, long further) {
   if (!f) internal("Bad FDC descriptor while writing");
-  std::string line = "CC " + number(f->branches) + " " + std::to_string(numbers.size());
+  std::string line = line_head("CC", f->branches);
+  line += ' ';
+  line += std::to_string(numbers.size());
   for (uint32_t n : numbers) line += " " + number(n);
   line += " " + number(vectors) + " ";
   line += vectors_text;
@@ -482,7 +496,7 @@ void fdc_finish_all() {
     if (f->discarded) continue;
     checksum_add_text(&f->checksum, tag ? tag : "");
     make_current(f);
-    std::string line = "DC " + number(f->checksum);
+    std::string line = line_head("DC", f->checksum);
     if (!g_settings.full_path_key) line += " " + number(f->key);
     put_line(f, line + "\n");
     fdc_suspend(f);
