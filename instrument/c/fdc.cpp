@@ -135,16 +135,24 @@ void write_record(fdc_file* f, const std::string& line) {
   put_line(f, line);
 }
 
-std::string number(uint64_t n) {
-  return std::to_string(n);
+// Appends a blank and a number.
+void add_number(std::string& line, uint64_t n) {
+  line += ' ';
+  line += std::to_string(n);
 }
 
 // The keyword of a line and its first number.
 std::string line_head(const char* keyword, uint64_t n) {
   std::string line(keyword);
-  line += ' ';
-  line += std::to_string(n);
+  add_number(line, n);
   return line;
+}
+
+// The logical lines that end a record.
+void add_lines(std::string& line, uint32_t first, uint32_t last) {
+  add_number(line, first);
+  add_number(line, last);
+  line += '\n';
 }
 
 // ---- reading existing files ----
@@ -407,8 +415,11 @@ fdc_file* fdc_open(alpha* name, alpha* dir, uint16_t mask, alpha* comment) {
 
   std::string header = "VE 3.0e ";
   header += msg_tool_token() ? msg_tool_token() : "";
-  if (g_settings.mark) header += " " + *g_settings.mark;
-  if (g_settings.version) header += " " + *g_settings.version;
+  for (const std::optional<std::string>* word : {&g_settings.mark, &g_settings.version}) {
+    if (!*word) continue;
+    header += ' ';
+    header += **word;
+  }
   header += "\nFC";
   fdc_append_quoted(&header, alpha_view(name));
   fdc_append_quoted(&header, alpha_view(dir));
@@ -431,7 +442,7 @@ uint32_t fdc_write_proc(fdc_file* f, FdcProcKind kind, alpha* function, uint32_t
   line += ' ';
   line += kProcKinds[kind];
   fdc_append_quoted(&line, alpha_view(function));
-  line += " " + number(first) + " " + number(last) + "\n";
+  add_lines(line, first, last);
   write_record(f, line);
   return f->procs++;
 }
@@ -441,7 +452,7 @@ uint32_t fdc_write_call(fdc_file* f, alpha* function, std::string_view called, u
   std::string line = line_head("AP", f->calls);
   fdc_append_quoted(&line, alpha_view(function));
   fdc_append_quoted(&line, called);
-  line += " " + number(first) + " " + number(last) + "\n";
+  add_lines(line, first, last);
   write_record(f, line);
   return f->calls++;
 }
@@ -455,7 +466,7 @@ uint32_t fdc_write_block(fdc_file* f, FdcBlockKind kind, alpha* function, std::s
   fdc_append_quoted(&line, alpha_view(function));
   line += " ";
   line += path;
-  line += " " + number(first) + " " + number(last) + "\n";
+  add_lines(line, first, last);
   write_record(f, line);
   return f->blocks++;
 }
@@ -466,7 +477,7 @@ uint32_t fdc_write_condition(fdc_file* f, alpha* function, std::string_view text
   std::string line = line_head(is_case ? "CA" : "CE", f->branches);
   fdc_append_quoted(&line, alpha_view(function));
   fdc_append_quoted(&line, text);
-  line += " " + number(first) + " " + number(last) + "\n";
+  add_lines(line, first, last);
   write_record(f, line);
   uint32_t n = f->branches;
   f->branches += is_case ? 1 : 2;
@@ -477,13 +488,13 @@ uint32_t fdc_write_compound(fdc_file* f, const std::vector<uint32_t>& numbers, u
                             std::string_view vectors_text, long further) {
   if (!f) internal("Bad FDC descriptor while writing");
   std::string line = line_head("CC", f->branches);
+  add_number(line, numbers.size());
+  for (uint32_t n : numbers) add_number(line, n);
+  add_number(line, vectors);
   line += ' ';
-  line += std::to_string(numbers.size());
-  for (uint32_t n : numbers) line += " " + number(n);
-  line += " " + number(vectors) + " ";
   line += vectors_text;
-  if (further >= 0) line += " " + std::to_string(further);
-  line += "\n";
+  if (further >= 0) add_number(line, static_cast<uint64_t>(further));
+  line += '\n';
   write_record(f, line);
   uint32_t n = f->branches;
   f->branches += vectors;
@@ -497,8 +508,9 @@ void fdc_finish_all() {
     checksum_add_text(&f->checksum, tag ? tag : "");
     make_current(f);
     std::string line = line_head("DC", f->checksum);
-    if (!g_settings.full_path_key) line += " " + number(f->key);
-    put_line(f, line + "\n");
+    if (!g_settings.full_path_key) add_number(line, f->key);
+    line += '\n';
+    put_line(f, line);
     fdc_suspend(f);
   }
 }
