@@ -102,7 +102,8 @@ std::int64_t eval(const CanaExprNode* n)
     case CANA_EXPR_INT: return pint_value(n->ival);
     case CANA_EXPR_FLOAT: {
       Pint floor{};
-      pfloat_to_pint(floor, n->fval);
+      if (pfloat_to_pint(floor, n->fval) == 0)
+        return as_int(INT64_MAX, "");
       return pint_value(floor);
     }
     case CANA_EXPR_NAME: return not_constant(n->text != nullptr ? n->text : "");

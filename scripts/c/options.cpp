@@ -383,7 +383,7 @@ int ptuc_lookup_script_type(std::string& type_text, std::string& family, int& va
   const std::size_t close = text.rfind(')');
   const bool has_argument = open != std::string::npos && close != std::string::npos && close > open;
   if (has_argument) {
-    argument = text.substr(open + 1, close - open - 1);
+    str_trim(text.substr(open + 1, close - open - 1), argument);
     name = text.substr(0, open);
     if (ptu_settings().analysed) {
       std::string out;
