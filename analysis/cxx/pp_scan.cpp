@@ -229,7 +229,7 @@ char* cxxpp_skip_literal(PpInputFrame& frame, char* p, bool& broken)
   broken = false;
   for (;;) {
     if (p >= frame.end) {
-      cxxpp_diag(MSG_WARNING, &first_line, "UNTERSTRI");
+      cxxpp_diag(MSG_WARNING, cxxpp_current_line(&first_line), "UNTERSTRI");
       broken = true;
       return frame.end;
     }
@@ -254,7 +254,7 @@ char* cxxpp_skip_literal(PpInputFrame& frame, char* p, bool& broken)
       // As in active text, an ANSI string ends at the newline: otherwise one
       // stray quote in a skipped group would swallow its #endif.
       if (quote == '\'' || pp.ansi) {
-        cxxpp_diag(MSG_WARNING, &first_line, "UNTERSTRI");
+        cxxpp_diag(MSG_WARNING, cxxpp_current_line(&first_line), "UNTERSTRI");
         broken = true;
         return p;
       }
@@ -281,7 +281,7 @@ char* cxxpp_skip_comment(PpInputFrame& frame, char* p, bool block)
       return after;
     }
   }
-  cxxpp_diag(MSG_WARNING, &first_line, "UNTERCOMM");
+  cxxpp_diag(MSG_WARNING, cxxpp_current_line(&first_line), "UNTERCOMM");
   return frame.end;
 }
 
@@ -736,7 +736,7 @@ void copy_literal(PpOutput& out, PpInputFrame* f, size_t base)
         p = f->cur;
         continue;
       }
-      cxxpp_diag(MSG_WARNING, &first_line, "UNTERSTRI");
+      cxxpp_diag(MSG_WARNING, cxxpp_current_line(&first_line), "UNTERSTRI");
       break;
     }
     const char c = *p;
@@ -760,13 +760,13 @@ void copy_literal(PpOutput& out, PpInputFrame* f, size_t base)
     if (c == '\n') {
       if (f->kind == PP_IN_MACRO) {
         if (!pp.traditional)
-          cxxpp_diag(MSG_WARNING, &first_line, "UNTERSTRI");
+          cxxpp_diag(MSG_WARNING, cxxpp_current_line(&first_line), "UNTERSTRI");
         break;
       }
       if (pp.traditional)
         break;
       if (pp.ansi || quote == '\'') {
-        cxxpp_diag(MSG_WARNING, &first_line, "UNTERSTRI");
+        cxxpp_diag(MSG_WARNING, cxxpp_current_line(&first_line), "UNTERSTRI");
         break;
       }
       o += c;
@@ -801,7 +801,7 @@ void copy_block_comment(PpOutput& out, PpInputFrame& f)
       return;
     }
   }
-  cxxpp_diag(MSG_WARNING, &first_line, "UNTERCOMM");
+  cxxpp_diag(MSG_WARNING, cxxpp_current_line(&first_line), "UNTERCOMM");
   f.cur = f.end;
 }
 

@@ -211,6 +211,17 @@ TEST_F(PpTest, UnterminatedLiteralsAndCommentsAreReportedWhereTheyBegin)
   EXPECT_EQ(recorded_diags()[2].line, 5);
 }
 
+TEST_F(PpTest, LiteralsInsideMacroArgumentsAreReportedAtTheFilesLine)
+{
+  pp("#define id(x) x\n\n\nid(\n1 'a\n\n)\n");
+  ASSERT_FALSE(recorded_diags().empty());
+  for (const auto& d : recorded_diags()) {
+    EXPECT_EQ(d.code, "UNTERSTRI");
+    EXPECT_EQ(d.file, "t.c");
+    EXPECT_TRUE(d.line >= 5 && d.line <= 7) << d.line;
+  }
+}
+
 TEST_F(PpTest, TextAfterATwoLineCommentKeepsItsLineWithoutAMarker)
 {
   ScratchDir dir;
