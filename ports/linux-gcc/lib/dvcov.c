@@ -34,11 +34,11 @@ void _dvc_link(struct _dvc_file *file) {
   } while (!__atomic_compare_exchange_n(&dvc_files, &head, file, 1, __ATOMIC_RELEASE, __ATOMIC_ACQUIRE));
 }
 
-static void dvc_hit(unsigned int *table, int mode, unsigned long n) {
+static void dvc_hit(_dvc_cell *table, int mode, unsigned long n) {
   if (mode == 1)
-    table[n >> 5] |= 1u << (n & 31);
+    table[n >> 6] |= 1ull << (n & 63);
   else if (mode == 2)
-    table[n] += table[n] != 0xFFFFFFFFu;
+    ++table[n];
   else
     table[n] = 1u;
 }
@@ -98,10 +98,11 @@ static void dvc_put_number(struct dvc_text *t, unsigned long value) {
   dvc_put(t, word);
 }
 
+/* The hits of a branch as the trace writes them: counts stop at 2^32 - 1. */
 static unsigned long dvc_count(const struct _dvc_file *f, int cls, unsigned long n) {
-  const unsigned int *table = f->table[cls];
-  if (f->mode == 1) return (table[n >> 5] >> (n & 31)) & 1u;
-  return table[n];
+  const _dvc_cell *table = f->table[cls];
+  if (f->mode == 1) return (unsigned long)((table[n >> 6] >> (n & 63)) & 1u);
+  return table[n] > 0xFFFFFFFFull ? 0xFFFFFFFFul : (unsigned long)table[n];
 }
 
 static int dvc_file_hit(const struct _dvc_file *f) {
@@ -116,7 +117,7 @@ static int dvc_file_hit(const struct _dvc_file *f) {
 static void dvc_clear(struct _dvc_file *f) {
   int cls;
   for (cls = 0; cls < 4; ++cls) {
-    unsigned long cells = f->mode == 1 ? (f->count[cls] + 31) / 32 : f->count[cls];
+    unsigned long cells = f->mode == 1 ? (f->count[cls] + 63) / 64 : f->count[cls];
     if (f->table[cls]) memset(f->table[cls], 0, cells * sizeof *f->table[cls]);
   }
 }

@@ -14,6 +14,9 @@
 extern "C" {
 #endif
 
+/* One cell of a hit table: a flag, 64 bits of a compact table, or a count. */
+typedef unsigned long long _dvc_cell;
+
 /* One instrumented source file of a translation unit. */
 struct _dvc_file {
   struct _dvc_file *next;   /* the list of linked files */
@@ -22,13 +25,13 @@ struct _dvc_file {
   unsigned int checksum;
   int mode;                 /* DVC_INFORMATION of the translation unit */
   unsigned long count[4];   /* branches of each class: procedures, calls, blocks, conditions */
-  unsigned int *table[4];
+  _dvc_cell *table[4];
 };
 
 /* A loop being run: its iterations, for the logical blocks 0, 1 and 2 or more. */
 struct _dvc_loop {
   unsigned int iterations;
-  unsigned int *table;
+  _dvc_cell *table;
   unsigned long first;      /* block of "0 loop" (of "1 loop" for do) */
   int mode;
   int runs_once;            /* a do loop: its body runs at least once */
@@ -47,13 +50,13 @@ void _dvl_end_exec(void);
 #define _DVC_LOOP_GUARD(table, first) \
   ((unsigned long)(table) ^ ((unsigned long)(first) * 2654435761ul) ^ 0x5D1C0A7Eul)
 
-/* Words of a hit table of n branches. */
-#define _DVC_CELLS(n) (DVC_INFORMATION == 1 ? ((n) + 31) / 32 : (n))
+/* Cells of a hit table of n branches. */
+#define _DVC_CELLS(n) (DVC_INFORMATION == 1 ? ((n) + 63) / 64 : (n))
 
-/* Marks branch n of a table: a bit, a count that stops at its maximum, or a flag. */
+/* Marks branch n of a table: a bit, a count, or a flag. */
 #define _DVC_HIT(t, n)                                                       \
-  ((void)(DVC_INFORMATION == 1   ? ((t)[(n) >> 5] |= 1u << ((n) & 31))        \
-          : DVC_INFORMATION == 2 ? ((t)[n] += (t)[n] != 0xFFFFFFFFu)         \
+  ((void)(DVC_INFORMATION == 1   ? ((t)[(n) >> 6] |= 1ull << ((n) & 63))      \
+          : DVC_INFORMATION == 2 ? ++(t)[n]                                  \
                                  : ((t)[n] = 1u)))
 
 #define _DVC_TAB_PROC(f) _dvc_tab_proc_##f
@@ -61,10 +64,10 @@ void _dvl_end_exec(void);
 #define _DVC_TAB_BLOC(f) _dvc_tab_bloc_##f
 #define _DVC_TAB_COND(f) _dvc_tab_cond_##f
 
-#define _DVC_DECLARE_PROC(f, n) static unsigned int _DVC_TAB_PROC(f)[_DVC_CELLS(n)];
-#define _DVC_DECLARE_CALL(f, n) static unsigned int _DVC_TAB_CALL(f)[_DVC_CELLS(n)];
-#define _DVC_DECLARE_BLOC(f, n) static unsigned int _DVC_TAB_BLOC(f)[_DVC_CELLS(n)];
-#define _DVC_DECLARE_COND(f, n) static unsigned int _DVC_TAB_COND(f)[_DVC_CELLS(n)];
+#define _DVC_DECLARE_PROC(f, n) static _dvc_cell _DVC_TAB_PROC(f)[_DVC_CELLS(n)];
+#define _DVC_DECLARE_CALL(f, n) static _dvc_cell _DVC_TAB_CALL(f)[_DVC_CELLS(n)];
+#define _DVC_DECLARE_BLOC(f, n) static _dvc_cell _DVC_TAB_BLOC(f)[_DVC_CELLS(n)];
+#define _DVC_DECLARE_COND(f, n) static _dvc_cell _DVC_TAB_COND(f)[_DVC_CELLS(n)];
 
 #define _DVC_DECLARE(f, key, sum, np, tp, nc, tc, nb, tb, nk, tk)                   \
   static struct _dvc_file _dvc_file_##f __attribute__((unused)) = {                  \
