@@ -7,41 +7,13 @@
 #
 #   bench/coverage-sqlite.sh [BUILD-DIR]      (default: build)
 set -eu
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=$(cd "${1:-$ROOT/build}" && pwd)
-export KOLVANEDIR="$BUILD/stage"
-export DVLTGT="$ROOT/ports/linux-gcc"
-CC1="$KOLVANEDIR/bin/dravocc1"
+. "$(dirname "$0")/dravocc1-common.sh"
 LIB="$DVLTGT/lib"
-[ -x "$CC1" ] || { echo "no dravocc1 in $KOLVANEDIR/bin: build first" >&2; exit 1; }
 SQLITE=$("$ROOT/build-aux/fetch-sqlite" 2>/dev/null) || { echo "SQLite amalgamation not available" >&2; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
 cp "$SQLITE/sqlite3.c" .
 DRIVER="$ROOT/instrument/c/tests/coverage/sqlite_run.c"
 CC="gcc -std=gnu11 -w -O0 -I$SQLITE"
-
-# best-of-N processor time (user + system) of a command, in seconds
-best() {
-  n=$1
-  shift
-  perl -e '
-    my $n = shift;
-    my $best;
-    open my $out, ">&", \*STDOUT or die;
-    open STDOUT, ">", "/dev/null" or die;
-    open STDERR, ">", "/dev/null" or die;
-    for (1 .. $n) {
-      my (undef, undef, $u0, $s0) = times;
-      system(@ARGV) == 0 or die "failed: @ARGV\n";
-      my (undef, undef, $u1, $s1) = times;
-      my $d = ($u1 - $u0) + ($s1 - $s0);
-      $best = $d if !defined $best || $d < $best;
-    }
-    open STDOUT, ">&", $out or die;
-    printf "%.3f", $best;' "$n" "$@"
-}
 
 ratio() {
   perl -e 'printf "%.2f", $ARGV[0] / ($ARGV[1] || 1e-9)' "$1" "$2"

@@ -1,39 +1,18 @@
 #!/bin/sh
-# Times dravocc1 (the C instrumentor, reading and parsing preprocessed C)
+# Times dravocc1 (the C instrumentor: parsing preprocessed C and inserting
+# its default probes of functions and blocks)
 # against gcc -fsyntax-only on the same preprocessed input: the SQLite
 # amalgamation, then generated sources that double in size, so that the
 # ratio and the growth with input size can be read off.
 #
 #   bench/dravocc1-vs-gcc.sh [BUILD-DIR]      (default: build)
 set -eu
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=$(cd "${1:-$ROOT/build}" && pwd)
-export KOLVANEDIR="$BUILD/stage"
-export DVLTGT="$ROOT/ports/linux-gcc"
-CC1="$KOLVANEDIR/bin/dravocc1"
-[ -x "$CC1" ] || { echo "no dravocc1 in $KOLVANEDIR/bin: build first" >&2; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-
-# best-of-5 processor time (user + system) of a command, in seconds: steadier than
-# wall time on a shared machine
-best() {
-  perl -e '
-    my $best;
-    for (1 .. 5) {
-      my (undef, undef, $u0, $s0) = times;
-      system(@ARGV) == 0 or die "failed: @ARGV\n";
-      my (undef, undef, $u1, $s1) = times;
-      my $d = ($u1 - $u0) + ($s1 - $s0);
-      $best = $d if !defined $best || $d < $best;
-    }
-    printf "%.3f", $best;' "$@"
-}
+. "$(dirname "$0")/dravocc1-common.sh"
 
 row() {  # label, preprocessed file
   lines=$(wc -l < "$2")
-  t_cc1=$(best "$CC1" "$2" "$WORK/out.c" dvct.def)
-  t_gcc=$(best gcc -std=gnu11 -w -fsyntax-only "$2")
+  t_cc1=$(best 5 "$CC1" "$2" "$WORK/out.c" dvct.def -FDCDIR="$WORK")
+  t_gcc=$(best 5 gcc -std=gnu11 -w -fsyntax-only "$2")
   perl -e 'printf "%-22s %9d %10.3f %10.3f %7.2f\n", @ARGV, $ARGV[2] / ($ARGV[3] || 1e-9)' \
     "$1" "$lines" "$t_cc1" "$t_gcc"
 }
