@@ -123,8 +123,12 @@ struct PtuFlavour {
   void (*analyse_options)(int argc, char** argv) = nullptr;
   // Set-up of the analysis of the code under test, after the listing head.
   void (*prepare_analysis)() = nullptr;
-  // One statement, in place of the engine's dispatcher.
-  void (*dispatch)(const std::string& statement) = nullptr;
+  // A statement after its keyword and parameter checks: true when the
+  // flavour handled it (the engine's handler is then not run).
+  bool (*statement)(int code, const std::string& statement, const std::string& operand) = nullptr;
+  // Unknown or refused keywords and parameters ending with ";" are warnings
+  // (they are an error and an information otherwise).
+  bool lenient_statements = false;
   // A native line ("#", "!" or "@" and its text, trimmed) before it is routed.
   void (*native_line)(const std::string& line) = nullptr;
   // The repetition count of a TEST under analysis: false when refused (after

@@ -97,7 +97,10 @@ bool ptu_is_include_code(const std::string& statement)
 
 void ptu_unknown_keyword(const std::string& text)
 {
-  ptu_error("STXMETAIN", text);
+  if (ptu_flavour().lenient_statements)
+    ptu_warning("STXMETAIN", text);
+  else
+    ptu_error("STXMETAIN", text);
 }
 
 void ptu_read_script()
@@ -122,10 +125,7 @@ void ptu_read_script()
     const int depth = ptu_script_depth();
     const int line_read = ptu_current_line();
     ptu_set_current_line(statement_line);
-    if (ptu_flavour().dispatch != nullptr)
-      ptu_flavour().dispatch(text);
-    else
-      ptu_dispatch_statement(text);
+    ptu_dispatch_statement(text);
     found = true;
     if (ptu_script_depth() <= depth) {
       ptu_set_current_line(line_read);
@@ -295,8 +295,13 @@ void ptu_dispatch_statement(const std::string& statement)
     else if (k->operand == OPERAND_EXPECTED)
       ptu_warning("STXVALEXP", statement);
   } else if (operand.back() == ';' && k->code != ST_COMMENT) {
-    ptu_info("LIGNERRON", statement);
+    if (ptu_flavour().lenient_statements)
+      ptu_warning("LIGNERRON", statement);
+    else
+      ptu_info("LIGNERRON", statement);
   }
+  if (ptu_flavour().statement != nullptr && ptu_flavour().statement(k->code, statement, operand))
+    return;
   if (has_operand_only(k->code) && operand.empty())
     return;
 
@@ -398,6 +403,3 @@ const KeywordSpelling* ptu_second_keyword(const std::vector<KeywordSpelling>& ta
   }
   return k;
 }
-
-void ptu_end_statement(const std::string& operand) { dispatch_end(operand); }
-void ptu_define_statement(const std::string& operand) { dispatch_define(operand); }

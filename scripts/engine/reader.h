@@ -25,8 +25,6 @@ struct KeywordSpelling;
 const KeywordSpelling* ptu_second_keyword(const std::vector<KeywordSpelling>& table, int leading,
                                           const std::string& operand, std::string& rest);
 // Reports a keyword that is unknown or refused by the language rule; the
-// statement is lost, so the run counts it as an error.
+// statement is lost, so the run counts it as an error (a warning for a
+// flavour with lenient statements).
 void ptu_unknown_keyword(const std::string& text);
-// The statements END and DEFINE: the word after the keyword and its handler.
-void ptu_end_statement(const std::string& operand);
-void ptu_define_statement(const std::string& operand);
