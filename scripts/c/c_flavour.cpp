@@ -316,7 +316,8 @@ const PtuFlavour& ptuc_flavour()
       true,
       ptuc_analyse_options,
       ptuc_preprocessor_setup,
-      ptuc_dispatch_statement,
+      ptuc_statement,
+      true,
       ptuc_native_line,
       ptuc_repeat_count,
   };

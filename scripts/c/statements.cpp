@@ -1,4 +1,5 @@
-// The C compiler's dispatcher and the statements whose C form is its own.
+// The C statements whose form is the C compiler's own, and the steps the
+// engine hands to the flavour: native declarations and repetition counts.
 #include "scripts/c/statements.h"
 
 #include "analysis/c/cana_expr.h"
@@ -8,12 +9,10 @@
 #include "scripts/c/expressions.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/reader.h"
-#include "scripts/engine/scripts.h"
 #include "scripts/engine/settings.h"
 #include "scripts/engine/statements.h"
 #include "scripts/engine/tdc.h"
 #include "scripts/engine/texts.h"
-#include "scripts/engine/variables.h"
 #include "scripts/engine/vocab.h"
 
 #include <vector>
@@ -21,30 +20,6 @@
 namespace {
 
 const char* word(Word w) { return ptu_word(w, ptu_script_language()); }
-
-// Statements whose handler runs only when they have parameters.
-bool needs_parameters(int code)
-{
-  switch (code) {
-    case ST_HEADER: case ST_ENVIRONMENT: case ST_USE: case ST_SERVICE_TYPE: case ST_END:
-    case ST_EXCEPTION: case ST_INCLUDE: case ST_DEFINE: case ST_FIELD: case ST_DECLARE:
-    case ST_INHERITE:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The tested variables, framed by an element of their own in sequence mode.
-void variables(const std::string& operand, int code)
-{
-  StatementState& st = ptu_state();
-  if (st.sequence_mode)
-    ptu_element();
-  ptu_var_statement(operand, code != ST_VAR, code == ST_STRUCTURE, false);
-  if (st.sequence_mode)
-    ptu_end_element();
-}
 
 // A HEADER field: squeezed; "$NAME" stands for the variable's value.
 std::string header_field(const std::string& raw)
@@ -66,117 +41,34 @@ std::string upper_trimmed(const std::string& text)
   return out;
 }
 
-void run_handler(int code, const std::string& statement, const std::string& operand)
-{
-  StatementState& st = ptu_state();
-  const bool analysed = ptu_settings().analysed;
-  switch (code) {
-    case ST_CONST: ptu_const(operand); break;
-    case ST_HEADER: ptuc_header(operand); break;
-    case ST_SERVICE: ptu_service(operand); break;
-    case ST_FSERV: ptu_end_service(); break;
-    case ST_TEST: {
-      std::string first, after;
-      split_word(operand, first, after);
-      st.next_test_base = first;
-      st.last_family_text.clear();
-      st.next_test_phase = 1;
-      ptu_test(operand);
-      break;
-    }
-    case ST_FTEST:
-      st.next_test_base.clear();
-      st.last_family_text.clear();
-      st.next_test_phase = 0;
-      ptu_end_test();
-      break;
-    case ST_FAMILY:
-      st.last_family_text = operand;
-      ptu_family(operand);
-      break;
-    case ST_FFAM: ptu_end_family(); break;
-    case ST_ELEMENT: ptu_element(); break;
-    case ST_FEL: ptu_end_element(); break;
-    case ST_VAR:
-    case ST_ARRAY:
-    case ST_STRUCTURE: variables(operand, code); break;
-    case ST_REGISTER: break;
-    case ST_SIMUL: ptu_simul(); break;
-    case ST_FSIMUL: ptu_end_simul(); break;
-    case ST_ELSE_SIMUL: ptu_else_simul(); break;
-    case ST_COMMENT: ptu_comment(operand); break;
-    case ST_ENVIRONMENT: ptu_environment(operand); break;
-    case ST_FENVIR: ptu_end_environment(); break;
-    case ST_USE: ptu_use(operand); break;
-    case ST_SEGMENT: ptu_segment(operand); break;
-    case ST_FSEGMENT: ptu_end_segment(); break;
-    case ST_SYSTEM: ptu_system(operand); break;
-    case ST_FAR: ptu_far(); break;
-    case ST_FFAR: ptu_end_far(); break;
-    case ST_NEAR: ptu_near(); break;
-    case ST_FNEAR: ptu_end_near(); break;
-    case ST_BEGIN: ptu_begin(); break;
-    case ST_SERVICE_TYPE: ptu_service_type(operand); break;
-    case ST_END: ptu_end_statement(operand); break;
-    // The C harness has no exceptions.
-    case ST_EXCEPTION: ptu_warning("STXMETAIN", "EXCEPTION"); break;
-    case ST_INCLUDE: ptu_include_statement(operand); break;
-    case ST_DEFINE: ptu_define_statement(operand); break;
-    case ST_FIELD: ptu_field(operand); break;
-    case ST_IF: ptu_if(operand); break;
-    case ST_ELSE: ptu_else(); break;
-    case ST_ENDIF: ptu_end_if(); break;
-    case ST_DECLARE: ptu_declare(operand); break;
-    case ST_INITIALIZATION: ptu_initialization(); break;
-    case ST_TERMINATION: ptu_termination(); break;
-    case ST_ACCESS: ptu_access(operand); break;
-    case ST_SERVICE_ACCESS: ptu_service_access(operand); break;
-    case ST_TABLE: ptu_table(operand); break;
-    case ST_INIT_BASE: ptu_init_base(operand); break;
-    case ST_INHERITE: ptu_inherite(operand); break;
-    case ST_FORMAT:
-      if (analysed)
-        ptu_format(operand);
-      else
-        ptu_warning("MOTCLEANA", statement);
-      break;
-    case ST_STUB:
-      if (analysed)
-        ptuc_stub(operand);
-      else
-        ptu_warning("MOTCLEANA", statement);
-      break;
-    case ST_NEXT_TEST: ptu_next_test(operand); break;
-    case ST_SEQUENCE: st.sequence_mode = true; break;
-    default: ptu_warning("STXMETAIN", statement); break;
-  }
-}
-
 }  // namespace
 
-void ptuc_dispatch_statement(const std::string& statement)
+bool ptuc_statement(int code, const std::string& statement, const std::string& operand)
 {
-  std::string first, rest;
-  split_word(statement, first, rest);
-  const std::string operand = ptu_trim(rest);
-  const KeywordSpelling* k = ptu_find_keyword(ptu_statement_keywords(), first);
-  if (k == nullptr || !ptu_keyword_language(k->mark)) {
-    ptu_warning("STXMETAIN", statement);
-    return;
-  }
-  if (operand.empty()) {
-    if (k->operand == OPERAND_REQUIRED)
-      ptu_error("STXVALEXP", statement);
-    else if (k->operand == OPERAND_EXPECTED)
-      ptu_warning("STXVALEXP", statement);
-  } else if (operand.back() == ';' && k->code != ST_COMMENT) {
-    ptu_warning("LIGNERRON", statement);
-  }
   if (ptu_settings().analysed)
     ptuc_native_flush();
-  if (needs_parameters(k->code) && operand.empty())
-    return;
-  run_handler(k->code, statement, operand);
+  switch (code) {
+    case ST_HEADER:
+      if (!operand.empty())
+        ptuc_header(operand);
+      return true;
+    // The C harness has no exceptions.
+    case ST_EXCEPTION:
+      if (!operand.empty())
+        ptu_warning("STXMETAIN", "EXCEPTION");
+      return true;
+    case ST_STUB:
+      if (!ptu_settings().analysed)
+        return false;
+      ptuc_stub(operand);
+      return true;
+    case ST_LIST:
+    case ST_COV:
+      ptu_warning("STXMETAIN", statement);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void ptuc_header(const std::string& operand)

@@ -1,14 +1,15 @@
-// Statement processor of the C compiler: the dispatcher over the keyword
-// table, the statements whose C form differs from the engine's (HEADER,
-// STUB, EXCEPTION, COV, LIST) and the steps the engine hands to the flavour
-// (native lines, repetition counts under analysis).
+// Statement processor of the C compiler: the statements whose C form
+// differs from the engine's (HEADER, STUB, EXCEPTION, COV, LIST) and the
+// steps the engine hands to the flavour (native lines, repetition counts
+// under analysis).
 #pragma once
 
 #include <string>
 
-// Runs one statement: keyword, language rule, parameter checks, native
-// declarations, then its handler.
-void ptuc_dispatch_statement(const std::string& statement);
+// A statement after the engine's keyword and parameter checks: hands the
+// native declarations to the analyser, then runs the statements whose C
+// form is its own; false leaves the statement to the engine.
+bool ptuc_statement(int code, const std::string& statement, const std::string& operand);
 // HEADER: module name, module version and test-plan version (E1, E2, E10, E0).
 void ptuc_header(const std::string& operand);
 // STUB: the call description of a stub in an element or an environment.
