@@ -83,11 +83,20 @@ bool cxxpp_read_file(const std::string& path, std::string& text)
   FILE* fp = std::fopen(path.c_str(), "rb");
   if (!fp)
     return false;
-  text.clear();
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, fp)) > 0)
-    text.append(buffer, n);
+  // Read straight into the text, sized from the file; a file that grows
+  // meanwhile is read on to its end.
+  struct stat st;
+  size_t used = 0;
+  text.assign(fstat(fileno(fp), &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536,
+              '\0');
+  for (;;) {
+    const size_t n = std::fread(text.data() + used, 1, text.size() - used, fp);
+    used += n;
+    if (used < text.size())
+      break;
+    text.resize(text.size() * 2);
+  }
+  text.resize(used);
   cst_fclose(fp);
   return true;
 }

@@ -445,9 +445,18 @@ void cxxpp_undef_name(const char* name)
 
 // --- Trigraphs and digraphs. ---
 
+// The first trigraph of `t`, or npos.
+static size_t first_trigraph(const std::string& t)
+{
+  for (size_t at = t.find("??"); at != std::string::npos; at = t.find("??", at + 1))
+    if (at + 2 < t.size() && trigraph_char(t[at + 2]))
+      return at;
+  return std::string::npos;
+}
+
 void cxxpp_replace_trigraphs(std::string& t)
 {
-  if (t.find("??") == std::string::npos)
+  if (first_trigraph(t) == std::string::npos)
     return;
   std::string r;
   r.reserve(t.size());
@@ -485,9 +494,21 @@ void cxxpp_replace_trigraphs(std::string& t)
   t = std::move(r);
 }
 
+// `t` holds one of the digraph pairs somewhere (in code or not).
+static bool has_digraph_pair(const std::string& t)
+{
+  for (size_t i = 0; i + 1 < t.size(); ++i) {
+    const char a = t[i], b = t[i + 1];
+    if ((a == '<' && (b == ':' || b == '%')) || (a == '%' && (b == '>' || b == ':')) ||
+        (a == ':' && b == '>'))
+      return true;
+  }
+  return false;
+}
+
 void cxxpp_replace_digraphs(std::string& t)
 {
-  if (t.find_first_of("<:%") == std::string::npos)
+  if (!has_digraph_pair(t))
     return;
   static const struct {
     char a, b, to;
