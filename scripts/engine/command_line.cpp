@@ -310,6 +310,8 @@ std::string join(const std::vector<std::string>& items)
 
 }  // namespace
 
+std::vector<std::string> ptu_option_values(const char* name) { return values(name); }
+
 void ptu_declare_command_line()
 {
   usage_fr = usage_text(0);

@@ -2,8 +2,14 @@
 // the settings taken from them and the canonical echo of the command line.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Decodes the command line into the run settings; ends the run with a fatal
 // message (CMDFATALE, LANGINCON) when it cannot.
 void ptu_analyse_command_line(int argc, char** argv);
 // Declares the parameters, options and usage texts to the decoder.
 void ptu_declare_command_line();
+// The values of a decoded option, by its English name; none when it is
+// absent or given in its NO form.
+std::vector<std::string> ptu_option_values(const char* name);
