@@ -14,6 +14,7 @@
 #include "scripts/engine/diag.h"
 #include "scripts/engine/engine.h"
 #include "scripts/engine/settings.h"
+#include "scripts/engine/vocab.h"
 
 #include <cstdio>
 #include <vector>
@@ -29,34 +30,9 @@ const PtuLanguageEntry languages[] = {
 // The file that receives the names of stubbed functions (-RENAME), or "".
 std::string rename_file;
 
-const ScriptTypeEntry script_types[] = {
-    {"boolean", "int", "booleen", 1, false, 0},
-    {"char", "char", "caractere", 2, false, 0},
-    {"double", "double", "double", 3, false, 0},
-    {"enum", "int", "entier", 0, false, -32},
-    {"float", "float", "float", 3, false, 0},
-    {"int", "long", "entier", 0, false, -32},
-    {"integer", "long", "entier", 0, false, -32},
-    {"pointer", "void*", "pointeur", 6, false, 32},
-    {"string", "char*", "chaine", 4, true, 0},
-    {"string_ptr", "char*", "ptr_chaine", 9, true, 0},
-    {"unsigned", "unsigned", "unsigned", 0, false, 32},
-};
-
 bool given(const char* name) { return cmd_option_state(name) > 0; }
 
-std::vector<std::string> values(const char* name)
-{
-  std::vector<std::string> out;
-  const int state = cmd_option_state(name);
-  for (int n = 1; state > 0; ++n) {
-    const CmdValue* v = cmd_option_value(state, n);
-    if (v == nullptr)
-      break;
-    out.emplace_back(v->text != nullptr ? v->text : "");
-  }
-  return out;
-}
+std::vector<std::string> values(const char* name) { return ptu_option_values(name); }
 
 std::string value(const char* name)
 {
@@ -361,10 +337,11 @@ void ptuc_analyse_options(int argc, char** argv)
 
 const ScriptTypeEntry* ptuc_find_script_type(const std::string& name)
 {
-  for (const ScriptTypeEntry& t : script_types)
-    if (name == t.name)
-      return &t;
-  return nullptr;
+  // The engine's script types, but for long double, which C scripts do not have.
+  const ScriptTypeEntry* entry = ptu_lookup_script_type_word(name);
+  return entry != nullptr && name == entry->word && std::string(entry->word) != "longdouble"
+             ? entry
+             : nullptr;
 }
 
 int ptuc_lookup_script_type(std::string& type_text, std::string& family, int& value_class,
@@ -399,16 +376,16 @@ int ptuc_lookup_script_type(std::string& type_text, std::string& family, int& va
   if (has_argument) {
     type_text = argument;
   } else {
-    type_text = entry->c_type;
-    if (check && entry->needs_argument) {
+    type_text = entry->cpp_type;
+    if (check && entry->needs_name) {
       ptu_error("ENUTYPABS", name);
       outcome = 0;
     }
   }
-  value_class = entry->value_class;
-  family = entry->family;
+  value_class = entry->type_class;
+  family = entry->french;
   format = suffix_format;
-  size = suffix_size != 0 ? suffix_size : entry->size;
+  size = suffix_size != 0 ? suffix_size : entry->default_size;
   if (value_class == 6 && format == FMT_DECIMAL_DEF)
     format = FMT_HEXA;
   return outcome;

@@ -2,6 +2,8 @@
 // language table of -LANGUAGE and the script type names of the C compiler.
 #pragma once
 
+#include "scripts/engine/vocab.h"
+
 #include <string>
 
 struct PtuLanguageEntry;
@@ -20,15 +22,10 @@ const PtuLanguageEntry* ptuc_languages(int& count);
 // LANGINCON when none does.
 const PtuLanguageEntry& ptuc_select_language(const char* value);
 
-// One script type name and what it stands for in C.
-struct ScriptTypeEntry {
-  const char* name;        // as written in scripts ("int", "string", ...)
-  const char* c_type;      // its C type ("long", "char*", ...)
-  const char* family;      // the value family ("entier", "chaine", ...)
-  int value_class;         // 0 integer, 1 boolean, 2 character, 3 floating, 4 string, 6 pointer, 9 string pointer
-  bool needs_argument;     // a C type name must follow in parentheses
-  int size;                // bits, negative when signed; 0 from the display format
-};
+// A script type name and what it stands for in C: its C type, value family,
+// value class (0 integer, 1 boolean, 2 character, 3 floating, 4 string,
+// 6 pointer, 9 string pointer), need of a type argument and size in bits.
+using ScriptTypeEntry = ScriptTypeWord;
 // The script type named exactly `name`, or null.
 const ScriptTypeEntry* ptuc_find_script_type(const std::string& name);
 // Looks a script type text up ("int", "string(T)", "int#H16"...): the text

@@ -79,35 +79,21 @@ void ptuc_header(const std::string& operand)
     return;
   }
   st.header_seen = true;
-  // Module name, module version, an optional extra field, test-plan version.
-  std::vector<std::string> fields(4);
+  // Module name, module version, an optional extra field and the test-plan
+  // version, which takes all that follows the third comma.
+  std::vector<std::string> parts;
   std::string rest = operand;
-  std::size_t comma = rest.find(',');
-  if (comma == std::string::npos) {
-    fields[0] = rest;
-    ptu_warning("FORMENTET", operand);
-  } else {
-    fields[0] = rest.substr(0, comma);
+  for (std::size_t comma; parts.size() < 3 && (comma = rest.find(',')) != std::string::npos;) {
+    parts.push_back(header_field(rest.substr(0, comma)));
     rest = rest.substr(comma + 1);
-    comma = rest.find(',');
-    if (comma == std::string::npos) {
-      fields[1] = rest;
-      ptu_warning("FORMENTET", operand);
-    } else {
-      fields[1] = rest.substr(0, comma);
-      rest = rest.substr(comma + 1);
-      comma = rest.find(',');
-      if (comma != std::string::npos) {
-        fields[2] = rest.substr(0, comma);
-        rest = rest.substr(comma + 1);
-      }
-      fields[3] = rest;
-    }
   }
-  for (std::string& f : fields)
-    f = header_field(f);
-  const std::string &module = fields[0], &version = fields[1], &extra = fields[2],
-                    &plan = fields[3];
+  parts.push_back(header_field(rest));
+  if (parts.size() < 3)
+    ptu_warning("FORMENTET", operand);
+  const std::string module = parts[0];
+  const std::string version = parts.size() > 1 ? parts[1] : "";
+  const std::string extra = parts.size() == 4 ? parts[2] : "";
+  const std::string plan = parts.size() > 2 ? parts.back() : "";
   ptu_tdc_write("E1 " + module);
   const std::string scanned = upper_trimmed(ptu_generation_names().version);
   if (!scanned.empty()) {
