@@ -47,13 +47,11 @@ std::string upper(std::string text)
 }
 
 // A value written in parentheses loses them.
-std::string unbracket(std::string text)
+std::string unbracket(const std::string& text)
 {
-  if (!text.empty() && text.front() == '(')
-    text.erase(0, 1);
-  if (!text.empty() && text.back() == ')')
-    text.pop_back();
-  return text;
+  const std::size_t from = !text.empty() && text.front() == '(' ? 1 : 0;
+  const std::size_t to = text.size() > from && text.back() == ')' ? text.size() - 1 : text.size();
+  return text.substr(from, to - from);
 }
 
 std::string join(const std::vector<std::string>& items)
@@ -80,8 +78,12 @@ public:
     if (!s.rio_directory.empty())
       m_text += " \"" + s.rio_directory + "\"";
   }
-  void add(const char* name) { m_text += std::string(" /") + name; }
-  void add(const char* name, const std::string& text) { m_text += std::string(" /") + name + "=" + text; }
+  // One piece when `on`: the option's name and, when it has one, its value.
+  void add(bool on, const char* name, const std::string* value = nullptr)
+  {
+    if (on)
+      m_text += std::string(" /") + name + (value != nullptr ? "=" + *value : "");
+  }
   const std::string& text() const { return m_text; }
 
 private:
@@ -295,43 +297,30 @@ void ptuc_analyse_options(int argc, char** argv)
   }
 
   CommandText e(s);
-  e.add("LANGUAGE", s.language_name);
-  if (!s.version.empty())
-    e.add("VERSION", s.version);
-  e.add("TARGET", s.target);
-  if (s.subsystem)
-    e.add("SUB_SYSTEM");
-  if (s.source_given)
-    e.add("SOURCE", s.source_file);
-  if (!s.strver.empty())
-    e.add("STRVER", s.strver);
-  if (s.fast)
-    e.add("FAST");
-  if (s.compress)
-    e.add("COMPRESS");
-  if (s.expand)
-    e.add("EXPAND");
-  for (const auto& [name, items] : lists)
-    e.add(name, join(items));
-  if (syscomp_echoed)
-    e.add("SYSCOMP", s.syscomp_keyword);
-  if (s.no_simulation)
-    e.add("NOSIMULATION");
-  if (s.no_edit)
-    e.add("NOEDIT");
-  if (s.database)
-    e.add("DBMS", s.dbms);
-  if (s.learn)
-    e.add("LEARN");
-  if (s.data_given)
-    e.add("DATA", s.data_file);
-  if (!s.analysed)
-    e.add("NOANALYZE");
-  for (const auto& [name, file] : {std::pair<const char*, const std::string*>{"STD_DEFINE", &s.std_define},
-                                   {"SYMBTAB", &s.symbtab}, {"STANDARD", &s.standard},
-                                   {"ADALINK", &s.adalink}})
-    if (!file->empty())
-      e.add(name, *file);
+  e.add(true, "LANGUAGE", &s.language_name);
+  e.add(!s.version.empty(), "VERSION", &s.version);
+  e.add(true, "TARGET", &s.target);
+  e.add(s.subsystem, "SUB_SYSTEM");
+  e.add(s.source_given, "SOURCE", &s.source_file);
+  e.add(!s.strver.empty(), "STRVER", &s.strver);
+  e.add(s.fast, "FAST");
+  e.add(s.compress, "COMPRESS");
+  e.add(s.expand, "EXPAND");
+  for (const auto& [name, items] : lists) {
+    const std::string joined = join(items);
+    e.add(true, name, &joined);
+  }
+  e.add(syscomp_echoed, "SYSCOMP", &s.syscomp_keyword);
+  e.add(s.no_simulation, "NOSIMULATION");
+  e.add(s.no_edit, "NOEDIT");
+  e.add(s.database, "DBMS", &s.dbms);
+  e.add(s.learn, "LEARN");
+  e.add(s.data_given, "DATA", &s.data_file);
+  e.add(!s.analysed, "NOANALYZE");
+  e.add(!s.std_define.empty(), "STD_DEFINE", &s.std_define);
+  e.add(!s.symbtab.empty(), "SYMBTAB", &s.symbtab);
+  e.add(!s.standard.empty(), "STANDARD", &s.standard);
+  e.add(!s.adalink.empty(), "ADALINK", &s.adalink);
   s.command_echo = e.text();
 }
 
