@@ -1,7 +1,19 @@
-/* Runtime header of the linux-gcc port: the one file a generated test
-   harness includes. It brings in the side of the runtime that matches the
-   language the harness is compiled as. */
-#ifndef DVRUN_TP_H
+/* Runtime header of the linux-gcc port. Two kinds of file include it:
+   - a file written by the C instrumentor, which defines DVL_C_INSTRUMENTOR
+     and the USE_DV* switches of the probes it holds, and gets the probe
+     side of the runtime;
+   - a generated test harness, which gets the side of the runtime that
+     matches the language it is compiled as.
+   An instrumented harness includes it once for each. */
+
+#if defined(DVL_C_INSTRUMENTOR) && !defined(DVRUN_TP_PROBES)
+#define DVRUN_TP_PROBES
+
+#if defined(USE_DVC)
+#include "dvcov.h"
+#endif
+
+#elif !defined(DVRUN_TP_H)
 #define DVRUN_TP_H
 
 #include "dvrun_rio.h"
