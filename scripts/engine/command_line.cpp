@@ -312,27 +312,20 @@ std::string join(const std::vector<std::string>& items)
 
 std::vector<std::string> ptu_option_values(const char* name) { return values(name); }
 
-void ptu_declare_command_line()
+void ptu_decode_command_line(int argc, char** argv)
 {
   usage_fr = usage_text(0);
   usage_fr_accent = usage_text(1);
   usage_en = usage_text(2);
   description.usage = {usage_fr.c_str(), usage_fr_accent.c_str(), usage_en.c_str()};
   cmd_set_description(description);
-}
-
-void ptu_analyse_command_line(int argc, char** argv)
-{
-  const PtuFlavour& flavour = ptu_flavour();
-  PtuSettings& s = ptu_settings();
-
-  ptu_declare_command_line();
 
   // 1. Decoding.
   if (cmd_expand_response_files(argc, argv) != 0 || cmd_decode_arguments(argc, argv) != 0)
     ptu_fatal("CMDFATALE", "");
 
   // 2. Parameters.
+  PtuSettings& s = ptu_settings();
   s.script_param = cmd_parameter_value(1, 1)->text;
   s.generated_param = cmd_parameter_value(2, 1)->text;
   if (const CmdValue* rio = cmd_parameter_value(3, 1); rio != nullptr && rio->text != nullptr) {
@@ -342,6 +335,14 @@ void ptu_analyse_command_line(int argc, char** argv)
     if (!s.rio_directory.empty() && s.rio_directory.back() == '"')
       s.rio_directory.pop_back();
   }
+}
+
+void ptu_analyse_command_line(int argc, char** argv)
+{
+  const PtuFlavour& flavour = ptu_flavour();
+  PtuSettings& s = ptu_settings();
+
+  ptu_decode_command_line(argc, argv);
 
   // 3. Target language.
   const PtuLanguageEntry* entry = &flavour.languages.front();

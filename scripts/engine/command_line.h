@@ -8,8 +8,10 @@
 // Decodes the command line into the run settings; ends the run with a fatal
 // message (CMDFATALE, LANGINCON) when it cannot.
 void ptu_analyse_command_line(int argc, char** argv);
-// Declares the parameters, options and usage texts to the decoder.
-void ptu_declare_command_line();
+// Declares the parameters, options and usage texts to the decoder, decodes
+// the command line (fatal CMDFATALE when it cannot) and takes the three
+// parameters into the run settings.
+void ptu_decode_command_line(int argc, char** argv);
 // The values of a decoded option, by its English name; none when it is
 // absent or given in its NO form.
 std::vector<std::string> ptu_option_values(const char* name);
