@@ -151,19 +151,7 @@ const PtuLanguageEntry& ptuc_select_language(const char* value_text)
 void ptuc_analyse_options(int argc, char** argv)
 {
   PtuSettings& s = ptu_settings();
-  ptu_declare_command_line();
-  if (cmd_expand_response_files(argc, argv) != 0 || cmd_decode_arguments(argc, argv) != 0)
-    ptu_fatal("CMDFATALE", "");
-
-  s.script_param = cmd_parameter_value(1, 1)->text;
-  s.generated_param = cmd_parameter_value(2, 1)->text;
-  if (const CmdValue* rio = cmd_parameter_value(3, 1); rio != nullptr && rio->text != nullptr) {
-    s.rio_directory = rio->text;
-    if (!s.rio_directory.empty() && s.rio_directory.front() == '"')
-      s.rio_directory.erase(0, 1);
-    if (!s.rio_directory.empty() && s.rio_directory.back() == '"')
-      s.rio_directory.pop_back();
-  }
+  ptu_decode_command_line(argc, argv);
 
   const std::string language = value("LANGUAGE");
   const PtuLanguageEntry& entry = ptuc_select_language(given("LANGUAGE") ? language.c_str() : nullptr);
