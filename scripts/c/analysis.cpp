@@ -41,11 +41,25 @@ const char* current_file_or_empty()
 // k of the text is script line first_line + k, and text already preprocessed.
 struct NativeText {
   std::string raw;
+  std::string file;
   int first_line = -1;
   int last_line = -1;
   std::string prepared;
 };
 NativeText native;
+
+// Runs `text` through the preprocessor as lines of `name` from `line` on.
+int preprocess(const std::string& text, int line, const std::string& name, std::string& out);
+
+// The raw native lines preprocessed into the prepared text.
+void native_prepare()
+{
+  std::string out;
+  preprocess(native.raw, native.first_line, native.file, out);
+  native.prepared += out;
+  native.raw.clear();
+  native.first_line = -1;
+}
 
 }  // namespace
 
@@ -68,8 +82,14 @@ void ptuc_pp_init(bool ansi, bool kr, const std::vector<std::string>& definition
 
 int ptuc_preprocess_text(const std::string& text, int line, bool located, std::string& out)
 {
+  return preprocess(text, line, located ? current_file_or_empty() : "", out);
+}
+
+namespace {
+
+int preprocess(const std::string& text, int line, const std::string& name, std::string& out)
+{
   out.clear();
-  const std::string name = located ? current_file_or_empty() : "";
   std::string input = text;
   // The output names its first line: the preprocessor numbers it from
   // where its previous output ended otherwise.
@@ -85,6 +105,8 @@ int ptuc_preprocess_text(const std::string& text, int line, bool located, std::s
     out.clear();
   return errors;
 }
+
+}  // namespace
 
 std::string ptuc_flatten_cpp_text(const std::string& text)
 {
@@ -196,8 +218,16 @@ int ptuc_expr_value_class(const CanaExprNode* tree)
 
 void ptuc_native_append(const std::string& text, int line)
 {
+  // Lines of another script (INCLUDE PTU) start a text of their own.
+  if (native.first_line >= 0 && (native.file != ptu_current_file() || line <= native.last_line)) {
+    if (ptu_state().declarations_to_analyse)
+      native_prepare();
+    native.raw.clear();
+    native.first_line = -1;
+  }
   if (native.first_line < 0) {
     native.first_line = line;
+    native.file = ptu_current_file();
     native.raw = text;
   } else {
     for (; native.last_line < line - 1; ++native.last_line)
@@ -214,15 +244,11 @@ void ptuc_native_flush()
 {
   const StatementState& st = ptu_state();
   if (st.declarations_to_analyse && native.first_line >= 0) {
-    // Padded to the statement's line so that the preprocessor's line
-    // count stays in step with the script.
-    for (; native.last_line < ptu_current_line(); ++native.last_line)
-      native.raw += '\n';
-    std::string out;
-    ptuc_preprocess_text(native.raw, native.first_line, true, out);
-    native.prepared += out;
-    native.raw.clear();
-    native.first_line = -1;
+    // Padded to the statement's line, as the script reads.
+    if (native.file == ptu_current_file())
+      for (; native.last_line < ptu_current_line(); ++native.last_line)
+        native.raw += '\n';
+    native_prepare();
   }
   if (st.stub_open)
     return;
