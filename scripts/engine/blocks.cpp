@@ -65,6 +65,8 @@ void ptu_release_level(int level)
   ptu_declare_tree(level).clear();
   if (level == 3)
     ptu_element_names().clear();
+  if (ptu_flavour().level_released != nullptr)
+    ptu_flavour().level_released(level);
 }
 
 void ptu_set_generation_names(const GenerationNames& n) { names = n; }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+struct VarStatement;
+struct VarWalk;
+
 // One entry of the language table of -LANGUAGE.
 struct PtuLanguageEntry {
   const char* match;           // the upper-cased value to match; "" for the option absent
@@ -134,6 +137,18 @@ struct PtuFlavour {
   // The repetition count of a TEST under analysis: false when refused (after
   // its message); `count` becomes its text, `constant` tells a fixed count.
   bool (*repeat_count)(std::string& count, bool& constant) = nullptr;
+  // Under analysis, one element of a tested variable analysed against the
+  // code under test, in place of ptu_var_analyse (same contract).
+  bool (*analyse_variable)(const std::string& operand, VarStatement& statement,
+                           std::string& designator, VarWalk& walk) = nullptr;
+  // Under analysis, the checks and description records of an analysed
+  // variable, in place of the engine's (ptu_var_generate).
+  void (*generate_variable)(const VarStatement& statement, const std::string& designator,
+                            bool table) = nullptr;
+  // Under analysis, whether a name is a constant of the script (learned values).
+  bool (*constant_defined)(const std::string& name) = nullptr;
+  // The declarations of a nesting level were released (1 service, 2 test, 3 element).
+  void (*level_released)(int level) = nullptr;
 };
 
 // Runs one compilation with `flavour` and ends the process with its status.

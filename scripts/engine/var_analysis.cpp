@@ -143,7 +143,8 @@ int init_range_count(const TestedVariable& v)
   return v.init_from_kind == 3 ? count + 2 : count;
 }
 
-bool clause_init_from(TestedVariable& v, const std::string& after_keyword)
+// The FROM, TO and step or count texts of INIT FROM and its kind.
+bool split_init_from(TestedVariable& v, const std::string& after_keyword)
 {
   const bool en = english();
   const std::string text = ptu_trim(after_keyword);
@@ -209,11 +210,15 @@ bool clause_init_from(TestedVariable& v, const std::string& after_keyword)
     }
   }
   v.init += "," + count;
+  return true;
+}
+
+bool clause_init_from(TestedVariable& v, const std::string& after_keyword)
+{
+  if (!split_init_from(v, after_keyword))
+    return false;
   v.init_count = init_range_count(v);
-  if (v.init_from_kind >= 2 && (v.init_count < 0 || v.init_count > 256)) {
-    ptu_error("VALUEINCO", "(1<nb_random<256)");
-    v.init_count = 10;
-  }
+  ptu_check_random_count(v);
   return true;
 }
 
@@ -570,6 +575,41 @@ bool expand_fields(std::string& designator, std::string& type_word, VarWalk& wal
 }
 
 }  // namespace
+
+// --- Clause steps shared with the flavours that analyse the code under test. ---
+
+bool ptu_split_init_from(TestedVariable& v, const std::string& after_keyword)
+{
+  return split_init_from(v, after_keyword);
+}
+
+void ptu_check_random_count(TestedVariable& v)
+{
+  if (v.init_from_kind >= 2 && (v.init_count < 0 || v.init_count > 256)) {
+    ptu_error("VALUEINCO", "(1<nb_random<256)");
+    v.init_count = 10;
+  }
+}
+
+bool ptu_split_selector(const std::string& value, std::string& selector, std::string& list)
+{
+  return split_selector(value, selector, list);
+}
+
+bool ptu_clause_bound(std::string& text, bool& given, const char* name, const std::string& value)
+{
+  return clause_bound(text, given, name, value);
+}
+
+bool ptu_clause_delta(TestedVariable& v, const std::string& value)
+{
+  return clause_delta(v, value);
+}
+
+bool ptu_check_value_forms(TestedVariable& v, const std::string& designator)
+{
+  return check_clauses(v, designator);
+}
 
 // --- Designator parts. ---
 

@@ -603,3 +603,5 @@ void ptu_gen_value_count_record(const VarStatement& statement)
 }
 
 void ptu_set_location_written(bool written) { location_written = written; }
+
+bool ptu_location_written() { return location_written; }

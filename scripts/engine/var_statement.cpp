@@ -9,6 +9,7 @@
 #include "foundation/symtab.h"
 #include "scripts/engine/designator.h"
 #include "scripts/engine/diag.h"
+#include "scripts/engine/engine.h"
 #include "scripts/engine/environments.h"
 #include "scripts/engine/name_trees.h"
 #include "scripts/engine/output.h"
@@ -177,7 +178,10 @@ int ptu_var_learned_open(TestedVariable& v, int j_record)
     return j_record;
   }
   ExprValue value;
-  v.learned_known = symtab_lookup(v.learned, value, ptu_lang()) != 0;
+  const PtuFlavour& flavour = ptu_flavour();
+  v.learned_known = s.analysed && flavour.constant_defined != nullptr
+                        ? flavour.constant_defined(v.learned)
+                        : symtab_lookup(v.learned, value, ptu_lang()) != 0;
   if (s.learn) {
     if (v.first_element) {
       j_record = ptu_item_number();
@@ -209,6 +213,11 @@ void ptu_var_learned_close(const TestedVariable& v, int j_record)
 void ptu_var_generate(const VarStatement& statement, const std::string& designator,
                       bool compressed)
 {
+  const PtuFlavour& flavour = ptu_flavour();
+  if (ptu_settings().analysed && flavour.generate_variable != nullptr) {
+    flavour.generate_variable(statement, designator, compressed);
+    return;
+  }
   int count = 0;
   if (compressed && ptu_has_range(statement.parts)) {
     const int number = ptu_item_number();
@@ -253,7 +262,9 @@ void ptu_var_statement(const std::string& text, bool compressed, bool structure,
     if (ptu_upper_names())
       str_to_upper(group);
     std::string designator;
-    if (!ptu_var_analyse(text, s, designator, walk)) {
+    const PtuFlavour& flavour = ptu_flavour();
+    const bool analysed = settings.analysed && flavour.analyse_variable != nullptr;
+    if (!(analysed ? flavour.analyse_variable : ptu_var_analyse)(text, s, designator, walk)) {
       ptu_info("LIGNERRON", "VAR " + text);
       break;
     }

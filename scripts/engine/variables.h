@@ -95,6 +95,20 @@ bool ptu_var_name_is_clause(const std::string& text);
 // format or, with `check_name`, a missing type name (ENUTYPABS).
 bool ptu_lookup_script_type(std::string& type_text, std::string& french, int& type_class,
                             int& format, bool check_name, int& size);
+// Clause steps shared with the flavours that analyse the code under test.
+// INIT FROM: the FROM, TO and third texts (joined by ",") and the kind
+// (no count yet); false after TOATTENDU, STIMDOMAT, PLUSBOUND or VALHASARD.
+bool ptu_split_init_from(TestedVariable& v, const std::string& after_keyword);
+// A number of random values outside 0 to 256: VALUEINCO, and 10 values.
+void ptu_check_random_count(TestedVariable& v);
+// "(selector) IN list" or "(selector) WITH list"; false after STX_ERRRA.
+bool ptu_split_selector(const std::string& value, std::string& selector, std::string& list);
+// MIN or MAX "= value" (`name` for the messages), DELTA "= value" or "= value%".
+bool ptu_clause_bound(std::string& text, bool& given, const char* name, const std::string& value);
+bool ptu_clause_delta(TestedVariable& v, const std::string& value);
+// The consistency of the clauses of a variable (INITABSEN, NOMVARINC,
+// VAMIMAABS, VAMINABSE, VAMAXABSE, DELMINMAX, VA_MINMAX, MINMAXDEL, TYPEIFROM).
+bool ptu_check_value_forms(TestedVariable& v, const std::string& designator);
 // Wraps a name holding an operator character in parentheses.
 std::string ptu_parenthesize_operator_name(const std::string& name);
 
@@ -145,6 +159,7 @@ void ptu_gen_var_table_record(const VarStatement& statement, const std::string& 
 void ptu_gen_value_count_record(const VarStatement& statement);
 // Set while an environment's variable is generated: its E12 is written already.
 void ptu_set_location_written(bool written);
+bool ptu_location_written();
 
 // --- Steps shared by the variables of an element and of its environments. ---
 
