@@ -1,0 +1,20 @@
+// linemend's filter: the scanner and the actions of its three patterns.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// Where the scanner writes, and whether marker lines lose what follows the file name.
+struct LinemendScan {
+  FILE* out;
+  bool strip;
+};
+
+// Copies `in` to `out`, every line marker rewritten as a #line directive; 0 when done.
+int linemend_filter(FILE* in, FILE* out, bool strip);
+// Writes the #line directive of a marker line.
+void linemend_marker(LinemendScan* scan, const char* text, std::size_t length);
+// Copies matched text unchanged.
+void linemend_copy(LinemendScan* scan, const char* text, std::size_t length);
+// The scanner's own failure (input unreadable, buffer cannot grow): message, status 2.
+[[noreturn]] void linemend_scanner_failed(const char* message);

@@ -1,0 +1,4 @@
+int a;
+
+/* # 12 "x.c" */
+#define X 1
