@@ -51,7 +51,9 @@ $target = File::Spec->catfile(defined $ENV{DRAVOOBJ} && $ENV{DRAVOOBJ} ne '' ? $
   unless defined $target && $target ne '';
 
 my @cc = shellwords(defined $CC && $CC ne '' ? $CC : ($ini{TDP_CC} // 'gcc'));
-my @flags = map { shellwords($_ // '') } $ini{TDP_CFLAGS}, $ini{DEFAULT_CFLAGS}, $CFLAGS, $CPPFLAGS;
+# The C runtime options of a Visual C++ build (/MD, /MTd ...) have no gcc counterpart.
+my @flags = grep { !m{^[/-]M[LTD]d?$} } map { shellwords($_ // '') } $ini{TDP_CFLAGS}, $ini{DEFAULT_CFLAGS}, $CFLAGS,
+  $CPPFLAGS;
 push @flags, map { /^-D/ ? $_ : "-D$_" } grep { $_ ne '' } map { split /[\s,;]+/, $_ // '' } $ini{DEFAULT_DEFINES},
   $DEFINES;
 push @flags, map { "-I$_" } grep { $_ ne '' } map { split /[,;]+/, $_ // '' } $ini{DEFAULT_INCLUDE_PATHS},
