@@ -13,8 +13,10 @@
 #include "instrument/c/paths.h"
 #include "instrument/c/pragmas.h"
 #include "instrument/c/probes.h"
+#include "instrument/c/probes_trace.h"
 #include "instrument/c/scopes.h"
 #include "instrument/c/tree.h"
+#include "instrument/c/tsf.h"
 
 #include <QString>
 
@@ -115,7 +117,7 @@ void WriteInstrHeader(FILE* out, const SrcPos& end_of_unit) {
     msg_info(tr_text("User Info", "No branches of requested coverage types can be found in file %1; no FDC generated",
                      "%1 : the source file")
                  .arg(main_name));
-  if (o->runtime && FileNotExcluded(end_of_unit))
+  if (o->runtime && tsf_files().empty() && FileNotExcluded(end_of_unit))
     msg_info(tr_text("User Info", "No observable routine can be found in file %1; no TSF generated", "%1 : the main file")
                  .arg(main_name));
 
@@ -130,7 +132,7 @@ void WriteInstrHeader(FILE* out, const SrcPos& end_of_unit) {
   if (o->trace) HeaderPut(out, "\n#define USE_DVT 1\n");
   if (o->mempro) {
     HeaderPut(out, "\n#define USE_DVP 1\n");
-    HeaderPut(out, "#define _DVP_PARSE_GLOBALS_NEEDED 0\n");
+    HeaderPut(out, trace_parse_globals_needed());
   }
   if (o->perfpro) {
     HeaderPut(out, "\n#define USE_DVQ 1\n");
@@ -185,6 +187,7 @@ void WriteInstrHeader(FILE* out, const SrcPos& end_of_unit) {
     }
     header_put(out, text);
   }
+  WriteTraceHeader(out);
 }
 
 void InstrFile(CNode* unit, Cc1Options* options) {
@@ -194,7 +197,9 @@ void InstrFile(CNode* unit, Cc1Options* options) {
   fdc_set_directory(options->fdc_dir);
   fdc_set_full_path_key(!options->no_full_path_key);
   fdc_set_instr_mark("#i5");
+  trace_writer_setup(options);
   probe_state_start(options, unit);
+  trace_state_start();
   g_lines = 1;
   g_queued = 0;
 
@@ -206,8 +211,10 @@ void InstrFile(CNode* unit, Cc1Options* options) {
   if (options->coverage || options->runtime) {
     WriteInstrHeader(out, end_of_unit);
     fdc_finish_all();
+    trace_finish();
   }
   g_lines += modif_apply(options->src.c_str(), out, &probe_state().modifs, false);
+  WriteMemproTrailer(out, g_lines, options->instr.c_str());
   bool written = std::fflush(out) == 0 && !std::ferror(out);
   written = std::fclose(out) == 0 && written;
   if (!written)
@@ -217,11 +224,13 @@ void InstrFile(CNode* unit, Cc1Options* options) {
   msg_untrack_temp(temp);
 
   discard_empty_descriptions(options, end_of_unit);
+  trace_discard_empty(end_of_unit);
 
   counted_list_free(inspected_globals_take());
   options->set_names = counted_list_free(options->set_names);
   valid_files_free();
   fdc_close_all();
+  trace_close();
   refp_free_all();
   probe_state_free();
   fdc_free_all();

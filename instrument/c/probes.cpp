@@ -10,6 +10,7 @@
 #include "instrument/c/messages.h"
 #include "instrument/c/options.h"
 #include "instrument/c/paths.h"
+#include "instrument/c/probes_trace.h"
 #include "instrument/c/tree.h"
 
 #include <QString>
@@ -311,6 +312,7 @@ bool walk_if(CNode* s) {
 
 bool walk_block(CNode* s) {
   Deeper deeper;
+  TraceBlockStatics(s);
   CNode* item = s->child;
   if (item && item->kind == LOCAL_STATICS) item = item->next;
   bool result = false;
@@ -415,14 +417,17 @@ void InstrTopLevel(CNode* unit) {
   // The runtime's own dump routine is never a counted call.
   alpha_intern("_dvc_dump")->marks |= MARK_EXCLUDED_CALL;
   if (!unit) return;
+  TraceTopLevelStart();
   for (CNode* fd = unit->child; fd; fd = fd->next)
     if (fd->kind == FUNCTION_DEF) InstrFunction(fd);
+  TraceTopLevelEnd();
 }
 
 void InstrFunction(CNode* fd) {
   alpha* name = fd->text;
   CNode* body = fd->child ? fd->child->next : nullptr;
   if (!body || body->kind != BLOCK) return;
+  TraceFunctionRename(fd);
   if (!UnitIsInstrumented(name)) return;
   // A function read while instrumentation was stopped gets no probe at all.
   if (stopped(body)) return;
@@ -432,7 +437,9 @@ void InstrFunction(CNode* fd) {
   if (g_state.features)
     refp_activate(&g_state.modifs, modif_pos(body->start), modif_pos(body->end), g_state.features,
                   body->start.file, body->start.dir, body->start.line);
+  TraceFunctionRoutine(fd);
   g_state.depth = 0;
+  TraceBlockStatics(body);
   CNode* item = body->child;
   if (item && item->kind == LOCAL_STATICS) item = item->next;
   CNode* last = nullptr;

@@ -8,6 +8,7 @@
 #include "instrument/c/messages.h"
 #include "instrument/c/options.h"
 #include "instrument/c/pragmas.h"
+#include "instrument/c/probes_trace.h"
 #include "instrument/c/tree.h"
 
 namespace {
@@ -82,12 +83,14 @@ void loop_probes(CNode* s, CNode* body, const char* before, const char* in) {
 
 long InstrFunctionStart(CNode* fd) {
   CNode* body = fd->child->next;
+  TraceEntryDumps(fd);
   path_push("");
   if (coverage_has(COV_PR) && UseFileFdc(body->start)) {
     uint32_t n = fdc_write_proc(st().fdc, FDC_PROC, function_name(), body->start.line, body->end.line);
     insert_before(body->start, depth_key(PROBE_KEY), probe_text("{_DVC_PROC", n, ";"));
     insert_after(body->end, depth_key(PROBE_KEY), "}");
   }
+  TraceEntryProbes(fd);
   long b = -1;
   if (coverage_has(COV_BS) && UseFileFdc(body->start)) {
     b = fdc_write_block(st().fdc, FDC_SIMPLE, function_name(), st().path, body->start.line, body->end.line);
@@ -99,19 +102,23 @@ long InstrFunctionStart(CNode* fd) {
 }
 
 void InstrFunctionEnd(CNode* body) {
+  TraceEndDumps(body);
   if (coverage_has(COV_RE) && UseFileFdc(body->end)) {
     uint32_t n = fdc_write_proc(st().fdc, FDC_ENDPROC, function_name(), body->end.line, body->end.line);
     insert_before(body->end, depth_key(PROBE_KEY), probe_text(" _DVC_PROC", n, ";"));
   }
+  TraceEndProbes(body);
   if (instrumenting() && in_main_function()) insert_before(body->end, CLOSEST_KEY, " _DVL_END_EXEC;");
 }
 
 void InstrReturn(CNode* s) {
+  TraceReturnDumps(s);
   if (coverage_has(COV_RE) && UseFileFdc(s->start)) {
     uint32_t n = fdc_write_proc(st().fdc, FDC_RETURN, function_name(), s->start.line, s->end.line);
     insert_before(s->start, depth_key(PROBE_KEY), probe_text("{_DVC_PROC", n, ";"));
     insert_after(s->end, depth_key(PROBE_KEY), "}");
   }
+  TraceReturnProbes(s);
   if (instrumenting() && in_main_function()) {
     insert_before(s->start, CLOSEST_KEY, "{_DVL_END_EXEC;");
     insert_after(s->end, CLOSEST_KEY, "}");
@@ -132,6 +139,7 @@ void InstrCall(CNode* call) {
   }
   Extent e = SubtreeExtent(call);
   if (!placeable(e)) return;
+  TraceCallDumps(call, e.first, call);
   bool counted = coverage_has(COV_AP) && !(id && (id->text->marks & MARK_EXCLUDED_CALL));
   if (counted && UseFileFdc(e.first->start)) {
     std::string called = id ? std::string(alpha_view(id->text)) : tree_print_expr(callee, 32);
@@ -139,9 +147,12 @@ void InstrCall(CNode* call) {
     insert_before(e.first->start, depth_key(PROBE_KEY), probe_text("(_DVC_CALL", n, ","));
     insert_after(call->end, depth_key(PROBE_KEY), ")");
   }
-  if (id && (id->text->marks & MARK_EXIT_INSTR) && instrumenting() && coverage_has(COV_RE) &&
-      UseFileFdc(e.first->start)) {
-    insert_before(e.first->start, CLOSEST_KEY, "_DVL_END_EXEC,");
+  TraceCallLineOffset(e.first, call);
+  bool exits = id && (id->text->marks & MARK_EXIT_INSTR) && instrumenting();
+  // An observable function reports its exit and the end of the execution itself.
+  if (exits && trace_observable()) TraceExitCall(e.first, call);
+  if (exits && coverage_has(COV_RE) && UseFileFdc(e.first->start)) {
+    if (!trace_observable()) insert_before(e.first->start, CLOSEST_KEY, "_DVL_END_EXEC,");
     uint32_t n = fdc_write_proc(st().fdc, FDC_TERM, function_name(), e.first->start.line, e.last->end.line);
     insert_before(e.first->start, depth_key(INNER_KEY), probe_text("(_DVC_PROC_exp", n, ","));
     insert_after(e.last->end, depth_key(INNER_KEY), ")");

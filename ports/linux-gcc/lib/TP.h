@@ -12,6 +12,9 @@
 #if defined(USE_DVC)
 #include "dvcov.h"
 #endif
+#if defined(USE_DVT) || defined(USE_DVP) || defined(USE_DVQ) || defined(USE_DVC)
+#include "dvtrace.h"
+#endif
 
 #elif !defined(DVRUN_TP_H)
 #define DVRUN_TP_H
