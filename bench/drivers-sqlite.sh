@@ -1,0 +1,60 @@
+#!/bin/sh
+# Build time of the SQLite amalgamation and a small program over it, with
+# plain gcc, with gcc --coverage and through the port's dravocc_gnu (block
+# coverage): compile, link (with the port's runtime build for the driver)
+# and a run that checks the three programs print the same thing.
+# Usage: bench/drivers-sqlite.sh [BUILD-DIR] (default: build). Best of 3, in
+# seconds of processor time (user + system of every process started).
+. "$(dirname "$0")/dravocc1-common.sh"
+unset DVLTGT
+DRIVER="$KOLVANEDIR/targets/linux-gcc/cmd/dravocc_gnu"
+[ -x "$KOLVANEDIR/bin/dravocc_gnu" ] || { echo "no dravocc_gnu in $KOLVANEDIR/bin: build first" >&2; exit 1; }
+SQLITE=$("$ROOT/build-aux/fetch-sqlite") || { echo "cannot fetch the SQLite amalgamation" >&2; exit 1; }
+
+cat > "$WORK/run.c" <<'C'
+#include <stdio.h>
+#include "sqlite3.h"
+static int row(void *n, int argc, char **argv, char **names) {
+  (void)n; (void)names;
+  for (int i = 0; i < argc; i++) printf("%s%s", i ? " " : "", argv[i] ? argv[i] : "NULL");
+  printf("\n");
+  return 0;
+}
+int main(void) {
+  sqlite3 *db;
+  if (sqlite3_open(":memory:", &db) != SQLITE_OK) return 1;
+  const char *sql =
+    "CREATE TABLE t(a INTEGER PRIMARY KEY, b TEXT);"
+    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000)"
+    " INSERT INTO t SELECT x, printf('row %d', x) FROM c;"
+    "SELECT count(*), sum(a), max(b) FROM t WHERE a % 7 = 3;";
+  int rc = sqlite3_exec(db, sql, row, 0, 0);
+  sqlite3_close(db);
+  return rc;
+}
+C
+cp "$SQLITE/sqlite3.c" "$SQLITE/sqlite3.h" "$WORK/"
+
+# build <folder> <compiler words...>: compile both sources, then link.
+build() {
+  dir=$WORK/$1
+  shift
+  rm -rf "$dir" && mkdir -p "$dir" && cp "$WORK/sqlite3.c" "$WORK/sqlite3.h" "$WORK/run.c" "$dir/"
+  cat > "$dir/build.sh" <<SH
+cd "$dir" && rm -f *.o prog && $* -O0 -c sqlite3.c && $* -O0 -c run.c && $* -o prog run.o sqlite3.o -lpthread -lm
+SH
+}
+build plain gcc
+build gcov gcc --coverage
+build driver "$DRIVER -BLOCK -- gcc"
+
+printf '%-34s %8s\n' "build of sqlite3.c + run.c" "seconds"
+for kind in plain gcov driver; do
+  printf '%-34s %8s\n' "$kind" "$(best 3 sh "$WORK/$kind/build.sh")"
+done
+for kind in plain gcov driver; do
+  (cd "$WORK/$kind" && ./prog > out.txt) || { echo "$kind program failed" >&2; exit 1; }
+done
+cmp -s "$WORK/plain/out.txt" "$WORK/driver/out.txt" && cmp -s "$WORK/plain/out.txt" "$WORK/gcov/out.txt" \
+  || { echo "the programs print different things" >&2; exit 1; }
+echo "programs agree: $(cat "$WORK/plain/out.txt")"
