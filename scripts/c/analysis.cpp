@@ -141,6 +141,25 @@ std::string ptuc_flatten_cpp_text(const std::string& text)
   return trimmed;
 }
 
+std::string ptuc_preprocessed(const std::string& text)
+{
+  std::string out;
+  ptuc_preprocess_text(text, ptu_current_line(), true, out);
+  return ptuc_flatten_cpp_text(out);
+}
+
+void ptuc_define_macro(const std::string& name, const std::string& value)
+{
+  std::string out;
+  ptuc_preprocess_text("#define " + name + " " + value, ptu_current_line(), true, out);
+}
+
+void ptuc_undefine_macro(const std::string& name)
+{
+  std::string out;
+  ptuc_preprocess_text("#undef " + name, ptu_current_line(), true, out);
+}
+
 void ptuc_preprocess_end() { cxxpp_finish(macro_table, 1); }
 
 bool ptuc_is_macro_defined(const std::string& name)
@@ -151,6 +170,8 @@ bool ptuc_is_macro_defined(const std::string& name)
   ptuc_preprocess_text("#ifdef " + name + "\n1\n#else\n0\n#endif", 0, false, out);
   return !out.empty() && ptuc_flatten_cpp_text(out) == "1";
 }
+
+AnaMessageCallback ptuc_message_callback() { return analyser_message; }
 
 CanaSymbolTable& ptuc_symbols() { return symbols; }
 void ptuc_clear_symbols() { cana_symtab_clear(&symbols); }
@@ -171,6 +192,19 @@ CanaExprNode* ptuc_parse_c_expr(const std::string& text)
     return nullptr;
   return cana_parse_expression(text.c_str(), current_file_or_empty(),
                                ptu_current_line() >= 0 ? ptu_current_line() : 0, analyser_message);
+}
+
+bool ptuc_normal_form(std::string& text)
+{
+  CanaExprNode* tree = ptuc_parse_c_expr(text);
+  if (tree == nullptr || tree->kind == CANA_EXPR_EMPTY || tree->kind == CANA_EXPR_INVALID) {
+    cana_expr_free(&tree);
+    return false;
+  }
+  text.clear();
+  cana_print_expression(tree, text);
+  cana_expr_free(&tree);
+  return true;
 }
 
 std::string ptuc_canonical_expr_text(const std::string& text)

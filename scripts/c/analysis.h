@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/cxx/cerror.h"
+
 struct CanaExprNode;
 struct CanaSymbolTable;
 
@@ -22,10 +24,20 @@ int ptuc_preprocess_text(const std::string& text, int line, bool located, std::s
 // Preprocessed text in one line: newlines become blanks, line directives
 // go, literals are kept, the result is trimmed.
 std::string ptuc_flatten_cpp_text(const std::string& text);
+// A script text preprocessed at the current script line and flattened;
+// empty when nothing results.
+std::string ptuc_preprocessed(const std::string& text);
+// Defines (or with an empty value text, undefines) a macro of the script
+// preprocessor.
+void ptuc_define_macro(const std::string& name, const std::string& value);
+void ptuc_undefine_macro(const std::string& name);
 // Ends the preprocessing of the run (UNTERCOND for an open conditional).
 void ptuc_preprocess_end();
 // True when `name` is a defined macro of the script preprocessor.
 bool ptuc_is_macro_defined(const std::string& name);
+
+// The callback through which the analysers report at the script position.
+AnaMessageCallback ptuc_message_callback();
 
 // The symbol table of the code under test.
 CanaSymbolTable& ptuc_symbols();
@@ -37,6 +49,10 @@ void ptuc_parse_declarations(const std::string& text, const std::string& owner);
 // Parses a C expression of the script in the scope of the current service;
 // null for an empty text. The caller frees the tree (cana_expr_free).
 CanaExprNode* ptuc_parse_c_expr(const std::string& text);
+// A C text parsed at the script position and printed back in its normal
+// form (a list written in "[" "]" becomes a brace list); false when it does
+// not parse (the analyser has reported why).
+bool ptuc_normal_form(std::string& text);
 // A value text in its normal form, string concatenation written ",";
 // empty when it does not parse.
 std::string ptuc_canonical_expr_text(const std::string& text);

@@ -16,6 +16,8 @@
 #include "scripts/c/emit.h"
 #include "scripts/c/options.h"
 #include "scripts/c/statements.h"
+#include "scripts/c/typing.h"
+#include "scripts/c/variables.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/engine.h"
 #include "scripts/engine/output.h"
@@ -320,6 +322,10 @@ const PtuFlavour& ptuc_flavour()
       true,
       ptuc_native_line,
       ptuc_repeat_count,
+      ptuc_analyse_var,
+      ptuc_generate_variable,
+      ptuc_is_macro_defined,
+      ptuc_undo_level_bindings,
   };
   return flavour;
 }

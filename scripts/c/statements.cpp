@@ -7,6 +7,7 @@
 #include "foundation/textlib.h"
 #include "scripts/c/analysis.h"
 #include "scripts/c/expressions.h"
+#include "scripts/c/typing.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/reader.h"
 #include "scripts/engine/settings.h"
@@ -45,8 +46,11 @@ std::string upper_trimmed(const std::string& text)
 
 bool ptuc_statement(int code, const std::string& statement, const std::string& operand)
 {
-  if (ptu_settings().analysed)
+  if (ptu_settings().analysed) {
+    // The types made while typing the previous statement are no longer used.
+    ptuc_release_deferred_types();
     ptuc_native_flush();
+  }
   switch (code) {
     case ST_HEADER:
       if (!operand.empty())
@@ -61,6 +65,11 @@ bool ptuc_statement(int code, const std::string& statement, const std::string& o
       if (!ptu_settings().analysed)
         return false;
       ptuc_stub(operand);
+      return true;
+    case ST_FORMAT:
+      if (!ptu_settings().analysed)
+        return false;
+      ptuc_format(operand);
       return true;
     case ST_LIST:
     case ST_COV:
@@ -106,6 +115,33 @@ void ptuc_header(const std::string& operand)
   ptu_tdc_write("E10 " + plan);
   ptu_tdc_write("E0 " + module + " , " + version + (extra.empty() ? "" : " , " + extra) + " , " +
                 plan);
+}
+
+void ptuc_format(const std::string& operand)
+{
+  const StatementState& st = ptu_state();
+  if (st.initialization_open || st.termination_open || !st.begin_seen || st.environment_open ||
+      st.structure_open || st.stub_open)
+    ptu_warning("MAL_PLACE", "FORMAT");
+  if (!ptu_generation_active())
+    return;
+  std::string variable, format;
+  if (!str_split_top_level(operand, "=", variable, format, LANG_C) ||
+      operand.find('=') == std::string::npos) {
+    ptu_error("STXERRTYP", operand);
+    return;
+  }
+  variable = ptu_trim(variable);
+  format = ptu_trim(format);
+  if (format.empty()) {
+    ptu_warning("STXERRTYP", operand);
+    return;
+  }
+  if (variable.empty()) {
+    ptu_warning("NOMVARINC", operand);
+    return;
+  }
+  ptuc_resolve_variable(st.level, variable, format);
 }
 
 void ptuc_stub(const std::string& operand)

@@ -14,6 +14,9 @@ bool ptuc_statement(int code, const std::string& statement, const std::string& o
 void ptuc_header(const std::string& operand);
 // STUB: the call description of a stub in an element or an environment.
 void ptuc_stub(const std::string& operand);
+// FORMAT <variable> = <type or display format>: binds the display format
+// (and the class of a script type) to the variable's type at this level.
+void ptuc_format(const std::string& operand);
 // A native line ("#", "!" or "@" with its text) met by the reader.
 void ptuc_native_line(const std::string& line);
 // The repetition count of a TEST under analysis, parsed as C: a name or a

@@ -8,7 +8,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-char dvu_nonil_marker;
+static char dvu_nonil_marker;
+void *const NIL = 0;
+void *const NONIL = &dvu_nonil_marker;
 int NUM_OPERATION;
 int NUM_TEST;
 int J1, J2, J3, J4, J5, J6, J7, J8, J9, J10, J11, J12, J13, J14, J15, J16;

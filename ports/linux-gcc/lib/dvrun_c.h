@@ -7,10 +7,11 @@
 
 #include "dvrun_rio.h"
 
-/* The null pointer of the scripts, and the "any pointer but null" marker. */
-#define NIL 0
-extern char dvu_nonil_marker;
-#define NONIL ((void *)&dvu_nonil_marker)
+/* The null pointer of the scripts, and the "any pointer but null" marker.
+   They are objects, not macros, so that the script compiler's analyser,
+   which reads this header, keeps the words NIL and NONIL of the scripts. */
+extern void *const NIL;
+extern void *const NONIL;
 
 /* Numbers of the service and of the test being run. */
 extern int NUM_OPERATION;

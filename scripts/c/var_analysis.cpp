@@ -1,0 +1,482 @@
+// Analysis of a VAR, ARRAY or STR operand against the code under test: the
+// designator in C normal form, the optional type, the INIT and VA clauses
+// with their texts preprocessed, the walk over the scalar elements of a
+// structured variable, the element rules and the C typing of the record.
+#include "scripts/c/variables.h"
+
+#include "analysis/c/cana_expr.h"
+#include "foundation/expr.h"
+#include "foundation/textlib.h"
+#include "scripts/c/analysis.h"
+#include "scripts/c/expressions.h"
+#include "scripts/c/options.h"
+#include "scripts/c/typing.h"
+#include "scripts/engine/designator.h"
+#include "scripts/engine/diag.h"
+#include "scripts/engine/name_trees.h"
+#include "scripts/engine/reader.h"
+#include "scripts/engine/settings.h"
+#include "scripts/engine/statements.h"
+#include "scripts/engine/texts.h"
+#include "scripts/engine/variables.h"
+
+#include <cstring>
+
+namespace {
+
+bool english() { return ptu_script_language() == 2; }
+// The expected-value keyword named in messages.
+const char* ev_word() { return english() ? "EV" : "VA"; }
+
+// True when `text` starts with `word` (any case) not followed by a name
+// character; `rest` then holds what follows it.
+bool starts_with_word(const std::string& text, const char* word, std::string& rest)
+{
+  const std::size_t n = std::strlen(word);
+  if (!ptu_starts_nocase(text, word) ||
+      (text.size() > n && (std::isalnum(static_cast<unsigned char>(text[n])) || text[n] == '_')))
+    return false;
+  rest = text.substr(n);
+  return true;
+}
+
+bool list_word(const std::string& text, std::string& rest)
+{
+  return starts_with_word(text, "IN", rest) || starts_with_word(text, "DANS", rest);
+}
+
+// A list of values: written between "[" and "]" or "{" and "}" (else the
+// error `code`), its number of values.
+bool count_list(const std::string& list, const char* code, int& count)
+{
+  const std::string t = ptu_trim(list);
+  const bool bracketed = t.size() >= 2 && ((t.front() == '[' && t.back() == ']') ||
+                                           (t.front() == '{' && t.back() == '}'));
+  if (!bracketed) {
+    ptu_error(code, t);
+    return false;
+  }
+  const std::string inside = ptu_trim(t.substr(1, t.size() - 2));
+  count = inside.empty() ? 0 : static_cast<int>(ptu_split_commas(inside).size());
+  return true;
+}
+
+// The designator of a selector "(variable) IN list", with its array bounds.
+std::string selector_text(const std::string& selector)
+{
+  const std::string expanded = ptuc_preprocessed(selector);
+  return ptuc_array_bounds_text(expanded.empty() ? ptu_trim(selector) : expanded);
+}
+
+bool is_clause_word(const std::string& word)
+{
+  return word == "DELTA" || word == "INIT" || word == "MAX" || word == "MIN" || word == "VA" ||
+         word == "EV";
+}
+
+// Splits the value part into clauses and reads each into a fresh record.
+bool parse_clauses(const std::string& clauses, TestedVariable& v)
+{
+  bool ok = true;
+  std::string rest = ptu_trim(clauses);
+  while (!rest.empty()) {
+    std::string word, after, value, tail;
+    split_word(rest, word, after);
+    if (!ptu_split_comma(after, value, tail))
+      return false;
+    value = ptu_trim(value);
+    if (word == "INIT") {
+      ok = ptuc_value_init(v, value) && ok;
+    } else if (word == "EV" || word == "VA") {
+      ok = ptuc_value_va(v, value) && ok;
+    } else if (word == "MIN" || word == "MAX") {
+      std::string& text = word == "MIN" ? v.min : v.max;
+      const bool read = ptu_clause_bound(text, word == "MIN" ? v.min_given : v.max_given,
+                                         word == "MIN" ? "MIN" : "MAX", value);
+      if (read)
+        text = ptuc_preprocessed(text);
+      ok = read && ok;
+    } else if (word == "DELTA") {
+      const bool read = ptu_clause_delta(v, value);
+      if (read)
+        v.delta = ptuc_preprocessed(v.delta);
+      ok = read && ok;
+    } else {
+      ptu_error("INVMOTCLE", word);
+      ok = false;
+    }
+    rest = ptu_trim(tail);
+  }
+  return ok;
+}
+
+// The type declared for the variable by DECLARE at the enclosing levels.
+std::string declared_type(const std::string& designator)
+{
+  const IndexedName name = ptu_parse_designator(designator);
+  for (int level = ptu_state().level; level >= 0; --level)
+    if (const NameEntry* e = ptu_declare_tree(level).find(name, name.name_template, false))
+      return e->label;
+  return std::string();
+}
+
+// The element rules: which elements are generated, and the forms a
+// structure element may not take.
+bool check_element(TestedVariable& v, bool structured, bool ranged, bool is_const,
+                   const std::string& designator, const std::string& clauses, bool& generate)
+{
+  generate = false;
+  if (is_const && v.init_given && !v.init_absent) {
+    ptu_warning("CONSTINIT", designator);
+    v.init_absent = true;
+  }
+  if (!structured) {
+    if (!ranged && !v.init_from) {
+      auto written_as_list = [](const std::string& t) {
+        return !t.empty() && (t[0] == '[' || t[0] == '{');
+      };
+      if (written_as_list(v.init) && !v.init_in) {
+        ptu_error("LISTEINIT", v.init);
+        return false;
+      }
+      if (written_as_list(v.ev) && !v.ev_in) {
+        ptu_error("LISTEINIT", v.ev);
+        return false;
+      }
+    }
+    generate = true;
+    return true;
+  }
+  if (v.min_given || v.max_given || v.delta_kind != 0 || v.init_in || v.init_from || v.ev_in) {
+    ptu_error("AUTOSTRUC", "");
+    return false;
+  }
+  if (v.ev_shown || v.init_absent) {
+    if (v.ev.empty() && v.init_absent)
+      v.ev_shown = true;
+    if (v.init.empty() && v.ev_shown)
+      v.init_absent = true;
+    generate = true;
+  } else if (!v.init_given) {
+    // Only checks are asked for: the members with an expected value.
+    generate = !v.ev.empty();
+  } else if (v.init.empty() == v.ev.empty()) {
+    generate = !v.ev.empty();
+  } else if (v.ev != "INIT" && v.ev != "init") {
+    ptu_warning("INVAOMISE", clauses);
+  }
+  return true;
+}
+
+const char* class_name(int value_class)
+{
+  static const char* const names[] = {"ENTIER", "BOOLEEN", "CARACTERE", "REEL", "CHAINE",
+                                      "ENUM",   "POINTEUR", "BIT",      "INCONNU", "PTR_CHAINE"};
+  return value_class >= 0 && value_class <= 9 ? names[value_class] : "INCONNU";
+}
+
+// The class, display and cast of the element: from the script type when
+// the statement names one, else from the C type of the designator.
+bool type_and_class(TestedVariable& v, const std::string& designator, const std::string& type_text)
+{
+  std::string cast = type_text;
+  std::string family;
+  int script_class = 0;
+  int format = FMT_DECIMAL_DEF;
+  int size = 0;
+  const bool looked_up = !type_text.empty() &&
+                         ptuc_lookup_script_type(cast, family, script_class, format,
+                                                 v.init_in || v.ev_in, size) != 0;
+  if (!looked_up && !family.empty())
+    return false;  // a script type whose suffix or argument was refused
+  const bool known = looked_up;
+
+  CanaExprNode* tree = ptuc_parse_c_expr_quiet(designator);
+  CanaTypeDesc* type = ptuc_expr_type_quiet(tree);
+  v.no_initial_value = ptuc_expr_kind(tree) == -1;
+  cana_expr_free(&tree);
+  const PtucTypeDescription d = ptuc_describe_type(type);
+  const PtucDisplay display = ptuc_type_class(type);
+
+  if (!known) {
+    format = FMT_DECIMAL_DEF;
+    size = 0;
+  }
+  if (size == 0)
+    size = display.size;
+  if (format == FMT_DECIMAL_DEF)
+    format = display.base;
+  // An integer without a display size takes the size of its type.
+  if (size == 0)
+    size = d.size;
+  v.display_format = format;
+  v.size = size;
+  if (known) {
+    if (script_class != d.value_class && script_class != 0 && script_class != 1 &&
+        script_class != 2 && script_class != 6 && script_class != 9 && d.value_class != 0 &&
+        d.value_class != 2 && d.value_class != 4)
+      ptu_warning("TYPENATIF", designator);
+    v.type_class = script_class;
+    v.type_word = family;
+    v.type_code = cast;
+  } else {
+    if (d.value_class == 8) {
+      ptu_error("TYPEINCON", type_text);
+      return false;
+    }
+    v.type_class = display.format_class >= 0 ? display.format_class : d.value_class;
+    v.type_word = display.format_class >= 0 ? class_name(display.format_class) : d.name;
+    v.type_code = d.c_text;
+  }
+  const bool ok = ptu_check_value_forms(v, designator);
+  if (ptu_trim(designator).empty()) {
+    ptu_error("NOMVARINC", "");
+    return false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+// --- Clauses. ---
+
+bool ptuc_value_init(TestedVariable& v, const std::string& value)
+{
+  if (v.init_given) {
+    ptu_error("DEFMULTIP", "INIT");
+    return false;
+  }
+  if (value.empty()) {
+    ptu_error("EGALABSEN", "INIT");
+    return false;
+  }
+  std::string rest;
+  if (value.compare(0, 2, "==") == 0) {
+    v.init = ptuc_preprocessed(ptu_trim(value.substr(2)));
+    v.init_given = true;
+    v.init_absent = true;
+    return true;
+  }
+  if (value[0] == '=') {
+    v.init = ptu_trim(value.substr(1));
+    v.init_given = true;
+    v.init_absent = false;
+    if (v.init.empty()) {
+      ptu_error("INITABSEN", value);
+      return false;
+    }
+    v.init = ptuc_preprocessed(v.init);
+    return true;
+  }
+  if (list_word(value, rest)) {
+    v.init = ptuc_preprocessed(ptu_trim(rest));
+    v.init_given = true;
+    v.init_in = true;
+    v.init_absent = false;
+    return count_list(v.init, "LISTEINIT", v.init_count);
+  }
+  if (value[0] == '(') {
+    std::string selector, list;
+    if (!ptu_split_selector(value, selector, list))
+      return false;
+    v.init = ptuc_preprocessed(list);
+    v.init_given = true;
+    v.init_in = true;
+    v.init_absent = false;
+    if (!count_list(v.init, "LISTEINIT", v.init_count))
+      return false;
+    v.init_selector = selector_text(selector);
+    return true;
+  }
+  if (ptu_starts_nocase(value, english() ? "FROM" : "DE")) {
+    if (!ptu_split_init_from(v, value.substr(english() ? 4 : 2)))
+      return false;
+    v.init_count = ptuc_from_value_count(v);
+    ptu_check_random_count(v);
+    return true;
+  }
+  ptu_error("EGALABSEN", "INIT");
+  return false;
+}
+
+bool ptuc_value_va(TestedVariable& v, const std::string& raw)
+{
+  const std::string value = ptu_trim(raw);
+  if (v.ev_given) {
+    ptu_error("DEFMULTIP", ev_word());
+    return false;
+  }
+  if (value.empty()) {
+    ptu_error("EGALABSEN", ev_word());
+    return false;
+  }
+  std::string rest;
+  if (value.compare(0, 2, "==") == 0) {
+    v.ev = value.substr(2);
+    v.ev_shown = true;
+    v.ev_given = true;
+    if (v.ev.find_first_not_of(" \t") != std::string::npos)
+      ptu_info("IGNEXPRES", v.ev);
+    v.ev = ptuc_preprocessed(ptu_trim(v.ev));
+    return true;
+  }
+  if (value.compare(0, 2, "=>") == 0 || value[0] == '=') {
+    const bool learned = value.compare(0, 2, "=>") == 0;
+    v.ev = ptu_trim(value.substr(learned ? 2 : 1));
+    v.ev_given = true;
+    if (v.ev.empty()) {
+      ptu_error("STX_ERRRA", value);
+      return false;
+    }
+    if (learned)
+      v.learned = v.ev;
+    v.ev_shown = learned && ptu_settings().learn;
+    v.ev = ptuc_preprocessed(v.ev);
+    return true;
+  }
+  if (list_word(value, rest)) {
+    v.ev = ptuc_preprocessed(ptu_trim(rest));
+    v.ev_given = true;
+    v.ev_in = true;
+    v.ev_shown = false;
+    return count_list(v.ev, "LISTEVAIN", v.ev_in_count);
+  }
+  if (value[0] == '(') {
+    std::string selector, list;
+    if (!ptu_split_selector(value, selector, list))
+      return false;
+    v.ev = ptuc_preprocessed(list);
+    v.ev_given = true;
+    v.ev_in = true;
+    v.ev_shown = false;
+    if (!count_list(v.ev, "LISTEVAIN", v.ev_in_count))
+      return false;
+    v.ev_selector = selector_text(selector);
+    return true;
+  }
+  ptu_error("STX_ERRRA", value);
+  return false;
+}
+
+int ptuc_from_value_count(const TestedVariable& v)
+{
+  std::string low, high, third;
+  if (v.init_from_kind == 0 || !ptu_split_range(v.init, low, high, third))
+    return 0;
+  const std::string expanded = ptuc_preprocessed(third);
+  CanaExprNode* tree = ptuc_parse_c_expr_quiet(expanded.empty() ? third : expanded);
+  const bool constant =
+      tree != nullptr && (tree->kind == CANA_EXPR_INT || tree->kind == CANA_EXPR_FLOAT);
+  const int count = constant ? ptuc_eval_const_expr(tree) : 0;
+  cana_expr_free(&tree);
+  if (!constant || count <= (v.init_from_kind == 1 ? 1 : 0))
+    return 0;
+  return v.init_from_kind == 3 ? count + 2 : count;
+}
+
+bool ptuc_check_value_class(int value_class, int variable_class, const std::string& text)
+{
+  auto in = [variable_class](std::initializer_list<int> classes) {
+    for (const int c : classes)
+      if (c == variable_class)
+        return true;
+    return false;
+  };
+  bool suits;
+  switch (value_class) {
+    case 0: suits = in({0, 1, 2, 3, 6}); break;
+    case 1: suits = in({0, 1}); break;
+    case 2:
+    case 3: suits = in({0, 2, 3}); break;
+    case 4:
+    case 9: suits = in({4, 6, 9}); break;
+    case 5: suits = in({5}); break;
+    case 6: suits = in({0, 4, 6, 9}); break;
+    default: suits = in({8}); break;
+  }
+  if (!suits)
+    ptu_warning("TYPEINCOM", text);
+  return suits;
+}
+
+int ptuc_value_class_of(const std::string& text)
+{
+  CanaExprNode* tree = ptuc_parse_c_expr_quiet(text);
+  const int value_class = ptuc_describe_type(ptuc_expr_type_quiet(tree)).value_class;
+  cana_expr_free(&tree);
+  return value_class;
+}
+
+// --- One element of an operand. ---
+
+bool ptuc_analyse_var(const std::string& operand, VarStatement& statement, std::string& designator,
+                      VarWalk& walk)
+{
+  TestedVariable& v = statement.var;
+  walk.last = true;
+  std::string head, rest;
+  if (!ptu_split_comma(operand, head, rest)) {
+    ptu_error("STXERRTYP", operand);
+    return false;
+  }
+  head = ptu_trim(head);
+  if (head.empty() || ptu_var_name_is_clause(head)) {
+    ptu_error("VARNAMMSG", operand);
+    return false;
+  }
+  std::string name = ptuc_preprocessed(head);
+  if (!ptuc_normal_form(name))
+    return false;
+
+  std::string piece, after, word, word_rest, type_text, clauses;
+  if (!str_split_at(rest, ",", piece, after))
+    piece = rest;
+  split_word(ptu_trim(piece), word, word_rest);
+  if (is_clause_word(word)) {
+    clauses = rest;
+    type_text = declared_type(name);
+  } else {
+    type_text = ptu_trim(piece).size() < 80 ? ptu_trim(piece) : std::string();
+    clauses = after;
+  }
+  if (!parse_clauses(clauses, v))
+    return false;
+
+  // The texts of dynamic forms are lists of values, not values to narrow.
+  PtucValueTexts texts;
+  texts.text[PV_INIT] = v.init_in || v.init_from ? std::string() : v.init;
+  texts.text[PV_EV] = v.ev_in ? std::string() : v.ev;
+  texts.text[PV_MIN] = v.min;
+  texts.text[PV_MAX] = v.max;
+  texts.text[PV_DELTA] = v.delta;
+  PtucElementWalk element_walk;
+  element_walk.element = walk.field_counter;
+  std::string element;
+  if (!ptuc_next_scalar_element(name, element, element_walk, texts,
+                                ptu_settings().learn && !v.learned.empty()))
+    return false;
+  walk.field_counter = element_walk.element;
+  walk.structure = element_walk.structured;
+  walk.last = element_walk.last;
+  if (!(v.init_in || v.init_from))
+    v.init = texts.text[PV_INIT];
+  if (!v.ev_in)
+    v.ev = texts.text[PV_EV];
+  v.min = texts.text[PV_MIN];
+  v.max = texts.text[PV_MAX];
+  v.delta = texts.text[PV_DELTA];
+  v.first_element = element_walk.element == 1;
+  v.walk_ended = element_walk.last;
+
+  if (element.find('[') != std::string::npos)
+    element = ptuc_range_text(element);
+  if (!ptu_split_ranges(element, statement.parts))
+    return false;
+  if (!check_element(v, element_walk.structured, ptu_has_range(statement.parts),
+                     element_walk.is_const, element, clauses, walk.generate))
+    return false;
+  if (walk.generate && !type_and_class(v, element, type_text))
+    return false;
+  designator = element;
+  return true;
+}
