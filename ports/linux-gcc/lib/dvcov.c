@@ -58,6 +58,31 @@ void _dvc_loop_end(struct _dvc_loop *loop) {
   dvc_hit(loop->table, loop->mode, block);
 }
 
+int _dvc_cond_end(struct _dvc_file *file, _dvc_cell *conditions, const unsigned long *values, unsigned long first,
+                  int n, const unsigned short *table, unsigned long vectors, unsigned long true_vectors, int mode,
+                  int outcome) {
+  /* The vector reached, in the groups of the table: condition j of a group in bits 2j and 2j + 1. */
+  unsigned short reached[4] = {0, 0, 0, 0};
+  int groups = (n + 7) / 8, g, i;
+  unsigned long r;
+  if (n < 1 || n > 32) {
+    file->errors |= _DVC_ERROR_VECTOR;
+    return outcome;
+  }
+  for (i = 0; i < n; ++i) reached[i / 8] = (unsigned short)(reached[i / 8] | (values[i] & 3u) << (2 * (i % 8)));
+  for (r = 0; r < vectors; ++r) {
+    const unsigned short *v = table + r * (unsigned long)groups;
+    for (g = 0; g < groups && v[g] == reached[g]; ++g) {
+    }
+    if (g < groups) continue;
+    if ((r < true_vectors) != (outcome != 0)) file->errors |= _DVC_ERROR_RESULT;
+    dvc_hit(conditions, mode, first + r);
+    return outcome;
+  }
+  file->errors |= _DVC_ERROR_VECTOR;
+  return outcome;
+}
+
 /* A growing text. */
 struct dvc_text {
   char *data;
@@ -150,15 +175,21 @@ void _dvc_dump(void) {
   struct _dvc_file *f;
   const char *path = getenv("DVC_TIO_NAME");
   int counts = 0, any = 0, cls;
+  unsigned int errors = 0;
   for (f = __atomic_load_n(&dvc_files, __ATOMIC_ACQUIRE); f; f = f->next) {
+    errors |= f->errors;
+    f->errors = 0;
     if (!dvc_file_hit(f)) continue;
     any = 1;
     if (f->mode == 2) counts = 1;
   }
-  if (!any) return;
+  if (!any && !errors) return;
   dvc_put(&t, "NT\nDT ");
   dvc_put_number(&t, (unsigned long)time(NULL));
   dvc_put(&t, counts ? "\nCO\n" : "\n");
+  /* The codes of the errors: 0x31 an unexpected outcome, 0x32 an unexpected vector. */
+  if (errors & _DVC_ERROR_RESULT) dvc_put(&t, "EI 13\n");
+  if (errors & _DVC_ERROR_VECTOR) dvc_put(&t, "EI 23\n");
   for (f = __atomic_load_n(&dvc_files, __ATOMIC_ACQUIRE); f; f = f->next) {
     unsigned long n;
     if (!dvc_file_hit(f)) continue;

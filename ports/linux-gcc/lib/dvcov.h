@@ -26,6 +26,7 @@ struct _dvc_file {
   int mode;                 /* DVC_INFORMATION of the translation unit */
   unsigned long count[4];   /* branches of each class: procedures, calls, blocks, conditions */
   _dvc_cell *table[4];
+  unsigned int errors;      /* runtime errors met since the last dump (_DVC_ERROR_*) */
 };
 
 /* A loop being run: its iterations, for the logical blocks 0, 1 and 2 or more. */
@@ -38,6 +39,10 @@ struct _dvc_loop {
   unsigned long guard;      /* tells a loop entered by its head from one jumped into */
 };
 
+/* Errors that a compound decision can meet, as the trace names them. */
+#define _DVC_ERROR_RESULT 1u /* the vector reached belongs to the other outcome */
+#define _DVC_ERROR_VECTOR 2u /* the vector reached is not one of the decision's */
+
 /* Adds a file to the list written at the end of the execution. */
 void _dvc_link(struct _dvc_file *file);
 /* Records the logical block of a loop that ends. */
@@ -46,6 +51,11 @@ void _dvc_loop_end(struct _dvc_loop *loop);
 void _dvc_dump(void);
 /* End of the execution: the trace is written. */
 void _dvl_end_exec(void);
+/* Records the vector that a compound decision reached (values 2 T, 1 F, 0 X)
+   by finding it in the decision's table; returns the outcome. */
+int _dvc_cond_end(struct _dvc_file *file, _dvc_cell *conditions, const unsigned long *values, unsigned long first,
+                  int n, const unsigned short *table, unsigned long vectors, unsigned long true_vectors, int mode,
+                  int outcome);
 /* The check value of a loop record. */
 #define _DVC_LOOP_GUARD(table, first) \
   ((unsigned long)(table) ^ ((unsigned long)(first) * 2654435761ul) ^ 0x5D1C0A7Eul)
@@ -91,6 +101,94 @@ void _dvl_end_exec(void);
 #define _DVC_LOOP_in(f, b) \
   ((void)(_dvc_loop_##f##_##b.iterations += _dvc_loop_##f##_##b.iterations < 2))
 #define _DVC_LOOP_in1(f, b) _DVC_LOOP_in(f, b)
+
+/* ---- conditions ----
+
+   A basic condition records its value (branch c true, c + 1 false) and
+   yields it as 0 or 1. A compound decision first clears the values of its
+   conditions, then evaluates with each condition storing its value:
+   -COND=MODIFIED/COMPOUND, one slot per condition (2 T, 1 F, 0 X), the
+   vector looked up in the decision's constant table; forced evaluation, one
+   slot per decision with bit i set when condition i is true, that number
+   being the vector. The slots are local to each call of the function. */
+
+/* Marks branch n of a table whose form is given at run time. */
+static __inline__ void _dvc_hit_mode(_dvc_cell *t, unsigned long n, int mode) {
+  if (mode == 1)
+    t[n >> 6] |= 1ull << (n & 63);
+  else if (mode == 2)
+    ++t[n];
+  else
+    t[n] = 1u;
+}
+
+static __inline__ int _dvc_cond_elem(int value, _dvc_cell *t, unsigned long c, int mode) {
+  _dvc_hit_mode(t, c + !value, mode);
+  return value;
+}
+
+static __inline__ int _dvc_cond_sync(int value, unsigned long *slot, int bit) {
+  if (bit < 0)
+    *slot = value ? 2u : 1u;
+  else if (value)
+    *slot |= 1ul << bit;
+  return value;
+}
+
+static __inline__ void _dvc_cond_begin(unsigned long *slots, int n) {
+  int i;
+  for (i = 0; i < n; ++i) slots[i] = 0;
+}
+
+static __inline__ int _dvc_cond_forced(_dvc_cell *t, const unsigned long *slot, unsigned long first, int mode,
+                                       int outcome) {
+  _dvc_hit_mode(t, first + *slot, mode);
+  return outcome;
+}
+
+#define _DVC_COND_GROUPS(w) (((w) + 7) / 8)
+#define _DVC_DECLARE_COND_ELT(f, n) unsigned long _dvc_cond_elt_##f[n]
+#define _DVC_COND_ELEM_1() _dvc_cond_elem(!!
+#define _DVC_COND_ELEM_2(f, c) , _DVC_TAB_COND(f), (c), DVC_INFORMATION)
+#define _DVC_COND_CASE(f, c) _DVC_HIT(_DVC_TAB_COND(f), c)
+#define _DVC_SWITCH ((void)0)
+
+/* The synchronisation and end probes take (f, slot) and (f, d, k, n, t, nt) for
+   a decision whose vectors are listed, (f, k, i) and (f, d, k) under forced
+   evaluation: the number of arguments chooses the form. */
+#define _DVC_COND_PICK3(a, b, c, form, ...) form
+#define _DVC_COND_PICK6(a, b, c, d, e, g, form, ...) form
+#define _DVC_COND_SYNC_1() _dvc_cond_sync(
+#define _DVC_COND_SYNC_2(...) _DVC_COND_PICK3(__VA_ARGS__, _DVC_COND_SYNC_BIT, _DVC_COND_SYNC_SLOT, _)(__VA_ARGS__)
+#define _DVC_COND_SYNC_SLOT(f, s) , _dvc_cond_elt_##f + (s), -1)
+#define _DVC_COND_SYNC_BIT(f, k, i) , _dvc_cond_elt_##f + (k), (i))
+#define _DVC_COND_END_1(...) \
+  _DVC_COND_PICK6(__VA_ARGS__, _DVC_COND_END_TABLE, _, _, _DVC_COND_END_FORCED, _, _)(__VA_ARGS__)
+#define _DVC_COND_END_TABLE(f, d, k, n, t, nt)                                                                  \
+  _dvc_cond_begin(_dvc_cond_elt_##f + (k), (n)),                                                             \
+      _dvc_cond_end(&_dvc_file_##f, _DVC_TAB_COND(f), _dvc_cond_elt_##f + (k), (d), (n), _dvc_cond_const_##t, \
+                    sizeof _dvc_cond_const_##t / sizeof _dvc_cond_const_##t[0] / _DVC_COND_GROUPS(n), (nt),   \
+                    DVC_INFORMATION, !!
+#define _DVC_COND_END_FORCED(f, d, k) \
+  _dvc_cond_begin(_dvc_cond_elt_##f + (k), 1), _dvc_cond_forced(_DVC_TAB_COND(f), _dvc_cond_elt_##f + (k), (d), DVC_INFORMATION, !!
+#define _DVC_COND_END_2(...) )
+
+/* The constant tables of the vectors: one array of 16-bit groups a table. */
+#define _DVC_INIT_CONST_COMPOUND_DECLARE
+#define _DVC_INIT_CONST_COMPOUND_STUFF_OK
+#define _DVC_DECLARE_COND_CONST(t, nv, w)
+#define _DVC_START_COND_CONST
+#define _DVC_END_COND_CONST
+#define _DVC_COND_CONST_ARRAY(t, nv, w) static const unsigned short _dvc_cond_const_##t[(nv) * _DVC_COND_GROUPS(w)]
+#define _DVC_SET_COND_CONST_FIRST1(t, nv, w, a) _DVC_COND_CONST_ARRAY(t, nv, w) = {a,
+#define _DVC_SET_COND_CONST_FIRST2(t, nv, w, a, b) _DVC_COND_CONST_ARRAY(t, nv, w) = {a, b,
+#define _DVC_SET_COND_CONST_FIRST3(t, nv, w, a, b, c) _DVC_COND_CONST_ARRAY(t, nv, w) = {a, b, c,
+#define _DVC_SET_COND_CONST_FIRST4(t, nv, w, a, b, c, d) _DVC_COND_CONST_ARRAY(t, nv, w) = {a, b, c, d,
+#define _DVC_SET_COND_CONST_MIDDLE1(t, nv, w, i, a) a,
+#define _DVC_SET_COND_CONST_MIDDLE2(t, nv, w, i, a, b) a, b,
+#define _DVC_SET_COND_CONST_MIDDLE3(t, nv, w, i, a, b, c) a, b, c,
+#define _DVC_SET_COND_CONST_MIDDLE4(t, nv, w, i, a, b, c, d) a, b, c, d,
+#define _DVC_SET_COND_CONST_LAST(t, nv) };
 
 #ifndef _DVL_END_EXEC
 #define _DVL_END_EXEC _dvl_end_exec()
