@@ -13,7 +13,9 @@
 #include "instrument/c/paths.h"
 #include "instrument/c/pragmas.h"
 #include "instrument/c/probes.h"
+#include "instrument/c/probes_cond.h"
 #include "instrument/c/probes_trace.h"
+#include "instrument/c/rik.h"
 #include "instrument/c/scopes.h"
 #include "instrument/c/tree.h"
 #include "instrument/c/tsf.h"
@@ -162,7 +164,7 @@ void WriteInstrHeader(FILE* out, const SrcPos& end_of_unit) {
   if ((o->coverage & 0x600) && o->info)
     HeaderPut(out, "#ifndef _DVC_COND_END_1\n #error \"Incompatible release of dvc.h, please re-save your TDP using "
                    "the TDP Editor\"\n#endif\n\n");
-  if (o->coverage) HeaderPut(out, "#define _DVC_INIT_CONST_COMPOUND_STUFF\n\n");
+  if (o->coverage) WriteCondConstTables(out);
   for (const fdc_file* f : fdc_files()) {
     std::string n = std::to_string(f->number);
     struct Table {
@@ -199,6 +201,8 @@ void InstrFile(CNode* unit, Cc1Options* options) {
   fdc_set_instr_mark("#i5");
   trace_writer_setup(options);
   probe_state_start(options, unit);
+  cond_tables_start();
+  rik_free_all();
   trace_state_start();
   g_lines = 1;
   g_queued = 0;
@@ -225,6 +229,10 @@ void InstrFile(CNode* unit, Cc1Options* options) {
 
   discard_empty_descriptions(options, end_of_unit);
   trace_discard_empty(end_of_unit);
+  if (options->duv)
+    for (fdc_file* f : fdc_files())
+      if (!f->discarded)
+        rik_write_section(f, options->src.c_str(), options->coverage, options->metrics, options->comment);
 
   counted_list_free(inspected_globals_take());
   options->set_names = counted_list_free(options->set_names);
@@ -233,6 +241,8 @@ void InstrFile(CNode* unit, Cc1Options* options) {
   trace_close();
   refp_free_all();
   probe_state_free();
+  cond_tables_free();
+  rik_free_all();
   fdc_free_all();
 
   if (options->keep && end_of_unit.file && end_of_unit.dir)

@@ -5,11 +5,14 @@
 
 #include "instrument/c/active_lines.h"
 #include "instrument/c/alpha.h"
+#include "instrument/c/cond_vectors.h"
 #include "instrument/c/fdc.h"
 #include "instrument/c/lexer.h"
 #include "instrument/c/messages.h"
 #include "instrument/c/options.h"
 #include "instrument/c/paths.h"
+#include "instrument/c/probes_cond.h"
+#include "instrument/c/probes_rik.h"
 #include "instrument/c/probes_trace.h"
 #include "instrument/c/tree.h"
 
@@ -150,6 +153,11 @@ void unreachable_check(const CNode* s) {
   if (!UseFileFdc(n->start)) return;
   msg_warning(tr_text("User Warning", "Code never reached : %1")
                   .arg(qs(location_format(alpha_view(n->start.file), n->start.line))));
+  const CNode* first = SubtreeExtent(n).first;
+  if (!first) return;
+  RikItem item;
+  item.kind = RIK_UNREACHABLE;
+  rik_item(std::move(item), PROBE_KEY - g_state.depth, first->start, nullptr);
 }
 
 bool stopped(const CNode* n) {
@@ -158,22 +166,27 @@ bool stopped(const CNode* n) {
 
 // Walks the statement of a loop, branch or handler one level deeper, with the
 // current switch's end hidden, and gives it its block; true when it jumps.
-bool walk_branch(CNode* statement, CNode* block_of) {
+bool walk_branch(CNode* statement, CNode* block_of, long* block = nullptr) {
   bool jumps;
   {
     HideSwitchEnd hide;
     jumps = statement ? InstrStatement(statement) : false;
   }
-  InstrBlock(block_of);
+  long b = InstrBlock(block_of);
+  if (block) *block = b;
   return jumps;
 }
 
-bool walk_loop_epilogue(CNode* s, CNode* body) {
+bool walk_loop_epilogue(CNode* s, CNode* body, long block) {
+  rik_jump_shortcuts(body, block, true);
   bool result = ContainsJump(body, 2);
   if (result && may_follow_jump(s->next)) {
     InstrSequenceBlock(s->next);
     result = false;
+  } else if (result) {
+    rik_pending_add(s, PROBE_KEY - g_state.depth, block, {}, false);
   }
+  rik_pending_drop_inside(s);
   return result;
 }
 
@@ -195,12 +208,21 @@ bool walk_switch(CNode* s) {
     InstrStatement(body);
   }
   InstrSwitchEnd(&record);
+  if (!record.entries.empty()) rik_jump_shortcuts(body, record.entries.front().block, false);
   bool result = ContainsJump(body, 1);
+  long following = -1;
   if (result && may_follow_jump(s->next)) {
-    record.entries.push_back(SwitchEntry{false, nullptr, InstrSequenceBlock(s->next)});
+    following = InstrSequenceBlock(s->next);
+    record.entries.push_back(SwitchEntry{false, nullptr, following});
     result = false;
   }
+  std::vector<uint32_t> cases = rik_case_blocks(record);
+  if (result)
+    rik_pending_add(s, PROBE_KEY - g_state.depth, -1, cases, true);
+  else if (cases.size() >= 2)
+    rik_decision(s, cases, following, PROBE_KEY - g_state.depth);
   g_state.current_switch = saved;
+  rik_pending_drop_inside(s);
   return result;
 }
 
@@ -226,32 +248,34 @@ bool walk_for(CNode* s) {
   CNode* step = cond ? cond->next : nullptr;
   CNode* body = step ? step->next : nullptr;
   if (!body) return false;
+  long block = -1;
   path_push("for");
   {
     Deeper deeper;
     InstrExpression(init, false);
     InstrExpression(cond, true);
     InstrExpression(step, false);
-    walk_branch(body, body);
+    walk_branch(body, body, &block);
   }
   InstrForLoop(s);
   path_pop();
-  return walk_loop_epilogue(s, body);
+  return walk_loop_epilogue(s, body, block);
 }
 
 bool walk_while(CNode* s) {
   CNode* cond = s->child;
   CNode* body = cond ? cond->next : nullptr;
   if (!body) return false;
+  long block = -1;
   path_push("while");
   {
     Deeper deeper;
     InstrExpression(cond, true);
-    walk_branch(body, body);
+    walk_branch(body, body, &block);
   }
   InstrWhileLoop(s);
   path_pop();
-  return walk_loop_epilogue(s, body);
+  return walk_loop_epilogue(s, body, block);
 }
 
 // DO [condition, body].
@@ -259,15 +283,16 @@ bool walk_do(CNode* s) {
   CNode* cond = s->child;
   CNode* body = cond ? cond->next : nullptr;
   if (!body) return false;
+  long block = -1;
   path_push("do");
   {
     Deeper deeper;
-    walk_branch(body, body);
+    walk_branch(body, body, &block);
     InstrExpression(cond, true);
   }
   InstrDoLoop(s);
   path_pop();
-  return walk_loop_epilogue(s, body);
+  return walk_loop_epilogue(s, body, block);
 }
 
 bool walk_if(CNode* s) {
@@ -280,10 +305,11 @@ bool walk_if(CNode* s) {
     InstrExpression(cond, true);
   }
   bool then_jumps;
+  long then_block = -1, else_block = -1;
   path_push("then");
   {
     Deeper deeper;
-    then_jumps = walk_branch(then, then);
+    then_jumps = walk_branch(then, then, &then_block);
   }
   path_pop();
   bool result;
@@ -293,20 +319,24 @@ bool walk_if(CNode* s) {
     path_push("else");
     {
       Deeper deeper;
-      else_jumps = walk_branch(otherwise->child, otherwise);
+      else_jumps = walk_branch(otherwise->child, otherwise, &else_block);
     }
     path_pop();
     result = else_jumps || then_jumps;
   } else {
     path_push("else");
-    InstrImplicitElse(s);
+    else_block = InstrImplicitElse(s);
     path_pop();
     result = then_jumps || ContainsJump(then, 0);
+    if (else_block == -1 && result) rik_pending_add(s, PROBE_KEY - g_state.depth, then_block, {}, false);
   }
   if (result && may_follow_jump(s->next)) {
     InstrSequenceBlock(s->next);
     result = false;
   }
+  if (then_block != -1 && else_block != -1)
+    rik_decision(s, {static_cast<uint32_t>(then_block), static_cast<uint32_t>(else_block)}, -1,
+                 PROBE_KEY - g_state.depth);
   return result;
 }
 
@@ -321,40 +351,47 @@ bool walk_block(CNode* s) {
 }
 
 // A handler ends its decision: the statement after it starts a sequence block.
-bool walk_handler_epilogue(CNode* s) {
+bool walk_handler_epilogue(CNode* s, CNode* body, long block) {
+  rik_jump_shortcuts(body, block, true);
+  bool result = true;
   if (may_follow_jump(s->next)) {
     InstrSequenceBlock(s->next);
-    return false;
+    result = false;
+  } else {
+    rik_pending_add(s, PROBE_KEY - g_state.depth, block, {}, false);
   }
-  return true;
+  rik_pending_drop_inside(s);
+  return result;
 }
 
 bool walk_try(CNode* s) {
   CNode* block = s->child;
   if (!block) return false;
+  long protected_block = -1;
   path_push("try");
   {
     Deeper deeper;
-    walk_branch(block, block);
+    walk_branch(block, block, &protected_block);
   }
   path_pop();
   {
     Deeper deeper;
     for (CNode* handler = block->next; handler; handler = handler->next) InstrStatement(handler);
   }
-  return walk_handler_epilogue(s);
+  return walk_handler_epilogue(s, block, protected_block);
 }
 
 bool walk_handler(CNode* s) {
   CNode* block = s->child;
   if (!block) return false;
+  long handler_block = -1;
   path_push(s->kind == EXCEPT ? "catch" : "finally");
   {
     Deeper deeper;
-    walk_branch(block, block);
+    walk_branch(block, block, &handler_block);
   }
   path_pop();
-  return walk_handler_epilogue(s);
+  return walk_handler_epilogue(s, block, handler_block);
 }
 
 void walk_question(CNode* e) {
@@ -447,8 +484,9 @@ void InstrFunction(CNode* fd) {
     InstrStatement(item);
     last = item;
   }
+  rik_pending_clear();
   bool completes = !NeverCompletes(last);
-  InstrFunctionStart(fd);
+  long body_block = InstrFunctionStart(fd);
   if (completes) {
     g_state.depth = 1;
     InstrFunctionEnd(body);
@@ -465,6 +503,7 @@ void InstrFunction(CNode* fd) {
     insert_before(body->start, LINK_KEY, open);
     insert_after(body->end, LINK_KEY, "}");
   }
+  rik_return_shortcuts(body, body_block);
 }
 
 bool InstrStatement(CNode* s) {
@@ -526,24 +565,34 @@ bool InstrStatement(CNode* s) {
   return result;
 }
 
-void InstrExpression(CNode* e, bool is_condition) {
+void InstrExpression(CNode* e, bool is_condition, CompoundCollector* compound) {
   if (!e || e->start.stopped) return;
   switch (e->kind) {
     case STATIC_INITIALIZER:
       return;
     case QUESTION:
       walk_question(e);
+      if (is_condition) InstrBasicCondition(e, compound);
       return;
     case AND_OP:
     case OR_OP: {
-      Deeper deeper;
-      for (CNode* c = e->child; c; c = c->next) InstrExpression(c, true);
+      // The outermost && or || is a decision whose basic conditions are collected.
+      CompoundCollector decision;
+      if (!compound && coverage_has(COV_CC)) {
+        decision.decision = e;
+        compound = &decision;
+      }
+      {
+        Deeper deeper;
+        for (CNode* c = e->child; c; c = c->next) InstrExpression(c, true, compound);
+      }
+      if (compound == &decision) InstrCompoundCondition(&decision);
       return;
     }
     case NOT:
     case PAREN: {
       Deeper deeper;
-      InstrExpression(e->child, is_condition);
+      InstrExpression(e->child, is_condition, compound);
       return;
     }
     default:
@@ -553,6 +602,7 @@ void InstrExpression(CNode* e, bool is_condition) {
     Deeper deeper;
     for (CNode* c = e->child; c; c = c->next) InstrExpression(c, false);
   }
+  if (is_condition) InstrBasicCondition(e, compound);
   if (e->kind == CALL) InstrCall(e);
 }
 

@@ -15,6 +15,7 @@ struct CNode;
 struct Cc1Options;
 struct SrcPos;
 struct fdc_file;
+struct CompoundCollector;
 
 // Order keys of inserted texts; d is the nesting depth.
 constexpr int32_t OUTER_KEY = 0x7fffffff;  // - d: sequence blocks
@@ -68,8 +69,9 @@ void InstrTopLevel(CNode* unit);
 void InstrFunction(CNode* fd);
 // One statement; true when it contains a jump out of an enclosing decision.
 bool InstrStatement(CNode* s);
-// One expression (conditions are walked with is_condition set).
-void InstrExpression(CNode* e, bool is_condition);
+// One expression (conditions are walked with is_condition set; the operands of a
+// compound decision with the collector of its basic conditions).
+void InstrExpression(CNode* e, bool is_condition, CompoundCollector* compound = nullptr);
 
 // Selection of files, directories and functions.
 bool FileIsInstrumented(alpha* dir, alpha* file);

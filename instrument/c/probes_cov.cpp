@@ -8,6 +8,8 @@
 #include "instrument/c/messages.h"
 #include "instrument/c/options.h"
 #include "instrument/c/pragmas.h"
+#include "instrument/c/probes_cond.h"
+#include "instrument/c/probes_rik.h"
 #include "instrument/c/probes_trace.h"
 #include "instrument/c/tree.h"
 
@@ -77,18 +79,21 @@ void loop_probes(CNode* s, CNode* body, const char* before, const char* in) {
   insert_before(statement_start(s), depth_key(PROBE_KEY), probe_text(before, b, ";"));
   insert_before(statement_start(e.first), depth_key(PROBE_KEY), probe_text(in, b, ";"));
   insert_after(e.last->end, depth_key(PROBE_KEY), "}}");
+  rik_loop_popup(s, b, depth_key(PROBE_KEY));
 }
 
 }  // namespace
 
 long InstrFunctionStart(CNode* fd) {
   CNode* body = fd->child->next;
+  rik_function_items(fd);
   TraceEntryDumps(fd);
   path_push("");
   if (coverage_has(COV_PR) && UseFileFdc(body->start)) {
     uint32_t n = fdc_write_proc(st().fdc, FDC_PROC, function_name(), body->start.line, body->end.line);
     insert_before(body->start, depth_key(PROBE_KEY), probe_text("{_DVC_PROC", n, ";"));
     insert_after(body->end, depth_key(PROBE_KEY), "}");
+    rik_entry_item(fd, n, depth_key(PROBE_KEY));
   }
   TraceEntryProbes(fd);
   long b = -1;
@@ -96,6 +101,7 @@ long InstrFunctionStart(CNode* fd) {
     b = fdc_write_block(st().fdc, FDC_SIMPLE, function_name(), st().path, body->start.line, body->end.line);
     insert_before(body->start, depth_key(INNER_KEY), probe_text("{_DVC_BLOC", b, ";"));
     insert_after(body->end, depth_key(INNER_KEY), "}");
+    rik_branch_item(RIK_BRANCH, static_cast<uint32_t>(b), SUM_BLOCK, depth_key(PROBE_KEY), body->start, body->end);
   }
   path_pop();
   return b;
@@ -106,6 +112,8 @@ void InstrFunctionEnd(CNode* body) {
   if (coverage_has(COV_RE) && UseFileFdc(body->end)) {
     uint32_t n = fdc_write_proc(st().fdc, FDC_ENDPROC, function_name(), body->end.line, body->end.line);
     insert_before(body->end, depth_key(PROBE_KEY), probe_text(" _DVC_PROC", n, ";"));
+    // Over the closing brace alone, so that its marker closes like any other.
+    rik_branch_item(RIK_BRANCH, n, SUM_EXIT, depth_key(PROBE_KEY), body->end, body->end);
   }
   TraceEndProbes(body);
   if (instrumenting() && in_main_function()) insert_before(body->end, CLOSEST_KEY, " _DVL_END_EXEC;");
@@ -117,6 +125,7 @@ void InstrReturn(CNode* s) {
     uint32_t n = fdc_write_proc(st().fdc, FDC_RETURN, function_name(), s->start.line, s->end.line);
     insert_before(s->start, depth_key(PROBE_KEY), probe_text("{_DVC_PROC", n, ";"));
     insert_after(s->end, depth_key(PROBE_KEY), "}");
+    rik_branch_item(RIK_BRANCH, n, SUM_EXIT, depth_key(PROBE_KEY), s->start, s->end);
   }
   TraceReturnProbes(s);
   if (instrumenting() && in_main_function()) {
@@ -146,6 +155,13 @@ void InstrCall(CNode* call) {
     uint32_t n = fdc_write_call(st().fdc, function_name(), called, e.first->start.line, e.last->end.line);
     insert_before(e.first->start, depth_key(PROBE_KEY), probe_text("(_DVC_CALL", n, ","));
     insert_after(call->end, depth_key(PROBE_KEY), ")");
+    rik_branch_item(RIK_BRANCH, n, SUM_CALL, depth_key(PROBE_KEY), e.first->start, call->end);
+  }
+  if (id && rik_wanted() && UseFileFdc(id->start)) {
+    RikItem jump;
+    jump.kind = RIK_JUMP;
+    jump.name = std::string(alpha_view(id->text));
+    rik_item(std::move(jump), 1, id->start, &id->end);
   }
   TraceCallLineOffset(e.first, call);
   bool exits = id && (id->text->marks & MARK_EXIT_INSTR) && instrumenting();
@@ -156,6 +172,7 @@ void InstrCall(CNode* call) {
     uint32_t n = fdc_write_proc(st().fdc, FDC_TERM, function_name(), e.first->start.line, e.last->end.line);
     insert_before(e.first->start, depth_key(INNER_KEY), probe_text("(_DVC_PROC_exp", n, ","));
     insert_after(e.last->end, depth_key(INNER_KEY), ")");
+    rik_branch_item(RIK_BRANCH, n, SUM_EXIT, 2, e.first->start, e.last->end);
   }
 }
 
@@ -167,6 +184,8 @@ long InstrBlock(CNode* x) {
                                e.last->end.line);
   insert_before(statement_start(e.first), depth_key(PROBE_KEY), probe_text("{_DVC_BLOC", b, ";"));
   insert_after(e.last->end, depth_key(PROBE_KEY), "}");
+  rik_branch_item(RIK_BRANCH, b, SUM_BLOCK, depth_key(PROBE_KEY), x->kind == ELSE ? x->start : e.first->start,
+                  e.last->end);
   return b;
 }
 
@@ -178,12 +197,19 @@ void InstrTernaryBlock(CNode* branch) {
                                e.last->end.line);
   insert_before(e.first->start, depth_key(PROBE_KEY), probe_text("(_DVC_BLOC_exp", b, ","));
   insert_after(e.last->end, depth_key(PROBE_KEY), ")");
+  rik_branch_item(RIK_BRANCH, b, SUM_BLOCK, depth_key(PROBE_KEY), e.first->start, e.last->end);
 }
 
-long InstrCaseBlock(CNode* label, CNode* /*end: the extent of its annotation*/, bool* has_condition) {
+long InstrCaseBlock(CNode* label, CNode* end, bool* has_condition) {
   *has_condition = false;
   if (!coverage_has(COV_BS | COV_CO)) return -1;
   if (!UseFileFdc(label->start)) return -1;
+  if (coverage_has(COV_BS) && !coverage_has(COV_CO)) {
+    RikItem none;
+    none.kind = RIK_NO_BRANCH;
+    rik_item(std::move(none), depth_key(PROBE_KEY), label->start, &label->end);
+  }
+  InstrCaseCondition(label, has_condition);
   if (!coverage_has(COV_BS)) return -1;
   CNode* statement = label->kind == DEFAULT ? label->child : label->child ? label->child->next : nullptr;
   const CNode* inner = statement;
@@ -195,6 +221,10 @@ long InstrCaseBlock(CNode* label, CNode* /*end: the extent of its annotation*/, 
   uint32_t b = fdc_write_block(st().fdc, FDC_SIMPLE, function_name(), st().path, label->start.line, last.line);
   insert_after(label->end, depth_key(PROBE_KEY), probe_text("{_DVC_BLOC", b, ";"));
   insert_after(last, depth_key(PROBE_KEY), "}");
+  if (end)
+    rik_branch_item(RIK_BRANCH, b, SUM_BLOCK, depth_key(PROBE_KEY), label->start, end->end);
+  else
+    rik_branch_item(RIK_BRANCH_START, b, SUM_BLOCK, depth_key(PROBE_KEY), label->start, label->start);
   return b;
 }
 
@@ -205,6 +235,7 @@ long InstrImplicitElse(CNode* s) {
   uint32_t b = fdc_write_block(st().fdc, FDC_IMPLICIT, function_name(), st().path, e.first->start.line,
                                e.last->end.line);
   insert_after(e.last->end, depth_key(PROBE_KEY), probe_text("else _DVC_BLOC", b, ";"));
+  rik_popup_branch("implicit else", b, SUM_IMPLICIT, depth_key(PROBE_KEY), s->start, 2);
   return b;
 }
 
@@ -222,11 +253,16 @@ void InstrSwitchEnd(SwitchRecord* record) {
       if (entry.node && entry.node->kind == DEFAULT) has_default = true;
     if ((implicit || conditions) && !has_default && UseFileFdc(s->start)) {
       std::string text = "break;default:";
+      std::vector<RikPopupElt> popup;
       if (implicit) {
         uint32_t b = write_block_step(FDC_IMPLICIT, "default", s->start.line, end->end.line);
         record->entries.push_back(SwitchEntry{conditions, s, b});
         text += probe_text("_DVC_BLOC", b, ";");
+        popup.push_back({tr_text("Code Coverage", "implicit default").toLocal8Bit().toStdString(),
+                         rik_branch_new(b, SUM_IMPLICIT)});
       }
+      InstrImplicitDefaultCondition(record, end->end.line, &text, &popup);
+      if (rik_wanted() && !popup.empty()) rik_popup_on(std::move(popup), depth_key(PROBE_KEY), s->start, 6);
       if (body->kind == BLOCK)
         insert_before(body->end, depth_key(PROBE_KEY), text);
       else
@@ -234,13 +270,16 @@ void InstrSwitchEnd(SwitchRecord* record) {
     }
     --st().depth;
   }
+  InstrSwitchBracket(record, end);
   if ((implicit || conditions) && body->kind != BLOCK) {
     insert_after(s->end, depth_key(PROBE_KEY), "{");
     insert_after(end->end, depth_key(PROBE_KEY), "}");
   }
 }
 
-long InstrSequenceBlock(CNode* n) {
+namespace {
+
+long sequence_block(CNode* n) {
   if (!coverage_has(COV_BS)) return -1;
   for (CNode* previous = nullptr; n; previous = n, n = n->next) {
     if (n->kind == CASE || n->kind == DEFAULT) return -1;
@@ -255,6 +294,7 @@ long InstrSequenceBlock(CNode* n) {
       uint32_t b = write_block_step(FDC_SIMPLE, "seq", x.first->start.line, x.last->end.line);
       insert_before(x.first->start, depth_key(OUTER_KEY), probe_text("(_DVC_BLOC_exp", b, ",("));
       insert_after(x.last->end, depth_key(OUTER_KEY), "))");
+      rik_branch_item(RIK_BRANCH, b, SUM_BLOCK, depth_key(OUTER_KEY), x.first->start, x.last->end);
       return b;
     }
     CNode* last = n;
@@ -265,9 +305,19 @@ long InstrSequenceBlock(CNode* n) {
     uint32_t b = write_block_step(FDC_SIMPLE, "seq", a.first->start.line, z.last->end.line);
     insert_before(statement_start(a.first), depth_key(OUTER_KEY), probe_text("{_DVC_BLOC", b, ";"));
     insert_after(z.last->end, depth_key(OUTER_KEY), "}");
+    rik_branch_item(RIK_BRANCH, b, SUM_BLOCK, depth_key(OUTER_KEY), a.first->start, z.last->end);
     return b;
   }
   return -1;
+}
+
+}  // namespace
+
+long InstrSequenceBlock(CNode* n) {
+  long b = sequence_block(n);
+  // The decisions waiting for the block that follows them get this one.
+  rik_pending_resolve(b);
+  return b;
 }
 
 void InstrForLoop(CNode* s) {
@@ -293,4 +343,5 @@ void InstrDoLoop(CNode* s) {
   insert_before(statement_start(e.first), depth_key(PROBE_KEY), probe_text("{_DVC_LOOP_in1", b, ";"));
   insert_after(e.last->end, depth_key(PROBE_KEY), "}");
   insert_after(s->end, depth_key(PROBE_KEY), "}");
+  rik_loop_popup(s, b, depth_key(PROBE_KEY));
 }
