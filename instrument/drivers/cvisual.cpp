@@ -112,9 +112,7 @@ int visual_preprocess(Driver& d, const std::string& source, std::string* result)
   NativeCommand& n = d.native;
   d.run.step_word = "preprocessed";
   StepSpec step;
-  step.words = {n.program, source};
-  strlist_add_list(step.words, n.common);
-  strlist_add_list(step.words, n.preprocess_only);
+  step.words = native_step_words(d, source, n.preprocess_only);
   step.options_file = true;
   step.trailing = {"-P"};
   step.status = ST_PREPROCESS;
@@ -126,8 +124,7 @@ int visual_preprocess(Driver& d, const std::string& source, std::string* result)
   if (result->empty()) return status;
   if (d.options.keep) {
     if (copy_file(d, written, *result) != 0) return ST_SYSTEM;
-    say_short(d, bytes(trq("Info", "INFO: %1 is the kept preprocessed file of %2\n", "%1 and %2 are file names")
-                           .arg(local(written), local(source))));
+    say_kept_preprocessed(d, written, source);
   } else if (move_file(d, written, *result) != 0) {
     d.run.message_arg = written;
     return ST_SYSTEM;
@@ -135,27 +132,17 @@ int visual_preprocess(Driver& d, const std::string& source, std::string* result)
   return ST_OK;
 }
 
-int compile_file(Driver& d, const std::string& file, const std::string& source, bool temporary) {
+int visual_compile(Driver& d, const std::string& file, const std::string& source, bool temporary) {
   NativeCommand& n = d.native;
   d.run.step_word = "compiled";
   StepSpec step;
-  step.words = {n.program, file};
-  strlist_add_list(step.words, n.common);
-  strlist_add_list(step.words, n.compile_only);
+  step.words = native_step_words(d, file, n.compile_only);
   if (!n.browse_option.empty()) step.words.push_back(browse_file_option(n.browse_option, source));
   step.options_file = true;
   step.trailing = {"-c", "-Fo" + object_file_name(n.output_name, source, d.settings.object_ext)};
   step.status = ST_COMPILE;
   if (temporary) step.second = file;
   return run_step(d, step);
-}
-
-int visual_compile(Driver& d, const std::string& file, const std::string& source) {
-  return compile_file(d, file, source, true);
-}
-
-int visual_compile_native(Driver& d, const std::string& source) {
-  return compile_file(d, source, source, false);
 }
 
 int visual_link(Driver& d) {
@@ -229,12 +216,12 @@ std::string browse_file_option(const std::string& option, const std::string& sou
 
 const DriverFamily kVisual6Family = {
     "cvisual", "Microsoft Visual C/C++ v6.0", ".obj", "-P", false, true,
-    visual_classify, visual_preprocess, visual_compile, visual_compile_native, visual_link,
+    visual_classify, visual_preprocess, visual_compile, visual_link,
     store_runtime_flag, visual_other_flags,
 };
 
 const DriverFamily kVisual7Family = {
     "cvisual7", "Microsoft Visual C/C++ .NET", ".obj", "-P", false, true,
-    visual_classify, visual_preprocess, visual_compile, visual_compile_native, visual_link,
+    visual_classify, visual_preprocess, visual_compile, visual_link,
     store_runtime_flag, visual_other_flags,
 };

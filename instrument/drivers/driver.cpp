@@ -342,7 +342,7 @@ int handle_source(Driver& d, const std::string& source) {
     std::string copy = make_temp_path(d, path_extension(source), &status);
     if (copy.empty()) return status;
     if (copy_file(d, source, copy) != 0) return ST_SYSTEM;
-    if (d.native.compile_only_run) return d.family->compile(d, copy, source);
+    if (d.native.compile_only_run) return d.family->compile(d, copy, source, true);
     d.run.link_inputs.push_back(copy);
     return ST_OK;
   }
@@ -362,7 +362,7 @@ int handle_source(Driver& d, const std::string& source) {
   std::string instrumented;
   status = instrument_source(d, preprocessed, !preprocessed_already, cpp, comment, &instrumented);
   if (status != ST_OK) return status;
-  if (d.native.compile_only_run) return d.family->compile(d, instrumented, source);
+  if (d.native.compile_only_run) return d.family->compile(d, instrumented, source, true);
   d.run.link_inputs.push_back(instrumented);
   return ST_OK;
 }
@@ -405,7 +405,7 @@ int analyse_command_line(Driver& d) {
   if (n.compile_only_run && n.separator_seen) {
     for (const std::string& source : n.native_sources) {
       d.run.file = source;
-      if ((status = d.family->compile_native(d, source)) != ST_OK) return status;
+      if ((status = d.family->compile(d, source, source, false)) != ST_OK) return status;
     }
   }
   if (!n.separator_seen || (!n.sources.empty() && n.compile_only_run)) {
@@ -416,10 +416,20 @@ int analyse_command_line(Driver& d) {
   return d.family->link(d);
 }
 
-std::string preprocessing_comment(Driver& d, const std::string& source) {
-  strlist words{d.native.program, source};
+strlist native_step_words(const Driver& d, const std::string& file, const strlist& specific) {
+  strlist words{d.native.program, file};
   strlist_add_list(words, d.native.common);
-  strlist_add_list(words, d.native.preprocess_only);
+  strlist_add_list(words, specific);
+  return words;
+}
+
+void say_kept_preprocessed(const Driver& d, const std::string& kept, const std::string& source) {
+  say_short(d, bytes(trq("Info", "INFO: %1 is the kept preprocessed file of %2\n", "%1 and %2 are file names")
+                         .arg(local(kept), local(source))));
+}
+
+std::string preprocessing_comment(Driver& d, const std::string& source) {
+  strlist words = native_step_words(d, source, d.native.preprocess_only);
   std::string text = tr_driver("Message", "Preprocessing command:") + " " + strlist_join(words) + " " +
                      d.family->preprocess_word;
   if (d.family->redirects_preprocessing) text += tr_driver("Message", ">tmp-file", "> means a redirection, please keep it");

@@ -119,10 +119,9 @@ struct DriverFamily {
   int (*classify)(Driver&, ArgReader&, const std::string& word);
   // Preprocesses a source into a new temporary file named in *result.
   int (*preprocess)(Driver&, const std::string& source, std::string* result);
-  // Compiles an instrumented file or assembler copy of `source`.
-  int (*compile)(Driver&, const std::string& file, const std::string& source);
-  // Compiles a source that is not instrumented on its own (compile-only runs).
-  int (*compile_native)(Driver&, const std::string& source);
+  // Compiles `file` (an instrumented file or assembler copy of `source`, deleted
+  // after the step when `temporary`, or a source compiled as it is).
+  int (*compile)(Driver&, const std::string& file, const std::string& source, bool temporary);
   // Links the instrumented files, objects and the runtime object.
   int (*link)(Driver&);
   // End of a run that does not link (runtime option memory), may be null.
@@ -173,6 +172,10 @@ int build_tdp_library(Driver& d, bool link_step);
 bool links_library(const Driver& d);
 // The file name of a source without directory and extension, with `extension`.
 std::string object_name_for(const std::string& source, const std::string& extension);
+// The words of a native step: the program, the file, the common options, then `specific`.
+strlist native_step_words(const Driver& d, const std::string& file, const strlist& specific);
+// Prints that `kept` is the kept preprocessed file of `source`.
+void say_kept_preprocessed(const Driver& d, const std::string& kept, const std::string& source);
 // The comment handed to the instrumentor: the preprocessing command of `source`.
 std::string preprocessing_comment(Driver& d, const std::string& source);
 // Removes the run's private temporary directory and what is left in it.

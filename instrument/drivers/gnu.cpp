@@ -94,9 +94,7 @@ int gnu_preprocess(Driver& d, const std::string& source, std::string* result) {
     if (target.empty()) return status;
   }
   StepSpec step;
-  step.words = {n.program, source};
-  strlist_add_list(step.words, n.common);
-  strlist_add_list(step.words, n.preprocess_only);
+  step.words = native_step_words(d, source, n.preprocess_only);
   // Dependencies name the object the user asked for, not the preprocessor's guess.
   if (n.dependencies && n.compile_only_run && n.output_count > 0) {
     if (!n.dependency_file) strlist_add_list(step.words, {"-MF", make_path(n.output_name, ".d")});
@@ -118,31 +116,20 @@ int gnu_preprocess(Driver& d, const std::string& source, std::string* result) {
   if (d.options.keep) {
     std::string kept = object_name_for(source, ".i");
     if (copy_file(d, *result, kept) != 0) return ST_SYSTEM;
-    say_short(d, bytes(trq("Info", "INFO: %1 is the kept preprocessed file of %2\n", "%1 and %2 are file names")
-                           .arg(local(kept), local(source))));
+    say_kept_preprocessed(d, kept, source);
   }
   return ST_OK;
 }
 
-int compile_file(Driver& d, const std::string& file, const std::string& source, bool temporary) {
+int gnu_compile(Driver& d, const std::string& file, const std::string& source, bool temporary) {
   NativeCommand& n = d.native;
   d.run.step_word = "compiled";
   StepSpec step;
-  step.words = {n.program, file};
-  strlist_add_list(step.words, n.common);
-  strlist_add_list(step.words, n.compile_only);
+  step.words = native_step_words(d, file, n.compile_only);
   strlist_add_list(step.words, {n.compile_mode, "-o", compile_output(d, source)});
   step.status = ST_COMPILE;
   if (temporary) step.second = file;
   return run_step(d, step);
-}
-
-int gnu_compile(Driver& d, const std::string& file, const std::string& source) {
-  return compile_file(d, file, source, true);
-}
-
-int gnu_compile_native(Driver& d, const std::string& source) {
-  return compile_file(d, source, source, false);
 }
 
 int gnu_link(Driver& d) {
@@ -168,5 +155,5 @@ int gnu_link(Driver& d) {
 
 const DriverFamily kGnuFamily = {
     "ctornado", "C/C++ Gnu-based Tornado Compiler", ".o", "-E", true, false,
-    gnu_classify, gnu_preprocess, gnu_compile, gnu_compile_native, gnu_link, nullptr, nullptr,
+    gnu_classify, gnu_preprocess, gnu_compile, gnu_link, nullptr, nullptr,
 };
