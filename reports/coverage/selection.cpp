@@ -6,10 +6,17 @@
 #include "reports/coverage/options.h"
 
 #include "instrument/c/alpha.h"
+#include "instrument/c/messages.h"
 
 namespace {
 
 [[maybe_unused]] const char ident[] = "@(#) Kolvane coverage selection 7.0.0.1";
+
+// -FILE and -EXFILE name files in upper case, as the file systems they come
+// from compare names: a source file is looked up under its name in upper case.
+alpha* selection_name(const alpha* source_name) {
+  return alpha_intern(std::string_view(str_dup_upper(source_name->text)));
+}
 
 bool has_selected_part(const cov_file& unit, const ArgType& options) {
   for (const auto& part : unit.parts)
@@ -23,7 +30,7 @@ void warn_unknown(const char* text, const alpha* name) {
 
 bool file_loaded(const alpha* name) {
   for (const auto& unit : cov_files())
-    if (unit->source_name == name) return true;
+    if (unit->source_name && selection_name(unit->source_name) == name) return true;
   return false;
 }
 
@@ -40,6 +47,7 @@ bool service_in_selected_files(const alpha* name, const ArgType& options) {
 
 bool GetFileAuth(const alpha* source_name, const ArgType& options) {
   if (!source_name) return options.selectAll & 1;
+  source_name = selection_name(source_name);
   if (source_name->marks & MarkFile) return true;
   if (source_name->marks & MarkExFile) return false;
   return options.selectAll & 1;
@@ -88,7 +96,7 @@ void tio_check_selection(const ArgType& options) {
       something = true;
     } else if (unit->source_name) {
       // Refused from now on (unless -FILE named it): the writers leave it out.
-      unit->source_name->marks |= MarkExFile;
+      selection_name(unit->source_name)->marks |= MarkExFile;
     }
   }
   if (!something || !types_found)

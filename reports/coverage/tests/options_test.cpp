@@ -83,7 +83,7 @@ TEST(CommandLine, MarksSelectedNamesAndWarnsAboutPathsAndRepeats) {
   EXPECT_NE(p.warnings.find("The file MAIN.C appears twice in -FILE list"), std::string::npos);
   EXPECT_EQ(p.options.selectAll, 0);
   EXPECT_TRUE(GetFileAuth("MAIN.C", p.options));
-  EXPECT_FALSE(GetFileAuth("main.c", p.options));
+  EXPECT_TRUE(GetFileAuth("main.c", p.options));  // file names are compared in upper case
   EXPECT_FALSE(GetFileAuth("other.c", p.options));
   EXPECT_TRUE(GetServiceAuth(alpha_intern("F"), p.options));
   EXPECT_FALSE(GetServiceAuth(alpha_intern("g"), p.options));
