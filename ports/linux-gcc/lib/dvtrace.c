@@ -6,9 +6,11 @@
    Each thread has its own shadow stack. A record is pushed on entry; a way
    out either pops it at once or, for a returned expression whose value the
    probes cannot hold, marks it so that the end of its block pops it once
-   the value is computed. Faults (a way out of a record that is not the
-   innermost, a record left twice, a block left without any way out) are
-   counted, the first ones kept as texts.
+   the value is computed. Faults (a way out of a record that is not at its
+   place on the stack, a record left twice, a block left without any way
+   out) are counted, the first ones kept as texts. Records above the one
+   left are those of functions a long jump went through: they are counted
+   as abandoned.
 
    At the end of the process the counts are appended, under a lock, to the
    file named by the environment variable DVL_TRACE_SUMMARY; nothing is
@@ -116,15 +118,16 @@ static struct _dvl_routine *dvl_routine(const struct _dvl_trace *trace, unsigned
   return r;
 }
 
-static int dvl_innermost(const struct _dvl_frame *frame) {
-  return dvl_stack.depth == frame->index + 1 &&
+/* A record is left at its own place of the stack; records above it are those
+   of functions that a long jump left without their ways out. */
+static int dvl_on_stack(const struct _dvl_frame *frame) {
+  return dvl_stack.depth > frame->index &&
          (frame->index >= DVL_STACK_CAPACITY || dvl_stack.frames[frame->index] == frame);
 }
 
 static void dvl_pop(struct _dvl_frame *frame) {
-  if (dvl_stack.depth <= frame->index ||
-      (frame->index < DVL_STACK_CAPACITY && dvl_stack.frames[frame->index] != frame)) {
-    dvl_fault(frame, "a record left that is no longer on the stack");
+  if (!dvl_on_stack(frame)) {
+    dvl_fault(frame, "a record left that is not on the stack");
     frame->state = 2;
     return;
   }
@@ -160,7 +163,6 @@ void _dvl_stack_out(struct _dvl_frame *frame) {
     dvl_fault(frame, "a record left twice");
     return;
   }
-  if (frame->state == 0 && !dvl_innermost(frame)) dvl_fault(frame, "a record left that is not the innermost");
   dvl_pop(frame);
 }
 
@@ -170,7 +172,7 @@ int _dvl_stack_out_expr(struct _dvl_frame *frame, int reports) {
     dvl_fault(frame, "a record left twice");
     return 0;
   }
-  if (!dvl_innermost(frame)) dvl_fault(frame, "a record left that is not the innermost");
+  if (!dvl_on_stack(frame)) dvl_fault(frame, "a record left that is not on the stack");
   frame->state = 1;
   dvl_count(C_LEFT_BY_EXPR);
   return 0;
