@@ -6,6 +6,7 @@
 #include "foundation/textlib.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/settings.h"
+#include "scripts/engine/texts.h"
 
 #include <algorithm>
 #include <memory>
@@ -175,14 +176,28 @@ const char* const kNotIncluded =
     "Proc VALEUR ATTENDUE : bornes de la variable complementaire non includes dans celles de la "
     "variable origine";
 
+// A brace list of C values, which lists of values are written as when the
+// code under test is analysed.
+bool is_brace_list(const std::string& value)
+{
+  return ptu_settings().analysed && value.size() > 2 && value.front() == '{' && value.back() == '}';
+}
+
 bool is_list(const std::string& value)
 {
-  return value.size() > 2 && value.front() == '[' && value.back() == ']';
+  return (value.size() > 2 && value.front() == '[' && value.back() == ']') || is_brace_list(value);
 }
 
 // Element `k` (from 1) of a bracketed list.
 bool list_element(const std::string& list, int k, std::string& element)
 {
+  if (is_brace_list(list)) {
+    const std::vector<std::string> items = ptu_split_commas(list.substr(1, list.size() - 2));
+    if (k < 1 || k > static_cast<int>(items.size()))
+      return false;
+    str_trim(items[static_cast<std::size_t>(k - 1)], element);
+    return true;
+  }
   std::unique_ptr<ListValue, void (*)(ListValue*)> parsed(
       list_parse(list, ptu_settings().language_index), [](ListValue* l) { list_free(l); });
   return list_item(parsed.get(), k, element) != 0;
@@ -229,7 +244,8 @@ bool slice_list(const std::vector<IndexRange>& origin, const std::vector<IndexRa
     }
     return slice_list(origin, part, at + 1, element, out);
   }
-  std::string accumulated = "[";
+  const bool braces = is_brace_list(trimmed);
+  std::string accumulated = braces ? "{" : "[";
   const int step = first <= last ? 1 : -1;
   for (int k = first;; k += step) {
     std::string element, sliced;
@@ -241,7 +257,7 @@ bool slice_list(const std::vector<IndexRange>& origin, const std::vector<IndexRa
     if (k == last)
       break;
   }
-  accumulated.back() = ']';
+  accumulated.back() = braces ? '}' : ']';
   out = accumulated;
   return true;
 }
