@@ -4,6 +4,7 @@
 // structured variable, the element rules and the C typing of the record.
 #include "scripts/c/variables.h"
 
+#include "analysis/c/cana_decl.h"
 #include "analysis/c/cana_expr.h"
 #include "foundation/expr.h"
 #include "foundation/textlib.h"
@@ -206,9 +207,13 @@ bool type_and_class(TestedVariable& v, const std::string& designator, const std:
     size = display.size;
   if (format == FMT_DECIMAL_DEF)
     format = display.base;
-  // An integer without a display size takes the size of its type.
+  // An integer without a display size takes the size of its type, an
+  // enumeration the size of a signed int.
   if (size == 0)
     size = d.size;
+  CanaTypeDesc* stripped = ctype_strip(type);
+  if (size == 0 && stripped != nullptr && stripped->kind == CANA_ENUM)
+    size = -cana_settings().intSize;
   v.display_format = format;
   v.size = size;
   if (known) {

@@ -265,10 +265,11 @@ bool gen_scalar(const std::string& written, TestedVariable v, int number, const 
     return false;
   std::string scratch;
   bool ok = true;
+  // The current value of a dynamic list stands as its lookup was written.
   if (!(v.init_absent && v.init.empty()))
-    ok = ptuc_prepare_value(v.init_given, v.init, v, "INIT", scratch, true) && ok;
+    ok = ptuc_prepare_value(v.init_given, v.init, v, "INIT", scratch, !v.init_prepared) && ok;
   if (!(v.ev_shown && v.ev.empty()))
-    ok = ptuc_prepare_value(v.ev_given, v.ev, v, "VA", scratch, true) && ok;
+    ok = ptuc_prepare_value(v.ev_given, v.ev, v, "VA", scratch, !v.ev_prepared) && ok;
   ok = ptuc_prepare_value(v.delta_kind != 0, v.delta, v, "DELTA", scratch, true) && ok;
   ok = ptuc_prepare_value(v.min_given, v.min, v, "MIN", scratch, true) && ok;
   ok = ptuc_prepare_value(v.max_given, v.max, v, "MAX", scratch, true) && ok;
@@ -328,18 +329,21 @@ bool dynamic_lists(TestedVariable& v, bool& usable)
     ok = (v.init_selector.empty() ? ptuc_gen_init_in(v) : ptuc_gen_string_list(v)) && ok;
     usable = usable && v.init != before;
     v.init_in = false;
+    v.init_prepared = true;
   }
   if (v.init_from) {
     const std::string before = v.init;
     ok = ptuc_gen_init_from(v) && ok;
     usable = usable && v.init != before;
     v.init_from = false;
+    v.init_prepared = true;
   }
   if (v.ev_in) {
     const std::string before = v.ev;
     ok = ptuc_gen_va_in(v) && ok;
     usable = usable && v.ev != before;
     v.ev_in = false;
+    v.ev_prepared = true;
   }
   return ok;
 }
@@ -598,16 +602,22 @@ void ptuc_describe_whole_var(const VarStatement& statement, const std::string& d
 
 void ptuc_generate_variable(const VarStatement& statement, const std::string& designator, bool table)
 {
+  const int errors = ptu_error_count();
   int count = 0;
+  bool ok;
   if (table && ptu_has_range(statement.parts)) {
     const int number = ptu_item_number();
     ptu_emit_mode(MODE_TABLE, true, number);
-    const bool ok = ptuc_gen_var(statement, 0, "", number, "0", count, 1, true);
+    ok = ptuc_gen_var(statement, 0, "", number, "0", count, 1, true);
     ptu_emit_mode(MODE_TABLE, false, number);
     if (ok)
       ptuc_describe_whole_var(statement, designator);
-    return;
+  } else {
+    ok = ptuc_gen_var(statement, 0, "", ptu_item_number(), "0", count, 1, false);
+    if (ok)
+      ptuc_describe_var(statement, 0, "", 1);
   }
-  if (ptuc_gen_var(statement, 0, "", ptu_item_number(), "0", count, 1, false))
-    ptuc_describe_var(statement, 0, "", 1);
+  // A check the script asks for never vanishes without an error.
+  if (!ok && ptu_error_count() == errors)
+    ptu_error("TYPEINCOM", designator);
 }
