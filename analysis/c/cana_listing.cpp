@@ -214,7 +214,10 @@ void describe(CanaTypeDesc* t, std::string& text, const char* listed) {
       text += " void (" + word(W_UNSPECIFIED) + ")";
       break;
     case CANA_QUALIFIER:
-      text += t->qualifier()->word ? t->qualifier()->word : "";
+      if (t->qualifier()->word && *t->qualifier()->word) {
+        text += ' ';
+        text += t->qualifier()->word;
+      }
       describe(t->qualifier()->qualified, text, listed);
       break;
     default:
