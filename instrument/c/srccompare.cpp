@@ -349,11 +349,21 @@ void SourceCompare::end_line(cmp_reader* r, bool close, bool write_last) {
   r->line.clear();
 }
 
+// Closes the inactive region under the cursor when the source has reached its last line.
+void SourceCompare::region_ends(uint32_t number) {
+  if (!region_open_ || regions_[region_].last_line == 0 || number < regions_[region_].last_line) return;
+  region_open_ = false;
+  if (!span_open_) close_comment_marker();
+  region_ = ifdef_next_inactive(regions_, region_ + 1, number);
+}
+
 void SourceCompare::copy_lines(cmp_reader* r, uint32_t line) {
   if (r->number >= line) return;
   end_line(r, false, true);
   while (r->number < line && read_line(r)) {
     if (r->shown) {
+      // A region whose last line went by in a line pair ends here.
+      region_ends(r->number);
       // Regions whose first line went by in a line pair are not marked.
       while (!region_open_ && region_ < regions_.size() && regions_[region_].first_line < r->number)
         region_ = ifdef_next_inactive(regions_, region_ + 1, r->number);
@@ -366,11 +376,7 @@ void SourceCompare::copy_lines(cmp_reader* r, uint32_t line) {
     ++r->number;
     r->has_line = false;
     r->line.clear();
-    if (r->shown && region_open_ && regions_[region_].last_line == r->number) {
-      region_open_ = false;
-      if (!span_open_) close_comment_marker();
-      region_ = ifdef_next_inactive(regions_, region_ + 1, r->number);
-    }
+    if (r->shown) region_ends(r->number);
   }
 }
 
@@ -479,6 +485,8 @@ void SourceCompare::emit_upto(cmp_reader* src, cmp_reader* in, uint32_t line, Mo
         write_upto(src, e.src_start + e.src_length);
       } else if (src->line.size() > 1) {
         write_rest_but_last(src);
+      } else if (was_in_comment) {
+        out_->append("/* " + hidden + " */");
       } else {
         out_->append("@COMMENT@/*@/COMMENT@ " + hidden + " @COMMENT@*/@/COMMENT@");
       }
@@ -518,4 +526,7 @@ void SourceCompare::finish(cmp_reader* r) {
   entries_.clear();
   end_line(r, false, true);
   copy_lines(r, std::numeric_limits<uint32_t>::max());
+  // A comment or region left open by the end of the file closes with it.
+  if (in_comment()) close_comment_marker();
+  span_open_ = region_open_ = false;
 }

@@ -77,6 +77,7 @@ class SourceCompare {
   bool read_line(cmp_reader* r);
   void end_line(cmp_reader* r, bool close_alternative, bool write_last);
   void copy_lines(cmp_reader* r, uint32_t line);
+  void region_ends(uint32_t number);
   void skip_to_line(cmp_reader* r, uint32_t line);
   void read_pair_line(cmp_reader* r);
   void make_current(cmp_reader* r);
