@@ -1,0 +1,8 @@
+int VE;
+int f(int a)
+{
+#ifdef TWO
+  if (a) return 2; /* @ */
+#endif
+  return a;
+}

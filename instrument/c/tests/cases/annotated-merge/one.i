@@ -1,0 +1,9 @@
+# 1 "merge.c"
+int VE;
+int f(int a)
+{
+
+
+
+  return a;
+}
