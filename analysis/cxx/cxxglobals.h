@@ -41,6 +41,7 @@ struct CxxTargetModel {
   int short_bits = 16;
   int int_bits = 32;
   int long_bits = 32;
+  int long_long_bits = 64;
   int char_unsigned = 0;                // 1 when plain char is unsigned
   std::vector<CxxTypeSize> type_sizes;  // newest last; lookups take the newest
 };
