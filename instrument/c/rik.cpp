@@ -21,8 +21,10 @@ namespace {
 
 [[maybe_unused]] const char ident[] = "@(#) Kolvane C instrumentor annotated structure 7.0.0.1";
 
+// The items of one description: kept where they were made, ordered by index.
 struct FileItems {
-  std::vector<RikItem> items;
+  std::vector<RikItem> pool;
+  std::vector<uint32_t> order;
   bool warned = false;
 };
 
@@ -245,11 +247,12 @@ std::string line_label(uint32_t line) {
   return tr_text("Code Coverage", "line %1").arg(line).toLocal8Bit().toStdString();
 }
 
-std::string list_body(const std::vector<RikItem>& items, uint16_t mask) {
+std::string list_body(const std::vector<const RikItem*>& items, uint16_t mask) {
   std::string out = "@COMMENT@/* " + cc("This document presents all functions and branches per source line.") +
                     " */@/COMMENT@\n\n";
   bool function_open = false, class_open = false;
-  for (const RikItem& item : items) {
+  for (const RikItem* entry : items) {
+    const RikItem& item = *entry;
     switch (item.kind) {
       case RIK_CLASS:
         out += std::string(function_open ? "@/NODE@" : "") + "\n  ";
@@ -289,7 +292,7 @@ std::string list_body(const std::vector<RikItem>& items, uint16_t mask) {
 // The source with its markers.
 class AnnotatedWriter {
  public:
-  AnnotatedWriter(std::string* out, const std::vector<RikItem>& items, uint16_t mask, const HalsteadCounts& counts,
+  AnnotatedWriter(std::string* out, const std::vector<const RikItem*>& items, uint16_t mask, const HalsteadCounts& counts,
                   const span_list& comments, const ifdef_region_list& regions, const std::string& source_path)
       : out_(out), items_(items), mask_(mask), lines_(counts.lines), cmp_(out, comments, regions),
         source_path_(source_path) {}
@@ -304,7 +307,7 @@ class AnnotatedWriter {
 
  private:
   std::size_t emit_item(std::size_t i) {
-    const RikItem& item = items_[i];
+    const RikItem& item = *items_[i];
     if (item.first_line > lines_)
       msg_fatal_error(tr_text("Code Coverage", "Expected source line is after the end of the file %1", "%1 : the filename")
                           .arg(QString::fromLocal8Bit(source_path_.c_str())));
@@ -312,7 +315,8 @@ class AnnotatedWriter {
     out_->append(opening_marker(item, mask_));
     std::size_t j = i + 1;
     if (item.kind == RIK_LINK || item.kind == RIK_UNREACHABLE || item.kind == RIK_SHORTCUT) return j;
-    while (j < items_.size() && source_pos_before(&items_[j].start, items_[j].key, &item.end, -item.key)) j = emit_item(j);
+    while (j < items_.size() && source_pos_before(&items_[j]->start, items_[j]->key, &item.end, -item.key))
+      j = emit_item(j);
     if (item.last_line != 0) {
       if (item.last_line <= lines_) {
         cmp_.emit_upto(&source_, &input_, item.last_line, item.end, true);
@@ -326,7 +330,7 @@ class AnnotatedWriter {
   }
 
   std::string* out_;
-  const std::vector<RikItem>& items_;
+  const std::vector<const RikItem*>& items_;
   uint16_t mask_;
   uint32_t lines_;
   SourceCompare cmp_;
@@ -352,18 +356,20 @@ void rik_branch_add_couple(RikBranch* branch, uint32_t a, uint32_t b) {
 void rik_add_item(fdc_file* file, RikItem item, int32_t order) {
   item.key = -order;
   FileItems& f = g_files[file];
-  std::vector<RikItem>& list = f.items;
+  std::vector<uint32_t>& list = f.order;
+  auto at_index = [&](std::size_t i) -> const RikItem& { return f.pool[list[i]]; };
   std::size_t at = list.size();
-  if (!list.empty() && !item_before(list.back(), item)) {
+  if (!list.empty() && !item_before(at_index(list.size() - 1), item)) {
     std::size_t k = list.size() - 1;
-    while (k > 0 && !item_before(list[k - 1], item)) --k;
+    while (k > 0 && !item_before(at_index(k - 1), item)) --k;
     at = k;
   }
-  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+  f.pool.push_back(std::move(item));
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint32_t>(f.pool.size() - 1));
   if (file->list_form) return;
-  const RikItem& added = list[at];
-  bool backwards = (at > 0 && added.first_line < list[at - 1].first_line) ||
-                   (at + 1 < list.size() && added.first_line > list[at + 1].first_line);
+  const RikItem& added = at_index(at);
+  bool backwards = (at > 0 && added.first_line < at_index(at - 1).first_line) ||
+                   (at + 1 < list.size() && added.first_line > at_index(at + 1).first_line);
   if (!backwards) return;
   file->list_form = true;
   if (!f.warned)
@@ -373,14 +379,17 @@ void rik_add_item(fdc_file* file, RikItem item, int32_t order) {
   f.warned = true;
 }
 
-const std::vector<RikItem>& rik_items(const fdc_file* file) {
-  static const std::vector<RikItem> none;
+std::vector<const RikItem*> rik_items(const fdc_file* file) {
+  std::vector<const RikItem*> items;
   auto found = g_files.find(file);
-  return found == g_files.end() ? none : found->second.items;
+  if (found == g_files.end()) return items;
+  items.reserve(found->second.order.size());
+  for (uint32_t i : found->second.order) items.push_back(&found->second.pool[i]);
+  return items;
 }
 
 void rik_write_section(fdc_file* file, const char* input_path, uint16_t mask, bool metrics, alpha* comment) {
-  const std::vector<RikItem>& items = rik_items(file);
+  std::vector<const RikItem*> items = rik_items(file);
   std::string out = header(file, mask);
   out += "NODE TYPE=FILE NAME=\"" + escaped(alpha_view(file->name)) + "\"";
   HalsteadCounts counts;

@@ -86,7 +86,7 @@ void rik_branch_add_couple(RikBranch* branch, uint32_t a, uint32_t b);
 // Lines that go backwards switch the file to the list form, with a warning.
 void rik_add_item(fdc_file* file, RikItem item, int32_t order);
 // The items of a description, in list order.
-const std::vector<RikItem>& rik_items(const fdc_file* file);
+std::vector<const RikItem*> rik_items(const fdc_file* file);
 // Writes the section after the DC line of a description that received records.
 void rik_write_section(fdc_file* file, const char* input_path, uint16_t mask, bool metrics, alpha* comment);
 // Forgets every item of every description.

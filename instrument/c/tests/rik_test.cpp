@@ -23,7 +23,7 @@ RikItem item_at(uint32_t line, uint32_t column, const char* name, uint32_t logic
 
 std::string names(const fdc_file* f) {
   std::string out;
-  for (const RikItem& i : rik_items(f)) out += i.name;
+  for (const RikItem* i : rik_items(f)) out += i->name;
   return out;
 }
 
