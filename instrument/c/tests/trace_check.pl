@@ -20,6 +20,11 @@
 #                                        tests/coverage/sqlite_run.c, built
 #                                        the first way only, without gcov
 #                                        (status 77 when unavailable)
+#   trace_check.pl --harness WORK-DIR    the harness that dravopreproC
+#                                        generates for tests/trace/harness,
+#                                        whose results must not change
+#                                        either (status 77 without
+#                                        dravopreproC)
 use strict;
 use warnings;
 use File::Basename qw(basename dirname);
@@ -39,9 +44,25 @@ $ENV{DVLTGT} = $port;
 $ENV{ASAN_OPTIONS} = 'detect_leaks=1';
 $ENV{UBSAN_OPTIONS} = 'print_stacktrace=1';
 my $sqlite = $program eq '--sqlite';
-my ($name, @inputs, $cflags, $driver);
+my $generated = $program eq '--harness';
+my ($name, @inputs, $cflags, $driver, $results);
 my $libs = '-lpthread';
-if ($sqlite) {
+if ($generated) {
+  system('sh', '-c', 'command -v dravopreproC >/dev/null');
+  if ($? != 0) { print "dravopreproC not built\n"; exit 77; }
+  copy("$here/trace/harness/$_", $_) or die "$_: $!" for qw(mod.c mod.h mod.ptu);
+  {
+    local %ENV = %ENV;
+    delete $ENV{$_} for qw(DVLTGT DRAVOLAN DRAVOCINC DRAVOCSGBD DRAVOTDC DRAVORIO DRAVOPTU DRAVOLIS DRAVODEF TEMP);
+    @ENV{qw(DVUTGT DRAVO_SUPPRESS_COPYRIGHT DVW_NO_USR_INCLUDE)} = ("$ENV{DV_STAGE}/targets/linux-gcc", 1, 1);
+    run_or_fail('dravopreproC', 'dravopreproC mod.ptu mod_h.c');
+  }
+  $name = 'mod_h';
+  $results = 'mod_h.rio';
+  $cflags = "-I$runtime";
+  $driver = "mod.c $runtime/dvrun_c.c $runtime/dvrun_rio.c";
+  @inputs = ([]);
+} elsif ($sqlite) {
   my $dir = `$ENV{DV_SOURCE_DIR}/build-aux/fetch-sqlite 2>/dev/null`;
   chomp $dir;
   if ($? != 0 || !-s "$dir/sqlite3.c") { print "SQLite amalgamation not available\n"; exit 77; }
@@ -85,18 +106,22 @@ sub slurp {
   return <$in>;
 }
 
+# The output and status of a run, and the results a harness wrote without their durations.
 sub run_program {
   my ($exe, $args, $env) = @_;
   my $command = join ' ', map { "'$_'" } @$args;
+  unlink $results if $results;
   my $out = `$env ./$exe $command 2>&1`;
-  return ($out, $?);
+  my $status = $?;
+  $out .= join "", grep { !/^D0 / } split /^/m, (-e $results ? slurp($results) : "(no results)\n") if $results;
+  return ($out, $status);
 }
 
 run_or_fail('gcc -E', "$cc -E $name.c -o $name.i");
 run_or_fail('plain build', "$cc $driver $name.c -o plain $libs");
 my @plain = map { [run_program('plain', $_, '')] } @inputs;
 my %gcov_functions;
-unless ($sqlite) {
+unless ($sqlite || $generated) {
   run_or_fail('gcov build', "$cc --coverage -fprofile-update=atomic -c $name.c -o $name.o");
   run_or_fail('gcov link', "$cc --coverage $name.o -o gcovered $libs");
   run_program('gcovered', $_, '') for @inputs;
@@ -142,7 +167,7 @@ my @variants = (
   ['coverage', '-TRACE -MEMPRO -PERFPRO=PROCESS -PROC=RET -BLOCK=LOGICAL -CALL -COUNT', "$runtime/dvcov.c"],
   ['before-return', '-TRACE -BEFORE_RETURN_EXPR', ''],
 );
-splice @variants, 1 if $sqlite;
+splice @variants, 1 if $sqlite || $generated;
 my (%entered, $checked_runs);
 for my $variant (@variants) {
   my ($label, $options, $extra) = @$variant;
@@ -249,11 +274,11 @@ for my $label (map { $_->[0] } @variants) {
     $functions++ if $label eq 'all';
   }
 }
-$functions = keys %{$entered{all}} if $sqlite;
+$functions = keys %{$entered{all}} if $sqlite || $generated;
 
 if (@failures) {
   print "FAILED: $name\n", map { "  $_\n" } @failures;
   exit 1;
 }
-print "ok: $name, $functions functions", ($sqlite ? ' entered' : ' agree with gcov'), " over $checked_runs runs of " . scalar(@variants) . " builds\n";
+print "ok: $name, $functions functions", ($sqlite || $generated ? ' entered' : ' agree with gcov'), " over $checked_runs runs of " . scalar(@variants) . " builds\n";
 exit 0;

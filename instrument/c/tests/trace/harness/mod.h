@@ -1,0 +1,1 @@
+int sum_to(int a, int b);
