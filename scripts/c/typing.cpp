@@ -16,7 +16,9 @@
 #include "scripts/engine/texts.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -513,7 +515,85 @@ std::string range_of(const CanaTypeDesc* array, const std::string& designator, b
   return "[0.." + (high ? text_of(high.node) : "(" + dimension + ")-1") + "]";
 }
 
+// A structure value as the walk narrows it: a list aligned on the members,
+// or a whole value of the structure, or a value that goes to every member.
+struct StructureValue {
+  bool list = false;
+  bool whole = false;
+  std::vector<std::string> members;
+};
+
+// The structure values met in the statement, by structure, text and whether
+// a learned expected value: every element of the walk narrows the same
+// values, and aligning a list costs its length times the members.
+std::map<std::tuple<const CanaTypeDesc*, std::string, bool>, StructureValue> structure_values;
+
+const StructureValue& structure_value(CanaTypeDesc* record, const std::string& text, bool learned,
+                                      const std::string& designator, bool report)
+{
+  const auto key = std::make_tuple(static_cast<const CanaTypeDesc*>(record), text, learned);
+  auto found = structure_values.find(key);
+  if (found != structure_values.end())
+    return found->second;
+  StructureValue value;
+  Tree tree(ptuc_parse_c_expr_quiet(text));
+  if (is_list(tree.node)) {
+    value.list = true;
+    if (report) {
+      cxx_set_message_callback(ptuc_message_callback());
+      cana_align_list_on_struct(&tree.node, record, file_or_empty(), line_or_zero());
+    } else {
+      Quiet quiet;
+      cana_align_list_on_struct(&tree.node, record, file_or_empty(), line_or_zero());
+    }
+    if (is_list(tree.node))
+      for (const CanaExprNode* item : tree->items)
+        value.members.push_back(text_of(item));
+  } else if (tree) {
+    value.whole = !learned && whole_value(tree.node, record, designator, report);
+  }
+  return structure_values.emplace(key, std::move(value)).first->second;
+}
+
 using Step = std::function<std::string(const std::string&)>;
+
+// A value text with `step` applied at list depth `depth`: the lists of the
+// ranges on the way are distributed element by element, and a whole array
+// value takes the loop index of its range (I1 for the first).
+// What a value text is to the walk over arrays: a list (its items, each
+// with the designation written before it), a whole array, or anything else.
+struct TextShape {
+  enum Kind { OTHER, LIST, ARRAY } kind = OTHER;
+  std::vector<std::pair<std::string, std::string>> items;
+};
+
+// The shapes of the texts met in the statement (the walk meets the same
+// texts again at every element).
+std::map<std::string, TextShape> text_shapes;
+
+const TextShape& shape_of(const std::string& text)
+{
+  auto found = text_shapes.find(text);
+  if (found != text_shapes.end())
+    return found->second;
+  TextShape shape;
+  Tree tree(ptuc_parse_c_expr_quiet(text));
+  if (is_list(tree.node)) {
+    shape.kind = TextShape::LIST;
+    for (const CanaExprNode* item : tree->items) {
+      if (item != nullptr && item->kind == CANA_EXPR_DESIGNATED)
+        shape.items.emplace_back(text_of(item->a) + (item->b ? ".." + text_of(item->b) : "") + "=>",
+                                 text_of(item->c));
+      else
+        shape.items.emplace_back("", text_of(item));
+    }
+  } else if (tree) {
+    CanaTypeDesc* t = ctype_strip(ptuc_expr_type_quiet(tree.node));
+    if (t != nullptr && t->kind == CANA_ARRAY && !cana_type_is_char_string(t))
+      shape.kind = TextShape::ARRAY;
+  }
+  return text_shapes.emplace(text, std::move(shape)).first->second;
+}
 
 // A value text with `step` applied at list depth `depth`: the lists of the
 // ranges on the way are distributed element by element, and a whole array
@@ -526,32 +606,18 @@ std::string narrow(const std::string& text, int depth, int level, bool keep_init
     return step(text);
   if (keep_init && has_init_word(text))
     return text;
-  Tree tree(ptuc_parse_c_expr_quiet(text));
-  if (!tree)
-    return text;
-  if (is_list(tree.node)) {
+  const TextShape& shape = shape_of(text);
+  if (shape.kind == TextShape::LIST) {
     std::string out = "{";
     bool any = false;
-    for (std::size_t i = 0; i < tree->items.size(); ++i) {
-      CanaExprNode* item = tree->items[i];
-      const bool designated = item != nullptr && item->kind == CANA_EXPR_DESIGNATED;
-      const std::string inner =
-          narrow(text_of(designated ? item->c : item), depth - 1, level + 1, keep_init, step);
+    for (std::size_t i = 0; i < shape.items.size(); ++i) {
+      const std::string inner = narrow(shape.items[i].second, depth - 1, level + 1, keep_init, step);
       any = any || !inner.empty();
-      std::string written = inner;
-      if (designated) {
-        CanaExprNode* d = cana_expr_clone(item);
-        cana_expr_free(&d->c);
-        d->c = inner.empty() ? cana_expr_new(CANA_EXPR_EMPTY) : ptuc_parse_c_expr_quiet(inner);
-        written = text_of(d);
-        cana_expr_free(&d);
-      }
-      out += (i ? "," : "") + written;
+      out += (i ? "," : "") + shape.items[i].first + inner;
     }
     return any ? out + "}" : std::string();
   }
-  CanaTypeDesc* t = ctype_strip(ptuc_expr_type_quiet(tree.node));
-  if (t != nullptr && t->kind == CANA_ARRAY && !cana_type_is_char_string(t))
+  if (shape.kind == TextShape::ARRAY)
     return narrow(operand(text) + "[I" + std::to_string(level) + "]", depth - 1, level + 1, keep_init,
                   step);
   return narrow(text, depth - 1, level + 1, keep_init, step);
@@ -650,25 +716,14 @@ private:
     const std::string designator = m_designator;
     each(
         [&](const std::string& text) {
-          Tree tree(ptuc_parse_c_expr_quiet(text));
-          if (!tree)
-            return text;
           // A learned expected value is never a whole value.
-          const bool learned = m_learn && m_kind == PV_EV;
-          if (!is_list(tree.node))
-            return !learned && whole_value(tree.node, record, designator, report)
-                       ? operand(text) + "." + member_name(member)
-                       : text;
-          if (report) {
-            cxx_set_message_callback(ptuc_message_callback());
-            cana_align_list_on_struct(&tree.node, record, file_or_empty(), line_or_zero());
-          } else {
-            Quiet quiet;
-            cana_align_list_on_struct(&tree.node, record, file_or_empty(), line_or_zero());
-          }
-          if (!is_list(tree.node) || static_cast<int>(tree->items.size()) < index)
-            return std::string();
-          return text_of(tree->items[static_cast<std::size_t>(index - 1)]);
+          const StructureValue& value =
+              structure_value(record, text, m_learn && m_kind == PV_EV, designator, report);
+          if (!value.list)
+            return value.whole ? operand(text) + "." + member_name(member) : text;
+          return static_cast<int>(value.members.size()) < index
+                     ? std::string()
+                     : value.members[static_cast<std::size_t>(index - 1)];
         },
         false);
   }
@@ -785,6 +840,10 @@ bool ptuc_next_scalar_element(const std::string& name, std::string& designator,
                               PtucElementWalk& walk, PtucValueTexts& texts, bool learn_given)
 {
   designator = !name.empty() && name[0] == '*' ? "(" + name + ")" : name;
+  if (walk.element == 0) {
+    structure_values.clear();
+    text_shapes.clear();
+  }
   ++walk.element;
   walk.last = true;
   Tree tree(ptuc_parse_c_expr(designator));

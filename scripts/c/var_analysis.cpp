@@ -414,38 +414,66 @@ int ptuc_value_class_of(const std::string& text)
 
 // --- One element of an operand. ---
 
-bool ptuc_analyse_var(const std::string& operand, VarStatement& statement, std::string& designator,
-                      VarWalk& walk)
+namespace {
+
+// An operand read once for all the elements of its statement: its
+// designator, type text, clauses and the record they give.
+struct Operand {
+  std::string text;
+  std::string name;
+  std::string type_text;
+  std::string clauses;
+  TestedVariable clause_record;
+};
+
+bool read_operand(const std::string& text, Operand& operand)
 {
-  TestedVariable& v = statement.var;
-  walk.last = true;
+  operand = Operand{};
+  operand.text = text;
   std::string head, rest;
-  if (!ptu_split_comma(operand, head, rest)) {
-    ptu_error("STXERRTYP", operand);
+  if (!ptu_split_comma(text, head, rest)) {
+    ptu_error("STXERRTYP", text);
     return false;
   }
   head = ptu_trim(head);
   if (head.empty() || ptu_var_name_is_clause(head)) {
-    ptu_error("VARNAMMSG", operand);
+    ptu_error("VARNAMMSG", text);
     return false;
   }
-  std::string name = ptuc_preprocessed(head);
-  if (!ptuc_normal_form(name))
+  operand.name = ptuc_preprocessed(head);
+  if (!ptuc_normal_form(operand.name))
     return false;
-
-  std::string piece, after, word, word_rest, type_text, clauses;
+  std::string piece, after, word, word_rest;
   if (!str_split_at(rest, ",", piece, after))
     piece = rest;
   split_word(ptu_trim(piece), word, word_rest);
   if (is_clause_word(word)) {
-    clauses = rest;
-    type_text = declared_type(name);
+    operand.clauses = rest;
+    operand.type_text = declared_type(operand.name);
   } else {
-    type_text = ptu_trim(piece).size() < 80 ? ptu_trim(piece) : std::string();
-    clauses = after;
+    operand.type_text = ptu_trim(piece).size() < 80 ? ptu_trim(piece) : std::string();
+    operand.clauses = after;
   }
-  if (!parse_clauses(clauses, v))
-    return false;
+  return parse_clauses(operand.clauses, operand.clause_record);
+}
+
+}  // namespace
+
+bool ptuc_analyse_var(const std::string& text, VarStatement& statement, std::string& designator,
+                      VarWalk& walk)
+{
+  TestedVariable& v = statement.var;
+  walk.last = true;
+  // The elements after the first take the operand as the first read it.
+  static Operand operand;
+  if (walk.field_counter == 0 || operand.text != text) {
+    if (!read_operand(text, operand))
+      return false;
+  }
+  v = operand.clause_record;
+  const std::string& name = operand.name;
+  const std::string& type_text = operand.type_text;
+  const std::string& clauses = operand.clauses;
 
   // The texts of dynamic forms are lists of values, not values to narrow.
   PtucValueTexts texts;
