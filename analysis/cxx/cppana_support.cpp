@@ -170,6 +170,17 @@ CxxTypeDesc* cppana_class_type(int key, const char* name, CxxBaseNode* bases, Cx
   } else if (mode == 1 || mode == 2) {
     sk = 0;
     sc = nullptr;
+  } else if (name && !members && !bases) {
+    // A class only named (struct X *p;) inside a class names a class of the
+    // enclosing namespace, as in C and C++; a member declaration made of
+    // nothing else declares a nested class of its own.
+    while (sc && (sc->kind == CXX_UNION || (sc->kind == CXX_CLASS && sc->data &&
+                                             sc->class_data()->class_key != 3))) {
+      sk = sc->scope_kind ? 1 : 0;
+      sc = sc->scope;
+    }
+    if (!sc)
+      sk = 0;
   }
   prov->scope_kind = sk;
   prov->scope = sc;

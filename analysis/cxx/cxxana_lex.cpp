@@ -38,6 +38,7 @@ struct LexerState {
   int angle_depth = 0;
   int mode = Normal;
   std::string lexeme;
+  bool eof_reported = false;   // UNEXP_EOF is reported once per text
 };
 
 struct AnalysisGlobals {
@@ -435,7 +436,6 @@ int lex(CppanaValue* value)
       return finish(token);
     case '{':
       if (mode == TemplateBody) {
-        g_lex.pos = p;
         int t = SKIPPED_BODY;
         set_text(value, cut_body(&t));
         g_lex.template_pending = 0;
@@ -756,7 +756,9 @@ void cppana_error(const char* message)
     return;
   }
   if (!g_lex.pos || g_lex.pos < g_lex.line_start) {
-    cxx_emit_message(2, "UNEXP_EOF", &empty, file, line);
+    if (!g_lex.eof_reported)
+      cxx_emit_message(2, "UNEXP_EOF", &empty, file, line);
+    g_lex.eof_reported = true;
     return;
   }
   std::string text(g_lex.line_start, g_lex.pos);
@@ -829,6 +831,7 @@ int cxx_analyse_text(const char* text, CxxSymbolTable* table, const char* contex
   cxx_set_message_callback(callback);
   g_lex.pos = text;
   g_lex.line_start = text;
+  g_lex.eof_reported = false;
   cxx_symtab_set_current(table);
   g_ana.table = table;
   if (context_name && *context_name) {
@@ -843,7 +846,7 @@ int cxx_analyse_text(const char* text, CxxSymbolTable* table, const char* contex
     ++g_depth;
     cxx_analysis_begin(table, file_name, first_line, stub_flag, direction_flag);
     cppana_actions_reset();
-    result = cppana_parse();
+    result = cppana_parse() ? 1 : 0;
     cxx_analysis_end();
     --g_depth;
   }

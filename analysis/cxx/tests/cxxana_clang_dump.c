@@ -4,7 +4,8 @@
  *
  *   cxxana_clang_dump file [clang arguments...]
  *
- * Templates are listed by name and not entered; anonymous records and
+ * Templates are listed by name and not entered, nor are their explicit
+ * specialisations and members defined outside them; anonymous records and
  * everything inside them are left out; an anonymous namespace adds nothing
  * to the names inside it. */
 #include <clang-c/Index.h>
@@ -12,26 +13,33 @@
 #include <stdio.h>
 #include <string.h>
 
+static int qualify(CXCursor c, char* out, size_t size, int depth);
+
+/* The scope that names `c`: its semantic parent, passing over extern "C"
+ * blocks (unexposed in libclang 14) and, for an enumerator, its enumeration. */
+static CXCursor naming_scope(CXCursor c)
+{
+  CXCursor p = clang_getCursorSemanticParent(c);
+  for (int guard = 0; guard < 64 && !clang_Cursor_isNull(p); ++guard) {
+    enum CXCursorKind k = clang_getCursorKind(p);
+    if (k != CXCursor_LinkageSpec && k != CXCursor_UnexposedDecl &&
+        !(k == CXCursor_EnumDecl && clang_getCursorKind(c) == CXCursor_EnumConstantDecl))
+      break;
+    p = clang_getCursorSemanticParent(p);
+  }
+  return p;
+}
+
 /* Appends the qualified name of `c` to `out` (0 when it leads through an
  * anonymous record). */
 static int qualify(CXCursor c, char* out, size_t size, int depth)
 {
   if (depth > 64)
     return 0;
-  CXCursor parent = clang_getCursorSemanticParent(c);
-  enum CXCursorKind pk = clang_getCursorKind(parent);
-  if (pk != CXCursor_TranslationUnit && !clang_Cursor_isNull(parent) &&
-      pk != CXCursor_EnumDecl && pk != CXCursor_LinkageSpec) {
+  CXCursor parent = naming_scope(c);
+  if (!clang_Cursor_isNull(parent) && clang_getCursorKind(parent) != CXCursor_TranslationUnit)
     if (!qualify(parent, out, size, depth + 1))
       return 0;
-  }
-  if (clang_getCursorKind(c) == CXCursor_EnumConstantDecl && pk == CXCursor_EnumDecl) {
-    /* Enumerators belong to the scope around their enumeration. */
-    CXCursor outer = clang_getCursorSemanticParent(parent);
-    if (clang_getCursorKind(outer) != CXCursor_TranslationUnit && !clang_Cursor_isNull(outer))
-      if (!qualify(outer, out, size, depth + 1))
-        return 0;
-  }
   CXString name = clang_getCursorSpelling(c);
   const char* text = clang_getCString(name);
   int ok = 1;
@@ -68,7 +76,8 @@ static const char* kind_word(CXCursor c)
   case CXCursor_ClassDecl: return "record";
   case CXCursor_UnionDecl: return "union";
   case CXCursor_EnumDecl: return "enum";
-  case CXCursor_Namespace: return "namespace";
+  case CXCursor_Namespace:
+  case CXCursor_NamespaceAlias: return "namespace";
   case CXCursor_ClassTemplate:
   case CXCursor_FunctionTemplate:
   case CXCursor_ClassTemplatePartialSpecialization: return "template";
@@ -83,9 +92,16 @@ static enum CXChildVisitResult visit(CXCursor c, CXCursor parent, CXClientData d
   (void)data;
   const char* word = kind_word(c);
   enum CXCursorKind kind = clang_getCursorKind(c);
-  if (kind == CXCursor_LinkageSpec)
+  /* extern "C" blocks (libclang 14 shows them as unexposed declarations). */
+  if (kind == CXCursor_LinkageSpec || kind == CXCursor_UnexposedDecl)
     return CXChildVisit_Recurse;
   if (!word)
+    return CXChildVisit_Continue;
+  /* Explicit specialisations and the members of class templates defined
+     outside them are kept by the analyser as text of their template. */
+  if (!clang_Cursor_isNull(clang_getSpecializedCursorTemplate(c)))
+    return CXChildVisit_Continue;
+  if (clang_getCursorKind(clang_getCursorSemanticParent(c)) == CXCursor_ClassTemplate)
     return CXChildVisit_Continue;
   char name[4096] = "";
   int named = qualify(c, name, sizeof name, 0);
@@ -100,6 +116,9 @@ static enum CXChildVisitResult visit(CXCursor c, CXCursor parent, CXClientData d
     else
       printf("%s %s\n", word, name);
   }
+  /* The enumerators of an anonymous enumeration belong to the scope around it. */
+  if (kind == CXCursor_EnumDecl)
+    return CXChildVisit_Recurse;
   if (!named || !strcmp(word, "template") || !strcmp(word, "function") || !strcmp(word, "method"))
     return CXChildVisit_Continue;
   return CXChildVisit_Recurse;

@@ -1,14 +1,15 @@
 // Development program: preprocesses a header and analyses its declarations
 // as the analysing tools do, then prints what the symbol table holds.
 //
-//   cxxana_dump [-Idir]... [-Dname[=value]]... [-list|-oracle|-emit] [-stub] file
+//   cxxana_dump [-Idir]... [-Dname[=value]]... [-list|-oracle|-emit|-emit-c] [-stub] file
 //
 // -list (the default) prints every entry of the three families in bucket
 // order: family, kind, scope, order numbers, name, and the declaration
 // re-emitted as C++ text. -oracle prints one line per declared name (kind,
 // qualified name, parameter count, enumerator value), the form the libclang
 // dump prints. -emit writes C++ that, placed after the header, redeclares
-// or checks everything the analyser read (a type mismatch fails to compile).
+// or checks everything the analyser read (a type mismatch fails to compile);
+// -emit-c leaves out the checks of members, which need C++.
 // Diagnostics go through the message layer; the exit status is its own.
 #include "analysis/cxx/cxxana.h"
 #include "analysis/cxx/cxxpp.h"
@@ -177,8 +178,9 @@ void oracle_decl(CxxDecl* d, std::set<std::string>& out, int depth)
   }
   if (in_template(d->scope))
     return;
-  const bool member = d->scope_kind && d->scope && d->scope->kind == CXX_CLASS && d->scope->data &&
-                      d->scope->class_data()->class_key != 3;
+  const bool member =
+    d->scope_kind && d->scope && d->scope->data &&
+    (d->scope->kind == CXX_UNION || (d->scope->kind == CXX_CLASS && d->scope->class_data()->class_key != 3));
   if (is_typedef_name(d))
     out.insert("typedef " + qualified(d, d->name));
   else if (t->kind == CXX_FUNCTION)
@@ -224,7 +226,7 @@ void oracle(CxxSymbolTable& table)
       return;
     }
     out.insert(std::string(tag_word(t)) + " " + qualified_tag(t));
-    if (t->kind == CXX_CLASS)
+    if (t->kind == CXX_CLASS || t->kind == CXX_UNION)
       oracle_members(t, out, 0);
   });
   cxx_symtab_each(&table, CXX_FAMILY_ENUMERATORS, [&](CxxSymbolEntry* e) {
@@ -244,6 +246,36 @@ void oracle(CxxSymbolTable& table)
 // --- -emit ---
 
 int g_check = 0;
+bool g_c_mode = false;
+std::vector<std::string> g_pointer_checks;
+
+// "R (*check)(P) = &f;" for a function ("R (C::*check)(P) = &C::f;" for a
+// method of `owner`), written outside any scope, default arguments left out.
+std::string function_pointer_check(CxxDecl* d, const std::string& check,
+                                   const std::string& owner = std::string())
+{
+  CxxTypeDesc* scope = d->type->scope;
+  const int32_t scope_kind = d->type->scope_kind;
+  d->type->scope = nullptr;
+  d->type->scope_kind = 0;
+  std::vector<CValueNode*> defaults;
+  CxxFunctionDetails* det = d->type->data ? d->type->function_data()->details : nullptr;
+  for (CxxParamNode* p = det ? det->first_param : nullptr; p; p = p->next)
+    if (p->decl) {
+      defaults.push_back(p->decl->value);
+      p->decl->value = nullptr;
+    }
+  std::string p, m, s;
+  cxx_type_to_text_chained(d->type, p, m, s, 0, "", 0, 0, 0, nullptr);
+  size_t i = 0;
+  for (CxxParamNode* q = det ? det->first_param : nullptr; q; q = q->next)
+    if (q->decl)
+      q->decl->value = defaults[i++];
+  d->type->scope = scope;
+  d->type->scope_kind = scope_kind;
+  const std::string member = owner.empty() ? "" : owner + "::";
+  return p + " " + m + "(" + member + "*" + check + ")" + s + " = &" + qualified(d, d->name) + ";";
+}
 
 void emit_members(CxxTypeDesc* cls, std::vector<std::string>& out, int depth);
 
@@ -266,7 +298,14 @@ void emit_decl(CxxDecl* d, std::vector<std::string>& out, int depth)
                             d->scope->data && d->scope->class_data()->class_key == 3;
   const std::string check = "check_" + std::to_string(++g_check);
   if (member) {
-    // Members are checked through pointers to members of the emitted type.
+    // Members are checked through pointers to members of the emitted type
+    // (C has none); a member of an unnamed type cannot be named.
+    CxxTypeDesc* tag = t;
+    while (tag && (tag->kind == CXX_POINTER || tag->kind == CXX_ARRAY || tag->kind == CXX_QUALIFIER))
+      tag = cxx_type_target(tag);
+    if (g_c_mode || (tag && (tag->kind == CXX_CLASS || tag->kind == CXX_UNION || tag->kind == CXX_ENUM) &&
+                     !cxx_tag_name(tag)))
+      return;
     if (d->flags & (CXX_FLAG_TYPEDEF | CXX_FLAG_FRIEND) || d->value ||
         d->name == cxx_tag_name(d->scope) || d->name[0] == '~' || std::strncmp(d->name, "operator", 8) == 0)
       return;
@@ -275,10 +314,7 @@ void emit_decl(CxxDecl* d, std::vector<std::string>& out, int depth)
     const std::string cls = qualified_tag(d->scope);
     const bool is_static = d->flags & CXX_FLAG_STATIC;
     if (t->kind == CXX_FUNCTION) {
-      std::string fp, fm, fs;
-      cxx_type_to_text_chained(t, fp, fm, fs, 0, "", 0, 0, 0, nullptr);
-      text = fp + " (" + (is_static ? "" : cls + "::") + "*" + check + ")" + fs + " = &" + cls +
-             "::" + d->name + ";";
+      text = function_pointer_check(d, check, is_static ? std::string() : cls);
     } else if (is_static) {
       text = p + " " + m + "*" + check + s + " = &" + cls + "::" + d->name + ";";
       // A pointer to an array element type needs the declarator in parentheses.
@@ -291,8 +327,18 @@ void emit_decl(CxxDecl* d, std::vector<std::string>& out, int depth)
     return;
   }
   if (is_typedef_name(d)) {
+    // A typedef of an unnamed class names a type no other text can name.
+    CxxTypeDesc* target = d->type->typedef_data()->target;
+    while (target && target->kind == CXX_QUALIFIER && target->data)
+      target = target->qualifier_data()->target;
+    if (target && (target->kind == CXX_CLASS || target->kind == CXX_UNION || target->kind == CXX_ENUM) &&
+        !cxx_tag_name(target))
+      return;
     cxx_decl_to_text(d, text, d->name, CXX_MODE_PLAIN, 0, 0, "", "");
   } else if (t->kind == CXX_FUNCTION) {
+    // A redeclaration with other parameters would be an overload: the
+    // pointer check before it must find the very signature.
+    g_pointer_checks.push_back(function_pointer_check(d, check));
     cxx_decl_to_text(d, text, d->name, CXX_MODE_PROTOTYPE, 0, 0, "", "");
     if (!text.empty() && text.back() != ';')
       text += ";";
@@ -365,6 +411,8 @@ void emit_checks(CxxSymbolTable& table)
                       qualified(d, d->name) + " == " + std::to_string(cxx_enumerator_value(n)) +
                       "LL) ? 1 : -1];");
   });
+  for (const std::string& line : g_pointer_checks)
+    std::printf("%s\n", line.c_str());
   for (const std::string& line : out)
     std::printf("%s\n", line.c_str());
 }
@@ -385,6 +433,8 @@ int main(int argc, char** argv)
       defs.push_back(a[2] ? a + 2 : argv[++i]);
     else if (!std::strcmp(a, "-list") || !std::strcmp(a, "-oracle") || !std::strcmp(a, "-emit"))
       mode = a;
+    else if (!std::strcmp(a, "-emit-c"))
+      mode = "-emit", g_c_mode = true;
     else if (!std::strcmp(a, "-stub"))
       stub = 1;
     else if (a[0] != '-' && !file)
