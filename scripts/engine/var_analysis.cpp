@@ -465,28 +465,11 @@ bool check_values(TestedVariable& v, bool structure, bool ranged, int field,
                   const std::string& clauses, bool& generate)
 {
   generate = false;
+  if (!ptu_check_element_forms(v, structure, ranged))
+    return false;
   if (!structure) {
-    if (ranged || v.init_from) {
-      generate = true;
-      return true;
-    }
-    auto written_as_list = [](const std::string& t) {
-      return !t.empty() && (t[0] == '[' || t[0] == '{');
-    };
-    if (written_as_list(v.init) && !v.init_in) {
-      ptu_error("LISTEINIT", v.init);
-      return false;
-    }
-    if (written_as_list(v.ev) && !v.ev_in) {
-      ptu_error("LISTEINIT", v.ev);
-      return false;
-    }
     generate = true;
     return true;
-  }
-  if (v.min_given || v.max_given || v.delta_kind != 0 || v.init_in || v.init_from || v.ev_in) {
-    ptu_error("AUTOSTRUC", "");
-    return false;
   }
   for (std::string* text : {&v.init, &v.ev}) {
     *text = ptu_constant_or_text(*text);
@@ -500,17 +483,7 @@ bool check_values(TestedVariable& v, bool structure, bool ranged, int field,
     }
     *text = item;
   }
-  if (v.ev_shown || v.init_absent) {
-    if (v.ev.empty() && v.init_absent)
-      v.ev_shown = true;
-    if (v.init.empty() && v.ev_shown)
-      v.init_absent = true;
-    generate = true;
-  } else if (v.init.empty() == v.ev.empty()) {
-    generate = !v.ev.empty();
-  } else if (v.ev != "INIT" && v.ev != "init") {
-    ptu_warning("INVAOMISE", clauses);
-  }
+  generate = ptu_structure_element_generated(v, clauses);
   return true;
 }
 
@@ -609,6 +582,47 @@ bool ptu_clause_delta(TestedVariable& v, const std::string& value)
 bool ptu_check_value_forms(TestedVariable& v, const std::string& designator)
 {
   return check_clauses(v, designator);
+}
+
+bool ptu_check_element_forms(const TestedVariable& v, bool structure, bool ranged)
+{
+  if (!structure) {
+    if (ranged || v.init_from)
+      return true;
+    auto written_as_list = [](const std::string& t) {
+      return !t.empty() && (t[0] == '[' || t[0] == '{');
+    };
+    if (written_as_list(v.init) && !v.init_in) {
+      ptu_error("LISTEINIT", v.init);
+      return false;
+    }
+    if (written_as_list(v.ev) && !v.ev_in) {
+      ptu_error("LISTEINIT", v.ev);
+      return false;
+    }
+    return true;
+  }
+  if (v.min_given || v.max_given || v.delta_kind != 0 || v.init_in || v.init_from || v.ev_in) {
+    ptu_error("AUTOSTRUC", "");
+    return false;
+  }
+  return true;
+}
+
+bool ptu_structure_element_generated(TestedVariable& v, const std::string& clauses)
+{
+  if (v.ev_shown || v.init_absent) {
+    if (v.ev.empty() && v.init_absent)
+      v.ev_shown = true;
+    if (v.init.empty() && v.ev_shown)
+      v.init_absent = true;
+    return true;
+  }
+  if (v.init.empty() == v.ev.empty())
+    return !v.ev.empty();
+  if (v.ev != "INIT" && v.ev != "init")
+    ptu_warning("INVAOMISE", clauses);
+  return false;
 }
 
 // --- Designator parts. ---

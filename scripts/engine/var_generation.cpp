@@ -602,6 +602,11 @@ void ptu_gen_value_count_record(const VarStatement& statement)
     texts().range_count(number, low, high, step);
 }
 
+std::string ptu_display_form(const TestedVariable& v, bool with_pointers)
+{
+  return display_form(v, with_pointers);
+}
+
 void ptu_set_location_written(bool written) { location_written = written; }
 
 bool ptu_location_written() { return location_written; }

@@ -109,6 +109,13 @@ bool ptu_clause_delta(TestedVariable& v, const std::string& value);
 // The consistency of the clauses of a variable (INITABSEN, NOMVARINC,
 // VAMIMAABS, VAMINABSE, VAMAXABSE, DELMINMAX, VA_MINMAX, MINMAXDEL, TYPEIFROM).
 bool ptu_check_value_forms(TestedVariable& v, const std::string& designator);
+// The forms an element may take: a list written as a plain value (LISTEINIT)
+// outside a structure, a bound, a delta or a dynamic list in a structure
+// (AUTOSTRUC).
+bool ptu_check_element_forms(const TestedVariable& v, bool structure, bool ranged);
+// Whether an element of a structure is generated from its share of the
+// INIT and EV texts (INVAOMISE when only one of them has one).
+bool ptu_structure_element_generated(TestedVariable& v, const std::string& clauses);
 // Wraps a name holding an operator character in parentheses.
 std::string ptu_parenthesize_operator_name(const std::string& name);
 
@@ -151,6 +158,9 @@ void ptu_emit_mode(ModeWrapper mode, bool open, int number);
 
 // --- Description records. ---
 
+// The format field of a V record ("FORM=" with N or C and the display letter
+// and size; `with_pointers` for pointers too, as in V records).
+std::string ptu_display_form(const TestedVariable& v, bool with_pointers);
 // The E12 and V records of every element of a variable.
 void ptu_gen_var_records(const VarStatement& statement, const std::string& prefix, int depth);
 // The A record of an array generated whole.
