@@ -131,41 +131,15 @@ bool check_element(TestedVariable& v, bool structured, bool ranged, bool is_cons
     ptu_warning("CONSTINIT", designator);
     v.init_absent = true;
   }
-  if (!structured) {
-    if (!ranged && !v.init_from) {
-      auto written_as_list = [](const std::string& t) {
-        return !t.empty() && (t[0] == '[' || t[0] == '{');
-      };
-      if (written_as_list(v.init) && !v.init_in) {
-        ptu_error("LISTEINIT", v.init);
-        return false;
-      }
-      if (written_as_list(v.ev) && !v.ev_in) {
-        ptu_error("LISTEINIT", v.ev);
-        return false;
-      }
-    }
-    generate = true;
-    return true;
-  }
-  if (v.min_given || v.max_given || v.delta_kind != 0 || v.init_in || v.init_from || v.ev_in) {
-    ptu_error("AUTOSTRUC", "");
+  if (!ptu_check_element_forms(v, structured, ranged))
     return false;
-  }
-  if (v.ev_shown || v.init_absent) {
-    if (v.ev.empty() && v.init_absent)
-      v.ev_shown = true;
-    if (v.init.empty() && v.ev_shown)
-      v.init_absent = true;
+  if (!structured)
     generate = true;
-  } else if (!v.init_given) {
+  else if (!v.init_given && !v.ev_shown)
     // Only checks are asked for: the members with an expected value.
     generate = !v.ev.empty();
-  } else if (v.init.empty() == v.ev.empty()) {
-    generate = !v.ev.empty();
-  } else if (v.ev != "INIT" && v.ev != "init") {
-    ptu_warning("INVAOMISE", clauses);
-  }
+  else
+    generate = ptu_structure_element_generated(v, clauses);
   return true;
 }
 

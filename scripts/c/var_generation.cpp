@@ -350,25 +350,6 @@ bool dynamic_lists(TestedVariable& v, bool& usable)
 
 // --- Description records. ---
 
-// "FORM=" with N (shown) or C (checked), then the letter and size of the display.
-std::string format_field(const TestedVariable& v, bool with_pointers)
-{
-  std::string form = std::string("FORM=") + (v.ev_shown ? "N" : "C");
-  const int size = std::abs(v.size);
-  if (v.type_class == 0 || (with_pointers && v.type_class == 6)) {
-    if (v.display_format >= 0 && v.display_format <= 3)
-      form += "HDBU"[v.display_format] + n(size);
-    else if (v.display_format == 6)
-      form += (v.size < 0 ? "D" : "U") + n(size);
-  } else if (v.type_class == 3) {
-    if (v.display_format == 4)
-      form += "F" + n(size);
-    else if (v.display_format == 5)
-      form += "E" + n(size);
-  }
-  return form;
-}
-
 // The INIT part and the expected part of a V or A record.
 bool record_parts(TestedVariable& v, std::string& init_part, std::string& expected)
 {
@@ -417,7 +398,7 @@ void describe_scalar(const std::string& written, TestedVariable v)
     if (record_parts(v, init_part, expected)) {
       if (!ptu_location_written())
         ptu_tdc_write("E12 " + n(ptu_script_file_index()) + " " + n(ptu_current_line()));
-      ptu_tdc_write_long("V" + n(ptu_item_number()) + " " + element + " RA=" + format_field(v, true) +
+      ptu_tdc_write_long("V" + n(ptu_item_number()) + " " + element + " RA=" + ptu_display_form(v, true) +
                          "," + init_part + expected + ",");
     } else if (ptu_error_count() == errors) {
       ptu_error("TYPEINCOM", element);
@@ -592,7 +573,7 @@ void ptuc_describe_whole_var(const VarStatement& statement, const std::string& d
   TestedVariable v = statement.var;
   std::string init_part, expected;
   if (record_parts(v, init_part, expected))
-    ptu_tdc_write_long("A" + n(ptu_item_number()) + " " + designator + " RA=" + format_field(v, false) +
+    ptu_tdc_write_long("A" + n(ptu_item_number()) + " " + designator + " RA=" + ptu_display_form(v, false) +
                        "," + init_part + expected);
   else if (ptu_error_count() == errors)
     ptu_error("TYPEINCOM", designator);

@@ -8,6 +8,7 @@
 #include "foundation/textlib.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/statements.h"
+#include "scripts/c/tests/setup.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,7 @@ namespace {
 
 class ScriptPreprocessor : public ::testing::Test {
 protected:
-  static void SetUpTestSuite()
-  {
-    setenv("DVW_NO_USR_INCLUDE", "1", 1);
-    unsetenv("DVUTGT");
-    unsetenv("DVLTGT");
-    msg_load_modbas_catalogue();
-    msg_load_bibli_catalogue();
-    msg_load_anaccpp_catalogue();
-    msg_load_prepro_catalogue();
-    ptuc_pp_init(true, false, {"FROM_COMMAND=7"}, {});
-  }
+  static void SetUpTestSuite() { ptuc_test_setup({"FROM_COMMAND=7"}); }
 };
 
 TEST_F(ScriptPreprocessor, NativeDeclarationFaultsNameTheirScriptLines)

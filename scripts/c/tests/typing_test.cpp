@@ -4,14 +4,13 @@
 #include "scripts/c/typing.h"
 
 #include "analysis/c/cana_expr.h"
-#include "foundation/messages.h"
 #include "scripts/c/analysis.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/statements.h"
+#include "scripts/c/tests/setup.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -20,14 +19,7 @@ class CTyping : public ::testing::Test {
 protected:
   static void SetUpTestSuite()
   {
-    setenv("DVW_NO_USR_INCLUDE", "1", 1);
-    unsetenv("DVUTGT");
-    unsetenv("DVLTGT");
-    msg_load_modbas_catalogue();
-    msg_load_bibli_catalogue();
-    msg_load_anaccpp_catalogue();
-    msg_load_prepro_catalogue();
-    ptuc_pp_init(true, false, {}, {});
+    ptuc_test_setup({});
     ptu_set_current_file("t.ptu");
     ptu_set_current_line(1);
     ptuc_parse_declarations(
