@@ -497,7 +497,8 @@ bool ptuc_gen_var(const VarStatement& statement, std::size_t at, const std::stri
   {
     const Dimensions dims(copy, at);
     for (std::string* text : {&v.init, &v.ev, &v.min, &v.max, &v.delta}) {
-      if ((text == &v.init && v.init_in) || (text != &v.init && v.ev_in) || text->empty())
+      const bool list = text == &v.init ? v.init_in || v.init_from : v.ev_in;
+      if (list || text->empty())
         continue;
       const std::string expanded = ptuc_preprocessed(*text);
       if (!expanded.empty())
