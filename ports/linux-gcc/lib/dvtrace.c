@@ -19,6 +19,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -74,8 +75,36 @@ struct _dvp_parse {
   unsigned long long globals, deep_globals, bytes;
 };
 
+/* The counts of a thread, added to the process's when the thread ends and,
+   for the thread that ends the process, at its end: a thread still running
+   then loses its own. */
+static __thread unsigned long long dvl_thread_counts[C_COUNTS];
+static __thread int dvl_thread_known;
+static __thread unsigned long dvl_thread_max_depth;
+static pthread_key_t dvl_thread_key;
+static pthread_once_t dvl_thread_key_once = PTHREAD_ONCE_INIT;
+
+static void dvl_flush(void *unused) {
+  int c;
+  (void)unused;
+  for (c = 0; c < C_COUNTS; ++c) {
+    if (!dvl_thread_counts[c]) continue;
+    __atomic_fetch_add(&dvl_counts[c], dvl_thread_counts[c], __ATOMIC_RELAXED);
+    dvl_thread_counts[c] = 0;
+  }
+}
+
+static void dvl_make_thread_key(void) {
+  pthread_key_create(&dvl_thread_key, dvl_flush);
+}
+
 static void dvl_count(enum dvl_count which) {
-  __atomic_fetch_add(&dvl_counts[which], 1, __ATOMIC_RELAXED);
+  if (!dvl_thread_known) {
+    dvl_thread_known = 1;
+    pthread_once(&dvl_thread_key_once, dvl_make_thread_key);
+    pthread_setspecific(dvl_thread_key, &dvl_thread_known);
+  }
+  ++dvl_thread_counts[which];
 }
 
 static void dvl_lock(int *lock) {
@@ -141,16 +170,19 @@ static void dvl_pop(struct _dvl_frame *frame) {
 }
 
 void _dvl_stack_in(struct _dvl_frame *frame, const struct _dvl_trace *trace, unsigned long routine) {
-  unsigned long long depth, seen;
+  unsigned long long seen;
   frame->state = 0;
   frame->trace = trace;
   frame->routine = routine;
   frame->index = dvl_stack.depth;
   if (frame->index < DVL_STACK_CAPACITY) dvl_stack.frames[frame->index] = frame;
-  depth = ++dvl_stack.depth;
-  seen = __atomic_load_n(&dvl_counts[C_MAX_DEPTH], __ATOMIC_RELAXED);
-  while (depth > seen &&
-         !__atomic_compare_exchange_n(&dvl_counts[C_MAX_DEPTH], &seen, depth, 1, __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
+  if (++dvl_stack.depth > dvl_thread_max_depth) {
+    dvl_thread_max_depth = dvl_stack.depth;
+    seen = __atomic_load_n(&dvl_counts[C_MAX_DEPTH], __ATOMIC_RELAXED);
+    while (dvl_thread_max_depth > seen &&
+           !__atomic_compare_exchange_n(&dvl_counts[C_MAX_DEPTH], &seen, dvl_thread_max_depth, 1, __ATOMIC_RELAXED,
+                                        __ATOMIC_RELAXED)) {
+    }
   }
   dvl_count(C_STACK_IN);
   frame->counts = dvl_routine(trace, routine);
@@ -225,6 +257,7 @@ int _dvp_line_offset(struct _dvl_frame *frame, long offset) {
 void _dvp_link_globals(struct _dvp_globals *globals) {
   int expected = 0;
   struct _dvp_globals *head;
+  if (__atomic_load_n(&globals->linked, __ATOMIC_ACQUIRE)) return;
   if (!__atomic_compare_exchange_n(&globals->linked, &expected, 1, 0, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) return;
   head = __atomic_load_n(&dvp_files, __ATOMIC_ACQUIRE);
   do {
@@ -341,6 +374,7 @@ __attribute__((destructor)) static void dvl_at_exit(void) {
   unsigned long i;
   int c;
   if (!path || !*path) return;
+  dvl_flush(0);
   for (g = __atomic_load_n(&dvp_files, __ATOMIC_ACQUIRE); g; g = g->next) g->parse(&parse);
   dvl_counts[C_GLOBALS] = parse.globals;
   dvl_counts[C_DEEP_GLOBALS] = parse.deep_globals;

@@ -1,0 +1,60 @@
+#!/bin/sh
+# Tracing, memory and performance profiling on the SQLite amalgamation: the
+# time dravocc1 takes to instrument it (-TRACE -MEMPRO -PERFPRO) against gcc
+# -O0 -c of the same file, and the run time of a small SQL workload built
+# with the probes and the port's runtime (its shadow stacks, checks and
+# counts) against the plain build; the calls it pushed and the deepest
+# stack come from the runtime's summary.
+#
+#   bench/trace-sqlite.sh [BUILD-DIR]      (default: build)
+set -eu
+. "$(dirname "$0")/dravocc1-common.sh"
+LIB="$DVLTGT/lib"
+SQLITE=$("$ROOT/build-aux/fetch-sqlite" 2>/dev/null) || { echo "SQLite amalgamation not available" >&2; exit 1; }
+cd "$WORK"
+cp "$SQLITE/sqlite3.c" .
+DRIVER="$ROOT/instrument/c/tests/coverage/sqlite_run.c"
+CC="gcc -std=gnu11 -w -O0 -I$SQLITE"
+
+ratio() {
+  perl -e 'printf "%.2f", $ARGV[0] / ($ARGV[1] || 1e-9)' "$1" "$2"
+}
+
+$CC -E sqlite3.c -o sqlite3.i
+lines=$(wc -l < sqlite3.i)
+t_cc1=$(best 5 "$CC1" sqlite3.i sqlite3_tr.c dvct.def -TRACE -MEMPRO -PERFPRO)
+t_gcc=$(best 3 $CC -c sqlite3.c -o plain.o)
+echo "instrumenting sqlite3.c ($lines preprocessed lines, $(grep -c '^MS ' sqlite3.tsf) routines)"
+printf "  %-42s %8s s\n" "dravocc1 -TRACE -MEMPRO -PERFPRO" "$t_cc1"
+printf "  %-42s %8s s\n" "gcc -O0 -c" "$t_gcc"
+printf "  %-42s %8s\n" "ratio" "$(ratio "$t_cc1" "$t_gcc")"
+
+$CC -c sqlite3_tr.c -o traced.o
+$CC "$DRIVER" plain.o -o plain -lm -lpthread -ldl
+$CC "$DRIVER" traced.o "$LIB/dvtrace.c" -o traced -lm -lpthread -ldl
+
+# A workload of inserts, indexes, joins, aggregates and updates.
+cat > work.sql <<'SQL'
+CREATE TABLE t(a INTEGER PRIMARY KEY, b TEXT, c REAL, d INTEGER);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)
+INSERT INTO t(b, c, d) SELECT 'row' || i, i * 0.25, i % 97 FROM n;
+CREATE INDEX td ON t(d);
+CREATE TABLE u AS SELECT d, count(*) AS n, sum(c) AS s FROM t GROUP BY d;
+SELECT count(*), sum(n), round(sum(s), 2) FROM u;
+SELECT t.d, count(*) FROM t JOIN u ON u.d = t.d WHERE t.a % 1000 = 0 GROUP BY t.d ORDER BY 2 DESC LIMIT 3;
+UPDATE t SET c = c * 2 WHERE d < 10;
+DELETE FROM t WHERE a % 3 = 0;
+SELECT count(*), max(b), min(c) FROM t;
+SQL
+
+t_plain=$(best 3 ./plain work.sql)
+t_traced=$(best 3 ./traced work.sql)
+DVL_TRACE_SUMMARY=$WORK/summary.txt ./traced work.sql > /dev/null
+calls=$(sed -n 's/^stack-in //p' summary.txt)
+deepest=$(sed -n 's/^max-depth //p' summary.txt)
+faults=$(sed -n 's/^faults //p' summary.txt)
+echo "running an SQL workload (200000 rows): $calls calls, $deepest deep at most, $faults faults"
+printf "  %-42s %8s s\n" "plain -O0" "$t_plain"
+printf "  %-42s %8s s\n" "tracing and profiling probes" "$t_traced"
+printf "  %-42s %8s\n" "probes / plain" "$(ratio "$t_traced" "$t_plain")"
+printf "  %-42s %8s ns\n" "per call" "$(perl -e 'printf "%.0f", ($ARGV[0] - $ARGV[1]) * 1e9 / ($ARGV[2] || 1)' "$t_traced" "$t_plain" "$calls")"
