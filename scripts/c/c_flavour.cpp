@@ -152,6 +152,9 @@ void finish_program(bool any_service)
     ptuc_preprocess_end();
     if (!ptu_settings().symbtab.empty())
       ptuc_write_symbol_listing(ptu_settings().command_echo);
+    // The declarations get their own types back from FORMAT.
+    for (int level = 3; level >= 0; --level)
+      ptuc_undo_level_bindings(level);
   }
 }
 
