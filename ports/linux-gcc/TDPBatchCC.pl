@@ -1,10 +1,12 @@
 #!/usr/bin/perl
 # TDPBatchCC.pl <env_dravocc.pl>: builds the runtime object of the linux-gcc
-# port for a program instrumented by a compiler driver. The settings script
-# says which probes the program holds; every runtime source they need is
-# compiled with the port's compiler (tp.ini) and the settings' flags, and the
-# objects are joined into one, written under a temporary name and renamed,
-# so that builds running side by side never read a half-written object.
+# port. The settings script says which probes the program holds (written by
+# a compiler driver at link time) and, for a component test, that the test
+# harness runtime of its language goes in too ($DVUMODE, $TDP_LANGUAGE,
+# written by UnitTesting.pl). Every runtime source needed is compiled with
+# the port's compiler (tp.ini) and the settings' flags, and the objects are
+# joined into one, written under a temporary name and renamed, so that
+# builds running side by side never read a half-written object.
 #
 # Output: $DVL_SHARED_TDP when set, else <$DRAVOOBJ or .>/TP.<$OBJEXT>.
 # Exit status 0 on success, 1 with a message on standard error otherwise.
@@ -13,19 +15,25 @@ use warnings;
 use File::Basename qw(dirname);
 use File::Spec;
 use File::Temp qw(tempdir);
+use FindBin;
 use Text::ParseWords qw(shellwords);
+use lib "$FindBin::RealBin/lib/perl";
+use DvPort::TpIni qw(read_strings);
 
-# The runtime sources (in lib/) that each probe switch of the settings script
+# The runtime sources (in lib/) that each switch of the settings script
 # needs, in link order; a source needed by several switches is built once.
+# The harness runtime depends on the language of the test harness.
 my @RUNTIME = (
   [ DVCMODE => 'dvcov.c' ],
   [ DVTMODE => 'dvtrace.c' ],
   [ DVPMODE => 'dvtrace.c' ],
   [ DVQMODE => 'dvtrace.c' ],
+  [ DVUMODE => 'dvrun_rio.c' ],
+  [ DVUMODE => sub { $_[0] eq 'CPP' ? 'dvrun_cpp.cpp' : 'dvrun_c.c' } ],
 );
 
 our ($INIFILE, $OBJEXT, $NAME, $DVCMODE, $DVC_INFORMATION, $DVKMODE, $DVPMODE, $DVQMODE, $DVL_CLOCK_KIND,
-     $DVTMODE, $CC, $CFLAGS, $CPPFLAGS, $DEFINES, $INCLUDE_PATHS);
+     $DVTMODE, $DVUMODE, $TDP_LANGUAGE, $CC, $CFLAGS, $CPPFLAGS, $DEFINES, $INCLUDE_PATHS);
 
 sub fail { print STDERR "TDPBatchCC: @_\n"; exit 1; }
 
@@ -44,13 +52,17 @@ $settings = File::Spec->rel2abs($settings);
 # The settings script may set DRAVOSTUDIO_VERBOSE itself.
 $verbose ||= defined $ENV{DRAVOSTUDIO_VERBOSE};
 
-my %ini = read_tp_ini(File::Spec->catfile($port, $INIFILE // 'tp.ini'));
+my $ini_file = File::Spec->catfile($port, $INIFILE // 'tp.ini');
+fail("cannot read $ini_file") unless -r $ini_file;
+my %ini = read_strings($ini_file);
 my $objext = defined $OBJEXT && $OBJEXT ne '' ? $OBJEXT : ($ini{OBJEXT} // 'o');
 my $target = $ENV{DVL_SHARED_TDP};
 $target = File::Spec->catfile(defined $ENV{DRAVOOBJ} && $ENV{DRAVOOBJ} ne '' ? $ENV{DRAVOOBJ} : '.', "TP.$objext")
   unless defined $target && $target ne '';
+my $language = defined $TDP_LANGUAGE && uc $TDP_LANGUAGE eq 'CPP' ? 'CPP' : 'C';
 
 my @cc = shellwords(defined $CC && $CC ne '' ? $CC : ($ini{TDP_CC} // 'gcc'));
+my @cxx = shellwords($ini{TDP_CXX} // 'g++');
 # The C runtime options of a Visual C++ build (/MD, /MTd ...) have no gcc counterpart.
 my @flags = grep { !m{^[/-]M[LTD]d?$} } map { shellwords($_ // '') } $ini{TDP_CFLAGS}, $ini{DEFAULT_CFLAGS}, $CFLAGS,
   $CPPFLAGS;
@@ -66,6 +78,7 @@ my (@sources, %seen);
   for my $entry (@RUNTIME) {
     my ($switch, $file) = @$entry;
     next unless ${"main::$switch"};
+    $file = $file->($language) if ref $file;
     next if $seen{$file}++;
     my $path = File::Spec->catfile($port, 'lib', $file);
     fail("runtime source $path not found (needed by $switch)") unless -f $path;
@@ -87,7 +100,7 @@ unless (@sources) {
 my @objects;
 for my $i (0 .. $#sources) {
   my $object = File::Spec->catfile($work, "part$i.$objext");
-  run(@cc, @flags, '-c', $sources[$i], '-o', $object);
+  run(($sources[$i] =~ /\.cpp\z/ ? @cxx : @cc), @flags, '-c', $sources[$i], '-o', $object);
   push @objects, $object;
 }
 my $partial = File::Spec->catfile($work, "TP.$objext");
@@ -106,20 +119,4 @@ sub run {
   system { $command[0] } @command;
   fail("cannot start $command[0]: $!") if $? == -1;
   fail("$command[0] failed (status " . ($? >> 8) . ")") if $? != 0;
-}
-
-# The string entries of a target package file (one entry a line, "#" and
-# "//" comments, &#XX; escapes in strings); other entries are skipped.
-sub read_tp_ini {
-  my ($file) = @_;
-  my %entries;
-  open my $fh, '<', $file or fail("cannot read $file: $!");
-  while (my $line = <$fh>) {
-    next unless $line =~ /^\s*([A-Za-z_]\w*)\s*=\s*"([^"]*)"\s*(?:(?:#|\/\/).*)?$/;
-    my ($key, $value) = ($1, $2);
-    $value =~ s/&#([0-9A-Fa-f]{2});/chr(hex $1)/ge;
-    $entries{$key} = $value;
-  }
-  close $fh;
-  return %entries;
 }

@@ -1,0 +1,41 @@
+#!/usr/bin/perl
+# Source.pl <environment file> <item name>: the build of a source node of the
+# linux-gcc port. Stage c compiles the source ($FILENAME) into an object in
+# the intermediate directory: through the port's compiler driver, which
+# instruments it, when the node is instrumented ($CODE_INSERTION) and a
+# runtime analysis is on; with the native compiler otherwise. The object and
+# the coverage description are noted in the studio log. Exit status 0 when
+# the stage ran (or was not selected).
+use strict;
+use warnings;
+use File::Basename qw(basename dirname);
+use File::Spec;
+use FindBin;
+use lib "$FindBin::RealBin/lib/perl";
+use DvPort::Node;
+
+my $node = DvPort::Node->start('Source.pl');
+my $source = $node->value('FILENAME');
+$node->fail('no source file given ($FILENAME)') if $source eq '';
+
+if ($node->stage('c')) {
+  $node->fail("the source file $source does not exist") unless -f $source;
+  my $language = $node->source_language($source);
+  my $intdir = $node->directory('INTDIR');
+  (my $base = basename($source)) =~ s/\.[^.]*\z//;
+  my $object = File::Spec->catfile($intdir, "$base." . $node->object_extension);
+  my $fdc = File::Spec->catfile($intdir, "$base.fdc");
+  my @native = ($node->compiler($language), '-c', $source,
+                $node->compile_options($language, dirname(File::Spec->rel2abs($source))), '-o', $object);
+  my @analyses = $node->value('CODE_INSERTION') eq '0' ? () : $node->analysis_options;
+  my @command = @analyses ? ($node->driver, @analyses, "-FDCDIR=$intdir", '--', @native) : @native;
+  # A description left by an earlier build would be merged with the new one.
+  unlink $fdc if @analyses;
+  $node->note(@analyses ? "instrumenting and compiling $source" : "compiling $source");
+  my $status = $node->run({ DVL_TMP_DIR => $intdir }, @command);
+  $node->fail(($analyses[0] ? 'the compiler driver' : 'the compiler') . " ended with status $status") if $status != 0;
+  $node->produced(OBJ => $object);
+  $node->produced(FDC => $fdc) if @analyses && -f $fdc;
+}
+
+$node->finish;

@@ -1,0 +1,52 @@
+#!/usr/bin/perl
+# TestScript.pl <environment file> <item name>: the build of a component-test
+# script node of the linux-gcc port. Stage p compiles the script ($FILENAME)
+# into a test harness and its test description with the script compiler of
+# the node's language; stage c compiles the harness into an object. Every
+# file made is noted in the studio log. Exit status 0 when the stages ran.
+use strict;
+use warnings;
+use File::Basename qw(dirname);
+use File::Spec;
+use FindBin;
+use lib "$FindBin::RealBin/lib/perl";
+use DvPort::Node;
+
+my $node = DvPort::Node->start('TestScript.pl');
+my $script = $node->value('FILENAME');
+$node->fail('no test script given ($FILENAME)') if $script eq '';
+my $language = $node->value('TDP_LANGUAGE') eq 'CPP' ? 'CPP' : 'C';
+my $files = $node->test_files($language);
+my $script_dir = dirname(File::Spec->rel2abs($script));
+
+if ($node->stage('p')) {
+  $node->fail("the test script $script does not exist") unless -f $script;
+  my @command = ($node->tool($language eq 'CPP' ? 'dravopreproCPP' : 'dravopreproC'), $script, $files->{harness},
+                 $node->directory('INTDIR'));
+  push @command, "-STUDIO_LOG=" . $node->value('LOGFILENAME') if $node->value('LOGFILENAME') ne '';
+  push @command, map { "-INCL=$_" } $script_dir, $node->list('INCLUDE_DIR_LIST');
+  push @command, map { "-DEFINE=$_" } $node->list('GENERATION_CONDITION');
+  # The selection the user made in the studio, when there is one.
+  push @command, '-FAMILY=' . join(',', $node->list('VT_FAM_SELECTION')) if $node->list('VT_FAM_SELECTION');
+  push @command, '-TEST=' . join(',', $node->list('VT_ITEM_SELECTION')) if $node->list('VT_ITEM_SELECTION');
+  push @command, split ' ', $node->value('DVU_OPTIONS') if $node->number('DVU_IS_OPTION');
+  $node->note("compiling the test script $script");
+  my $status = $node->run(@command);
+  # 3: warnings only, accepted unless the node says to stop on them.
+  if ($status != 0 && !($status == 3 && $node->number('CONTONWARN'))) {
+    $node->fail("the script compiler ended with status $status");
+  }
+}
+
+if ($node->stage('c')) {
+  $node->fail("no test harness $files->{harness}: the script was not compiled") unless -f $files->{harness};
+  my @command = ($node->compiler($language), '-c', $files->{harness},
+                 $node->compile_options($language, $script_dir, File::Spec->catdir($node->port, 'lib')),
+                 '-o', $files->{object});
+  $node->note("compiling the test harness $files->{harness}");
+  my $status = $node->run(@command);
+  $node->fail("the compiler ended with status $status") if $status != 0;
+  $node->produced(OBJ => $files->{object});
+}
+
+$node->finish;

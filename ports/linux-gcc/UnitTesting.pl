@@ -1,0 +1,150 @@
+#!/usr/bin/perl
+# UnitTesting.pl <environment file> <item name>: the build and the run of a
+# component-testing node of the linux-gcc port. The node's children have
+# done stages p and c (TestScript.pl compiled the script and its harness,
+# Source.pl the sources); this script does the node's own stages:
+#
+#   t  the runtime object: TDPBatchCC.pl with the harness runtime of the
+#      node's language and the probe runtime of the analyses selected;
+#   l  the test program ($TESTPROGRAM_ABS) linked from @OBJECTS and the
+#      runtime, through the port's compiler driver when an analysis is on;
+#   e  the test program run in the node's directory, its results (.rio) and
+#      coverage trace ($DVC_TIO_NAME) noted in the studio log;
+#   r  the test report (.ro) and report data (.rod) by dravopostpro, and the
+#      coverage report by dravocov when coverage is on and it is installed.
+#
+# Exit status 0 when every selected stage completed, whatever the verdicts
+# of the tests; 1 when a stage could not be done.
+use strict;
+use warnings;
+use File::Basename qw(basename dirname);
+use File::Path qw(make_path);
+use File::Spec;
+use FindBin;
+use Text::ParseWords qw(shellwords);
+use lib "$FindBin::RealBin/lib/perl";
+use DvPort::Node;
+use DvPort::Perl qw(assign);
+use DvPort::Rod qw(read_rod);
+
+my $node = DvPort::Node->start('UnitTesting.pl');
+my $language = $node->value('TDP_LANGUAGE') eq 'CPP' ? 'CPP' : 'C';
+my $script = $node->value('UNITTESTING_TESTSCRIPTNAME');
+$node->fail('the node has no active test script ($UNITTESTING_TESTSCRIPTNAME)') if $script eq '';
+my $files = $node->test_files($language);
+my $intdir = $node->directory('INTDIR');
+my $runtime = File::Spec->catfile($intdir, 'TP.' . $node->object_extension);
+my $program = $node->value('TESTPROGRAM_ABS');
+$program = $node->value('TESTPROGRAM') if $program eq '';
+$program = File::Spec->catfile($intdir, file_name($node->value('NAME') || $node->item)) if $program eq '';
+$program = File::Spec->rel2abs($program);
+my @analyses = $node->analysis_options;
+
+build_runtime() if $node->stage('t');
+link_program() if $node->stage('l');
+run_program() if $node->stage('e');
+report() if $node->stage('r');
+$node->finish;
+
+# A node name made a file name, as the studio makes one.
+sub file_name {
+  my ($text) = @_;
+  $text =~ s{[/+*?~|,:"'`\s]}{_}g;
+  return $text;
+}
+
+sub build_runtime {
+  my $settings = File::Spec->catfile($intdir, 'env_tdp.pl');
+  open my $fh, '>', $settings or $node->fail("cannot write $settings: $!");
+  print $fh "# Runtime of a component test: the harness runtime and the probes' runtime.\n",
+    assign(INIFILE => $node->value('INIFILE') || 'tp.ini'), assign(OBJEXT => $node->object_extension),
+    assign(NAME => basename($program)), assign(DVUMODE => 1), assign(TDP_LANGUAGE => $language),
+    map({ assign($_ => $node->number($_)) } qw(DVCMODE DVC_INFORMATION DVKMODE DVPMODE DVQMODE DVL_CLOCK_KIND DVTMODE)),
+    assign(CFLAGS => $node->value('CFLAGS')), "1;\n";
+  close $fh or $node->fail("cannot write $settings: $!");
+  unlink $runtime;
+  $node->note("building the runtime of the port");
+  my $status = $node->run({ DVL_SHARED_TDP => $runtime }, $^X, File::Spec->catfile($node->port, 'TDPBatchCC.pl'),
+                          $settings);
+  $node->fail("the runtime build ended with status $status") if $status != 0;
+  unlink $settings;
+}
+
+sub link_program {
+  my @objects = $node->list('OBJECTS');
+  $node->fail('nothing to link: the node has no objects (@OBJECTS)') unless @objects;
+  for (@objects, $runtime) { $node->fail("$_ is missing: build the node's children and stage t first") unless -f $_ }
+  my @native = ($node->compiler($language), '-o', $program, @objects, shellwords($node->value('LDFLAGS')),
+                shellwords($node->value('LIBRARIES')));
+  unlink $program;
+  $node->note("linking the test program $program");
+  my $status = @analyses
+    ? $node->run({ DVL_NO_TDP_COMPILE => 'ON', DVL_SHARED_TDP => $runtime, DVL_TMP_DIR => $intdir },
+                 $node->driver, @analyses, '--', @native)
+    : $node->run(@native, $runtime);
+  $node->fail("the link ended with status $status") if $status != 0;
+  $node->produced(EXE => $program);
+}
+
+sub run_program {
+  $node->fail("no test program $program: build the node first") unless -f $program && -x _;
+  my $trace = coverage_trace();
+  unlink grep { defined } $files->{rio}, $trace;
+  $node->note("running the test program $program");
+  my %env = defined $trace ? (DVC_TIO_NAME => $trace) : ();
+  my $status = $node->run(\%env, $program, shellwords($node->value('ARGUMENTS')));
+  # A program that stops early still leaves the results of what it ran.
+  $node->warning("the test program ended with status $status") if $status != 0;
+  $node->error("the test program wrote no results ($files->{rio})") unless -f $files->{rio};
+  $node->produced(RIO => $files->{rio}) if -f $files->{rio};
+  $node->produced(TIO => $trace) if defined $trace && -f $trace;
+}
+
+# The coverage trace of the run, when coverage is on.
+sub coverage_trace {
+  return undef unless $node->number('DVCMODE');
+  my $trace = $node->value('DVC_TIO_NAME');
+  $trace = File::Spec->catfile($node->directory('OUTDIR'), file_name($node->item) . '.tio') if $trace eq '';
+  $trace = File::Spec->rel2abs($trace);
+  make_path(dirname($trace));
+  return $trace;
+}
+
+sub report {
+  my $outdir = $node->directory('OUTDIR');
+  my $name = File::Spec->catfile($outdir, file_name($node->value('NAME') || $node->item));
+  $node->fail("no test description $files->{tdc}: compile the test script first") unless -f $files->{tdc};
+  $node->fail("no results $files->{rio}: run the test first") unless -f $files->{rio};
+  my @command = ($node->tool('dravopostpro'), $files->{root}, $name);
+  push @command, '-STUDIO_LOG=' . $node->value('LOGFILENAME') if $node->value('LOGFILENAME') ne '';
+  push @command, shellwords($node->value('DVU_REPORT_OPTIONS')) if $node->number('DVU_IS_REPORT_OPTION');
+  $node->note("writing the test report $name.ro");
+  my $status = $node->run({ DRAVO_OPTION_RO => 1 }, @command);
+  # 3: warnings, among them failed tests.
+  $node->error("the report generator ended with status $status") unless $status == 0 || $status == 3;
+  summary("$name.rod") if -f "$name.rod";
+  coverage_report($name) if $node->number('DVCMODE');
+}
+
+sub summary {
+  my ($rod_file) = @_;
+  my $rod = eval { read_rod($rod_file) } or return $node->warning($@);
+  my $t = $rod->{totals};
+  $node->note(sprintf('%d test(s) correct, %d incorrect, %d empty', $t->{correct} // 0, $t->{incorrect} // 0,
+                      $t->{empty} // 0));
+  $node->warning("the test program stopped in test $rod->{stopped}") if defined $rod->{stopped};
+}
+
+sub coverage_report {
+  my ($name) = @_;
+  my $trace = coverage_trace();
+  my @descriptions = grep { -f } $node->list('FDCFILES');
+  return $node->note('coverage report: dravocov is not installed') unless $node->has_tool('dravocov');
+  return $node->warning('no coverage description (@FDCFILES): nothing was instrumented') unless @descriptions;
+  return $node->warning("no coverage trace $trace") unless -f $trace;
+  my $report = "${name}_coverage.txt";
+  $node->note("writing the coverage report $report");
+  my $status = $node->run($node->tool('dravocov'), @descriptions, $trace, "-OUTPUT=$report");
+  return $node->error("the coverage report generator ended with status $status") if $status != 0;
+  $node->produced(COV => $report);
+}
