@@ -3,6 +3,7 @@
 #include "instrument/c/fdc.h"
 
 #include "instrument/c/alpha.h"
+#include "instrument/c/desc_io.h"
 #include "instrument/c/messages.h"
 #include "instrument/c/paths.h"
 
@@ -157,58 +158,8 @@ void add_lines(std::string& line, uint32_t first, uint32_t last) {
 
 // ---- reading existing files ----
 
-// One line of the file in memory: its offset, its text without the line end.
-struct LineReader {
-  const std::string& data;
-  std::size_t offset = 0;
-
-  bool next(std::size_t* start, std::string_view* line) {
-    if (offset >= data.size()) return false;
-    *start = offset;
-    std::size_t nl = data.find('\n', offset);
-    std::size_t end = nl == std::string::npos ? data.size() : nl;
-    *line = std::string_view(data).substr(offset, end - offset);
-    if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
-    offset = nl == std::string::npos ? data.size() : nl + 1;
-    return true;
-  }
-};
-
 bool head_is(std::string_view line, const char* keyword) {
   return line.size() >= 2 && line[0] == keyword[0] && line[1] == keyword[1];
-}
-
-std::vector<std::string_view> words_of(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    std::size_t j = i;
-    while (j < line.size() && line[j] != ' ') ++j;
-    if (j > i) words.push_back(line.substr(i, j - i));
-    i = j;
-  }
-  return words;
-}
-
-// The quoted texts of a line, escapes undone.
-std::vector<std::string> quoted_of(std::string_view line) {
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != '"') continue;
-    std::string text;
-    for (++i; i < line.size() && line[i] != '"'; ++i) {
-      if (line[i] == '\\' && i + 1 < line.size()) {
-        ++i;
-        text += line[i] == 'n' ? '\n' : line[i];
-      } else {
-        text += line[i];
-      }
-    }
-    if (i >= line.size()) break;
-    texts.push_back(text);
-  }
-  return texts;
 }
 
 // Reads the lines of a section up to the one with the keyword.
@@ -255,38 +206,6 @@ std::size_t section_end(LineReader& reader) {
   }
   return reader.data.size();
 }
-
-bool read_file(const std::string& path, std::string* data, bool* exists) {
-  FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) {
-    *exists = errno != ENOENT;
-    return false;
-  }
-  *exists = true;
-  char chunk[1 << 16];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) data->append(chunk, n);
-  std::fclose(in);
-  return true;
-}
-
-// Holds an exclusive lock on a directory while a merge reads and replaces a file in it.
-class DirLock {
- public:
-  explicit DirLock(const std::string& file) {
-    std::string dir(file, 0, file.size() - path_basename(file).size());
-    if (dir.empty()) dir.push_back('.');
-    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd_ >= 0) while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
-  }
-  ~DirLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  DirLock(const DirLock&) = delete;
-  DirLock& operator=(const DirLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
 
 bool keep_section(const fdc_section& s, const fdc_file* f) {
   // Sections of other tools and versions are not ours to judge: they stay.

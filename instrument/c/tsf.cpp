@@ -3,6 +3,7 @@
 #include "instrument/c/tsf.h"
 
 #include "instrument/c/alpha.h"
+#include "instrument/c/desc_io.h"
 #include "instrument/c/fdc.h"
 #include "instrument/c/messages.h"
 #include "instrument/c/paths.h"
@@ -14,8 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <memory>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -158,70 +159,8 @@ void write_record(tsf_file* f, const std::string& text, bool checksum) {
 
 // ---- reading existing files ----
 
-bool read_file(const std::string& path, std::string* data, bool* missing) {
-  FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) {
-    *missing = errno == ENOENT;
-    return false;
-  }
-  char chunk[1 << 16];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) data->append(chunk, n);
-  std::fclose(in);
-  return true;
-}
-
-// The lines of a file in memory, with their offsets.
-struct Lines {
-  const std::string* data;
-  std::size_t offset = 0;
-
-  bool at_end() const { return offset >= data->size(); }
-
-  // The next line without its line end; its offset in `start`.
-  std::string_view next(std::size_t* start) {
-    *start = offset;
-    std::size_t nl = data->find('\n', offset);
-    std::size_t end = nl == std::string::npos ? data->size() : nl;
-    std::string_view line = std::string_view(*data).substr(offset, end - offset);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    offset = nl == std::string::npos ? data->size() : nl + 1;
-    return line;
-  }
-};
-
-// The blank-separated words of a line; the first is its keyword.
-std::vector<std::string_view> words_of(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    std::size_t j = i;
-    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-    if (j > i) words.push_back(line.substr(i, j - i));
-    i = j;
-  }
-  return words;
-}
-
 bool begins_with(std::string_view line, std::string_view head) {
   return line.substr(0, head.size()) == head;
-}
-
-// The first quoted text of a line, escapes undone.
-std::optional<std::string> quoted_of(std::string_view line) {
-  std::size_t i = line.find('"');
-  if (i == std::string_view::npos) return std::nullopt;
-  std::string text;
-  for (++i; i < line.size() && line[i] != '"'; ++i) {
-    if (line[i] == '\\' && i + 1 < line.size()) {
-      ++i;
-      text += line[i] == 'n' ? '\n' : line[i];
-    } else {
-      text += line[i];
-    }
-  }
-  if (i >= line.size()) return std::nullopt;
-  return text;
 }
 
 // What follows the closing quote of the first quoted text.
@@ -234,7 +173,7 @@ std::string_view after_quoted(std::string_view line) {
 
 struct BlockReader {
   std::string path;
-  Lines lines;
+  LineReader lines;
 
   void check(bool failed, int number) const {
     if (failed)
@@ -250,27 +189,33 @@ struct BlockReader {
     return n;
   }
 
-  // The keyword that starts the block's lines and the blocks after it.
+  // Whether a line's keyword is the one that starts the block's lines and the blocks after it.
   static bool starts_block(std::string_view line, std::string_view keyword) {
     std::vector<std::string_view> w = words_of(line);
     return !w.empty() && w[0] == keyword;
   }
 
-  // The next line of the block that begins with the head; the block ends at the
-  // next line whose keyword starts a block.
-  std::string_view expect(const char* head, std::string_view block_keyword) {
-    Lines probe = lines;
+  // The next line of the block that begins with one of the heads, the reader
+  // left after it; none when the block ends first (the reader stays).
+  std::optional<std::string_view> find(std::initializer_list<const char*> heads, std::string_view block_keyword) {
+    std::size_t saved = lines.offset;
     std::size_t start;
-    while (!probe.at_end()) {
-      std::string_view line = probe.next(&start);
+    std::string_view line;
+    while (lines.next(&start, &line)) {
       if (starts_block(line, block_keyword)) break;
-      if (begins_with(line, head)) {
-        lines = probe;
-        return line;
-      }
+      for (const char* head : heads)
+        if (begins_with(line, head)) return line;
     }
-    msg_fatal_error(tr_text("tsfE-Error", "%1 expected but not found in %2")
-                        .arg(QString::fromLatin1(head).trimmed(), qs(path)));
+    lines.offset = saved;
+    return std::nullopt;
+  }
+
+  std::string_view expect(const char* head, std::string_view block_keyword) {
+    std::optional<std::string_view> line = find({head}, block_keyword);
+    if (!line)
+      msg_fatal_error(tr_text("tsfE-Error", "%1 expected but not found in %2")
+                          .arg(QString::fromLatin1(head).trimmed(), qs(path)));
+    return *line;
   }
 
   // Decides what kind of block a DB line begins.
@@ -281,21 +226,11 @@ struct BlockReader {
     if (tracer.size() < 2 || tracer.front() != '"' || tracer.back() != '"' ||
         tracer.substr(1, tracer.size() - 2) != TSF_TRACER)
       return tsf_block::FOREIGN;
-    Lines probe = lines;
-    std::size_t start;
-    std::string_view us;
-    bool found = false;
-    while (!probe.at_end()) {
-      std::string_view line = probe.next(&start);
-      if (starts_block(line, "DB")) break;
-      if (begins_with(line, "US ") || begins_with(line, "ID ")) {
-        us = line;
-        found = begins_with(line, "US ");
-        break;
-      }
-    }
-    if (!found) return tsf_block::FOREIGN;
-    std::vector<std::string_view> w = words_of(us);
+    std::size_t saved = lines.offset;
+    std::optional<std::string_view> us = find({"US ", "ID "}, "DB");
+    lines.offset = saved;
+    if (!us || !begins_with(*us, "US ")) return tsf_block::FOREIGN;
+    std::vector<std::string_view> w = words_of(*us);
     check(w.size() < 2, 3);
     if (w[1] != g_settings.provider.value_or("")) return tsf_block::FOREIGN;
     check(w.size() < 3, 4);
@@ -310,12 +245,12 @@ struct BlockReader {
 
   void read_source(tsf_block* b) {
     std::string_view so = expect("SO ", "DB");
-    std::optional<std::string> path_text = quoted_of(so);
-    check(!path_text, 6);
+    std::vector<std::string> texts = quoted_of(so);
+    check(texts.empty(), 6);
     std::vector<std::string_view> rest = words_of(after_quoted(so));
     check(rest.empty(), 7);
     alpha *name, *dir;
-    file_name_keys(local8(*path_text).c_str(), &name, &dir);
+    file_name_keys(local8(texts.front()).c_str(), &name, &dir);
     b->name = alpha_view(name);
     b->dir = alpha_view(dir);
     b->mtime = static_cast<int64_t>(parse_decimal(rest[0]));
@@ -327,9 +262,9 @@ struct BlockReader {
 
   std::vector<tsf_block> read() {
     std::vector<tsf_block> blocks;
-    while (!lines.at_end()) {
-      std::size_t start;
-      std::string_view line = lines.next(&start);
+    std::size_t start;
+    std::string_view line;
+    while (lines.next(&start, &line)) {
       std::vector<std::string_view> w = words_of(line);
       check(w.empty(), 1);
       check(w[0] != "DB" && w[0] != "tsf", 2);
@@ -338,40 +273,22 @@ struct BlockReader {
       std::string_view keyword = w[0] == "DB" ? "DB" : "tsf";
       b.kind = keyword == "DB" ? classify(line) : tsf_block::FOREIGN;
       if (b.kind == tsf_block::OURS) read_source(&b);
-      std::size_t end = lines.data->size();
-      while (!lines.at_end()) {
-        std::size_t at;
-        Lines probe = lines;
-        if (starts_block(probe.next(&at), keyword)) {
+      // The block runs to the next line that starts one of its kind.
+      std::size_t end = lines.data.size();
+      std::size_t at;
+      std::string_view next;
+      for (std::size_t saved = lines.offset; lines.next(&at, &next); saved = lines.offset) {
+        if (starts_block(next, keyword)) {
           end = at;
+          lines.offset = saved;
           break;
         }
-        lines = probe;
       }
       b.end = static_cast<long>(end);
       blocks.push_back(b);
     }
     return blocks;
   }
-};
-
-// Holds an exclusive lock on a directory while a merge reads and replaces a file in it.
-class DirLock {
- public:
-  explicit DirLock(const std::string& file) {
-    std::string dir(file, 0, file.size() - path_basename(file).size());
-    if (dir.empty()) dir.push_back('.');
-    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd_ >= 0) while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
-  }
-  ~DirLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  DirLock(const DirLock&) = delete;
-  DirLock& operator=(const DirLock&) = delete;
-
- private:
-  int fd_ = -1;
 };
 
 bool keep_block(const tsf_block& b, const tsf_file* f) {
@@ -392,11 +309,11 @@ bool keep_block(const tsf_block& b, const tsf_file* f) {
 void merge(tsf_file* f) {
   DirLock lock(f->final_path);
   std::string data;
-  bool missing = false;
+  bool exists = false;
   std::vector<tsf_block> blocks;
-  if (read_file(f->final_path, &data, &missing)) {
-    blocks = BlockReader{f->final_path, Lines{&data}}.read();
-  } else if (!missing) {
+  if (read_file(f->final_path, &data, &exists)) {
+    blocks = BlockReader{f->final_path, LineReader{data}}.read();
+  } else if (exists) {
     fatal("Cannot open TSF file %1", f->final_path);
   }
   bool any_kept = false, any_dropped = false;
@@ -563,10 +480,10 @@ void tsf_free_all() {
 
 std::vector<tsf_block> tsf_read_blocks(const char* path) {
   std::string data;
-  bool missing = false;
-  if (!read_file(path, &data, &missing)) {
-    if (missing) return {};
+  bool exists = false;
+  if (!read_file(path, &data, &exists)) {
+    if (!exists) return {};
     fatal("Cannot open TSF file %1", path);
   }
-  return BlockReader{path, Lines{&data}}.read();
+  return BlockReader{path, LineReader{data}}.read();
 }
