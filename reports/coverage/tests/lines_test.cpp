@@ -1,4 +1,5 @@
 // The line, word and number readers and the rate rule.
+#include "reports/coverage/listing.h"
 #include "reports/coverage/run.h"
 #include "reports/coverage/tests/support.h"
 
@@ -94,6 +95,20 @@ TEST(RateRule, NeverShowsCompleteOrNothingWhenItIsNot) {
     std::snprintf(text, sizeof text, "%5.01f", cov_rate(c.hits, c.total));
     EXPECT_STREQ(text, c.shown) << c.hits << "/" << c.total;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ListingName, ChangesTheExtensionOfTheLastComponentOnly) {
+  struct Case {
+    const char *path, *listing;
+  } cases[] = {{"src/calc.c", "src/calc.lsc"},
+               {"v1.2/Makefile", "v1.2/Makefile.lsc"},
+               {"./calc", "./calc.lsc"},
+               {"a.b/c.d.c", "a.b/c.d.lsc"}};
+  for (const Case& c : cases) EXPECT_EQ(lst_change_extension(c.path, ".lsc"), c.listing);
 }
 
 }  // namespace
