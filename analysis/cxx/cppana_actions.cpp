@@ -2327,12 +2327,11 @@ CpaValue cpa_namespace_def(const CpaValue& head, const CpaValue& members)
       } else {
         d->first_member = first;
       }
-    }
-    d->member_count = 0;
-    d->last_member = nullptr;
-    for (CxxMemberNode* m = d->first_member; m; m = m->next) {
-      ++d->member_count;
-      d->last_member = m;
+      // The chain before the new members was counted when it was built.
+      for (CxxMemberNode* m = first; m; m = m->next) {
+        ++d->member_count;
+        d->last_member = m;
+      }
     }
     cxx_scope_pop();
     return cpa_null();

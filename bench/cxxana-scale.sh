@@ -1,0 +1,49 @@
+#!/bin/sh
+# Scaling of the declaration analyser: cxxana_dump (preprocessing and
+# analysis, the table listed to /dev/null) against clang -fsyntax-only on
+# generated C++ headers of 20,000 declarations and doubling sizes. Each
+# group of ten declarations holds a typedef, an enum, a struct with members,
+# a class with methods and a base, functions with parameters, variables, a
+# namespace member, a use of a class template and names reused across
+# groups (sets of four overloads, one variable declared again and again).
+# Prints the time and peak memory of each run and the ratio of the times.
+# Usage: bench/cxxana-scale.sh BUILD-DIR
+set -eu
+build=${1:?usage: cxxana-scale.sh BUILD-DIR}
+build=$(cd "$build" && pwd)
+dump="$build/devbin/cxxana_dump"
+clang=$(command -v clang-14 || command -v clang)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+printf '%8s %9s %12s %10s %12s %10s %8s\n' decls lines cxxana-s cxxana-kB clang-s clang-kB ratio
+for decls in 20000 40000 80000 160000; do
+  perl -e '
+    my $n = shift;
+    print "template <class T> struct Box { T item; Box* next; int size() const; };\n";
+    print "namespace lib { int version(); }\n";
+    for (my $i = 0; $i < $n / 10; $i++) {
+      print "typedef unsigned long size_$i;\n";
+      print "enum colour_$i { red_$i, green_$i = red_$i + 4, blue_$i };\n";
+      print "struct rec_$i { int a; size_$i b; const char* name; struct rec_$i* next; };\n";
+      print "class obj_$i : public rec_$i { public: obj_$i(int); virtual ~obj_$i(); int get(int k) const; private: double v; };\n";
+      print "int f_$i(int x, const struct rec_$i* r, colour_$i c);\n";
+      my $g = int($i / 4);
+      print "double g_$g(obj_$i* o, int n);\n";
+      print "extern int counter;\n";
+      print "extern Box<rec_$i> box_$i;\n";
+      print "namespace lib { int h_$i(long); }\n";
+      print "int table_$i\[16\];\n";
+    }' "$decls" > gen.h
+  lines=$(wc -l < gen.h)
+  /usr/bin/time -f '%e %M' -o a.txt "$dump" gen.h >/dev/null 2>a.err || true
+  /usr/bin/time -f '%e %M' -o c.txt "$clang" -fsyntax-only -x c++ -std=c++98 gen.h >/dev/null 2>c.err || true
+  read -r as ak < a.txt
+  read -r cs ck < c.txt
+  ratio=$(awk -v a="$as" -v c="$cs" 'BEGIN { printf "%.2f", (c > 0 ? a / c : 0) }')
+  printf '%8s %9s %12s %10s %12s %10s %8s\n' "$decls" "$lines" "$as" "$ak" "$cs" "$ck" "$ratio"
+  if grep -q 'Kolvane-[EWF]' a.err; then
+    echo "cxxana_dump reported:" >&2
+    grep 'Kolvane-[EWF]' a.err | head -5 >&2
+  fi
+done
