@@ -402,6 +402,7 @@ void cppana_instantiate_class_template(CxxTypeDesc* tpl, int is_struct, const ch
   CxxTemplateData* d = tpl->template_data();
   std::string text = is_struct ? "struct " : "class ";
   text += instance ? instance : "";
+  const size_t head = text.size();
   text += d->body_text;
   text += ";";
   const char* outer_file = cxx_context_file();
@@ -414,8 +415,9 @@ void cppana_instantiate_class_template(CxxTypeDesc* tpl, int is_struct, const ch
   cxx_analysis_push_state();
   if (cxx_bind_template_args(strid_get(instance), d->first_param, args, classes, outer_name.c_str(),
                              outer_line)) {
-    // An empty argument list "<>" stands for the defaults.
-    for (size_t i = 0; i < text.size(); ++i) {
+    // An empty argument list "<>" in the body stands for the defaults; the
+    // instance name in front (which may hold one) is left as it is.
+    for (size_t i = head; i < text.size(); ++i) {
       if (text[i] != '<')
         continue;
       size_t j = i + 1;

@@ -43,8 +43,8 @@ void cppana_error(const char* message);
 void cppana_set_name_type(CxxTypeDesc* type);
 // Classifies an identifier: its token and value.
 int cppana_classify_name(const char* text, CppanaValue* value);
-// Handles a "#" line met in the analysed text.
-void cppana_directive_line(const char* line, const char* end);
+// Handles a "#" line met in the analysed text; true when it set the line number.
+bool cppana_directive_line(const char* line, const char* end);
 // The cursor of the lexer and the line counter of its input context, which
 // the actions that cut text out advance.
 const char** cppana_cursor();

@@ -293,7 +293,12 @@ const char* cut_body(int* token)
     text = cxx_extract_text(&g_lex.pos, "}", 1, line, "{", 0);
   } else if (*token == SKIPPED_CTOR_BODY) {
     const char* start = g_lex.pos;
-    const char* brace = cxx_skip_balanced(start, "{", 1, line);
+    const char* brace = std::strchr(start, '{');
+    if (brace)
+      ++brace;
+    for (const char* p = start; brace && p < brace; ++p)
+      if (*p == '\n')
+        ++*line;
     if (!brace || !*brace) {
       g_lex.pos = start + std::strlen(start);
       return nullptr;
@@ -337,7 +342,10 @@ int lex(CppanaValue* value)
       end = end ? end + 1 : p + std::strlen(p);
       g_lex.pos = end;
       g_lex.line_start = end;
-      cppana_directive_line(p, end);
+      // A directive that sets no line still ends one: its newline counts, or
+      // every line after a pragma would be reported one line early.
+      if (!cppana_directive_line(p, end) && end > p && end[-1] == '\n')
+        ++*cppana_line_counter();
       g_lex.last_token = '#';
       g_lex.after_scope = 0;
       leave_template_keyword();
@@ -682,7 +690,7 @@ int cppana_classify_name(const char* text, CppanaValue* value)
   return IDENTIFIER;
 }
 
-void cppana_directive_line(const char* line, const char* end)
+bool cppana_directive_line(const char* line, const char* end)
 {
   const char* p = line;
   if (p < end && *p == '#')
@@ -706,7 +714,7 @@ void cppana_directive_line(const char* line, const char* end)
     while (p < end && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r')
       ++p;
     if (p >= end || (*p != ' ' && *p != '\t'))
-      return;
+      return false;
     const int value = std::atoi(std::string(number, p).c_str());
     CxxLexContext* c = cxx_current_context();
     if (c)
@@ -721,12 +729,12 @@ void cppana_directive_line(const char* line, const char* end)
         c->source_name = name;
       g_ana.file_name = name.empty() ? nullptr : strid_get(name.c_str());
     }
-    return;
+    return true;
   }
   if (word("pragma")) {
     blanks();
     if (!word("dravo"))
-      return;
+      return false;
     blanks();
     const char* stop = end;
     while (stop > p && (stop[-1] == '\n' || stop[-1] == '\r'))
@@ -736,6 +744,7 @@ void cppana_directive_line(const char* line, const char* end)
     else if (word("signof"))
       cxxpp_apply_signof_pragma(p, stop);
   }
+  return false;
 }
 
 void cppana_error(const char* message)

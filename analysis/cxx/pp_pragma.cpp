@@ -5,7 +5,9 @@
 
 #include "analysis/cxx/cmodif.h"
 #include "analysis/cxx/cxxglobals.h"
+#include "analysis/cxx/cxxsymtab.h"
 #include "foundation/messages.h"
+#include "foundation/ribbon.h"
 
 #include <climits>
 #include <cstring>
@@ -362,11 +364,59 @@ bool read_bits(const std::string& value, int& bits)
   return true;
 }
 
+// The text after "long long" (in parentheses or not) when the operand names
+// that type, else null.
+const char* long_long_operand(const char* p, const char* end)
+{
+  auto blanks = [&] {
+    while (p < end && (*p == ' ' || *p == '\t'))
+      ++p;
+  };
+  blanks();
+  if (p < end && *p == '(')
+    ++p;
+  for (int i = 0; i < 2; ++i) {
+    blanks();
+    if (end - p < 4 || std::strncmp(p, "long", 4) != 0 || (end - p > 4 && pp_is_ident(p[4])))
+      return nullptr;
+    p += 4;
+  }
+  blanks();
+  if (p < end && *p == ')')
+    ++p;
+  blanks();
+  if (p < end && *p == '=')
+    ++p;
+  return p;
+}
+
+// The integral type a typedef-name of the analysed code leads to, or null.
+CxxIntData* typedef_integral(const std::string& name)
+{
+  const char* unique = strid_find(name.c_str());
+  CxxSymbolEntry* e = unique ? cxx_lookup_symbol(unique, cxx_symtab_current(), nullptr) : nullptr;
+  CxxTypeDesc* t = e && e->decl ? e->decl->type : nullptr;
+  if (!t || t->kind != CXX_TYPEDEF)
+    return nullptr;
+  t = cxx_type_resolve_typedefs(t);
+  return t && t->kind == CXX_INTEGRAL ? t->int_data() : nullptr;
+}
+
 }  // namespace
 
 void cxxpp_apply_sizeof_pragma(const char* text, const char* end)
 {
   std::string name, value;
+  if (const char* rest = long_long_operand(text, end)) {
+    // "long long" has a size of its own; its name is two words.
+    cxxpp_parse_name_value(rest, end, &name, &value, false);
+    int bits;
+    if (!name.empty() && read_bits(name, bits)) {
+      cxx_type_size_push("long long", bits / 8);
+      cxx_target.long_long_bits = bits;
+    }
+    return;
+  }
   cxxpp_parse_name_value(text, end, &name, &value, false);
   int bits;
   if (name.empty() || !read_bits(value, bits))
@@ -380,14 +430,24 @@ void cxxpp_apply_sizeof_pragma(const char* text, const char* end)
     cxx_target.long_bits = bits;
   else if (name == "char")
     cxx_target.char_bits = bits;
+  else if (CxxIntData* d = typedef_integral(name))
+    d->signed_size = d->signed_size < 0 ? -bits : bits;
 }
 
 void cxxpp_apply_signof_pragma(const char* text, const char* end)
 {
   std::string name, value;
   cxxpp_parse_name_value(text, end, &name, &value, false);
-  if (name == "char" && (value == "signed" || value == "unsigned"))
+  if (value != "signed" && value != "unsigned")
+    return;
+  if (name == "char") {
     cxx_target.char_unsigned = value == "unsigned";
+  } else if (name != "int" && name != "short" && name != "long") {
+    if (CxxIntData* d = typedef_integral(name)) {
+      const int size = d->signed_size < 0 ? -d->signed_size : d->signed_size;
+      d->signed_size = value == "signed" ? -size : size;
+    }
+  }
 }
 
 // --- #line. ---
