@@ -88,35 +88,17 @@ void flow_new_test(Flow& f) {
 }
 
 void flow_date(Flow& f) {
-  f.date = nullptr;
-  if (auto quoted = line_next_quoted()) {
-    std::string text = quoted->substr(1);
-    text.erase(std::min(text.find('"'), text.size()));
-    f.date = alpha_intern(text);
-  } else if (const char* word = line_next_token()) {
-    uint32_t time = read_rhex_time(word, f.qpath);
-    if (static_cast<int32_t>(time) > 0) f.date = alpha_intern(tio_date_text(static_cast<int32_t>(time)));
-  }
+  f.date = tio_read_date(f.qpath);
   const char* name = (f.test ? f.test : f.default_name)->text;
   std::fprintf(f.out, "%s %s%s%s\n", f.words->test, name, f.date ? " " : "", f.date ? f.date->text : "");
 }
 
 void flow_new_part(Flow& f) {
-  uint32_t key = read_rhex(line_next_token(), f.qpath);
-  if (!read_text_line(f.in)) flow_fatal(f, "No DC line in TIO file %1", "%1 is the name of the file");
-  const char* word = line_next_token();
-  if (!word || std::strcmp(word, "DC") != 0)
-    flow_fatal(f, "DC line missing after FT line in TIO file %1", "%1 is the name of the file");
-  uint32_t checksum = read_rhex(line_next_token(), f.qpath);
+  uint32_t key = 0, checksum = 0;
+  tio_read_part(f.in, f.qpath, &key, &checksum);
   bool key_seen = false;
   f.unit = cov_file_find(key, checksum, &key_seen);
   f.state = f.unit && !f.unit->growable && GetFileAuth(f.unit->source_name, *f.options) ? READ : PART_SKIPPED;
-}
-
-void flow_exec_error(Flow& f) {
-  uint32_t code = read_rhex(line_next_token(), f.qpath);
-  msg_warning(cov_tr("User Warning", "Error detected during execution:\n-> %1", "%1 is the message of the error",
-                     tr_text("User Error", tio_error_text(code))));
 }
 
 void flow_branch(Flow& f, int opcode) {
@@ -172,7 +154,7 @@ void flow_line(Flow& f, int opcode) {
     case OP_CO: f.counted = true; break;
     case OP_FT: flow_new_part(f); break;
     case OP_TP: case OP_TA: case OP_TB: case OP_TE: flow_branch(f, opcode); break;
-    case OP_EI: flow_exec_error(f); break;
+    case OP_EI: tio_runtime_error(f.qpath); break;
     default: flow_fatal(f, "Unknown opcode in trace file %1", "%1 is the name of the trace file");
   }
 }
@@ -207,7 +189,7 @@ void flow_generate(FILE* out, const std::vector<std::string>& trace_files, const
       int op = tio_opcode(word);
       if (f.state == READ) flow_line(f, op);
       else if (op == OP_NT) flow_new_test(f);
-      else if (op == OP_EI) flow_exec_error(f);
+      else if (op == OP_EI) tio_runtime_error(f.qpath);
       else if (op == OP_FT && f.state == PART_SKIPPED) flow_new_part(f);
     }
     std::fclose(f.in);

@@ -29,11 +29,16 @@ bool is_line_end(char c) {
   msg_fatal_error(cov_tr(context, text, "%1 is the file name", file));
 }
 
-uint32_t decimal(const char* word, const QString& file, bool time) {
+// A number word must be there.
+void require(const char* word, const QString& file, bool time) {
   if (!word)
     number_fatal("Assertion",
                  time ? "Null pointer for time while reading file %1" : "Null pointer for value while reading file %1",
                  file);
+}
+
+uint32_t decimal(const char* word, const QString& file, bool time) {
+  require(word, file, time);
   uint64_t value = 0;
   for (const char* p = word; *p; ++p) {
     // A number beyond 32 bits is refused rather than wrapped.
@@ -44,10 +49,7 @@ uint32_t decimal(const char* word, const QString& file, bool time) {
 }
 
 uint32_t rhex(const char* word, const QString& file, bool time) {
-  if (!word)
-    number_fatal("Assertion",
-                 time ? "Null pointer for time while reading file %1" : "Null pointer for value while reading file %1",
-                 file);
+  require(word, file, time);
   uint32_t value = 0;
   for (int i = 0; word[i]; ++i) {
     char c = word[i];

@@ -24,6 +24,16 @@ enum ReadState { READING, SKIP_TEST, SKIP_PART, INVALID };
 
 TioRun g_run;
 
+// The explanation of the runtime error code of an `EI` line.
+const char* error_text(uint32_t code) {
+  switch (code) {
+    case 0x20: return "a source object was not linked with the right runtime object (check instrumentation mode)";
+    case 0x31: return "a composition of conditions evaluates in an unexpected result, contact your vendor";
+    case 0x32: return "a composition of conditions reached with an unexpected input vector, contact your vendor";
+    default: return "unknown error opcode";
+  }
+}
+
 [[noreturn]] void trace_fatal(const char* text, const char* comment) {
   msg_fatal_error(cov_tr("Fatal Error", text, comment, g_run.qtrace));
 }
@@ -77,28 +87,9 @@ void new_test(TioRun& r, ReadState* state) {
   }
 }
 
-void read_date(TioRun& r) {
-  r.date = nullptr;
-  if (auto quoted = line_next_quoted()) {
-    std::string text = quoted->substr(1);
-    text.erase(std::min(text.find('"'), text.size()));
-    r.date = alpha_intern(text);
-    return;
-  }
-  // A test written without its date (as in a cleaned trace) keeps none.
-  const char* word = line_next_token();
-  if (!word) return;
-  uint32_t time = read_rhex_time(word, r.qtrace);
-  if (static_cast<int32_t>(time) > 0) r.date = alpha_intern(tio_date_text(static_cast<int32_t>(time)));
-}
-
 void file_part(TioRun& r, FILE* in, ReadState* state) {
-  uint32_t key = read_rhex(line_next_token(), r.qtrace);
-  if (!read_text_line(in)) trace_fatal("No DC line in TIO file %1", "%1 is the name of the file");
-  const char* word = line_next_token();
-  if (!word || std::strcmp(word, "DC") != 0)
-    trace_fatal("DC line missing after FT line in TIO file %1", "%1 is the name of the file");
-  uint32_t checksum = read_rhex(line_next_token(), r.qtrace);
+  uint32_t key = 0, checksum = 0;
+  tio_read_part(in, r.qtrace, &key, &checksum);
   bool key_seen = false;
   cov_file* unit = cov_file_find(key, checksum, &key_seen);
   if (unit) {
@@ -149,12 +140,6 @@ void hit(TioRun& r, int opcode, bool record) {
   if (r.options->cleanFile) AddTioBranch(r, opcode, id, count);
 }
 
-void runtime_error(TioRun& r) {
-  uint32_t code = read_rhex(line_next_token(), r.qtrace);
-  msg_warning(cov_tr("User Warning", "Error detected during execution:\n-> %1", "%1 is the message of the error",
-                     tr_text("User Error", tio_error_text(code))));
-}
-
 void read_trace(TioRun& r, const std::string& path) {
   r.trace = path;
   r.qtrace = qlocal(path);
@@ -174,7 +159,7 @@ void read_trace(TioRun& r, const std::string& path) {
     int op = tio_opcode(word);
     if (state == SKIP_TEST) {
       if (op == OP_NT) new_test(r, &state);
-      else if (op == OP_EI) runtime_error(r);
+      else if (op == OP_EI) tio_runtime_error(r.qtrace);
       continue;
     }
     if (state == SKIP_PART && op != OP_NT && op != OP_FT && op != OP_EI) {
@@ -185,11 +170,11 @@ void read_trace(TioRun& r, const std::string& path) {
     }
     switch (op) {
       case OP_NT: new_test(r, &state); break;
-      case OP_DT: read_date(r); break;
+      case OP_DT: r.date = tio_read_date(r.qtrace); break;
       case OP_CO: r.count_oriented = r.co_met = true; break;
       case OP_FT: file_part(r, in, &state); break;
       case OP_TP: case OP_TA: case OP_TB: case OP_TE: hit(r, op, true); break;
-      case OP_EI: runtime_error(r); break;
+      case OP_EI: tio_runtime_error(r.qtrace); break;
       default: trace_fatal("Unknown opcode in trace file %1", "%1 is the name of the trace file");
     }
   }
@@ -224,13 +209,34 @@ int tio_opcode(const char* word) {
   return OP_OTHER;
 }
 
-const char* tio_error_text(uint32_t code) {
-  switch (code) {
-    case 0x20: return "a source object was not linked with the right runtime object (check instrumentation mode)";
-    case 0x31: return "a composition of conditions evaluates in an unexpected result, contact your vendor";
-    case 0x32: return "a composition of conditions reached with an unexpected input vector, contact your vendor";
-    default: return "unknown error opcode";
+alpha* tio_read_date(const QString& trace) {
+  if (auto quoted = line_next_quoted()) {
+    std::string text = quoted->substr(1);
+    text.erase(std::min(text.find('"'), text.size()));
+    return alpha_intern(text);
   }
+  // A test written without its date (as in a cleaned trace) has none.
+  const char* word = line_next_token();
+  if (!word) return nullptr;
+  uint32_t time = read_rhex_time(word, trace);
+  return static_cast<int32_t>(time) > 0 ? alpha_intern(tio_date_text(static_cast<int32_t>(time))) : nullptr;
+}
+
+void tio_read_part(FILE* in, const QString& trace, uint32_t* key, uint32_t* checksum) {
+  *key = read_rhex(line_next_token(), trace);
+  if (!read_text_line(in))
+    msg_fatal_error(cov_tr("Fatal Error", "No DC line in TIO file %1", "%1 is the name of the file", trace));
+  const char* word = line_next_token();
+  if (!word || std::strcmp(word, "DC") != 0)
+    msg_fatal_error(
+        cov_tr("Fatal Error", "DC line missing after FT line in TIO file %1", "%1 is the name of the file", trace));
+  *checksum = read_rhex(line_next_token(), trace);
+}
+
+void tio_runtime_error(const QString& trace) {
+  uint32_t code = read_rhex(line_next_token(), trace);
+  msg_warning(cov_tr("User Warning", "Error detected during execution:\n-> %1", "%1 is the message of the error",
+                     tr_text("User Error", error_text(code))));
 }
 
 std::string tio_date_text(int64_t time) {
