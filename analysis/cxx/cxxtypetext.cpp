@@ -1050,13 +1050,15 @@ int cxx_decl_to_text(CxxDecl* decl, std::string& out, const char* name_text, int
     return_text(nullptr, mode);
     if (f && f->return_type)
       out += rp + " " + rm;
-    out += class_part(decl);
     const char* shown = name;
     if (decl->scope_kind == 1 && decl->scope && decl->scope->kind == CXX_CLASS &&
         decl->scope->data && decl->scope->class_data()->template_relation == 1 &&
         decl->scope->origin && cxx_tag_name(decl->scope) && decl->name == cxx_tag_name(decl->scope))
       shown = cxx_tag_name(decl->scope->origin);
-    out += shown;
+    {
+      const CxxScopeRef scope{decl->scope_kind, decl->scope};
+      cxx_mangle_operator_name(out, shown, &scope, "::", 1);
+    }
     out += "(";
     int count = 0;
     for (CxxParamNode* q = d ? d->first_param : nullptr; q; q = q->next)
@@ -1100,9 +1102,7 @@ int cxx_decl_to_text(CxxDecl* decl, std::string& out, const char* name_text, int
   }
   case CXX_MODE_OBJECT_POINTER: {
     std::string cls = class_part(decl);
-    if (!cls.empty())
-      cls.erase(cls.size() - 2);
-    else
+    if (cls.empty())
       cls = name[0] == '~' ? name + 1 : name;
     std::string id;
     cxx_mangle_operator_name(id, name, nullptr, "_", 0);
@@ -1116,11 +1116,8 @@ int cxx_decl_to_text(CxxDecl* decl, std::string& out, const char* name_text, int
     if (object_text && *object_text) {
       out += object_text;
     } else {
-      std::string cls = class_part(decl);
-      if (!cls.empty())
-        out += cls.substr(0, cls.size() - 2);
-      else
-        out += id;
+      const std::string cls = class_part(decl);
+      out += cls.empty() ? id : cls;
     }
     argument_list(d, out, false);
     out += ";";
