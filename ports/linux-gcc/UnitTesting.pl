@@ -36,7 +36,7 @@ my $intdir = $node->directory('INTDIR');
 my $runtime = File::Spec->catfile($intdir, 'TP.' . $node->object_extension);
 my $program = $node->value('TESTPROGRAM_ABS');
 $program = $node->value('TESTPROGRAM') if $program eq '';
-$program = File::Spec->catfile($intdir, file_name($node->value('NAME') || $node->item)) if $program eq '';
+$program = File::Spec->catfile($intdir, $node->file_name($node->value('NAME') || $node->item)) if $program eq '';
 $program = File::Spec->rel2abs($program);
 my @analyses = $node->analysis_options;
 
@@ -45,13 +45,6 @@ link_program() if $node->stage('l');
 run_program() if $node->stage('e');
 report() if $node->stage('r');
 $node->finish;
-
-# A node name made a file name, as the studio makes one.
-sub file_name {
-  my ($text) = @_;
-  $text =~ s{[/+*?~|,:"'`\s]}{_}g;
-  return $text;
-}
 
 sub build_runtime {
   my $settings = File::Spec->catfile($intdir, 'env_tdp.pl');
@@ -104,7 +97,7 @@ sub run_program {
 sub coverage_trace {
   return undef unless $node->number('DVCMODE');
   my $trace = $node->value('DVC_TIO_NAME');
-  $trace = File::Spec->catfile($node->directory('OUTDIR'), file_name($node->item) . '.tio') if $trace eq '';
+  $trace = File::Spec->catfile($node->directory('OUTDIR'), $node->file_name($node->item) . '.tio') if $trace eq '';
   $trace = File::Spec->rel2abs($trace);
   make_path(dirname($trace));
   return $trace;
@@ -112,7 +105,7 @@ sub coverage_trace {
 
 sub report {
   my $outdir = $node->directory('OUTDIR');
-  my $name = File::Spec->catfile($outdir, file_name($node->value('NAME') || $node->item));
+  my $name = File::Spec->catfile($outdir, $node->file_name($node->value('NAME') || $node->item));
   $node->fail("no test description $files->{tdc}: compile the test script first") unless -f $files->{tdc};
   $node->fail("no results $files->{rio}: run the test first") unless -f $files->{rio};
   my @command = ($node->tool('dravopostpro'), $files->{root}, $name);

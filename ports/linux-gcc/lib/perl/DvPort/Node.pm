@@ -190,7 +190,10 @@ sub test_files {
   my $name = $self->value('DVU_INTERMEDIATE_FILE');
   $self->fail('the environment names no intermediate file ($DVU_INTERMEDIATE_FILE)') if $name eq '';
   $name =~ s/\.[^.\/]*\z//;
-  my $root = $name =~ m{/} ? File::Spec->rel2abs($name) : File::Spec->catfile($self->directory('INTDIR'), $name);
+  # The name comes from the node's name: only its last part names files.
+  my ($dir, $file) = $name =~ m{\A(.*/)?([^/]*)\z};
+  $file = $self->file_name($file);
+  my $root = defined $dir ? File::Spec->rel2abs($dir . $file) : File::Spec->catfile($self->directory('INTDIR'), $file);
   return {
     harness => $root . ($language eq 'CPP' ? '.cpp' : '.c'),
     tdc => "$root.tdc",
@@ -198,6 +201,14 @@ sub test_files {
     root => $root,
     object => "$root." . $self->object_extension,
   };
+}
+
+# A text made a file name as the studio makes one: the characters
+# / + * ? ~ | , : " ' ` and blank become "_".
+sub file_name {
+  my ($self, $text) = @_;
+  $text =~ s{[/+*?~|,:"'` ]}{_}g;
+  return $text;
 }
 
 sub object_extension {
