@@ -53,8 +53,7 @@ $settings = File::Spec->rel2abs($settings);
 $verbose ||= defined $ENV{DRAVOSTUDIO_VERBOSE};
 
 my $ini_file = File::Spec->catfile($port, $INIFILE // 'tp.ini');
-fail("cannot read $ini_file") unless -r $ini_file;
-my %ini = read_strings($ini_file);
+my %ini = %{read_strings($ini_file) // fail("cannot read the settings of $ini_file")};
 my $objext = defined $OBJEXT && $OBJEXT ne '' ? $OBJEXT : ($ini{OBJEXT} // 'o');
 my $target = $ENV{DVL_SHARED_TDP};
 $target = File::Spec->catfile(defined $ENV{DRAVOOBJ} && $ENV{DRAVOOBJ} ne '' ? $ENV{DRAVOOBJ} : '.', "TP.$objext")

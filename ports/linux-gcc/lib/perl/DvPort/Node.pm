@@ -34,8 +34,8 @@ sub start {
     $self->fail("environment file $file does not end with a true value") unless $loaded;
   }
   $self->{port} = $self->find_port;
-  my %ini = read_strings(File::Spec->catfile($self->{port}, $self->value('INIFILE') || 'tp.ini'));
-  $self->{ini} = \%ini;
+  my $ini = File::Spec->catfile($self->{port}, $self->value('INIFILE') || 'tp.ini');
+  $self->{ini} = read_strings($ini) // $self->fail("cannot read the settings of the port, $ini");
   # The tools find their installation and the port through these.
   $ENV{KOLVANEDIR} = $self->value('DRAVOHOME') if $self->value('DRAVOHOME') ne '' && -d $self->value('DRAVOHOME');
   $ENV{DVLTGT} = $self->{port};

@@ -191,17 +191,16 @@ sub read_entries {
   open my $fh, '<:raw', $file or return undef;
   my $text = do { local $/; <$fh> };
   close $fh;
-  my $errors = 0;
-  my $entries = parse_resource($text, 1, sub { $errors++; $report->($file, @_) });
-  return $entries;
+  return parse_resource($text, 1, sub { $report->($file, @_) });
 }
 
-# The string entries of a settings file as a hash (a later entry replaces an
-# earlier one of the same key); an empty hash when the file gives nothing.
+# The string entries of a settings file as a hash reference (a later entry
+# replaces an earlier one of the same key); undef when the file cannot be
+# read or holds a syntax error.
 sub read_strings {
   my ($file, $report) = @_;
-  my $entries = read_entries($file, $report) or return ();
-  return map { $_->{tag} => $_->{value} } grep { $_->{type} eq 'String' } @$entries;
+  my $entries = read_entries($file, $report) or return undef;
+  return { map { $_->{tag} => $_->{value} } grep { $_->{type} eq 'String' } @$entries };
 }
 
 1;
