@@ -44,6 +44,22 @@ V chain(void* first, void* last)
   return v;
 }
 
+// The chain held in `list` (first node in word 0, last in word 3) with the
+// chain from `first` to `last` appended.
+template <class Node> V append_chain(const V& list, Node* first, Node* last)
+{
+  if (!first)
+    return list;
+  if (!last)
+    last = first;
+  auto* tail = static_cast<Node*>(list.w[3].ptr);
+  if (!list.w[0].ptr || !tail)
+    return chain(first, last);
+  tail->next = first;
+  first->prev = tail;
+  return chain(list.w[0].ptr, last);
+}
+
 CxxSymbolTable* table()
 {
   return cxx_symtab_current();
@@ -150,6 +166,18 @@ void release_list(const V& list)
 {
   std::string ignored;
   take_list(list, ignored);
+}
+
+// The declarations of an expression list moved into parameter nodes (the
+// list's entries are released).
+void params_of_list(const V& list, CxxParamNode*& first, CxxParamNode*& last)
+{
+  for (CxxSymbolEntry* e = list.w[0].entry; e;) {
+    CxxSymbolEntry* next = e->next;
+    cxx_list_append(first, last, cxx_param_node_new(e->decl, nullptr, nullptr));
+    delete e;
+    e = next;
+  }
 }
 
 void pop_if(const CxxDecl* d)
@@ -464,12 +492,7 @@ CpaValue cpa_list_new(const CpaValue& text)
 CpaValue cpa_list_add(const CpaValue& list, const CpaValue& text)
 {
   CxxSymbolEntry* e = cxx_entry_new(new_decl(text.w[0].text, nullptr), nullptr, nullptr);
-  CxxSymbolEntry* last = list.w[3].entry;
-  if (!last)
-    return chain(e, e);
-  last->next = e;
-  e->prev = last;
-  return chain(list.w[0].entry, e);
+  return append_chain(list, e, e);
 }
 
 CpaValue cpa_sizeof_type(const CpaValue& type)
@@ -866,11 +889,8 @@ CpaValue cpa_function_suffix(const CpaValue& params, const CpaValue& qualifiers,
 
 CpaValue cpa_throw_list(const CpaValue& list, const CpaValue& type)
 {
-  auto* n = cxx_throw_node_new(type.w[0].type, nullptr, list.w[3].thr);
-  if (!list.w[3].thr)
-    return chain(n, n);
-  list.w[3].thr->next = n;
-  return chain(list.w[0].thr, n);
+  CxxThrowNode* n = cxx_throw_node_new(type.w[0].type, nullptr, nullptr);
+  return append_chain(list, n, n);
 }
 
 CpaValue cpa_declarator_plain(const CpaValue& decl)
@@ -1083,17 +1103,7 @@ namespace {
 CxxTypeDesc* kr_function(const CpaValue& list)
 {
   CxxParamNode *first = nullptr, *last = nullptr;
-  for (CxxSymbolEntry* e = list.w[0].entry; e;) {
-    CxxSymbolEntry* next = e->next;
-    auto* n = cxx_param_node_new(e->decl, nullptr, last);
-    if (last)
-      last->next = n;
-    else
-      first = n;
-    last = n;
-    delete e;
-    e = next;
-  }
+  params_of_list(list, first, last);
   auto* details =
     cxx_function_details_new(param_count(first), first, last, nullptr, nullptr, nullptr, nullptr,
                              nullptr, 0, nullptr);
@@ -1204,13 +1214,7 @@ CpaValue cpa_param_node(const CpaValue& decl, const CpaValue& init)
 
 CpaValue cpa_param_append(const CpaValue& list, const CpaValue& node)
 {
-  if (!list.w[0].param)
-    return node;
-  if (!node.w[0].param)
-    return list;
-  list.w[3].param->next = node.w[0].param;
-  node.w[0].param->prev = list.w[3].param;
-  return chain(list.w[0].param, node.w[3].param);
+  return append_chain(list, node.w[0].param, node.w[3].param);
 }
 
 CpaValue cpa_param_chain(const CpaValue& list, int record)
@@ -1777,29 +1781,13 @@ CpaValue cpa_init_chain_new(const CpaValue& init)
 
 CpaValue cpa_init_chain_add(const CpaValue& list, const CpaValue& init)
 {
-  if (!init.w[0].init)
-    return list;
-  if (!list.w[3].init)
-    return cpa_init_chain_new(init);
-  list.w[3].init->next = init.w[0].init;
-  init.w[0].init->prev = list.w[3].init;
-  return chain(list.w[0].init, init.w[0].init);
+  return append_chain(list, init.w[0].init, init.w[0].init);
 }
 
 CpaValue cpa_mem_init(const char* name, const CpaValue& list)
 {
   CxxParamNode *first = nullptr, *last = nullptr;
-  for (CxxSymbolEntry* e = list.w[0].entry; e;) {
-    CxxSymbolEntry* next = e->next;
-    auto* n = cxx_param_node_new(e->decl, nullptr, last);
-    if (last)
-      last->next = n;
-    else
-      first = n;
-    last = n;
-    delete e;
-    e = next;
-  }
+  params_of_list(list, first, last);
   return of(cxx_initializer_node_new(name, first, last, nullptr, nullptr));
 }
 
@@ -1918,14 +1906,10 @@ CpaValue cpa_base_list_new(const CpaValue& base)
 
 CpaValue cpa_base_list_add(const CpaValue& list, const CpaValue& base)
 {
-  if (!base.w[0].base)
-    return list;
-  if (!list.w[3].base)
-    return cpa_base_list_new(base);
-  list.w[3].base->next = base.w[0].base;
-  base.w[0].base->prev = list.w[3].base;
-  cxx_scope_set_bases(list.w[0].base);
-  return chain(list.w[0].base, base.w[0].base);
+  V v = append_chain(list, base.w[0].base, base.w[0].base);
+  if (v.w[0].base)
+    cxx_scope_set_bases(v.w[0].base);
+  return v;
 }
 
 CpaValue cpa_base_spec(int is_virtual, intptr_t access, const CpaValue& type)
@@ -1987,15 +1971,7 @@ bool tag_only(const CxxTypeDesc* t)
 
 CpaValue cpa_member_append(const CpaValue& seq, const CpaValue& node)
 {
-  CxxMemberNode* first = node.w[0].member;
-  if (!first)
-    return seq;
-  CxxMemberNode* last = node.w[3].member ? node.w[3].member : first;
-  if (!seq.w[0].member)
-    return chain(first, last);
-  seq.w[3].member->next = first;
-  first->prev = seq.w[3].member;
-  return chain(seq.w[0].member, last);
+  return append_chain(seq, node.w[0].member, node.w[3].member);
 }
 
 CpaValue cpa_member_done(const CpaValue& node)
@@ -2277,13 +2253,7 @@ CpaValue cpa_enumerator_list_new(const CpaValue& e)
 
 CpaValue cpa_enumerator_list_add(const CpaValue& list, const CpaValue& e)
 {
-  if (!e.w[0].enumerator)
-    return list;
-  if (!list.w[3].enumerator)
-    return cpa_enumerator_list_new(e);
-  list.w[3].enumerator->next = e.w[0].enumerator;
-  e.w[0].enumerator->prev = list.w[3].enumerator;
-  return chain(list.w[0].enumerator, e.w[0].enumerator);
+  return append_chain(list, e.w[0].enumerator, e.w[0].enumerator);
 }
 
 CpaValue cpa_enumerator(const CpaValue& name, const CpaValue& value)

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-CxxUnionData* cxx_union_data_new(CxxUnionData* into, const char* name, CxxMemberNode* first_member)
+namespace {
+
+// Sets a member list with its count and last node.
+template <class Data> void set_members(Data* d, const char* name, CxxMemberNode* first_member)
 {
-  CxxUnionData* d = into ? into : new CxxUnionData{};
   d->name = name;
   d->first_member = first_member;
   d->member_count = 0;
@@ -19,6 +21,14 @@ CxxUnionData* cxx_union_data_new(CxxUnionData* into, const char* name, CxxMember
     ++d->member_count;
     d->last_member = m;
   }
+}
+
+}  // namespace
+
+CxxUnionData* cxx_union_data_new(CxxUnionData* into, const char* name, CxxMemberNode* first_member)
+{
+  CxxUnionData* d = into ? into : new CxxUnionData{};
+  set_members(d, name, first_member);
   d->unit_is_friend = cxx_members_befriend(first_member, cxx_unit_name());
   return d;
 }
@@ -27,14 +37,7 @@ CxxClassData* cxx_class_data_new(CxxClassData* into, const char* name, CxxMember
                                  CxxBaseNode* first_base, int32_t class_key)
 {
   CxxClassData* d = into ? into : new CxxClassData{};
-  d->name = name;
-  d->first_member = first_member;
-  d->member_count = 0;
-  d->last_member = nullptr;
-  for (CxxMemberNode* m = first_member; m; m = m->next) {
-    ++d->member_count;
-    d->last_member = m;
-  }
+  set_members(d, name, first_member);
   d->first_base = first_base;
   d->last_base = nullptr;
   for (CxxBaseNode* b = first_base; b; b = b->next)

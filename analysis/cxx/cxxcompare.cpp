@@ -122,6 +122,18 @@ CxxTypeDesc* return_of(CxxTypeDesc* t)
   return t && t->data ? t->function_data()->return_type : nullptr;
 }
 
+// Two classes or unions of one name: the same when their qualified names
+// agree, or, both unnamed, when their whole texts do.
+int same_record(CxxTypeDesc* a, CxxTypeDesc* b)
+{
+  const std::string qa = qualified_name(a), qb = qualified_name(b);
+  if (!qa.empty() && qa == qb)
+    return 0;
+  if (qa.empty() && qb.empty() && full_text(a) == full_text(b))
+    return 0;
+  return 2;
+}
+
 int class_vs_class(CxxTypeDesc* a, CxxTypeDesc* b)
 {
   if (!a->data || !b->data)
@@ -137,24 +149,14 @@ int class_vs_class(CxxTypeDesc* a, CxxTypeDesc* b)
         return converts(4);
     return 2;
   }
-  const std::string qa = qualified_name(a), qb = qualified_name(b);
-  if (!qa.empty() && qa == qb)
-    return 0;
-  if (qa.empty() && qb.empty() && full_text(a) == full_text(b))
-    return 0;
-  return 2;
+  return same_record(a, b);
 }
 
 int union_vs_union(CxxTypeDesc* a, CxxTypeDesc* b)
 {
   if (!a->data || !b->data || a->union_data()->member_count != b->union_data()->member_count)
     return 2;
-  const std::string qa = qualified_name(a), qb = qualified_name(b);
-  if (!qa.empty() && qa == qb)
-    return 0;
-  if (qa.empty() && qb.empty() && full_text(a) == full_text(b))
-    return 0;
-  return 2;
+  return same_record(a, b);
 }
 
 int enum_vs_enum(CxxTypeDesc* a, CxxTypeDesc* b)

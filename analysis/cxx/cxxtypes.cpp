@@ -542,14 +542,10 @@ CxxParamNode* clone_params(CxxParamNode* first, CxxParamNode** last_out, CxxSymb
       d = copy_decl_shallow(p->decl);
       d->type = cxx_type_clone(nullptr, p->decl->type, table, 0, repl_new, repl_old);
     }
-    auto* n = cxx_param_node_new(d, nullptr, tail);
+    auto* n = cxx_param_node_new(d, nullptr, nullptr);
     n->type = cxx_type_clone(nullptr, p->type, table, 0, repl_new, repl_old);
     n->flag = p->flag;
-    if (tail)
-      tail->next = n;
-    else
-      head = n;
-    tail = n;
+    cxx_list_append(head, tail, n);
   }
   if (last_out)
     *last_out = tail;
@@ -572,14 +568,10 @@ CxxMemberNode* clone_members(CxxMemberNode* first, CxxMemberNode** last_out, Cxx
           m->decl->type->scope == src)
         cxx_type_rescope(d->type, {1, src}, {1, copy}, table);
     }
-    auto* n = cxx_member_node_new(d, m->access, m->is_access_decl, nullptr, tail);
+    auto* n = cxx_member_node_new(d, m->access, m->is_access_decl, nullptr, nullptr);
     n->virtual_base = m->virtual_base;
     n->names_tag_only = m->names_tag_only;
-    if (tail)
-      tail->next = n;
-    else
-      head = n;
-    tail = n;
+    cxx_list_append(head, tail, n);
   }
   if (last_out)
     *last_out = tail;
@@ -663,12 +655,7 @@ CxxTypeDesc* cxx_type_clone(CxxTypeDesc* into, CxxTypeDesc* src, CxxSymbolTable*
       CxxEnumData* s = src->enum_data();
       auto* d = cxx_enum_data_new(s->name, s->count, nullptr, nullptr);
       for (CxxEnumerator* e = s->first; e; e = e->next) {
-        auto* n = cxx_enumerator_new(e->name, cval_clone(e->value), nullptr, d->last);
-        if (d->last)
-          d->last->next = n;
-        else
-          d->first = n;
-        d->last = n;
+        cxx_list_append(d->first, d->last, cxx_enumerator_new(e->name, cval_clone(e->value), nullptr, nullptr));
       }
       c->data = d;
     }
@@ -698,13 +685,9 @@ CxxTypeDesc* cxx_type_clone(CxxTypeDesc* into, CxxTypeDesc* src, CxxSymbolTable*
       d->first_inherited =
         clone_members(s->first_inherited, &d->last_inherited, src, c, table, false);
       for (CxxBaseNode* b = s->first_base; b; b = b->next) {
-        auto* n = cxx_base_node_new(cxx_type_clone(nullptr, b->type, table, 0, c, src),
-                                    b->is_virtual, b->access, d->last_base, nullptr);
-        if (d->last_base)
-          d->last_base->next = n;
-        else
-          d->first_base = n;
-        d->last_base = n;
+        cxx_list_append(d->first_base, d->last_base,
+                        cxx_base_node_new(cxx_type_clone(nullptr, b->type, table, 0, c, src),
+                                          b->is_virtual, b->access, nullptr, nullptr));
       }
       d->first_template_param = clone_params(s->first_template_param, nullptr, table, nullptr,
                                              nullptr);
@@ -726,23 +709,15 @@ CxxTypeDesc* cxx_type_clone(CxxTypeDesc* into, CxxTypeDesc* src, CxxSymbolTable*
       details->this_qualifier = cxx_type_clone(nullptr, sd->this_qualifier, table, 0, repl_new,
                                                repl_old);
       for (CxxThrowNode* t = sd->first_throw; t; t = t->next) {
-        auto* n = cxx_throw_node_new(cxx_type_clone(nullptr, t->type, table, 0, repl_new, repl_old),
-                                     nullptr, details->last_throw);
-        if (details->last_throw)
-          details->last_throw->next = n;
-        else
-          details->first_throw = n;
-        details->last_throw = n;
+        cxx_list_append(details->first_throw, details->last_throw,
+                        cxx_throw_node_new(cxx_type_clone(nullptr, t->type, table, 0, repl_new, repl_old),
+                                           nullptr, nullptr));
       }
       for (CxxInitializerNode* i = sd->first_init; i; i = i->next) {
         CxxParamNode* last = nullptr;
         CxxParamNode* first = clone_params(i->first_arg, &last, table, repl_new, repl_old);
-        auto* n = cxx_initializer_node_new(i->name, first, last, nullptr, details->last_init);
-        if (details->last_init)
-          details->last_init->next = n;
-        else
-          details->first_init = n;
-        details->last_init = n;
+        cxx_list_append(details->first_init, details->last_init,
+                        cxx_initializer_node_new(i->name, first, last, nullptr, nullptr));
       }
       details->first_param =
         clone_params(sd->first_param, &details->last_param, table, repl_new, repl_old);
@@ -829,10 +804,7 @@ int cxx_type_is_const(CxxTypeDesc* type)
   }
 }
 
-namespace {
-
-// Seen through typedefs, qualifiers and references.
-CxxTypeDesc* strip_tqr(CxxTypeDesc* t)
+CxxTypeDesc* cxx_type_strip_names(CxxTypeDesc* t)
 {
   int guard = 0;
   while (t && t->data && ++guard < 1000 &&
@@ -841,14 +813,12 @@ CxxTypeDesc* strip_tqr(CxxTypeDesc* t)
   return t;
 }
 
-}  // namespace
-
 int cxx_type_is_char_string(CxxTypeDesc* type)
 {
-  CxxTypeDesc* t = strip_tqr(type);
+  CxxTypeDesc* t = cxx_type_strip_names(type);
   if (!t || !t->data || (t->kind != CXX_POINTER && t->kind != CXX_ARRAY))
     return 0;
-  CxxTypeDesc* e = strip_tqr(cxx_type_target(t));
+  CxxTypeDesc* e = cxx_type_strip_names(cxx_type_target(t));
   return e && e->kind == CXX_INTEGRAL && e->data && e->int_data()->is_char &&
          e->int_data()->signed_size < 0;
 }

@@ -390,3 +390,17 @@ const char* cxx_tag_name(const CxxTypeDesc* type);
 
 // The target of a pointer, qualifier, typedef or reference; the element of an array.
 CxxTypeDesc* cxx_type_target(const CxxTypeDesc* type);
+// The type seen through typedef-names, qualifiers and references.
+CxxTypeDesc* cxx_type_strip_names(CxxTypeDesc* type);
+
+// Appends `node` to the doubly linked list held by `first` and `last`.
+template <class Node> void cxx_list_append(Node*& first, Node*& last, Node* node)
+{
+  node->prev = last;
+  node->next = nullptr;
+  if (last)
+    last->next = node;
+  else
+    first = node;
+  last = node;
+}

@@ -42,18 +42,9 @@ std::string qualified_tag(const CxxTypeDesc* t)
   return out;
 }
 
-CxxTypeDesc* strip_tqr(CxxTypeDesc* t)
-{
-  int guard = 0;
-  while (t && t->data && ++guard < 1000 &&
-         (t->kind == CXX_TYPEDEF || t->kind == CXX_QUALIFIER || t->kind == CXX_REFERENCE))
-    t = cxx_type_target(t);
-  return t;
-}
-
 bool signed_char_type(CxxTypeDesc* t)
 {
-  t = strip_tqr(t);
+  t = cxx_type_strip_names(t);
   return t && t->kind == CXX_INTEGRAL && t->data && t->int_data()->is_char &&
          t->int_data()->signed_size < 0;
 }
@@ -198,7 +189,7 @@ private:
                int expand, int depth, int mode, CxxTypeDesc* context, bool chain)
   {
     CxxTypeDesc* target = t->data ? t->pointer_data()->target : nullptr;
-    CxxTypeDesc* seen = strip_tqr(target);
+    CxxTypeDesc* seen = cxx_type_strip_names(target);
     if (mode == CXX_MODE_VARIABLE) {
       if (signed_char_type(target)) {
         prefix += "char ";
@@ -927,7 +918,7 @@ bool pointer_to_object(CxxTypeDesc* t)
 {
   if (!t || t->kind != CXX_POINTER || cxx_type_is_char_string(t))
     return false;
-  CxxTypeDesc* target = t->data ? strip_tqr(t->pointer_data()->target) : nullptr;
+  CxxTypeDesc* target = t->data ? cxx_type_strip_names(t->pointer_data()->target) : nullptr;
   return !target || !(target->kind == CXX_ARRAY || target->kind == CXX_FUNCTION ||
                       target->kind == CXX_VOID);
 }
@@ -1076,7 +1067,7 @@ int cxx_decl_to_text(CxxDecl* decl, std::string& out, const char* name_text, int
       CxxTypeDesc* resolved = cxx_type_resolve_typedefs(pt);
       const bool is_pointer = resolved && resolved->kind == CXX_POINTER;
       CxxTypeDesc* target = is_pointer && resolved->data ? resolved->pointer_data()->target : nullptr;
-      CxxTypeDesc* seen = strip_tqr(target);
+      CxxTypeDesc* seen = cxx_type_strip_names(target);
       const bool to_void = seen && seen->kind == CXX_VOID;
       if (is_pointer && cxx_type_is_char_string(resolved)) {
         pp = "char";
@@ -1230,7 +1221,7 @@ CxxMemberNode* cxx_member_path(CxxTypeDesc* type, int n, int* counter, std::stri
   if (!counter)
     counter = &local;
   for (int guard = 0; guard < 1000; ++guard) {
-    type = strip_tqr(type);
+    type = cxx_type_strip_names(type);
     if (!type || !type->data)
       return nullptr;
     if (type->kind == CXX_UNION) {
