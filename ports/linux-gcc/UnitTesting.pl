@@ -112,19 +112,24 @@ sub report {
   push @command, '-STUDIO_LOG=' . $node->value('LOGFILENAME') if $node->value('LOGFILENAME') ne '';
   push @command, shellwords($node->value('DVU_REPORT_OPTIONS')) if $node->number('DVU_IS_REPORT_OPTION');
   $node->note("writing the test report $name.ro");
+  unlink "$name.ro", "$name.rod";
   my $status = $node->run({ DRAVO_OPTION_RO => 1 }, @command);
-  # 3: warnings, among them failed tests.
-  $node->error("the report generator ended with status $status") unless $status == 0 || $status == 3;
-  summary("$name.rod") if -f "$name.rod";
+  my $rod = -f "$name.rod" ? eval { read_rod("$name.rod") } : undef;
+  # 3: warnings, among them failed tests. A program that stopped during a
+  # test is a fatal error of the report generator, yet its report is whole.
+  if ($status == 0 || $status == 3 || ($rod && defined $rod->{stopped})) {
+    summary($rod) if $rod;
+  } else {
+    $node->error("the report generator ended with status $status");
+  }
   coverage_report($name) if $node->number('DVCMODE');
 }
 
 sub summary {
-  my ($rod_file) = @_;
-  my $rod = eval { read_rod($rod_file) } or return $node->warning($@);
+  my ($rod) = @_;
   my $t = $rod->{totals};
   $node->note(sprintf('%d test(s) correct, %d incorrect, %d empty', $t->{correct} // 0, $t->{incorrect} // 0,
-                      $t->{empty} // 0));
+                      $t->{empty} // 0)) if %$t;
   $node->warning("the test program stopped in test $rod->{stopped}") if defined $rod->{stopped};
 }
 
