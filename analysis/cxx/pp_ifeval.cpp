@@ -209,6 +209,8 @@ int lex_sizeof(PpIfParser& p, IfValue* value)
     size = cxx_target.short_bits / 8;
   else if (name == "long")
     size = cxx_target.long_bits / 8;
+  else if (name == "long long")
+    size = cxx_target.long_long_bits / 8;
   else if (name == "int")
     size = cxx_target.int_bits / 8;
   if (const CxxTypeSize* record = cxx_type_size_find(name))

@@ -88,12 +88,16 @@ TEST_F(PpTest, SizeofFollowsTheTargetModelAndItsPragmas)
   EXPECT_EQ(cxxpp_eval_if("sizeof(int) * 100 + sizeof(short) * 10 + sizeof(char)"), 421);
   EXPECT_EQ(cxxpp_eval_if("sizeof( int )"), 0);
   EXPECT_EQ(cxxpp_eval_if("sizeof(long)"), 4);
+  EXPECT_EQ(cxxpp_eval_if("sizeof(long long)"), 8);
   const std::string int16 = "int 16", t24 = "(my_t) = 24", bad = "int x16";
   cxxpp_apply_sizeof_pragma(int16.data(), int16.data() + int16.size());
   cxxpp_apply_sizeof_pragma(t24.data(), t24.data() + t24.size());
   cxxpp_apply_sizeof_pragma(bad.data(), bad.data() + bad.size());
   EXPECT_EQ(cxxpp_eval_if("sizeof(int)"), 2);
   EXPECT_EQ(cxxpp_eval_if("sizeof(my_t)"), 3);
+  const std::string ll = "long long 128";
+  cxxpp_apply_sizeof_pragma(ll.data(), ll.data() + ll.size());
+  EXPECT_EQ(cxxpp_eval_if("sizeof(long long)"), 16);
   const std::string unsigned_char = "char unsigned";
   cxxpp_apply_signof_pragma(unsigned_char.data(), unsigned_char.data() + unsigned_char.size());
   EXPECT_EQ(cxx_target.char_unsigned, 1);
