@@ -29,7 +29,7 @@ if ($node->stage('p')) {
   # The selection the user made in the studio, when there is one.
   push @command, '-FAMILY=' . join(',', $node->list('VT_FAM_SELECTION')) if $node->list('VT_FAM_SELECTION');
   push @command, '-TEST=' . join(',', $node->list('VT_ITEM_SELECTION')) if $node->list('VT_ITEM_SELECTION');
-  push @command, split ' ', $node->value('DVU_OPTIONS') if $node->number('DVU_IS_OPTION');
+  push @command, $node->words('DVU_OPTIONS') if $node->number('DVU_IS_OPTION');
   $node->note("compiling the test script $script");
   my $status = $node->run(@command);
   # 3: warnings only, accepted unless the node says to stop on them.

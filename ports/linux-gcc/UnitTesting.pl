@@ -21,7 +21,6 @@ use File::Basename qw(basename dirname);
 use File::Path qw(make_path);
 use File::Spec;
 use FindBin;
-use Text::ParseWords qw(shellwords);
 use lib "$FindBin::RealBin/lib/perl";
 use DvPort::Node;
 use DvPort::Perl qw(assign);
@@ -67,8 +66,8 @@ sub link_program {
   my @objects = $node->list('OBJECTS');
   $node->fail('nothing to link: the node has no objects (@OBJECTS)') unless @objects;
   for (@objects, $runtime) { $node->fail("$_ is missing: build the node's children and stage t first") unless -f $_ }
-  my @native = ($node->compiler($language), '-o', $program, @objects, shellwords($node->value('LDFLAGS')),
-                shellwords($node->value('LIBRARIES')));
+  my @native = ($node->compiler($language), '-o', $program, @objects, $node->words('LDFLAGS'),
+                $node->words('LIBRARIES'));
   unlink $program;
   $node->note("linking the test program $program");
   my $status = @analyses
@@ -85,7 +84,7 @@ sub run_program {
   unlink grep { defined } $files->{rio}, $trace;
   $node->note("running the test program $program");
   my %env = defined $trace ? (DVC_TIO_NAME => $trace) : ();
-  my $status = $node->run(\%env, $program, shellwords($node->value('ARGUMENTS')));
+  my $status = $node->run(\%env, $program, $node->words('ARGUMENTS'));
   # A program that stops early still leaves the results of what it ran.
   $node->warning("the test program ended with status $status") if $status != 0;
   $node->error("the test program wrote no results ($files->{rio})") unless -f $files->{rio};
@@ -110,7 +109,7 @@ sub report {
   $node->fail("no results $files->{rio}: run the test first") unless -f $files->{rio};
   my @command = ($node->tool('dravopostpro'), $files->{root}, $name);
   push @command, '-STUDIO_LOG=' . $node->value('LOGFILENAME') if $node->value('LOGFILENAME') ne '';
-  push @command, shellwords($node->value('DVU_REPORT_OPTIONS')) if $node->number('DVU_IS_REPORT_OPTION');
+  push @command, $node->words('DVU_REPORT_OPTIONS') if $node->number('DVU_IS_REPORT_OPTION');
   $node->note("writing the test report $name.ro");
   unlink "$name.ro", "$name.rod";
   my $status = $node->run({ DRAVO_OPTION_RO => 1 }, @command);

@@ -13,6 +13,7 @@ use Cwd qw(getcwd);
 use File::Basename qw(basename dirname);
 use File::Path qw(make_path);
 use File::Spec;
+use Text::ParseWords qw(shellwords);
 use DvPort::TpIni qw(read_strings);
 
 # Reads the command line (environment file, item name) and the environment
@@ -56,6 +57,18 @@ sub list {
   my ($self, $name) = @_;
   no strict 'refs';
   return grep { defined && $_ ne '' } @{"main::$name"};
+}
+
+# A text variable of the environment file (flags, arguments) split into
+# words as a shell splits them, quotes and backslashes grouping, without any
+# expansion; a text with an unbalanced quote ends the script.
+sub words {
+  my ($self, $name) = @_;
+  my $text = $self->value($name);
+  return () if $text =~ /\A\s*\z/;
+  my @words = shellwords($text);
+  $self->fail("\$$name has an unbalanced quote: $text") unless @words;
+  return @words;
 }
 
 # A number variable of the environment file, 0 when not set or not a number.
@@ -139,7 +152,7 @@ sub source_language {
 # conditions as -D and the include directories as -I.
 sub compile_options {
   my ($self, $language, @include_dirs) = @_;
-  my @words = split ' ', $self->value($language eq 'CPP' ? 'CPPFLAGS' : 'CFLAGS');
+  my @words = $self->words($language eq 'CPP' ? 'CPPFLAGS' : 'CFLAGS');
   push @words, map { "-D$_" } $self->list('GENERATION_CONDITION');
   push @words, map { "-I$_" } @include_dirs, $self->list('INCLUDE_DIR_LIST');
   return @words;

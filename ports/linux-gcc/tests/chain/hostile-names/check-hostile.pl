@@ -55,8 +55,12 @@ my %settings = (sourceLanguage => 'C', executionFlag => 0x3F | 0x200, intdir => 
                 arguments => q{a 'b c' "$HOME" \\d});
 $ENV{FAKE_LOG} = "$work/calls.log";
 $ENV{FAKE_RIO} = "$project/$intdir/T$file.rio";
-my $studio = StudioNodes->new(install => { home => $fake, bin => "$fake/bin", scripts => "$fake/s" }, perl => $^X,
-                              targets => [$port], console => sub { print STDERR @_ });
+sub fake_studio {
+  my ($console) = @_;
+  return StudioNodes->new(install => { home => $fake, bin => "$fake/bin", scripts => "$fake/s" }, perl => $^X,
+                          targets => [$port], console => $console);
+}
+my $studio = fake_studio(sub { print STDERR @_ });
 my $run = SampleRun::run(studio => $studio, sample => "$ENV{DV_SOURCE_DIR}/samples/queue", project => $project,
                          name => $name, script => 'queue.ptu', sources => ['queue.c'], settings => \%settings);
 push @failures, 'the chain stopped' unless $run->{ok};
@@ -67,7 +71,7 @@ push @calls, decode_json($_) while <$log>;
 close $log;
 my %by = map { my $n = $_->[0]; $n => [grep { $_->[0] eq $n } @calls] } @calls;
 my $i = "$project/$intdir";
-my @cflags = split ' ', $settings{cflags};
+my @cflags = shellwords($settings{cflags});
 
 my ($prepro) = @{$by{dravopreproC} // []};
 expect('script compiler', [@$prepro[1 .. 4]], [$project, "$project/queue.ptu", "$i/T$file.c", $i]);
@@ -94,6 +98,15 @@ expect('registered files', \%registered, {
   COV => ["$project/$outdir/${file}_coverage.txt"] });
 push @failures, "registered $_ does not exist" for grep { !-e } map { @$_ } values %registered;
 
+# Flags with an unbalanced quote stop the build with a message.
+my $said = '';
+my $unbalanced = SampleRun::run(studio => fake_studio(sub { $said .= join '', @_ }),
+                                sample => "$ENV{DV_SOURCE_DIR}/samples/queue", project => "$work/unbalanced",
+                                name => 'u', script => 'queue.ptu', sources => ['queue.c'],
+                                settings => { %settings, cflags => q{-DX="open} });
+push @failures, 'flags with an unbalanced quote were used'
+  if $unbalanced->{ok} || $said !~ /error: \$CFLAGS has an unbalanced quote: -DX="open/;
+
 # ---- the real tools in a folder with blanks, quotes, "@" and ";" ----
 
 my $real = SampleRun::run(studio => SampleRun::studio($ENV{DV_STAGE}, console => sub { print STDERR @_ }),
@@ -109,9 +122,11 @@ if ($real->{ok}) {
   push @failures, 'the real chain stopped';
 }
 
-# Nothing the values spell has run, and the studio's files are gone.
+# Nothing the values spell has run, and the studio's files are gone (but
+# the log of the failed run, which the studio does not read).
 my @left;
 find(sub { push @left, $File::Find::name if /^(?:canary\d|environment_node\d+\.pl|intermediates_files\d+\.log)$/ }, $work);
+@left = grep { !m{^\Q$work\E/unbalanced/intermediates_files\d+\.log$} } @left;
 push @failures, map { "left behind: $_" } @left;
 
 if (@failures) {
