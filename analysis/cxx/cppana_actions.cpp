@@ -2018,6 +2018,7 @@ CpaValue cpa_member_nested_tag(const CpaValue& type)
   if (!t)
     return member_result(cpa_null());
   CxxDecl* d = nullptr;
+  cppana_forget_outer_reference(t);
   if (t->scope != cxx_scope_class() &&
       (t->kind == CXX_ENUM || t->kind == CXX_UNION || t->kind == CXX_CLASS)) {
     void* data = nullptr;

@@ -121,6 +121,27 @@ CxxTypeDesc* cppana_enum_type(const char* name, CxxEnumerator* first, int32_t sc
 
 // --- Classes, unions and namespaces. ---
 
+namespace {
+// The class last declared in the enclosing namespace because a class named it.
+CxxTypeDesc* g_outer_reference;
+}  // namespace
+
+bool cppana_forget_outer_reference(CxxTypeDesc* type)
+{
+  if (!type || type != g_outer_reference)
+    return false;
+  g_outer_reference = nullptr;
+  const CxxScopeRef scope{type->scope_kind ? 1 : 0, type->scope};
+  CxxSymbolEntry* e = cxx_lookup_tag(cxx_tag_name(type), table(), type->kind, &scope);
+  if (!e || e->decl->type != type)
+    return false;
+  int d1 = 0, d2 = 0;
+  cxx_name_hash(cxx_tag_name(type), &d1, &d2);
+  e->decl->type = nullptr;
+  cxx_symtab_unlink_entry(&e, table(), CXX_FAMILY_TAGS, d1, d2);
+  return true;
+}
+
 CxxTypeDesc* cppana_class_type(int key, const char* name, CxxBaseNode* bases, CxxMemberNode* members,
                                int mode)
 {
@@ -182,9 +203,12 @@ CxxTypeDesc* cppana_class_type(int key, const char* name, CxxBaseNode* bases, Cx
     if (!sc)
       sk = 0;
   }
+  const bool outer_reference = mode == 0 && name && !members && !bases && prov->scope != sc;
   prov->scope_kind = sk;
   prov->scope = sc;
   CxxSymbolEntry* e = enter(cxx_decl_new(nullptr, prov, sk, sc, file()));
+  if (outer_reference && e && e->decl && e->decl->type == prov)
+    g_outer_reference = prov;
   return e && e->decl && e->decl->type ? e->decl->type : prov;
 }
 

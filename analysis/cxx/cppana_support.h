@@ -29,3 +29,7 @@ void cppana_class_friends(CxxTypeDesc* cls, const char* file, int line);
 void cppana_friend_instances(CxxTypeDesc* cls, const char* file, int line);
 // Removes the tags declared in a dropped template's scope and frees its descriptor.
 void cppana_drop_template(CxxTypeDesc* tpl);
+// When `type` is the class a class named last in the enclosing namespace,
+// takes that declaration back (a member declaration naming only the class
+// declares a nested class instead).
+bool cppana_forget_outer_reference(CxxTypeDesc* type);

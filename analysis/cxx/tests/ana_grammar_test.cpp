@@ -306,3 +306,33 @@ TEST_F(Grammar, EnumeratorsGetTheirValues)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Grammar, AClassOnlyNamedInsideAClassIsTheEnclosingNamespacesClass)
+{
+  analyse("struct A { struct B* p; struct C; }; struct B { int x; };\n"
+          "namespace N { struct D { struct E* q; }; struct E { int y; }; }");
+  CxxTypeDesc* b = tag("B");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(cxx_type_target(member(tag("A"), "p")->decl->type), b);
+  EXPECT_EQ(b->class_data()->member_count, 1);
+  // A member declaration made of the class name alone declares a nested class.
+  EXPECT_EQ(tag("C"), nullptr);
+  const CxxScopeRef in_a{1, tag("A")};
+  EXPECT_TRUE(cxx_lookup_tag(strid_get("C"), table(), CXX_CLASS, &in_a));
+  const CxxScopeRef in_n{1, tag("N")};
+  CxxTypeDesc* d = cxx_lookup_tag(strid_get("D"), table(), CXX_CLASS, &in_n)->decl->type;
+  CxxTypeDesc* e = cxx_type_target(member(d, "q")->decl->type);
+  EXPECT_EQ(e->scope, tag("N"));
+  EXPECT_EQ(e->class_data()->member_count, 1);
+}
+
+TEST_F(Grammar, AKnRDeclarationNamingNoParameterIsReported)
+{
+  analyse("int f(a) int a; int b; { return 0; }");
+  EXPECT_EQ(codes(), std::vector<std::string>{"FUNCT_DEF"});
+  EXPECT_EQ(text(decl("f")), "int f(int a);");
+}
+
+}  // namespace
