@@ -33,9 +33,11 @@ $node->fail('the node has no active test script ($UNITTESTING_TESTSCRIPTNAME)') 
 my $files = $node->test_files($language);
 my $intdir = $node->directory('INTDIR');
 my $runtime = File::Spec->catfile($intdir, 'TP.' . $node->object_extension);
+# The node's name made a file name names what the environment leaves unnamed.
+my $base = $node->file_name($node->value('NAME') || $node->item);
 my $program = $node->value('TESTPROGRAM_ABS');
 $program = $node->value('TESTPROGRAM') if $program eq '';
-$program = File::Spec->catfile($intdir, $node->file_name($node->value('NAME') || $node->item)) if $program eq '';
+$program = File::Spec->catfile($intdir, $base) if $program eq '';
 $program = File::Spec->rel2abs($program);
 my @analyses = $node->analysis_options;
 
@@ -96,7 +98,7 @@ sub run_program {
 sub coverage_trace {
   return undef unless $node->number('DVCMODE');
   my $trace = $node->value('DVC_TIO_NAME');
-  $trace = File::Spec->catfile($node->directory('OUTDIR'), $node->file_name($node->item) . '.tio') if $trace eq '';
+  $trace = File::Spec->catfile($node->directory('OUTDIR'), "$base.tio") if $trace eq '';
   $trace = File::Spec->rel2abs($trace);
   make_path(dirname($trace));
   return $trace;
@@ -104,7 +106,7 @@ sub coverage_trace {
 
 sub report {
   my $outdir = $node->directory('OUTDIR');
-  my $name = File::Spec->catfile($outdir, $node->file_name($node->value('NAME') || $node->item));
+  my $name = File::Spec->catfile($outdir, $base);
   $node->fail("no test description $files->{tdc}: compile the test script first") unless -f $files->{tdc};
   $node->fail("no results $files->{rio}: run the test first") unless -f $files->{rio};
   my @command = ($node->tool('dravopostpro'), $files->{root}, $name);
