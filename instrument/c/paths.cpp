@@ -41,9 +41,17 @@ std::string path_change_extension(const char* name, const char* extension) {
     msg_internal_error(tr_text("Assertion", "Extension empty while changing it to a file"));
   if (*extension != '.')
     msg_internal_error(tr_text("Assertion", "Extension not beginning with period while changing it to a file"));
+  // Only the last component's extension changes: a dot in a directory name
+  // ("build.d/foo") is not an extension.
   std::string out(name);
+  std::size_t start = 0;
+  for (std::size_t i = out.size(); i > 0; --i)
+    if (is_separator(out[i - 1])) {
+      start = i;
+      break;
+    }
   std::size_t dot = out.rfind('.');
-  if (dot != std::string::npos) out.erase(dot);
+  if (dot != std::string::npos && dot >= start) out.erase(dot);
   return out + extension;
 }
 

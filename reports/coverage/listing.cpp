@@ -206,11 +206,7 @@ void lst_close(Listing& l) {
 }  // namespace
 
 std::string lst_change_extension(const std::string& path, const char* extension) {
-  std::size_t start = path.find_last_of("/\\");
-  start = start == std::string::npos ? 0 : start + 1;
-  std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || dot < start) return path + extension;
-  return path.substr(0, dot) + extension;
+  return path_change_extension(path.c_str(), extension);
 }
 
 void lst_run(const ArgType& options) {

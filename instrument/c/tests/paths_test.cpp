@@ -30,7 +30,8 @@ TEST(Paths, JoinBasenameNormaliseAndExtensions) {
 
   EXPECT_EQ(path_change_extension("dir/a.c", ".fdc"), "dir/a.fdc");
   EXPECT_EQ(path_change_extension("dir/a", ".fdc"), "dir/a.fdc");
-  EXPECT_EQ(path_change_extension("d.x/a", ".fdc"), "d.fdc");
+  EXPECT_EQ(path_change_extension("d.x/a", ".fdc"), "d.x/a.fdc");
+  EXPECT_EQ(path_change_extension("d.x\\a.c", ".fdc"), "d.x\\a.fdc");
 }
 
 TEST(Paths, FileKeyOfTheDescriptionFiles) {
