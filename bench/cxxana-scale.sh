@@ -4,7 +4,8 @@
 # generated C++ headers of 20,000 declarations and doubling sizes. Each
 # group of ten declarations holds a typedef, an enum, a struct with members,
 # a class with methods and a base, functions with parameters, variables, a
-# namespace member, a use of a class template and names reused across
+# namespace member, an instance of a class template, a function template
+# (its parameter T named like all the others) and names reused across
 # groups (sets of four overloads, one variable declared again and again).
 # Prints the time and peak memory of each run and the ratio of the times.
 # Usage: bench/cxxana-scale.sh BUILD-DIR
@@ -33,7 +34,7 @@ for decls in 20000 40000 80000 160000; do
       print "extern int counter;\n";
       print "extern Box<rec_$i> box_$i;\n";
       print "namespace lib { int h_$i(long); }\n";
-      print "int table_$i\[16\];\n";
+      print "template <class T> T pick_$i(T a, T b);\n";
     }' "$decls" > gen.h
   lines=$(wc -l < gen.h)
   /usr/bin/time -f '%e %M' -o a.txt "$dump" gen.h >/dev/null 2>a.err || true

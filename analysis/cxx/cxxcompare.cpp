@@ -440,9 +440,9 @@ CxxDecl* cxx_find_method(const char* name, CxxSymbolTable* table, CxxTypeDesc* f
       }
     } else if (fn_type && fn_type->kind == CXX_FUNCTION && fn_type->data && table) {
       const char* key = strid_find(name);
-      auto it = key ? table->index[CXX_FAMILY_NAMES].find(key) : table->index[CXX_FAMILY_NAMES].end();
-      if (it != table->index[CXX_FAMILY_NAMES].end()) {
-        for (CxxSymbolEntry* e : it->second) {
+      if (const std::vector<CxxSymbolEntry*>* entries =
+            cxx_symtab_entries_named(table, CXX_FAMILY_NAMES, key)) {
+        for (CxxSymbolEntry* e : *entries) {
           CxxDecl* d = e->decl;
           if (!d || !d->type || d->type->kind != CXX_FUNCTION || !d->type->data)
             continue;
@@ -520,9 +520,9 @@ CxxDecl* cxx_resolve_call_signature(const char* name, CxxSymbolTable* table, Cxx
         exact = consider(m->decl);
     } else if (file_scope_only && table) {
       const char* key = strid_find(name);
-      auto it = key ? table->index[CXX_FAMILY_NAMES].find(key) : table->index[CXX_FAMILY_NAMES].end();
-      if (it != table->index[CXX_FAMILY_NAMES].end())
-        for (CxxSymbolEntry* e : it->second) {
+      if (const std::vector<CxxSymbolEntry*>* entries =
+            cxx_symtab_entries_named(table, CXX_FAMILY_NAMES, key))
+        for (CxxSymbolEntry* e : *entries) {
           if (e->decl && e->decl->scope_kind == 0 && consider(e->decl)) {
             exact = true;
             break;

@@ -42,6 +42,16 @@ const char* entry_key(const CxxSymbolEntry* e, int family)
   return family == CXX_FAMILY_TAGS ? cxx_tag_name(e->decl->type) : e->decl->name;
 }
 
+const CxxTypeDesc* scope_key(const CxxDecl* d)
+{
+  return d && d->scope_kind ? d->scope : nullptr;
+}
+
+void erase_from(std::vector<CxxSymbolEntry*>& v, CxxSymbolEntry* e)
+{
+  v.erase(std::remove(v.begin(), v.end(), e), v.end());
+}
+
 void append(CxxSymbolTable* t, int family, CxxSymbolEntry* e, bool definition)
 {
   const char* key = entry_key(e, family);
@@ -60,8 +70,31 @@ void append(CxxSymbolTable* t, int family, CxxSymbolEntry* e, bool definition)
   else
     e->decl_order = t->next_seq;
   e->index_key = key;
-  if (key)
-    t->index[family][key].push_back(e);
+  e->ordinal = ++t->next_ordinal;
+  e->index_scope = scope_key(e->decl);
+  if (family == CXX_FAMILY_TAGS && e->decl && e->decl->type) {
+    CxxTypeDesc* type = e->decl->type;
+    e->type_scope = type->scope_kind ? type->scope : nullptr;
+    t->tags_by_scope[e->type_scope].push_back(e);
+  }
+  if (key) {
+    CxxNameIndex& idx = t->index[family][key];
+    idx.all.push_back(e);
+    idx.by_scope[e->index_scope].push_back(e);
+    if (family == CXX_FAMILY_TAGS)
+      idx.by_type_scope[e->type_scope].push_back(e);
+  }
+}
+
+void ungroup(std::unordered_map<const CxxTypeDesc*, std::vector<CxxSymbolEntry*>>& groups,
+             const CxxTypeDesc* key, CxxSymbolEntry* e)
+{
+  auto g = groups.find(key);
+  if (g == groups.end())
+    return;
+  erase_from(g->second, e);
+  if (g->second.empty())
+    groups.erase(g);
 }
 
 void unlink(CxxSymbolTable* t, int family, CxxSymbolEntry* e)
@@ -80,16 +113,18 @@ void unlink(CxxSymbolTable* t, int family, CxxSymbolEntry* e)
   if (e->index_key) {
     auto it = t->index[family].find(e->index_key);
     if (it != t->index[family].end()) {
-      auto& v = it->second;
-      v.erase(std::remove(v.begin(), v.end(), e), v.end());
-      if (v.empty())
+      erase_from(it->second.all, e);
+      ungroup(it->second.by_scope, e->index_scope, e);
+      ungroup(it->second.by_type_scope, e->type_scope, e);
+      if (it->second.all.empty())
         t->index[family].erase(it);
     }
   }
+  if (family == CXX_FAMILY_TAGS)
+    ungroup(t->tags_by_scope, e->type_scope, e);
 }
 
-// The entries of `name` in one family, in bucket order.
-const std::vector<CxxSymbolEntry*>* entries_of(CxxSymbolTable* t, int family, const char* name)
+const CxxNameIndex* name_index(CxxSymbolTable* t, int family, const char* name)
 {
   if (!t || !name)
     return nullptr;
@@ -98,6 +133,61 @@ const std::vector<CxxSymbolEntry*>* entries_of(CxxSymbolTable* t, int family, co
     return nullptr;
   auto it = t->index[family].find(key);
   return it == t->index[family].end() ? nullptr : &it->second;
+}
+
+// The entries of `name` in one family, in bucket order.
+const std::vector<CxxSymbolEntry*>* entries_of(CxxSymbolTable* t, int family, const char* name)
+{
+  const CxxNameIndex* idx = name_index(t, family, name);
+  return idx ? &idx->all : nullptr;
+}
+
+// The groups of a name's entries whose declarations may be visible from
+// `scope`: those of the scope itself and of the namespaces its
+// using-directives name (the file's, for file scope).
+void visible_groups(const CxxNameIndex& idx, const CxxScopeRef* scope,
+                    std::vector<const std::vector<CxxSymbolEntry*>*>& out)
+{
+  std::vector<const CxxTypeDesc*> keys;
+  auto add = [&](const CxxTypeDesc* key) {
+    if (std::find(keys.begin(), keys.end(), key) != keys.end())
+      return;
+    keys.push_back(key);
+    auto g = idx.by_scope.find(key);
+    if (g != idx.by_scope.end())
+      out.push_back(&g->second);
+  };
+  const bool file_scope = !scope || scope->kind == 0;
+  add(file_scope ? nullptr : scope->scope);
+  const CxxUsingDirective* u = file_scope ? cxx_global_using_directives()
+                               : scope->scope ? scope->scope->using_directives
+                                              : nullptr;
+  for (; u; u = u->next) {
+    int guard = 0;
+    for (const CxxTypeDesc* ns = u->ns; ns && ++guard < 100000; ns = ns->same_namespace_next)
+      add(ns);
+  }
+}
+
+// The first (or last) entry of `name` visible from `scope` that `accept` takes.
+template <class Accept>
+CxxSymbolEntry* visible_entry(CxxSymbolTable* t, int family, const char* name,
+                              const CxxScopeRef* scope, bool last, Accept accept)
+{
+  const CxxNameIndex* idx = name_index(t, family, name);
+  if (!idx)
+    return nullptr;
+  std::vector<const std::vector<CxxSymbolEntry*>*> groups;
+  visible_groups(*idx, scope, groups);
+  CxxSymbolEntry* best = nullptr;
+  for (const auto* g : groups)
+    for (CxxSymbolEntry* e : *g) {
+      if (best && (last ? e->ordinal < best->ordinal : e->ordinal > best->ordinal))
+        continue;
+      if (accept(e) && cxx_decl_visible(e, scope))
+        best = e;
+    }
+  return best;
 }
 
 bool same_scope(const CxxDecl* a, const CxxDecl* b)
@@ -244,6 +334,8 @@ void cxx_symtab_reset(CxxSymbolTable* table, const char* unit_name)
   }
   for (auto& m : table->index)
     m.clear();
+  table->tags_by_scope.clear();
+  table->next_ordinal = 0;
   table->function_index.clear();
 }
 
@@ -559,21 +651,13 @@ CxxSymbolEntry* cxx_enter_template(CxxSymbolEntry* entry, CxxSymbolTable* table,
 
 CxxSymbolEntry* cxx_lookup_symbol(const char* name, CxxSymbolTable* table, const CxxScopeRef* scope)
 {
-  const std::vector<CxxSymbolEntry*>* v = entries_of(table, CXX_FAMILY_NAMES, name);
-  if (!v)
+  if (!name_index(table, CXX_FAMILY_NAMES, name))
     return nullptr;
   CxxScopeRef s = scope ? *scope : CxxScopeRef{0, nullptr};
   const CxxScopeRef* sp = scope;
   for (int guard = 0; guard < 1000; ++guard) {
-    CxxSymbolEntry* found = nullptr;
-    for (CxxSymbolEntry* e : *v) {
-      if (!cxx_decl_visible(e, sp))
-        continue;
-      found = e;
-      if (state().first_match)
-        break;
-    }
-    if (found)
+    if (CxxSymbolEntry* found = visible_entry(table, CXX_FAMILY_NAMES, name, sp, !state().first_match,
+                                              [](CxxSymbolEntry*) { return true; }))
       return found;
     if (!sp || sp->kind != 1)
       return nullptr;
@@ -586,29 +670,29 @@ CxxSymbolEntry* cxx_lookup_symbol(const char* name, CxxSymbolTable* table, const
 CxxSymbolEntry* cxx_lookup_tag(const char* name, CxxSymbolTable* table, int kind,
                                const CxxScopeRef* scope)
 {
-  const std::vector<CxxSymbolEntry*>* v = entries_of(table, CXX_FAMILY_TAGS, name);
-  if (!v)
+  const CxxNameIndex* idx = name_index(table, CXX_FAMILY_TAGS, name);
+  if (!idx)
     return nullptr;
-  bool any = false;
-  for (CxxSymbolEntry* e : *v) {
+  auto candidate = [&](CxxSymbolEntry* e) {
     CxxTypeDesc* t = e->decl ? e->decl->type : nullptr;
-    if (!t || t->kind != kind || !cxx_tag_name(t) || std::strcmp(cxx_tag_name(t), name) != 0)
-      continue;
-    any = true;
-    if (cxx_decl_visible(e, scope))
-      return e;
-  }
-  if (!any || !scope || scope->kind != 1)
+    return t && t->kind == kind && cxx_tag_name(t) && std::strcmp(cxx_tag_name(t), name) == 0;
+  };
+  if (CxxSymbolEntry* e = visible_entry(table, CXX_FAMILY_TAGS, name, scope, false, candidate))
+    return e;
+  if (!scope || scope->kind != 1)
     return nullptr;
+  // Not visible: the scopes around `scope`, inside out, each for a candidate
+  // declared exactly there (the most recently met first).
   CxxScopeRef level = enclosing_of(scope->scope);
   for (int guard = 0; guard < 1000; ++guard) {
-    for (auto it = v->rbegin(); it != v->rend(); ++it) {
-      CxxTypeDesc* t = (*it)->decl ? (*it)->decl->type : nullptr;
-      if (!t || t->kind != kind || !cxx_tag_name(t) || std::strcmp(cxx_tag_name(t), name) != 0)
-        continue;
-      if ((t->scope_kind ? 1 : 0) == level.kind && (level.kind == 0 || t->scope == level.scope))
-        return *it;
-    }
+    auto g = idx->by_type_scope.find(level.kind ? level.scope : nullptr);
+    if (g != idx->by_type_scope.end())
+      for (auto it = g->second.rbegin(); it != g->second.rend(); ++it) {
+        CxxTypeDesc* t = (*it)->decl ? (*it)->decl->type : nullptr;
+        if (candidate(*it) && (t->scope_kind ? 1 : 0) == level.kind &&
+            (level.kind == 0 || t->scope == level.scope))
+          return *it;
+      }
     if (level.kind == 0)
       break;
     level = enclosing_of(level.scope);
@@ -662,22 +746,22 @@ CxxEnumerator* lookup_enumerator(const char* name, CxxSymbolTable* table, CxxTyp
 {
   if (depth > 100)
     return nullptr;
-  if (const std::vector<CxxSymbolEntry*>* v = entries_of(table, CXX_FAMILY_ENUMERATORS, name)) {
-    for (CxxSymbolEntry* e : *v) {
-      if (!cxx_decl_visible(e, scope))
-        continue;
-      CxxTypeDesc* t = e->decl->type;
-      if (!t || t->kind != CXX_ENUM || !t->data)
-        continue;
-      for (CxxEnumerator* n = t->enum_data()->first; n; n = n->next)
-        if (n->name && std::strcmp(n->name, name) == 0) {
-          if (out_type)
-            *out_type = t;
-          if (out_entry)
-            *out_entry = e;
-          return n;
-        }
-    }
+  auto enumerator_of = [&](CxxSymbolEntry* e) -> CxxEnumerator* {
+    CxxTypeDesc* t = e->decl ? e->decl->type : nullptr;
+    if (!t || t->kind != CXX_ENUM || !t->data)
+      return nullptr;
+    for (CxxEnumerator* n = t->enum_data()->first; n; n = n->next)
+      if (n->name && std::strcmp(n->name, name) == 0)
+        return n;
+    return nullptr;
+  };
+  if (CxxSymbolEntry* e = visible_entry(table, CXX_FAMILY_ENUMERATORS, name, scope, false,
+                                        [&](CxxSymbolEntry* c) { return enumerator_of(c) != nullptr; })) {
+    if (out_type)
+      *out_type = e->decl->type;
+    if (out_entry)
+      *out_entry = e;
+    return enumerator_of(e);
   }
   if (!scope)
     return nullptr;
@@ -739,11 +823,15 @@ void cxx_remove_scope_tags(CxxSymbolTable* table, int32_t scope_kind, CxxTypeDes
   if (!table)
     return;
   std::vector<CxxSymbolEntry*> doomed;
-  cxx_symtab_each(table, CXX_FAMILY_TAGS, [&](CxxSymbolEntry* e) {
-    CxxTypeDesc* t = e->decl ? e->decl->type : nullptr;
-    if (t && t != keep && t->scope_kind == scope_kind && t->scope == scope)
-      doomed.push_back(e);
-  });
+  auto g = table->tags_by_scope.find(scope_kind ? scope : nullptr);
+  if (g != table->tags_by_scope.end())
+    for (CxxSymbolEntry* e : g->second) {
+      CxxTypeDesc* t = e->decl ? e->decl->type : nullptr;
+      if (t && t != keep && t->scope_kind == scope_kind && t->scope == scope)
+        doomed.push_back(e);
+    }
+  std::sort(doomed.begin(), doomed.end(),
+            [](const CxxSymbolEntry* a, const CxxSymbolEntry* b) { return a->ordinal < b->ordinal; });
   for (CxxSymbolEntry* e : doomed) {
     unlink(table, CXX_FAMILY_TAGS, e);
     cxx_type_detach_shared(&e->decl->type, e->decl->name, 0);
@@ -789,4 +877,43 @@ void cxx_record_reset()
 std::vector<CxxDecl*> cxx_recorded_decls()
 {
   return state().recorded;
+}
+
+// --- Index services. ---
+
+const std::vector<CxxSymbolEntry*>* cxx_symtab_entries_named(CxxSymbolTable* table, int family,
+                                                             const char* name)
+{
+  return entries_of(table, family, name);
+}
+
+void cxx_symtab_move_entry(CxxSymbolTable* table, int family, CxxSymbolEntry* entry, int32_t kind,
+                           CxxTypeDesc* scope)
+{
+  if (!table || !entry || !entry->decl)
+    return;
+  // Regrouped under its new scopes; its place in the bucket is kept.
+  const char* key = entry->index_key;
+  if (key) {
+    CxxNameIndex& idx = table->index[family][key];
+    ungroup(idx.by_scope, entry->index_scope, entry);
+    if (family == CXX_FAMILY_TAGS)
+      ungroup(idx.by_type_scope, entry->type_scope, entry);
+  }
+  if (family == CXX_FAMILY_TAGS)
+    ungroup(table->tags_by_scope, entry->type_scope, entry);
+  entry->decl->scope_kind = kind;
+  entry->decl->scope = scope;
+  entry->index_scope = scope_key(entry->decl);
+  if (family == CXX_FAMILY_TAGS && entry->decl->type) {
+    CxxTypeDesc* t = entry->decl->type;
+    entry->type_scope = t->scope_kind ? t->scope : nullptr;
+    table->tags_by_scope[entry->type_scope].push_back(entry);
+  }
+  if (key) {
+    CxxNameIndex& idx = table->index[family][key];
+    idx.by_scope[entry->index_scope].push_back(entry);
+    if (family == CXX_FAMILY_TAGS)
+      idx.by_type_scope[entry->type_scope].push_back(entry);
+  }
 }

@@ -12,6 +12,14 @@
 
 inline constexpr int CXX_BUCKETS = 100;
 
+// The entries of one name in one family.
+struct CxxNameIndex {
+  std::vector<CxxSymbolEntry*> all;
+  // By the scope of the declaration, and (tags) by the scope of the type.
+  std::unordered_map<const CxxTypeDesc*, std::vector<CxxSymbolEntry*>> by_scope;
+  std::unordered_map<const CxxTypeDesc*, std::vector<CxxSymbolEntry*>> by_type_scope;
+};
+
 // A bucket of one family: entries in the order they were appended.
 struct CxxBucket {
   CxxSymbolEntry* head;
@@ -33,9 +41,13 @@ struct CxxSymbolTable {
   CxxBucket names[CXX_BUCKETS] = {};
   CxxBucket tags[CXX_BUCKETS] = {};
   CxxBucket enumerators[CXX_BUCKETS] = {};
-  // Index by unique name over each family (entries in bucket order), so that
-  // a lookup visits only the entries of its name.
-  std::unordered_map<const char*, std::vector<CxxSymbolEntry*>> index[3];
+  // Index by unique name over each family (entries in bucket order, and the
+  // same entries grouped by the scope of their declaration), so that a
+  // lookup visits only the entries of its name that may be visible.
+  std::unordered_map<const char*, CxxNameIndex> index[3];
+  // The tags by the scope their type was declared in.
+  std::unordered_map<const CxxTypeDesc*, std::vector<CxxSymbolEntry*>> tags_by_scope;
+  uint64_t next_ordinal = 0;
   std::unordered_map<const char*, CxxTypeDesc*> function_index;
 };
 
@@ -60,6 +72,12 @@ int cxx_name_sum_hash(const char* name);
 void cxx_symtab_reset(CxxSymbolTable* table, const char* unit_name);
 CxxTypeDesc* cxx_symtab_function_slot(const char* name, CxxSymbolTable* table);
 CxxTypeDesc* cxx_symtab_find(const char* name, CxxSymbolTable* table);
+// Every entry of `name` in one family, in bucket order (null when none).
+const std::vector<CxxSymbolEntry*>* cxx_symtab_entries_named(CxxSymbolTable* table, int family,
+                                                             const char* name);
+// Moves the declaration of a table entry to another scope.
+void cxx_symtab_move_entry(CxxSymbolTable* table, int family, CxxSymbolEntry* entry, int32_t kind,
+                           CxxTypeDesc* scope);
 CxxSymbolEntry* cxx_enter_declarations(CxxSymbolEntry* first_entry, CxxSymbolTable* table,
                                        const char* file, int line, int forward_ok);
 CxxSymbolEntry* cxx_enter_symbol(CxxSymbolEntry* entry, CxxSymbolTable* table, const char* file,

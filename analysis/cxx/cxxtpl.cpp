@@ -290,12 +290,12 @@ CxxSymbolEntry* cxx_find_function_template(const char* name, CxxTplItem* item, C
   const char* key = strid_find(name);
   if (!key)
     return nullptr;
-  auto it = table->index[CXX_FAMILY_TAGS].find(key);
-  if (it == table->index[CXX_FAMILY_TAGS].end())
+  const std::vector<CxxSymbolEntry*>* entries = cxx_symtab_entries_named(table, CXX_FAMILY_TAGS, key);
+  if (!entries)
     return nullptr;
   std::string wanted;
   cxx_tpl_item_text(item, wanted);
-  for (CxxSymbolEntry* e : it->second) {
+  for (CxxSymbolEntry* e : *entries) {
     CxxTypeDesc* t = e->decl ? e->decl->type : nullptr;
     if (!t || t->kind != CXX_TEMPLATE || !t->data || t->template_data()->name != key ||
         !t->template_data()->declaration)
@@ -552,12 +552,11 @@ bool pair_is(int32_t kind, const CxxTypeDesc* scope, const CxxScopeRef& ref)
   return (kind ? 1 : 0) == ref.kind && (ref.kind == 0 || scope == ref.scope);
 }
 
-void move_decl(CxxDecl* d, const CxxScopeRef& old_scope, const CxxScopeRef& new_scope)
+void move_entry(CxxSymbolTable* table, int family, CxxSymbolEntry* e, const CxxScopeRef& old_scope,
+                const CxxScopeRef& new_scope)
 {
-  if (d && pair_is(d->scope_kind, d->scope, old_scope)) {
-    d->scope_kind = new_scope.kind;
-    d->scope = new_scope.scope;
-  }
+  if (e && e->decl && pair_is(e->decl->scope_kind, e->decl->scope, old_scope))
+    cxx_symtab_move_entry(table, family, e, new_scope.kind, new_scope.scope);
 }
 
 void rescope(CxxTypeDesc* type, const CxxScopeRef& o, const CxxScopeRef& n, CxxSymbolTable* table,
@@ -579,8 +578,7 @@ void rescope(CxxTypeDesc* type, const CxxScopeRef& o, const CxxScopeRef& n, CxxS
   case CXX_REFERENCE: rescope(cxx_type_target(type), o, n, table, depth + 1); break;
   case CXX_TYPEDEF:
     if (matched && type->data) {
-      if (CxxSymbolEntry* e = cxx_lookup_symbol(type->typedef_data()->name, table, &o))
-        move_decl(e->decl, o, n);
+      move_entry(table, CXX_FAMILY_NAMES, cxx_lookup_symbol(type->typedef_data()->name, table, &o), o, n);
       rescope(type->typedef_data()->target, o, n, table, depth + 1);
     }
     break;
@@ -596,20 +594,18 @@ void rescope(CxxTypeDesc* type, const CxxScopeRef& o, const CxxScopeRef& n, CxxS
   case CXX_ENUM:
     if (matched && type->data) {
       if (const char* name = type->enum_data()->name)
-        if (CxxSymbolEntry* e = cxx_lookup_tag(name, table, CXX_ENUM, &o))
-          move_decl(e->decl, o, n);
+        move_entry(table, CXX_FAMILY_TAGS, cxx_lookup_tag(name, table, CXX_ENUM, &o), o, n);
       for (CxxEnumerator* en = type->enum_data()->first; en; en = en->next) {
         CxxSymbolEntry* e = nullptr;
-        if (en->name && cxx_lookup_enumerator(en->name, table, nullptr, &e, &o, 0) && e)
-          move_decl(e->decl, o, n);
+        if (en->name && cxx_lookup_enumerator(en->name, table, nullptr, &e, &o, 0))
+          move_entry(table, CXX_FAMILY_ENUMERATORS, e, o, n);
       }
     }
     break;
   case CXX_UNION:
   case CXX_CLASS:
     if (const char* name = cxx_tag_name(type))
-      if (CxxSymbolEntry* e = cxx_lookup_tag(name, table, type->kind, &o))
-        move_decl(e->decl, o, n);
+      move_entry(table, CXX_FAMILY_TAGS, cxx_lookup_tag(name, table, type->kind, &o), o, n);
     break;
   default: break;
   }

@@ -45,7 +45,7 @@ CxxDecl* cxx_decl_new(const char* name, CxxTypeDesc* type, int32_t scope_kind, C
 
 CxxSymbolEntry* cxx_entry_new(CxxDecl* decl, CxxSymbolEntry* next, CxxSymbolEntry* prev)
 {
-  return new CxxSymbolEntry{decl, 0, 0, next, prev, nullptr};
+  return new CxxSymbolEntry{decl, 0, 0, next, prev, nullptr, nullptr, nullptr, 0};
 }
 
 CxxIntData* cxx_int_type_data_new(const char* name, int32_t signed_size, int32_t is_char)

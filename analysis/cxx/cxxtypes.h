@@ -295,7 +295,10 @@ struct CxxSymbolEntry {
   int32_t def_order;
   CxxSymbolEntry* next;
   CxxSymbolEntry* prev;
-  const char* index_key;   // the name under which the entry is indexed
+  const char* index_key;          // the name under which the entry is indexed
+  const CxxTypeDesc* index_scope; // the declaration scope it is grouped under
+  const CxxTypeDesc* type_scope;  // for a tag, the scope its type was declared in
+  uint64_t ordinal;               // order of appending, for merging the groups
 };
 
 // The ten parameter-direction words; index/2 of the first eight is the direction.
