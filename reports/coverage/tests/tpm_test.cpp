@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+
+#include <fstream>
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -113,6 +117,14 @@ TEST_F(TpmTest, WaitsForALiveWriterAndRemovesTheLockOfADeadOne) {
   EXPECT_EQ(words_of_file(base() + ".tpm").size(), 12u);
 }
 
+// True when the process is blocked in nanosleep or clock_nanosleep.
+bool sleeping_in_nanosleep(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  in >> number;
+  return number == SYS_nanosleep || number == SYS_clock_nanosleep;
+}
+
 TEST_F(TpmTest, AnInterruptEndsTheWaitAndLeavesTheDatabaseAlone) {
   std::string lock = dir.write("M.tester.2.lck", "");  // fresh: not yet taken for a dead writer's
   pid_t writer = fork();
@@ -120,7 +132,9 @@ TEST_F(TpmTest, AnInterruptEndsTheWaitAndLeavesTheDatabaseAlone) {
     freopen("/dev/null", "w", stderr);
     _exit(tpm_write_measure("M", 1, 0, {1, 2}));
   }
-  usleep(200000);
+  // Interrupt the writer only once it is pausing in its wait for the lock,
+  // so that its handler is in place however loaded the machine is.
+  for (int tries = 0; tries < 1000 && !sleeping_in_nanosleep(writer); ++tries) usleep(10000);
   kill(writer, SIGINT);
   int status = 0;
   waitpid(writer, &status, 0);
