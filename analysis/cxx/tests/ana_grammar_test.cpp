@@ -336,3 +336,28 @@ TEST_F(Grammar, AKnRDeclarationNamingNoParameterIsReported)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Grammar, AStubDefinitionMatchesItsDeclarationThroughDirectionWords)
+{
+  analyse("int f(int* p, char c);");
+  for (int i = 0; i < 10; ++i)
+    cmodif_add(cmodif_direction_words[i], i, &cmodif_first, &cmodif_last);
+  cxx_set_record_origin("stub block");
+  cxx_set_recording(1);
+  analyse("int f(int _out q, char _in d) { return 0; }", 1);
+  cxx_set_recording(0);
+  cmodif_clear(&cmodif_first);
+  ASSERT_TRUE(decl("f"));
+  CxxFunctionDetails* d = decl("f")->type->function_data()->details;
+  EXPECT_STREQ(d->first_param->decl->name, "q");
+  EXPECT_EQ(d->has_body, 1);
+  EXPECT_STREQ(d->body_text, " return 0; ");
+  const std::vector<CxxDecl*> recorded = cxx_recorded_decls();
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0], decl("f"));
+  EXPECT_TRUE(ana_diags().empty());
+}
+
+}  // namespace
