@@ -601,18 +601,32 @@ CpaValue cpa_id_from_member(const CpaValue& member)
   return of(d);
 }
 
-CpaValue cpa_qualified_id(const CpaValue& outer, const CpaValue& name)
+namespace {
+
+// The class X of a qualified name X::n (through typedefs when X was found
+// declared), whether X is open, and a copy of its member n when it has one.
+CxxMemberNode* qualified_member(const CpaValue& outer, const char* n, CxxTypeDesc** x, bool* open)
 {
-  CxxTypeDesc* x = outer.w[1].type;
+  *x = outer.w[1].type;
   const bool declared = outer.w[2].num != 0;
   if (declared)
-    x = cxx_type_resolve_typedefs(x);
-  const char* n = name.w[0].text;
-  bool open = false;
-  CxxMemberNode* list = members_for(x, declared, &open);
-  for (CxxMemberNode* m = list; m; m = m->next)
+    *x = cxx_type_resolve_typedefs(*x);
+  for (CxxMemberNode* m = members_for(*x, declared, open); m; m = m->next)
     if (m->decl && m->decl->name == n && !(m->decl->flags & CXX_FLAG_FRIEND))
-      return of(member_copy(m));
+      return member_copy(m);
+  return nullptr;
+}
+
+}  // namespace
+
+CpaValue cpa_qualified_id(const CpaValue& outer, const CpaValue& name)
+{
+  const char* n = name.w[0].text;
+  const bool declared = outer.w[2].num != 0;
+  CxxTypeDesc* x = nullptr;
+  bool open = false;
+  if (CxxMemberNode* m = qualified_member(outer, n, &x, &open))
+    return of(m);
   if (open || declared) {
     const CxxScopeRef scope{1, x};
     if (x && cxx_lookup_enumerator(n, table(), nullptr, nullptr, &scope, 1))
@@ -626,17 +640,13 @@ CpaValue cpa_qualified_id(const CpaValue& outer, const CpaValue& name)
 
 CpaValue cpa_qualified_operator(const CpaValue& outer, const CpaValue& op)
 {
-  CxxTypeDesc* x = outer.w[1].type;
-  const bool declared = outer.w[2].num != 0;
-  if (declared)
-    x = cxx_type_resolve_typedefs(x);
   const char* n = op.w[0].text;
   if (!n)
     return cpa_null();
+  CxxTypeDesc* x = nullptr;
   bool open = false;
-  for (CxxMemberNode* m = members_for(x, declared, &open); m; m = m->next)
-    if (m->decl && m->decl->name == n && !(m->decl->flags & CXX_FLAG_FRIEND))
-      return of(member_copy(m));
+  if (CxxMemberNode* m = qualified_member(outer, n, &x, &open))
+    return of(m);
   if (open || cxx_scope_find_by_name(type_name_of(x), 1))
     return of(bare_member(n, x, cxx_scope_access()));
   cxx_report(3, "CHAMPINCO", n);

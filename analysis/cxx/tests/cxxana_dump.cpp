@@ -12,7 +12,7 @@
 // -emit-c leaves out the checks of members, which need C++.
 // Diagnostics go through the message layer; the exit status is its own.
 #include "analysis/cxx/cxxana.h"
-#include "analysis/cxx/cxxpp.h"
+#include "dump_preprocess.h"
 #include "analysis/cxx/cxxtypetext.h"
 #include "foundation/messages.h"
 
@@ -445,22 +445,7 @@ int main(int argc, char** argv)
   if (!file)
     return usage();
 
-  msg_load_modbas_catalogue();
-  msg_load_anaccpp_catalogue();
-  std::vector<const char*> dir_list, def_list;
-  for (const auto& d : dirs)
-    dir_list.push_back(d.c_str());
-  for (const auto& d : defs)
-    def_list.push_back(d.c_str());
-  dir_list.push_back(nullptr);
-  def_list.push_back(nullptr);
-
-  static PpMacro* macros[CXXPP_MACRO_BUCKETS];
-  cxxpp_run_file(1, 0, 6, def_list.data(), dir_list.data(), nullptr, macros, 1);
-  std::string text;
-  const std::string main_text = std::string("#include \"") + file + "\"\n";
-  cxxpp_preprocess_string(main_text.c_str(), 1, "cxxana_dump", 1, text, macros, cxx_default_message);
-  cxxpp_finish(macros, 1);
+  const std::string text = dump_preprocess(file, dirs, defs, nullptr, 0, "cxxana_dump");
 
   static CxxSymbolTable table;
   cxx_symtab_reset(&table, file);

@@ -5,8 +5,7 @@
 //   cxxpp_dump [-E] [-traditional] [-Idir]... [-Dname[=value]]... [-S setup-file] file
 //
 // -E is the preprocess-only mode (exact line synchronisation with newlines).
-#include "analysis/cxx/cxxpp.h"
-#include "foundation/messages.h"
+#include "dump_preprocess.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,24 +56,8 @@ int main(int argc, char** argv)
   if (!file)
     return usage();
 
-  msg_load_modbas_catalogue();
-  msg_load_anaccpp_catalogue();
-  std::vector<const char*> dir_list, def_list;
-  for (const auto& d : dirs)
-    dir_list.push_back(d.c_str());
-  for (const auto& d : defs)
-    def_list.push_back(d.c_str());
-  dir_list.push_back(nullptr);
-  def_list.push_back(nullptr);
-
-  static PpMacro* table[CXXPP_MACRO_BUCKETS];
   cxxpp_set_preprocess_only(prepro_only);
-  cxxpp_run_file(1, traditional, 6, def_list.data(), dir_list.data(), setup, table, 1);
-  std::string output;
-  const std::string main_text = std::string("#include \"") + file + "\"\n";
-  cxxpp_preprocess_string(main_text.c_str(), 1, "cxxpp_dump", 1, output, table,
-                          cxx_default_message);
-  cxxpp_finish(table, 1);
+  const std::string output = dump_preprocess(file, dirs, defs, setup, traditional, "cxxpp_dump");
   std::fwrite(output.data(), 1, output.size(), stdout);
   std::fflush(stdout);
   err_finish();
