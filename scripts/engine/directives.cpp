@@ -675,6 +675,8 @@ void ptu_end_define()
   }
   if (s.stub_open) {
     s.stub_open = false;
+    if (ptu_flavour().stub_block_end != nullptr)
+      ptu_flavour().stub_block_end();
     return;
   }
   ptu_error("MOTCLEABS", word(W_DEFINE));

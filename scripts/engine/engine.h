@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct VarStatement;
@@ -149,6 +150,14 @@ struct PtuFlavour {
   bool (*constant_defined)(const std::string& name) = nullptr;
   // The declarations of a nesting level were released (1 service, 2 test, 3 element).
   void (*level_released)(int level) = nullptr;
+  // The end of a DEFINE STUB block (END DEFINE, or a statement that closes
+  // it), in place of the engine's: the flavour writes the block's stubs.
+  void (*stub_block_end)() = nullptr;
+  // The statements an environment in use keeps for the flavour
+  // (ptu_env_store_statement), when it is written into an element: before
+  // its records (`after_variables` false), then after its variables.
+  void (*environment_statements)(const std::vector<std::pair<int, std::string>>& statements,
+                                 bool after_variables) = nullptr;
 };
 
 // Runs one compilation with `flavour` and ends the process with its status.

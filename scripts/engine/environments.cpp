@@ -8,6 +8,7 @@
 #include "foundation/textlib.h"
 #include "scripts/engine/designator.h"
 #include "scripts/engine/diag.h"
+#include "scripts/engine/engine.h"
 #include "scripts/engine/name_trees.h"
 #include "scripts/engine/scripts.h"
 #include "scripts/engine/statements.h"
@@ -37,6 +38,7 @@ struct Environment {
   std::vector<std::string> params;
   int level = 0;
   std::vector<EnvVar> vars;
+  std::vector<std::pair<int, std::string>> statements;  // kept for the flavour
   bool generated = false;
   int file = 0;
   int line = 0;
@@ -100,6 +102,11 @@ std::unique_ptr<Environment> instantiate(const Environment& e,
         break;
       }
     }
+  }
+  for (const auto& [code, operand] : e.statements) {
+    std::string text = operand;
+    substitute(text, pairs);
+    c->statements.emplace_back(code, text);
   }
   for (const EnvVar& v : e.vars) {
     VarStatement s = v.statement;
@@ -271,7 +278,16 @@ void ptu_env_store_var(const VarStatement& statement, const std::string& designa
     declaring->vars.push_back(make_var(statement, designator, kind, silent));
 }
 
-bool ptu_env_has_entries() { return declaring != nullptr && !declaring->vars.empty(); }
+void ptu_env_store_statement(int code, const std::string& operand)
+{
+  if (declaring != nullptr)
+    declaring->statements.emplace_back(code, operand);
+}
+
+bool ptu_env_has_entries()
+{
+  return declaring != nullptr && (!declaring->vars.empty() || !declaring->statements.empty());
+}
 
 void ptu_env_close() { declaring = nullptr; }
 
@@ -337,6 +353,9 @@ bool ptu_env_generate_used(std::string& expected_exception)
     }
     if (expected_exception.empty() && g->has_exception)
       expected_exception = g->exception;
+    const auto flavour_statements = ptu_flavour().environment_statements;
+    if (flavour_statements != nullptr)
+      flavour_statements(g->statements, false);
     ptu_tdc_write("E15 " + std::to_string(g->file) + " " + std::to_string(g->line));
     std::string record = "U" + std::to_string(ptu_next_item()) + "  " + e->name;
     if (!e->params.empty()) {
@@ -347,6 +366,8 @@ bool ptu_env_generate_used(std::string& expected_exception)
     }
     ptu_tdc_write(record);
     generate_environment(*g);
+    if (flavour_statements != nullptr)
+      flavour_statements(g->statements, true);
     if (!instance)
       e->generated = true;
     any = true;

@@ -21,7 +21,11 @@ void ptu_env_set_exception(const std::string& name);
 // as one table).
 void ptu_env_store_var(const VarStatement& statement, const std::string& designator, int kind,
                        bool silent);
-// True when the environment being declared holds variables.
+// Stores a statement that the flavour takes (STUB, TABLE) in the
+// environment being declared; the flavour gets it back when the environment
+// is written into an element, its formal parameters replaced.
+void ptu_env_store_statement(int code, const std::string& operand);
+// True when the environment being declared holds variables or statements.
 bool ptu_env_has_entries();
 // Ends the declaration of the environment.
 void ptu_env_close();
