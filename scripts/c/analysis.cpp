@@ -290,3 +290,16 @@ void ptuc_native_flush()
     ptuc_parse_declarations(native.prepared, st.service_open ? st.service_name : std::string());
   native = NativeText{};
 }
+
+std::string ptuc_native_take()
+{
+  if (native.first_line >= 0) {
+    if (native.file == ptu_current_file())
+      for (; native.last_line < ptu_current_line(); ++native.last_line)
+        native.raw += '\n';
+    native_prepare();
+  }
+  std::string text = std::move(native.prepared);
+  native = NativeText{};
+  return text;
+}

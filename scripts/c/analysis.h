@@ -70,3 +70,6 @@ void ptuc_native_append_prepared(const std::string& text);
 // declarations of the current service when declarations are analysed,
 // then drops it (it keeps growing inside DEFINE STUB).
 void ptuc_native_flush();
+// The native text gathered inside a DEFINE STUB block, preprocessed; the
+// buffer is emptied.
+std::string ptuc_native_take();

@@ -16,6 +16,7 @@
 #include "scripts/c/emit.h"
 #include "scripts/c/options.h"
 #include "scripts/c/statements.h"
+#include "scripts/c/stubs.h"
 #include "scripts/c/typing.h"
 #include "scripts/c/variables.h"
 #include "scripts/engine/diag.h"
@@ -72,7 +73,11 @@ void program_prologue(const std::string& program)
   }
 }
 
-void class_part_include(const std::string& auxiliary) { line("#include " + gen_include_name(auxiliary)); }
+void class_part_include(const std::string& auxiliary)
+{
+  line("#include " + gen_include_name(auxiliary));
+  ptuc_emit_stub_registry();
+}
 
 void constants_block()
 {
@@ -116,13 +121,16 @@ void declare_repeat(int item, const std::string& count)
 
 void element_open(int, int, int)
 {
-  if (noedit())
-    return;
-  line("START_CHRONO_C();");
-  check_part("STOP_CHRONO_C();");
+  if (!noedit()) {
+    line("START_CHRONO_C();");
+    check_part("STOP_CHRONO_C();");
+  }
+  ptuc_call_stub_init();
+  if (!noedit())
+    ptuc_call_stub_check();
 }
 
-void element_close(int, int, int, const std::string&) {}
+void element_close(int, int, int, const std::string&) { ptuc_reset_stub_ranges(); }
 void test_close() {}
 
 void finish_program(bool any_service)
@@ -144,6 +152,7 @@ void finish_program(bool any_service)
   gen_flush_section(4);
   if (!noedit())
     ptuc_emit_close_results(names.results_path);
+  ptuc_rename_list_close();
   for (const char* text :
        {"", "#ifdef KOLV_MAIN_RETURN", " KOLV_MAIN_RETURN", "#else", " return(0);", "#endif", ""})
     line(text);
@@ -329,6 +338,8 @@ const PtuFlavour& ptuc_flavour()
       ptuc_generate_variable,
       ptuc_is_macro_defined,
       ptuc_undo_level_bindings,
+      ptuc_end_stub_block,
+      ptuc_environment_statements,
   };
   return flavour;
 }

@@ -5,6 +5,7 @@
 #include "foundation/system.h"
 #include "foundation/textlib.h"
 #include "scripts/c/analysis.h"
+#include "scripts/c/stubs.h"
 #include "scripts/engine/cxx_checks.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/engine.h"
@@ -133,7 +134,7 @@ int ptuc_emit_break(int depth)
 std::string ptuc_format_check(int number, int value_class, bool va_equal, const std::string& element,
                               std::string min, std::string max, const std::string& dynamic,
                               const std::string& offset, char type_letter, const std::string& cast,
-                              int display_kind)
+                              int display_kind, bool script_values)
 {
   const bool defaults = va_equal && min.empty() && max.empty();
   auto with_defaults = [&](const char* low, const char* high) {
@@ -143,7 +144,7 @@ std::string ptuc_format_check(int number, int value_class, bool va_equal, const 
     }
   };
   const std::string head = dynamic + "," + (va_equal ? "1" : "0") + ",";
-  const std::string where = offset + "+" + n(number);
+  const std::string where = offset.empty() ? n(number) : offset + "+" + n(number);
   // An integer form: the macro, its cast, the base and the bounds with P.
   auto integer_form = [&](const char* macro, const char* value_cast, const std::string& p) {
     return macro + head + value_cast + element + ")," + where + base_text(display_kind) + "," +
@@ -175,7 +176,7 @@ std::string ptuc_format_check(int number, int value_class, bool va_equal, const 
     case 9:
       if (defaults) {
         with_defaults("\"\"", "\"\"");
-      } else {
+      } else if (script_values) {
         min = canonical(min);
         max = canonical(max);
       }
@@ -220,7 +221,7 @@ void ptuc_emit_scalar(const std::string& element, std::string init, const std::s
     case 9:
       if (upper(init) == "NIL")
         wrapped(d + " = (" + cast + ")NIL;");
-      else if (upper(init) == "NONIL")
+      else if (upper(init) == "NONIL" && !ptuc_stub_input())
         ptu_warning("POINOINIT", d);
       else if (!cast.empty())
         wrapped(d + " = (" + cast + ")(" + init + ");");

@@ -29,11 +29,12 @@ int ptuc_emit_break(int depth);
 // The check statement of one scalar (EDV_..._C): description number,
 // value class, VA == flag, element text, MIN and MAX, dynamic-bounds flag
 // ("0" or "1"), element offset, type letter ('u' unsigned, 'd' double),
-// cast text and display kind.
+// cast text and display kind. Without an offset the check carries the number
+// alone; `script_values` puts string bounds in their normal form.
 std::string ptuc_format_check(int number, int value_class, bool va_equal, const std::string& element,
                               std::string min, std::string max, const std::string& dynamic,
                               const std::string& offset, char type_letter, const std::string& cast,
-                              int display_kind);
+                              int display_kind, bool script_values = true);
 // The check, the assignment and the recording of one scalar: `record` when
 // the initial value is not a constant, `bounds` when MIN and MAX are not both.
 void ptuc_emit_scalar(const std::string& element, std::string init, const std::string& min,

@@ -7,8 +7,10 @@
 #include "foundation/textlib.h"
 #include "scripts/c/analysis.h"
 #include "scripts/c/expressions.h"
+#include "scripts/c/stubs.h"
 #include "scripts/c/typing.h"
 #include "scripts/engine/diag.h"
+#include "scripts/engine/environments.h"
 #include "scripts/engine/reader.h"
 #include "scripts/engine/settings.h"
 #include "scripts/engine/statements.h"
@@ -66,6 +68,17 @@ bool ptuc_statement(int code, const std::string& statement, const std::string& o
         return false;
       ptuc_stub(operand);
       return true;
+    case ST_DEFINE: {
+      // DEFINE STUB is the C compiler's; DEFINE STRUCTURE the engine's.
+      const std::size_t blank = operand.find_first_of(" \t");
+      std::string second = operand.substr(0, blank);
+      str_to_upper(second);
+      const KeywordSpelling* k = ptu_find_keyword(ptu_define_keywords(), second);
+      if (!ptu_settings().analysed || k == nullptr || k->code != 2 || !ptu_keyword_language(k->mark))
+        return false;
+      ptuc_define_stub(blank == std::string::npos ? std::string() : operand.substr(blank));
+      return true;
+    }
     case ST_FORMAT:
       if (!ptu_settings().analysed)
         return false;
@@ -163,9 +176,22 @@ void ptuc_stub(const std::string& operand)
     ptu_warning("STXMETAIN", word(W_STUB));
     return;
   }
-  // The generated call checks of stubs are not provided by this compiler
-  // yet: the statement fails the run rather than being dropped.
-  ptu_unsupported_statement(std::string(word(W_STUB)) + " " + text);
+  std::string name = text.substr(0, name_end);
+  const std::string entries = ptu_trim(text.substr(name_end));
+  std::string group;
+  if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
+    group = name.substr(0, dot);
+    name = name.substr(dot + 1);
+  }
+  std::string squeezed;
+  group = str_squeeze_blanks(group, squeezed, LANG_C);
+  name = str_squeeze_blanks(name, squeezed, LANG_C);
+  if (st.environment_open) {
+    ptu_env_store_statement(ST_STUB, group + "." + name + " " + entries);
+    return;
+  }
+  ptuc_stub_call_statement(group, name, entries, false);
+  st.element_has_content = true;
 }
 
 void ptuc_native_line(const std::string& line)
@@ -208,4 +234,24 @@ bool ptuc_repeat_count(std::string& count, bool& constant)
   }
   cana_expr_free(&tree);
   return accepted;
+}
+
+void ptuc_environment_statements(const std::vector<std::pair<int, std::string>>& statements,
+                                 bool after_variables)
+{
+  if (after_variables)
+    return;
+  // The element's own STUB statements come before those of its environments.
+  ptuc_mark_element_entries_given();
+  for (const auto& [code, operand] : statements) {
+    if (code != ST_STUB)
+      continue;
+    const std::size_t blank = operand.find(' ');
+    const std::string name = operand.substr(0, blank);
+    const std::size_t dot = name.find('.');
+    ptuc_stub_call_statement(name.substr(0, dot), name.substr(dot + 1),
+                             blank == std::string::npos ? std::string() : operand.substr(blank + 1),
+                             true);
+  }
+  ptuc_mark_stub_entries_given();
 }

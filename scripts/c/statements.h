@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // A statement after the engine's keyword and parameter checks: hands the
 // native declarations to the analyser, then runs the statements whose C
@@ -17,6 +19,10 @@ void ptuc_stub(const std::string& operand);
 // FORMAT <variable> = <type or display format>: binds the display format
 // (and the class of a script type) to the variable's type at this level.
 void ptuc_format(const std::string& operand);
+// The STUB statements (and database columns) of an environment in use,
+// written into the element before its records or after its variables.
+void ptuc_environment_statements(const std::vector<std::pair<int, std::string>>& statements,
+                                 bool after_variables);
 // A native line ("#", "!" or "@" with its text) met by the reader.
 void ptuc_native_line(const std::string& line);
 // The repetition count of a TEST under analysis, parsed as C: a name or a

@@ -446,3 +446,40 @@ char *CONCAT_STR_C(const char *first, ...)
     va_end(args);
     return t->text;
 }
+
+void EDV_CHRONO_MUET_C(int stub, int incorrect, long call)
+{
+    dvu_rio_line("L%d %c %ld", stub, incorrect ? 'N' : 'O', call);
+}
+
+void EDV_MUET_CHECK(int stub, long call)
+{
+    if (call == 0)
+        dvu_rio_line("M%d", stub);
+    else
+        dvu_rio_line("M%d %ld", stub, call);
+}
+
+int COMP_STR_C(const char *expected, const char *value)
+{
+    if (expected == NULL || value == NULL)
+        return expected != value;
+    return strcmp(expected, value) != 0;
+}
+
+void *dvu_memcpy(void *target, const void *source, unsigned long size)
+{
+    return memmove(target, source, size);
+}
+
+void dvu_strcpy(char *target, const char *source, unsigned long size)
+{
+    unsigned long n = 0;
+    if (size == 0)
+        return;
+    while (n + 1 < size && source[n] != 0) {
+        target[n] = source[n];
+        ++n;
+    }
+    target[n] = 0;
+}

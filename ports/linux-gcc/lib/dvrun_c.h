@@ -79,6 +79,32 @@ void UNSET_MODE_CST_C(int item);
 void DRAVO_OPEN_BRA_C(int item);
 void DRAVO_CLOSE_BRA_C(int item);
 
+/* Stubs. EDV_CHRONO_MUET_C reports one call of stub `stub` (its number
+   in the description) with the verdict of its inputs (`incorrect` not 0:
+   an input differs from the expected one): an L line. EDV_MUET_CHECK
+   starts the checks of a stub after an element: of its number of calls
+   when `call` is 0, else of the inputs of that call (an M line); stub 0
+   ends the stub checks of the element. */
+void EDV_CHRONO_MUET_C(int stub, int incorrect, long call);
+void EDV_MUET_CHECK(int stub, long call);
+/* Nonzero when two texts differ (a null text equals only a null one). */
+int COMP_STR_C(const char *expected, const char *value);
+/* Copies of a stub's recorded and answered values: DVU_STRCPY copies a
+   text into a character array, bounded by the size of that array. */
+void *dvu_memcpy(void *target, const void *source, unsigned long size);
+void dvu_strcpy(char *target, const char *source, unsigned long size);
+#define DVU_MEMCPY(target, source, size) dvu_memcpy((target), (source), (unsigned long)(size))
+#define DVU_STRCPY(target, source) dvu_strcpy((target), (source), (unsigned long)sizeof(target))
+/* The size of the text a stub returning a character pointer answers with. */
+#ifndef DVU_STRING_SIZE
+#define DVU_STRING_SIZE 256
+#endif
+/* The comparison functions of stubs compare texts and pointers. */
+extern int strcmp(const char *, const char *);
+#ifndef NULL
+#define NULL ((void *)0)
+#endif
+
 /* Copies a text into a character array, reporting it when asked. */
 void INI_STR_C(char *target, int report, int item, const char *value);
 /* The concatenation of texts up to a null one; the result stays valid for
