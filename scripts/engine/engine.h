@@ -158,6 +158,9 @@ struct PtuFlavour {
   // its records (`after_variables` false), then after its variables.
   void (*environment_statements)(const std::vector<std::pair<int, std::string>>& statements,
                                  bool after_variables) = nullptr;
+  // A script line before it is echoed into the listing: the flavour may mask
+  // what must not be shown there (the passwords of database accesses).
+  void (*listing_line)(std::string& line) = nullptr;
 };
 
 // Runs one compilation with `flavour` and ends the process with its status.

@@ -34,6 +34,19 @@ std::string statement_part(std::string_view line)
   return trimmed(code);
 }
 
+// A script line echoed into the listing, once the flavour has masked what
+// must not be shown there.
+void log_script_line(const std::string& line)
+{
+  if (ptu_flavour().listing_line == nullptr) {
+    ptu_log_text(line);
+    return;
+  }
+  std::string shown = line;
+  ptu_flavour().listing_line(shown);
+  ptu_log_text(shown);
+}
+
 void trace_comment(const std::string& line)
 {
   if (!ptu_settings().trace[2])
@@ -163,7 +176,7 @@ void ptu_read_script()
 
     const std::string t = trimmed(line);
     if (!pending) {
-      ptu_log_text(line);
+      log_script_line(line);
       if (t.empty()) {
         gen_write_line(line);
         continue;
@@ -195,7 +208,7 @@ void ptu_read_script()
       continue;
     }
     if (t[0] == '&') {
-      ptu_log_text(line);
+      log_script_line(line);
       trace_comment(line);
       const std::string more = statement_part(t.substr(1));
       if (statement.size() + 1 + more.size() >= 8192)
@@ -204,7 +217,7 @@ void ptu_read_script()
       continue;
     }
     if (t.compare(0, 2, "--") == 0) {
-      ptu_log_text(line);
+      log_script_line(line);
       continue;
     }
     dispatch();
