@@ -13,6 +13,7 @@
 #include "foundation/system.h"
 #include "foundation/textlib.h"
 #include "scripts/c/analysis.h"
+#include "scripts/c/database.h"
 #include "scripts/c/emit.h"
 #include "scripts/c/options.h"
 #include "scripts/c/statements.h"
@@ -104,11 +105,13 @@ void service_number(int number) { line("NUM_OPERATION = " + n(number) + ";"); }
 void declare_service(int item, const std::string& name)
 {
   gen_write_wrapped("DCL_OP_C(" + n(item) + ", " + gen_c_string(name) + ");", LANG_C);
+  ptuc_database_service_start();
 }
 
 void declare_test(int item, const std::string& name)
 {
   gen_write_wrapped("DCL_TST_C(" + n(item) + ", " + gen_c_string(name) + ");", LANG_C);
+  ptuc_database_test_start();
 }
 
 void open_test_without_declaration() {}
@@ -130,8 +133,25 @@ void element_open(int, int, int)
     ptuc_call_stub_check();
 }
 
-void element_close(int, int, int, const std::string&) { ptuc_reset_stub_ranges(); }
-void test_close() {}
+void element_close(int, int, int, const std::string&)
+{
+  ptuc_reset_stub_ranges();
+  ptuc_database_element_end();
+}
+
+void test_close() { ptuc_database_test_end(); }
+
+void procedure_end(const std::string& name)
+{
+  ptuc_database_service_end();
+  ptuc_emit_procedure_end(name);
+}
+
+void level_released(int level)
+{
+  ptuc_undo_level_bindings(level);
+  ptuc_database_level_released(level);
+}
 
 void finish_program(bool any_service)
 {
@@ -142,6 +162,7 @@ void finish_program(bool any_service)
   if (!noedit())
     ptuc_emit_open_results(names.results_path);
   line("#pragma dravo testing_tool_call_place");
+  ptuc_database_main_start();
   gen_flush_section(3);
   if (any_service) {
     for (const std::string& service : ptu_state().generated_services)
@@ -152,6 +173,7 @@ void finish_program(bool any_service)
   gen_flush_section(4);
   if (!noedit())
     ptuc_emit_close_results(names.results_path);
+  ptuc_database_main_end();
   ptuc_rename_list_close();
   for (const char* text :
        {"", "#ifdef KOLV_MAIN_RETURN", " KOLV_MAIN_RETURN", "#else", " return(0);", "#endif", ""})
@@ -244,7 +266,7 @@ const PtuVariableTexts c_variable_texts = {
 const PtuHarness c_harness = {
     program_prologue,   class_part_include,    constants_block,
     constant_definition, service_function_head, ptuc_emit_procedure_begin_comment,
-    ptuc_emit_procedure_end, service_number,   declare_service,
+    procedure_end,      service_number,   declare_service,
     declare_test,       open_test_without_declaration, test_number,
     ptuc_emit_repeat_loop, declare_repeat,     element_open,
     element_close,      test_close,            finish_program,
@@ -337,9 +359,10 @@ const PtuFlavour& ptuc_flavour()
       ptuc_analyse_var,
       ptuc_generate_variable,
       ptuc_is_macro_defined,
-      ptuc_undo_level_bindings,
+      level_released,
       ptuc_end_stub_block,
       ptuc_environment_statements,
+      ptuc_mask_password,
   };
   return flavour;
 }

@@ -6,6 +6,7 @@
 #include "foundation/system.h"
 #include "foundation/textlib.h"
 #include "scripts/c/analysis.h"
+#include "scripts/c/database.h"
 #include "scripts/c/expressions.h"
 #include "scripts/c/stubs.h"
 #include "scripts/c/typing.h"
@@ -83,6 +84,18 @@ bool ptuc_statement(int code, const std::string& statement, const std::string& o
       if (!ptu_settings().analysed)
         return false;
       ptuc_format(operand);
+      return true;
+    case ST_ACCESS:
+      ptuc_access(operand);
+      return true;
+    case ST_SERVICE_ACCESS:
+      ptuc_service_access(operand);
+      return true;
+    case ST_TABLE:
+      ptuc_table(operand);
+      return true;
+    case ST_INIT_BASE:
+      ptuc_init_base(operand);
       return true;
     case ST_LIST:
     case ST_COV:
@@ -239,8 +252,10 @@ bool ptuc_repeat_count(std::string& count, bool& constant)
 void ptuc_environment_statements(const std::vector<std::pair<int, std::string>>& statements,
                                  bool after_variables)
 {
-  if (after_variables)
+  if (after_variables) {
+    ptuc_database_environment(statements, true);
     return;
+  }
   // The element's own STUB statements come before those of its environments.
   ptuc_mark_element_entries_given();
   for (const auto& [code, operand] : statements) {
@@ -254,4 +269,5 @@ void ptuc_environment_statements(const std::vector<std::pair<int, std::string>>&
                              true);
   }
   ptuc_mark_stub_entries_given();
+  ptuc_database_environment(statements, false);
 }

@@ -347,12 +347,11 @@ void ptuc_stub_call_statement(const std::string& group, const std::string& name,
         ptu_error("SLICEREQ", name);
       low = high = n(s->entries);
     } else {
+      // The range stands before "=>", or before the "(" of the values.
       const std::size_t open = rest.find('(');
-      std::string range = rest.substr(0, open);
-      const std::size_t arrow = range.find("=>");
-      if (arrow != std::string::npos)
-        range = range.substr(0, arrow);
-      range = ptu_trim(range);
+      const std::size_t arrow = rest.find("=>");
+      const bool arrowed = arrow != std::string::npos && (open == std::string::npos || arrow < open);
+      std::string range = ptu_trim(rest.substr(0, arrowed ? arrow : open));
       if (range == others) {
         low = "0";
         high = "(~0)";
@@ -364,7 +363,8 @@ void ptuc_stub_call_statement(const std::string& group, const std::string& name,
         low = high = range;
       }
       s->explicit_range = true;
-      rest = open == std::string::npos ? std::string() : rest.substr(open);
+      rest = arrowed ? ptu_trim(rest.substr(arrow + 2))
+                     : open == std::string::npos ? std::string() : rest.substr(open);
     }
     // The entry: its parameter values in parentheses, then its return value.
     std::string entry = take_item(rest);

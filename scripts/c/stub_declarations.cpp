@@ -250,6 +250,7 @@ std::string declaration(CanaDecl* entry)
   return text;
 }
 
+bool is_typedef_entry(const CanaDecl* d);
 void import_type(CanaTypeDesc* t);
 
 void import_tag(CanaTypeDesc* t)
@@ -309,7 +310,7 @@ void import_type(CanaTypeDesc* t)
       if (cana_lookup_symbol(name, &stub_table, "") != nullptr)
         break;
       CanaLink* theirs = cana_lookup_symbol(name, &ptuc_symbols(), "");
-      if (theirs != nullptr && (theirs->decl->storage & CANA_TYPEDEF_CLASS) != 0)
+      if (theirs != nullptr && is_typedef_entry(theirs->decl))
         parse_into(&stub_table, declaration(theirs->decl), 0);
       break;
     }

@@ -105,6 +105,27 @@ extern int strcmp(const char *, const char *);
 #define NULL ((void *)0)
 #endif
 
+/* Database tests (CSQL scripts). This port has no database client: the
+   macros work on a stand-in, a directory (DVU_SGBD_DIR, else "dvu_sgbd" in
+   the current directory) holding one file per table ("<table>.tbl") and a
+   journal of the calls ("journal", one line a call, passwords never
+   written). LOAD replaces a table by the lines of a file; UNLOAD writes a
+   table into a file and, after the call (item not 0, not kept), reports
+   that file as the result of the table's check (a G line). The password
+   of an access is read at run time: DVU_SGBD_CREDENTIAL gives the
+   environment variable the script names. */
+void DRAVO_START_SGBD_C(int language);
+void DRAVO_DCL_ACCES_SGBD_C(const char *base, const char *user, const char *password,
+                            const char *option);
+void DRAVO_UNDCL_ACCES_SGBD_C(const char *base, const char *user);
+void DRAVO_CONNECT_SGBD_C(const char *base);
+void DRAVO_DECONNECT_SGBD_C(const char *base);
+void DRAVO_LOAD_SGBD_C(const char *table, const char *file, int saved);
+void DRAVO_UNLOAD_SGBD_C(int item, const char *table, const char *file, int saved, int learned,
+                         int kept);
+void DRAVO_INIT_BASE_C(const char *first, const char *second);
+const char *DVU_SGBD_CREDENTIAL(const char *name);
+
 /* Copies a text into a character array, reporting it when asked. */
 void INI_STR_C(char *target, int report, int item, const char *value);
 /* The concatenation of texts up to a null one; the result stays valid for
