@@ -128,6 +128,47 @@ static void value_free(DvuValue *v)
     v->large.text = NULL;
 }
 
+/* The stub whose check block was announced (EDV_MUET_CHECK without a call)
+   and is not written yet: a stub neither called nor expected to be says
+   nothing. */
+static int stub_block;
+
+static void stub_block_write(void)
+{
+    if (stub_block != 0) {
+        dvu_rio_line("M%d", stub_block);
+        stub_block = 0;
+    }
+}
+
+/* One result line, after the stub block announced before it. */
+static void rio_line(const char *format, ...)
+{
+    char small[256];
+    char *text = small;
+    va_list args;
+    int n;
+    stub_block_write();
+    va_start(args, format);
+    n = vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (n < 0)
+        return;
+    if ((size_t)n >= sizeof small) {
+        text = (char *)malloc((size_t)n + 1);
+        if (text == NULL) {
+            fprintf(stderr, "dvrun: out of memory\n");
+            exit(9);
+        }
+        va_start(args, format);
+        vsnprintf(text, (size_t)n + 1, format, args);
+        va_end(args);
+    }
+    dvu_rio_line("%s", text);
+    if (text != small)
+        free(text);
+}
+
 /* State of the run. */
 static unsigned long long chrono_start;
 static int table;                /* the table being checked, 0 when none */
@@ -151,6 +192,7 @@ void dvu_init_data(void)
     text_clear(&table_failures);
     table_row_count = 0;
     constant = 0;
+    stub_block = 0;
 }
 
 void OPF_C(const char *path)
@@ -161,24 +203,25 @@ void OPF_C(const char *path)
 void CLF_C(const char *path)
 {
     (void)path;
+    stub_block_write();
     dvu_rio_close();
 }
 
 void DCL_OP_C(int item, const char *name)
 {
     (void)name;
-    dvu_rio_line("O%d", item);
+    rio_line("O%d", item);
 }
 
 void DCL_TST_C(int item, const char *name)
 {
     (void)name;
-    dvu_rio_line("T%d", item);
+    rio_line("T%d", item);
 }
 
 void DCL_FAC_REP_C(int item, long count)
 {
-    dvu_rio_line("R%d %ld", item, count);
+    rio_line("R%d %ld", item, count);
 }
 
 void START_CHRONO_C(void)
@@ -190,7 +233,7 @@ void STOP_CHRONO_C(void)
 {
     /* Unit digit 0: milliseconds, here with nanosecond resolution. */
     unsigned long long elapsed = dvu_rio_clock_ns() - chrono_start;
-    dvu_rio_line("D0 %llu.%06llu", elapsed / 1000000ull, elapsed % 1000000ull);
+    rio_line("D0 %llu.%06llu", elapsed / 1000000ull, elapsed % 1000000ull);
 }
 
 /* One check: a V line, or in table mode one more element of the table (a
@@ -199,8 +242,13 @@ void STOP_CHRONO_C(void)
 static void check_line(int item, const char *value, int correct, int bounds_computed,
                        const char *min, const char *max)
 {
+    if (stub_block != 0 && item == 0 && correct && strcmp(value, "0") == 0 &&
+        strcmp(min, "0") == 0 && strcmp(max, "0") == 0) {
+        stub_block = 0;
+        return;
+    }
     if (constant != 0)
-        dvu_rio_line("J%d %s", constant, value);
+        rio_line("J%d %s", constant, value);
     if (table != 0) {
         char rank[32];
         ++table_rank;
@@ -218,9 +266,9 @@ static void check_line(int item, const char *value, int correct, int bounds_comp
         return;
     }
     if (bounds_computed)
-        dvu_rio_line("V%d %s RA=%c MI=%s MA=%s", item, value, correct ? 'T' : 'F', min, max);
+        rio_line("V%d %s RA=%c MI=%s MA=%s", item, value, correct ? 'T' : 'F', min, max);
     else
-        dvu_rio_line("V%d %s RA=%c", item, value, correct ? 'T' : 'F');
+        rio_line("V%d %s RA=%c", item, value, correct ? 'T' : 'F');
 }
 
 static void check_values(int item, DvuValue *value, int correct, int bounds_computed,
@@ -311,36 +359,36 @@ void EDV_POINTER_C(int bounds_computed, int show_only, const void *value, int it
 void PTU_INTEGER_C(long value, int item, int radix)
 {
     (void)radix;
-    dvu_rio_line("N%d %ld", item, value);
+    rio_line("N%d %ld", item, value);
 }
 
 void PTU_UNSIGNED_C(unsigned long value, int item, int radix)
 {
     (void)radix;
-    dvu_rio_line("N%d %lu", item, value);
+    rio_line("N%d %lu", item, value);
 }
 
 void PTU_BOOLEAN_C(long value, int item)
 {
-    dvu_rio_line("N%d %ld", item, value);
+    rio_line("N%d %ld", item, value);
 }
 
 void PTU_CHAR_C(char value, int item)
 {
     DvuValue v;
     value_char(&v, value);
-    dvu_rio_line("N%d %s", item, v.text);
+    rio_line("N%d %s", item, v.text);
     value_free(&v);
 }
 
 void PTU_FLOAT_C(double value, int item)
 {
-    dvu_rio_line("N%d %.9g", item, (float)value);
+    rio_line("N%d %.9g", item, (float)value);
 }
 
 void PTU_DOUBLE_C(double value, int item)
 {
-    dvu_rio_line("N%d %.17g", item, value);
+    rio_line("N%d %.17g", item, value);
 }
 
 void SET_MODE_TAB_C(int item)
@@ -360,7 +408,7 @@ static void write_lines(DvuText *t)
     char *end;
     while (start != NULL && (end = strchr(start, '\n')) != NULL) {
         *end = 0;
-        dvu_rio_line("%s", start);
+        rio_line("%s", start);
         start = end + 1;
     }
     text_clear(t);
@@ -372,7 +420,7 @@ void UNSET_MODE_TAB_C(int item)
         return;
     write_lines(&table_sizes);
     write_lines(&table_failures);
-    dvu_rio_line("A%d %s RA=%c", item, table_bad ? "BAD" : "OK", table_bad ? 'F' : 'T');
+    rio_line("A%d %s RA=%c", item, table_bad ? "BAD" : "OK", table_bad ? 'F' : 'T');
     table = 0;
     table_row_count = 0;
 }
@@ -413,12 +461,12 @@ void UNSET_MODE_CST_C(int item)
 
 void DRAVO_OPEN_BRA_C(int item)
 {
-    dvu_rio_line("J%d [", item);
+    rio_line("J%d [", item);
 }
 
 void DRAVO_CLOSE_BRA_C(int item)
 {
-    dvu_rio_line("J%d ]", item);
+    rio_line("J%d ]", item);
 }
 
 void INI_STR_C(char *target, int report, int item, const char *value)
@@ -430,7 +478,7 @@ void INI_STR_C(char *target, int report, int item, const char *value)
     if (!report)
         return;
     value_quoted(&v, value, '"');
-    dvu_rio_line("N%d %s", item, v.text);
+    rio_line("N%d %s", item, v.text);
     value_free(&v);
 }
 
@@ -452,15 +500,18 @@ char *CONCAT_STR_C(const char *first, ...)
 
 void EDV_CHRONO_MUET_C(int stub, int incorrect, long call)
 {
-    dvu_rio_line("L%d %c %ld", stub, incorrect ? 'N' : 'O', call);
+    rio_line("L%d %c %ld", stub, incorrect ? 'N' : 'O', call);
 }
 
 void EDV_MUET_CHECK(int stub, long call)
 {
-    if (call == 0)
-        dvu_rio_line("M%d", stub);
+    stub_block_write();
+    if (stub != 0 && call == 0)
+        stub_block = stub;
+    else if (call == 0)
+        rio_line("M%d", stub);
     else
-        dvu_rio_line("M%d %ld", stub, call);
+        rio_line("M%d %ld", stub, call);
 }
 
 int COMP_STR_C(const char *expected, const char *value)
@@ -612,7 +663,7 @@ void DRAVO_UNLOAD_SGBD_C(int item, const char *table, const char *file, int save
     free(path);
     /* The table as the call left it is the result of its check. */
     if (item != 0 && !kept && file != NULL)
-        dvu_rio_line("G%d %s", item, file);
+        rio_line("G%d %s", item, file);
 }
 
 void DRAVO_INIT_BASE_C(const char *first, const char *second)

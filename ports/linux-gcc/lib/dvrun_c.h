@@ -84,7 +84,9 @@ void DRAVO_CLOSE_BRA_C(int item);
    an input differs from the expected one): an L line. EDV_MUET_CHECK
    starts the checks of a stub after an element: of its number of calls
    when `call` is 0, else of the inputs of that call (an M line); stub 0
-   ends the stub checks of the element. */
+   ends the stub checks of the element. A stub neither called nor expected
+   to be writes nothing: its M line waits for the line after it, and both
+   are dropped when that line is its count check "V0 0 RA=T MI=0 MA=0". */
 void EDV_CHRONO_MUET_C(int stub, int incorrect, long call);
 void EDV_MUET_CHECK(int stub, long call);
 /* Nonzero when two texts differ (a null text equals only a null one). */
