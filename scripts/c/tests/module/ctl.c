@@ -1,6 +1,7 @@
 /* The controller under test. */
 #include "ctl.h"
 #include "dev.h"
+#include <string.h>
 
 static char label[16];
 
@@ -62,4 +63,28 @@ void ctl_ping(int times)
 {
   while (times-- > 0)
     dev_ping();
+}
+
+int ctl_shift(int x, int y)
+{
+  struct point p;
+  p.x = x;
+  p.y = y;
+  dev_shift(&p);
+  return p.x * 100 + p.y;
+}
+
+const char *ctl_trim(const char *text)
+{
+  strncpy(label, text, sizeof label - 1);
+  label[sizeof label - 1] = 0;
+  dev_trim(label);
+  return label;
+}
+
+double ctl_swap(int i)
+{
+  union value v;
+  v.i = i;
+  return dev_swap(&v) == 1 ? v.d : -1.0;
 }

@@ -13,5 +13,8 @@ const char *ctl_name(int id);
 const char *ctl_label(int id);
 void ctl_log(int level, const char *text);
 void ctl_ping(int times);
+int ctl_shift(int x, int y);
+const char *ctl_trim(const char *text);
+double ctl_swap(int i);
 
 #endif

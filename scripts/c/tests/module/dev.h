@@ -16,5 +16,8 @@ char *dev_name(int id);
 void dev_label(int id, char *buffer);
 void dev_log(int level, const char *text, int flags);
 void dev_ping(void);
+void dev_shift(struct point *p);
+void dev_trim(char *text);
+int dev_swap(union value *v);
 
 #endif
