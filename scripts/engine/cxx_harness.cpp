@@ -7,7 +7,10 @@
 #include "foundation/messages.h"
 #include "foundation/symtab.h"
 #include "foundation/textlib.h"
+#include "scripts/engine/cxx_analysis.h"
 #include "scripts/engine/cxx_checks.h"
+#include "scripts/engine/cxx_stubs.h"
+#include "scripts/engine/cxx_typing.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/output.h"
 #include "scripts/engine/settings.h"
@@ -45,6 +48,12 @@ void program_prologue(const std::string& program_name)
     line(text);
   line("// PROGRAM " + program_name);
   line("#include " + ptu_runtime_include());
+  // The runtime's declarations are known to the statements that follow.
+  if (ptu_settings().analysed) {
+    std::string out;
+    ptu_preprocess_text("#include " + ptu_runtime_include(), ptu_current_line(), true, out);
+    ptu_native_append_prepared(out);
+  }
 }
 
 void class_part_include(const std::string& class_part_name)
@@ -76,6 +85,7 @@ void constants_block()
 
 void constant_definition(const std::string& name, const std::string& value)
 {
+  ptu_define_macro(name, value);
   line("#define " + name + " " + value);
 }
 
@@ -267,6 +277,12 @@ void finish_program(bool any_service)
                            " return(0);", "#endif", ""})
     line(text);
   line("}// end " + names.program_name);
+  if (ptu_settings().analysed) {
+    ptu_preprocess_end();
+    if (!ptu_settings().symbtab.empty())
+      ptu_write_symbol_file(ptu_settings().command_echo);
+    ptu_cxx_undo_level_bindings(0);
+  }
 }
 
 void trailer()
@@ -294,6 +310,45 @@ void register_catalogues()
   msg_load_prepro_catalogue();
 }
 
+// Before each statement the native declarations met since the last one are analysed.
+bool statement(int, const std::string&, const std::string&)
+{
+  if (ptu_settings().analysed)
+    ptu_cxx_native_flush();
+  return false;
+}
+
+// The repetition count of a TEST: a name or composite value counted at run
+// time, an integer constant of at least 1 written as its value.
+bool repeat_count(std::string& count, bool& constant)
+{
+  constant = false;
+  count = ptu_expand_script_text(count);
+  CxxExprNode* tree = ptu_parse_script_expr(count);
+  bool accepted = false;
+  switch (ptu_expr_value_class(tree)) {
+    case 1:
+    case 5:
+    case 10:
+      accepted = true;
+      break;
+    case 2: {
+      const int value = ptu_eval_const_expr(tree);
+      if (value < 1) {
+        ptu_error("VALBOUCER", "");
+      } else {
+        accepted = constant = true;
+        count = std::to_string(value);
+      }
+      break;
+    }
+    default:
+      ptu_error("TYPBOUCLE", "");
+  }
+  ptu_expr_release(tree);
+  return accepted;
+}
+
 }  // namespace
 
 const PtuFlavour& ptu_cxx_flavour()
@@ -306,7 +361,18 @@ const PtuFlavour& ptu_cxx_flavour()
       {{"", "C++", 6, {0, 5}, "PC/NT"}, {"C++", "C++", 6, {0, 5}, "PC/NT"}},
       "DRAVOCPPINC",
       &cxx_harness,
+      true,
+      nullptr,
+      ptu_analysis_phase,
+      statement,
       false,
+      ptu_cxx_native_line,
+      repeat_count,
+      ptu_cxx_analyse_variable,
+      nullptr,
+      ptu_is_macro_defined,
+      ptu_cxx_undo_level_bindings,
+      ptu_cxx_stub_block_end,
   };
   return flavour;
 }

@@ -9,6 +9,9 @@
 #include "foundation/symtab.h"
 #include "foundation/system.h"
 #include "foundation/textlib.h"
+#include "scripts/engine/cxx_analysis.h"
+#include "scripts/engine/cxx_stubs.h"
+#include "scripts/engine/cxx_typing.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/engine.h"
 #include "scripts/engine/environments.h"
@@ -353,10 +356,13 @@ void ptu_if(const std::string& operand)
     if_stack.back().outer_skipped = ptu_skip_is_set(4);
   if_stack.push_back(IfEntry{});
   bool defined = false;
+  // Under the C++ analysis a name is defined when it is a macro of the run.
+  const bool macros = settings.analysed && settings.language_index == 6;
   for (const std::string& part : split_commas(operand)) {
     std::string name = trim(part);
-    str_to_upper(name);
-    if (!name.empty() && name_list_has(name, settings.defines)) {
+    if (!macros)
+      str_to_upper(name);
+    if (!name.empty() && (macros ? ptu_is_macro_defined(name) : name_list_has(name, settings.defines))) {
       defined = true;
       break;
     }
@@ -684,19 +690,35 @@ void ptu_end_define()
 
 // --- Statements that need the analysis of the code under test. ---
 
-void ptu_define_stub(const std::string& operand)
-{
-  ptu_unsupported_statement(std::string(word(W_DEFINE_STUB)) + " " + operand);
-}
+void ptu_define_stub(const std::string& operand) { ptu_cxx_define_stub(operand); }
 
-void ptu_stub(const std::string& operand)
-{
-  ptu_unsupported_statement(std::string(word(W_STUB)) + " " + operand);
-}
+void ptu_stub(const std::string& operand) { ptu_cxx_stub(operand); }
 
 void ptu_format(const std::string& operand)
 {
-  ptu_unsupported_statement("FORMAT " + operand);
+  const StatementState& s = st();
+  if (s.initialization_open || s.termination_open || !s.begin_seen || s.environment_open ||
+      s.structure_open || s.stub_open)
+    ptu_warning("MAL_PLACE", "FORMAT");
+  if (!ptu_generation_active())
+    return;
+  std::string variable, format;
+  if (!str_split_top_level(operand, "=", variable, format, LANG_CPP) ||
+      operand.find('=') == std::string::npos) {
+    ptu_error("STXERRTYP", operand);
+    return;
+  }
+  variable = trim(variable);
+  format = trim(format);
+  if (format.empty()) {
+    ptu_warning("STXERRTYP", operand);
+    return;
+  }
+  if (variable.empty()) {
+    ptu_warning("NOMVARINC", operand);
+    return;
+  }
+  ptu_cxx_format(s.level, variable, format);
 }
 
 void ptu_unsupported_statement(const std::string& statement)

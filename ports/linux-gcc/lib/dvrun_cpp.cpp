@@ -7,6 +7,19 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+struct DvRunCpp::Tables {
+    std::vector<std::string> lines;  // dimension sizes and failed elements
+    std::vector<int> rows;           // dimensions whose first row has ended
+};
+
+DvRunCpp::Tables &DvRunCpp::tables()
+{
+    if (tables_ == nullptr)
+        tables_ = new Tables;
+    return *tables_;
+}
 
 DvRunCpp dravo_run;
 char dvu_nonil_marker;
@@ -24,7 +37,7 @@ std::string quoted(const char *text, char quote)
     if (text == nullptr)
         return "NIL";
     std::string out(dvu_rio_quote(nullptr, 0, text, quote) + 1, '\0');
-    dvu_rio_quote(out.data(), out.size(), text, quote);
+    dvu_rio_quote(&out[0], out.size(), text, quote);
     out.pop_back();
     return out;
 }
@@ -61,25 +74,24 @@ std::string pointer_text(const void *p)
 // table: a failed one is kept as an X line (its rank in the table, its
 // value and its bounds) for the end of the table. In constant mode the
 // value is also a part of the learned constant.
-void DvRunCpp::check_line(int item, const std::string &value, bool correct, int bounds_computed,
-                          const std::string &min, const std::string &max)
+void DvRunCpp::check_line(int item, const char *value, bool correct, int bounds_computed,
+                          const char *min, const char *max)
 {
     if (constant_ != 0)
-        dvu_rio_line("J%d %s", constant_, value.c_str());
+        dvu_rio_line("J%d %s", constant_, value);
     if (table_ != 0) {
         ++table_rank_;
         if (!correct) {
             table_bad_ = true;
-            table_lines_.push_back("X" + std::to_string(table_rank_) + " " + value +
-                                   " RA=F MI=" + min + " MA=" + max);
+            tables().lines.push_back("X" + std::to_string(table_rank_) + " " + value + " RA=F MI=" +
+                                    min + " MA=" + max);
         }
         return;
     }
     if (bounds_computed)
-        dvu_rio_line("V%d %s RA=%c MI=%s MA=%s", item, value.c_str(), correct ? 'T' : 'F',
-                     min.c_str(), max.c_str());
+        dvu_rio_line("V%d %s RA=%c MI=%s MA=%s", item, value, correct ? 'T' : 'F', min, max);
     else
-        dvu_rio_line("V%d %s RA=%c", item, value.c_str(), correct ? 'T' : 'F');
+        dvu_rio_line("V%d %s RA=%c", item, value, correct ? 'T' : 'F');
 }
 
 void DvRunCpp::INIT_CPP()
@@ -90,8 +102,8 @@ void DvRunCpp::INIT_CPP()
     table_ = 0;
     table_rank_ = 0;
     table_bad_ = false;
-    table_lines_.clear();
-    table_rows_.clear();
+    tables().lines.clear();
+    tables().rows.clear();
     constant_ = 0;
 }
 
@@ -145,43 +157,43 @@ void DvRunCpp::EXCEP_CPP(int code, const char *name)
 void DvRunCpp::EDV_INTEGER_CPP(int bounds_computed, int show_only, long value, int item, int,
                                long min, long max)
 {
-    check_line(item, number_text("%ld", value), show_only || (min <= value && value <= max),
-               bounds_computed, number_text("%ld", min), number_text("%ld", max));
+    check_line(item, number_text("%ld", value).c_str(), show_only || (min <= value && value <= max),
+               bounds_computed, number_text("%ld", min).c_str(), number_text("%ld", max).c_str());
 }
 
 void DvRunCpp::EDV_UNSIGNED_CPP(int bounds_computed, int show_only, unsigned long value,
                                 int item, int, unsigned long min, unsigned long max)
 {
-    check_line(item, number_text("%lu", value), show_only || (min <= value && value <= max),
-               bounds_computed, number_text("%lu", min), number_text("%lu", max));
+    check_line(item, number_text("%lu", value).c_str(), show_only || (min <= value && value <= max),
+               bounds_computed, number_text("%lu", min).c_str(), number_text("%lu", max).c_str());
 }
 
 void DvRunCpp::EDV_CHAR_CPP(int bounds_computed, int show_only, char value, int item, char min,
                             char max)
 {
-    check_line(item, char_text(value), show_only || (min <= value && value <= max),
-               bounds_computed, char_text(min), char_text(max));
+    check_line(item, char_text(value).c_str(), show_only || (min <= value && value <= max),
+               bounds_computed, char_text(min).c_str(), char_text(max).c_str());
 }
 
 void DvRunCpp::EDV_FLOAT_CPP(int bounds_computed, int show_only, float value, int item,
                              float min, float max)
 {
-    check_line(item, number_text("%.9g", value), show_only || (min <= value && value <= max),
-               bounds_computed, number_text("%.9g", min), number_text("%.9g", max));
+    check_line(item, number_text("%.9g", value).c_str(), show_only || (min <= value && value <= max),
+               bounds_computed, number_text("%.9g", min).c_str(), number_text("%.9g", max).c_str());
 }
 
 void DvRunCpp::EDV_DOUBLE_CPP(int bounds_computed, int show_only, double value, int item,
                               double min, double max)
 {
-    check_line(item, number_text("%.17g", value), show_only || (min <= value && value <= max),
-               bounds_computed, number_text("%.17g", min), number_text("%.17g", max));
+    check_line(item, number_text("%.17g", value).c_str(), show_only || (min <= value && value <= max),
+               bounds_computed, number_text("%.17g", min).c_str(), number_text("%.17g", max).c_str());
 }
 
 void DvRunCpp::EDV_LONG_DOUBLE_CPP(int bounds_computed, int show_only, long double value,
                                    int item, long double min, long double max)
 {
-    check_line(item, number_text("%.21Lg", value), show_only || (min <= value && value <= max),
-               bounds_computed, number_text("%.21Lg", min), number_text("%.21Lg", max));
+    check_line(item, number_text("%.21Lg", value).c_str(), show_only || (min <= value && value <= max),
+               bounds_computed, number_text("%.21Lg", min).c_str(), number_text("%.21Lg", max).c_str());
 }
 
 void DvRunCpp::EDV_STR_CPP(int bounds_computed, int show_only, const char *value, int item,
@@ -190,8 +202,8 @@ void DvRunCpp::EDV_STR_CPP(int bounds_computed, int show_only, const char *value
     bool correct = show_only != 0;
     if (!correct && value != nullptr && min != nullptr && max != nullptr)
         correct = std::strcmp(min, value) <= 0 && std::strcmp(value, max) <= 0;
-    check_line(item, quoted(value, '"'), correct, bounds_computed, quoted(min, '"'),
-               quoted(max, '"'));
+    check_line(item, quoted(value, '"').c_str(), correct, bounds_computed,
+               quoted(min, '"').c_str(), quoted(max, '"').c_str());
 }
 
 void DvRunCpp::EDV_POINTER_CPP(int bounds_computed, int show_only, void *value, int item,
@@ -199,7 +211,8 @@ void DvRunCpp::EDV_POINTER_CPP(int bounds_computed, int show_only, void *value, 
 {
     const bool correct = show_only || (expected == NONIL ? value != nullptr : value == expected);
     const std::string want = expected == NONIL ? std::string("NONIL") : pointer_text(expected);
-    check_line(item, pointer_text(value), correct, bounds_computed, want, want);
+    check_line(item, pointer_text(value).c_str(), correct, bounds_computed, want.c_str(),
+               want.c_str());
 }
 
 void DvRunCpp::PTU_INTEGER_CPP(long value, int item, int)
@@ -242,34 +255,34 @@ void DvRunCpp::SET_MODE_TAB_CPP(int item)
     table_ = item;
     table_rank_ = 0;
     table_bad_ = false;
-    table_lines_.clear();
-    table_rows_.clear();
+    tables().lines.clear();
+    tables().rows.clear();
 }
 
 void DvRunCpp::UNSET_MODE_TAB_CPP(int item)
 {
     if (table_ != item)
         return;
-    for (const std::string &line : table_lines_)
+    for (const std::string &line : tables().lines)
         dvu_rio_line("%s", line.c_str());
     dvu_rio_line("A%d %s RA=%c", item, table_bad_ ? "BAD" : "OK", table_bad_ ? 'F' : 'T');
     table_ = 0;
-    table_lines_.clear();
-    table_rows_.clear();
+    tables().lines.clear();
+    tables().rows.clear();
 }
 
 void DvRunCpp::RUPT_CPP(int depth)
 {
     if (table_ == 0)
         return;
-    for (int seen : table_rows_)
+    for (int seen : tables().rows)
         if (seen == depth)
             return;
     // The first row of the enclosing dimension has ended: the elements
     // checked so far are those of one of its indices. The size goes before
     // the failed elements, so that the report can name them.
-    table_rows_.push_back(depth);
-    table_lines_.insert(table_lines_.begin(),
+    tables().rows.push_back(depth);
+    tables().lines.insert(tables().lines.begin(),
                         "Z" + std::to_string(depth) + " " + std::to_string(table_rank_));
 }
 
@@ -317,7 +330,7 @@ void DvRunCpp::list_item(const char *marker, bool correct, int item)
     ++table_rank_;
     if (!correct) {
         table_bad_ = true;
-        table_lines_.push_back("Y" + std::to_string(table_rank_) + " " + marker + " RA=F");
+        tables().lines.push_back("Y" + std::to_string(table_rank_) + " " + marker + " RA=F");
     }
 }
 
@@ -354,5 +367,10 @@ char *DvRunCpp::CONCAT_STR_CPP(const char *first, ...)
     for (const char *piece = first; piece != nullptr; piece = va_arg(args, const char *))
         text += piece;
     va_end(args);
-    return text.data();
+    return &text[0];
+}
+
+void DvRunCpp::EDV_CHRONO_MUET_CPP(int stub, int incorrect, long call)
+{
+    dvu_rio_line("L%d %c %ld", stub, incorrect ? 'N' : 'O', call);
 }

@@ -5,9 +5,6 @@
 
 #include "dvrun_rio.h"
 
-#include <string>
-#include <vector>
-
 // The null pointer of the scripts, and the "any pointer but null" marker.
 #define NIL 0
 extern "C" char dvu_nonil_marker;
@@ -90,6 +87,10 @@ public:
     void EDV_LST_TEST_ITEM_CPP(const char *expected, bool equal, int item);
     void EDV_LST_ITEM_NOT_EXPECTED_CPP(int item);
 
+    // One call of stub `stub` (its number in the test description), call number
+    // `call` from 1: an L line, "N" when an input differed from the expected one.
+    void EDV_CHRONO_MUET_CPP(int stub, int incorrect, long call);
+
     // Initialises a character array with a text, reporting it when asked.
     void INI_STR_CPP(char *target, int report, int item, const char *value);
     // The concatenation of texts up to a null one; the result stays valid
@@ -97,9 +98,13 @@ public:
     char *CONCAT_STR_CPP(const char *first, ...);
 
 private:
+    // The failed elements and row sizes of the table being checked (kept out
+    // of this header, which the script compiler analyses).
+    struct Tables;
+    Tables &tables();
     // One check: a V line, or in table mode one more element of the table.
-    void check_line(int item, const std::string &value, bool correct, int bounds_computed,
-                    const std::string &min, const std::string &max);
+    void check_line(int item, const char *value, bool correct, int bounds_computed,
+                    const char *min, const char *max);
     // One item of a list: a Y line for a failed one.
     void list_item(const char *marker, bool correct, int item);
 
@@ -107,8 +112,7 @@ private:
     int table_ = 0;                  // the table being checked, 0 when none
     long table_rank_ = 0;            // its elements checked so far
     bool table_bad_ = false;
-    std::vector<std::string> table_lines_;  // dimension sizes and failed elements
-    std::vector<int> table_rows_;    // dimensions whose first row has ended
+    Tables *tables_ = nullptr;
     int constant_ = 0;               // the learned constant being checked, 0 when none
 };
 

@@ -1,0 +1,81 @@
+// The C++ compiler's view of the code under test: the script preprocessor
+// (the macro table of the run), the symbol table of the analysed unit, the
+// native declarations of the script, script expressions and their
+// constant values, and the symbol file.
+#pragma once
+
+#include "analysis/cxx/cerror.h"
+
+#include <string>
+
+struct CxxExprNode;
+struct CxxSymbolTable;
+struct CxxTypeDesc;
+
+// --- Preprocessing of script texts. ---
+
+// The preprocessing phase: the analysed unit emptied and named DRAVO, the
+// preprocessor set up with -DEFINE, -INCL (then the port's lib directory
+// and the host's headers) and the -STD_DEFINE file analysed.
+void ptu_analysis_phase();
+// Runs a text through the preprocessor as lines of the current script from
+// `line` on (`located`), or unnamed; `out` is empty when nothing results.
+// Returns the number of errors.
+int ptu_preprocess_text(const std::string& text, int line, bool located, std::string& out);
+// Preprocessed text in one line: newlines become blanks, line directives
+// go, literals are kept as they are, the result is trimmed.
+std::string ptu_flatten_cpp_text(const std::string& text);
+// A script text preprocessed at the current script line and flattened;
+// the text itself when nothing results.
+std::string ptu_expand_script_text(const std::string& text);
+// True when `name` is a defined macro of the run.
+bool ptu_is_macro_defined(const std::string& name);
+// Defines a macro of the run ("#define name value").
+void ptu_define_macro(const std::string& name, const std::string& value);
+// Ends preprocessing for the run (UNTERCOND for each open conditional).
+void ptu_preprocess_end();
+// The callback through which the analyser reports at the script position.
+AnaMessageCallback ptu_cxx_message_callback();
+
+// --- The analysed unit. ---
+
+CxxSymbolTable& ptu_cxx_symbols();
+// Analyses C++ declarations into the analysed unit at the current script
+// position; `class_filter` names the class whose members they are ("" none).
+void ptu_analyse_declarations(const std::string& text, const std::string& class_filter);
+// The runtime header's declarations, preprocessed, read with the next
+// native declarations.
+void ptu_native_append_prepared(const std::string& text);
+// A native line ("#", "!" or "@" and its text) met by the reader.
+void ptu_cxx_native_line(const std::string& line);
+// Before a statement: the native lines met since the last one are
+// preprocessed and analysed as declarations (kept while a DEFINE STUB
+// block is open).
+void ptu_cxx_native_flush();
+// The native text gathered inside a DEFINE STUB block, preprocessed; the
+// buffer is emptied.
+std::string ptu_cxx_native_take();
+
+// --- Script expressions. ---
+
+// Parses a script expression (constants, names, operators, subscripts,
+// members, calls, casts to basic types, lists); null for an empty text.
+// Release the tree with ptu_expr_release.
+CxxExprNode* ptu_parse_script_expr(const std::string& text);
+void ptu_expr_release(CxxExprNode*& tree);
+// The value of an integer constant expression as a 32-bit int: computed in
+// 64 bits and wrapped explicitly; every refusal is a warning (CONSTINIT,
+// DIVBYZERO, OVERFLOW) and gives 0.
+int ptu_eval_const_expr(const CxxExprNode* tree);
+// Value class: 1 symbolic, 2 integer, 3 real, 4 string, 5 composed,
+// 10 member access, 12 address or allocation, 18 unknown.
+int ptu_expr_value_class(const CxxExprNode* tree);
+// Whether a value whose type has class `value_class` may be given to a
+// variable of `variable_class` (ScriptTypeClass); TYPEINCOM otherwise.
+bool ptu_check_value_class(int value_class, int variable_class, const std::string& text);
+// A constant expression text evaluated when its class is integer or real;
+// false (value 0) otherwise.
+bool ptu_eval_const_text(const std::string& text, int& value);
+
+// --- The symbol file (-SYMBTAB). ---
+void ptu_write_symbol_file(const std::string& source_text);

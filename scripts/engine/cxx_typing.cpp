@@ -1,0 +1,614 @@
+// C++ typing of tested variables: designators typed against the analysed
+// unit, structured variables (classes, unions, arrays) walked one scalar
+// element a call with their clause texts aligned, and the FORMAT bindings
+// of each nesting level.
+#include "scripts/engine/cxx_typing.h"
+
+#include "analysis/cxx/cxxana.h"
+#include "analysis/cxx/cxxexpr.h"
+#include "analysis/cxx/cxxsymtab.h"
+#include "analysis/cxx/cxxtypetext.h"
+#include "foundation/ribbon.h"
+#include "scripts/engine/cxx_analysis.h"
+#include "scripts/engine/diag.h"
+#include "scripts/engine/statements.h"
+#include "scripts/engine/texts.h"
+#include "scripts/engine/variables.h"
+#include "scripts/engine/vocab.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace {
+
+const char* interned(const char* text) { return text != nullptr ? strid_get(text) : nullptr; }
+
+// The class of the current service, when the code under test declares one.
+CxxScopeRef service_scope()
+{
+  CxxScopeRef ref{0, nullptr};
+  const StatementState& st = ptu_state();
+  if (!st.service_open || st.service_name.empty())
+    return ref;
+  const CxxScopeRef global{0, nullptr};
+  if (CxxSymbolEntry* e = cxx_lookup_tag(interned(st.service_name.c_str()), &ptu_cxx_symbols(),
+                                         CXX_CLASS, &global)) {
+    if (e->decl != nullptr && e->decl->type != nullptr) {
+      ref.kind = 1;
+      ref.scope = cxx_type_strip_names(e->decl->type);
+    }
+  }
+  return ref;
+}
+
+// The data member `name` of a class or union (own, then inherited).
+CxxMemberNode* find_member(CxxTypeDesc* type, const char* name)
+{
+  type = cxx_type_strip_names(type);
+  if (type == nullptr || type->data == nullptr || name == nullptr)
+    return nullptr;
+  const char* id = interned(name);
+  CxxMemberNode* lists[2] = {nullptr, nullptr};
+  if (type->kind == CXX_CLASS) {
+    lists[0] = type->class_data()->first_member;
+    lists[1] = type->class_data()->first_inherited;
+  } else if (type->kind == CXX_UNION) {
+    lists[0] = type->union_data()->first_member;
+  }
+  for (CxxMemberNode* first : lists)
+    for (CxxMemberNode* m = first; m != nullptr; m = m->next)
+      if (m->decl != nullptr && m->decl->name == id)
+        return m;
+  return nullptr;
+}
+
+// The accessible data members of a class (own, then inherited) or union, in order.
+std::vector<CxxMemberNode*> data_members(CxxTypeDesc* type)
+{
+  std::vector<CxxMemberNode*> out;
+  type = cxx_type_strip_names(type);
+  if (type == nullptr || type->data == nullptr)
+    return out;
+  auto take = [&out](CxxMemberNode* first, int friend_unit) {
+    for (CxxMemberNode* m = first; m != nullptr; m = m->next) {
+      if (m->decl == nullptr || m->decl->name == nullptr || m->decl->type == nullptr)
+        continue;
+      if ((m->decl->flags & (CXX_FLAG_TYPEDEF | CXX_FLAG_STATIC)) != 0)
+        continue;
+      CxxTypeDesc* t = m->decl->type;
+      if (t->kind == CXX_FUNCTION || t->kind == CXX_TEMPLATE)
+        continue;
+      if (t->kind == CXX_TYPEDEF && t->data != nullptr && t->typedef_data()->name == m->decl->name)
+        continue;
+      if (!cxx_member_accessible(m, 1, friend_unit))
+        continue;
+      out.push_back(m);
+    }
+  };
+  if (type->kind == CXX_CLASS) {
+    take(type->class_data()->first_member, type->class_data()->unit_is_friend);
+    take(type->class_data()->first_inherited, type->class_data()->unit_is_friend);
+  } else if (type->kind == CXX_UNION) {
+    take(type->union_data()->first_member, 1);
+  }
+  return out;
+}
+
+CxxTypeDesc* pointed(CxxTypeDesc* type)
+{
+  type = cxx_type_strip_names(type);
+  if (type == nullptr || type->data == nullptr)
+    return nullptr;
+  if (type->kind == CXX_POINTER)
+    return type->pointer_data()->target;
+  if (type->kind == CXX_ARRAY)
+    return type->array_data()->element;
+  return nullptr;
+}
+
+bool char_array(CxxTypeDesc* type)
+{
+  CxxTypeDesc* t = cxx_type_strip_names(type);
+  return t != nullptr && t->kind == CXX_ARRAY && cxx_type_is_char_string(t);
+}
+
+}  // namespace
+
+CxxTypeDesc* ptu_designator_type(const CxxExprNode* t)
+{
+  if (t == nullptr)
+    return nullptr;
+  switch (t->kind) {
+    case CXX_EXPR_NAME: {
+      const CxxScopeRef scope = service_scope();
+      CxxSymbolEntry* e = cxx_lookup_symbol(interned(t->name), &ptu_cxx_symbols(), &scope);
+      if (e == nullptr || e->decl == nullptr)
+        return nullptr;
+      if ((e->decl->flags & CXX_FLAG_TYPEDEF) != 0)
+        return nullptr;
+      return e->decl->type;
+    }
+    case CXX_EXPR_GLOBAL: {
+      const CxxScopeRef global{0, nullptr};
+      CxxSymbolEntry* e = cxx_lookup_symbol(interned(t->member->name), &ptu_cxx_symbols(), &global);
+      return e != nullptr && e->decl != nullptr ? e->decl->type : nullptr;
+    }
+    case CXX_EXPR_QUALIFIED: {
+      // Class::member (a static member) or Namespace::name.
+      const CxxScopeRef global{0, nullptr};
+      const CxxExprNode* scope_node = t->scope;
+      if (scope_node == nullptr || scope_node->kind != CXX_EXPR_NAME)
+        return nullptr;
+      CxxSymbolEntry* tag =
+          cxx_lookup_tag(interned(scope_node->name), &ptu_cxx_symbols(), CXX_CLASS, &global);
+      if (tag == nullptr || tag->decl == nullptr)
+        return nullptr;
+      const CxxScopeRef inner{1, cxx_type_strip_names(tag->decl->type)};
+      CxxSymbolEntry* e = cxx_lookup_symbol(interned(t->member->name), &ptu_cxx_symbols(), &inner);
+      return e != nullptr && e->decl != nullptr ? e->decl->type : nullptr;
+    }
+    case CXX_EXPR_PAREN: return ptu_designator_type(t->operand);
+    case CXX_EXPR_MEMBER: {
+      CxxTypeDesc* object = ptu_designator_type(t->object);
+      if (t->arrow != 0)
+        object = pointed(object);
+      CxxMemberNode* m = find_member(object, t->member != nullptr ? t->member->name : nullptr);
+      return m != nullptr ? m->decl->type : nullptr;
+    }
+    case CXX_EXPR_INDEX:
+    case CXX_EXPR_SLICE: return pointed(ptu_designator_type(t->base));
+    case CXX_EXPR_DEREF: return pointed(ptu_designator_type(t->operand));
+    default: return nullptr;
+  }
+}
+
+CxxTypeDesc* ptu_designator_text_type(const std::string& text)
+{
+  CxxExprNode* tree = ptu_parse_script_expr(text);
+  CxxTypeDesc* type = ptu_designator_type(tree);
+  ptu_expr_release(tree);
+  return type;
+}
+
+void ptu_type_parts(CxxTypeDesc* type, std::string& base, std::string& prefix, std::string& suffix)
+{
+  base.clear();
+  prefix.clear();
+  suffix.clear();
+  if (type == nullptr)
+    return;
+  cxx_type_to_text_chained(type, base, prefix, suffix, 0, "", 0, 0, CXX_MODE_PLAIN, nullptr);
+  base = ptu_trim(base);
+  prefix = ptu_trim(prefix);
+  suffix = ptu_trim(suffix);
+}
+
+std::string ptu_type_declaration(CxxTypeDesc* type, const std::string& name)
+{
+  std::string base, prefix, suffix;
+  ptu_type_parts(type, base, prefix, suffix);
+  return base + " " + prefix + name + suffix;
+}
+
+std::string ptu_array_upper(CxxTypeDesc* array, const std::string& designator)
+{
+  CxxTypeDesc* a = cxx_type_strip_names(array);
+  std::string bound;
+  if (a != nullptr && a->kind == CXX_ARRAY && a->data != nullptr) {
+    CxxArrayData* d = a->array_data();
+    if (d->dim_text != nullptr)
+      bound = ptu_trim(d->dim_text);
+  }
+  if (bound.empty()) {
+    ptu_warning("ERTAILTAB", designator);
+    return "0";
+  }
+  int value = 0;
+  CxxExprNode* tree = ptu_parse_script_expr(bound);
+  const bool constant = ptu_expr_value_class(tree) == 2;
+  if (constant)
+    value = ptu_eval_const_expr(tree);
+  ptu_expr_release(tree);
+  return constant ? std::to_string(value - 1) : "(" + bound + ")-1";
+}
+
+// --- FORMAT bindings. ---
+
+namespace {
+
+// A FORMAT in force: the declaration's type word (or display suffix) for
+// the designator as written, from its level on.
+struct Binding {
+  int level;
+  std::string designator;
+  std::string type_word;  // a script type word, or empty to keep the type's
+  std::string display;    // "#H", "#B"...: the display suffix
+};
+std::vector<Binding> bindings;
+
+const Binding* binding_of(const std::string& designator)
+{
+  for (auto it = bindings.rbegin(); it != bindings.rend(); ++it)
+    if (it->designator == designator)
+      return &*it;
+  return nullptr;
+}
+
+// The designator without its index parts ("a[1].b[0..2]" gives "a.b").
+std::string unindexed(const std::string& designator)
+{
+  std::string out;
+  int depth = 0;
+  for (const char c : designator) {
+    if (c == '[')
+      ++depth;
+    else if (c == ']')
+      --depth;
+    else if (depth == 0 && c != ' ')
+      out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ptu_type_word(CxxTypeDesc* type)
+{
+  CxxTypeDesc* t = cxx_type_strip_names(type);
+  if (t == nullptr)
+    return "int";
+  switch (t->kind) {
+    case CXX_INTEGRAL: {
+      const CxxIntData* d = t->int_data();
+      if (d == nullptr)
+        return "int";
+      if (d->is_char && d->signed_size < 0)
+        return "char";
+      return d->signed_size > 0 ? "unsigned" : "int";
+    }
+    case CXX_FLOATING: {
+      const std::string name = t->float_data() != nullptr && t->float_data()->name != nullptr
+                                   ? ptu_trim(t->float_data()->name)
+                                   : "float";
+      return name[0] == 'd' ? "double" : name[0] == 'l' ? "longdouble" : "float";
+    }
+    case CXX_POINTER:
+      if (cxx_type_is_char_string(t))
+        return "string";
+      return "pointer(" + cxx_type_text(type) + ")";
+    case CXX_ARRAY: return cxx_type_is_char_string(t) ? "string" : "pointer(void*)";
+    default: return "int";
+  }
+}
+
+void ptu_cxx_format(int level, const std::string& designator, const std::string& format)
+{
+  std::string name = unindexed(ptu_expand_script_text(designator));
+  while (name.size() >= 2 && name.compare(name.size() - 2, 2, "[]") == 0)
+    name.resize(name.size() - 2);
+  if (ptu_designator_text_type(name) == nullptr) {
+    ptu_warning("IDENTINCO", name);
+    return;
+  }
+  Binding b{level, name, "", ""};
+  const std::size_t hash = format.find('#');
+  const std::string type_text = ptu_trim(format.substr(0, hash));
+  if (hash != std::string::npos)
+    b.display = ptu_trim(format.substr(hash));
+  if (!type_text.empty()) {
+    std::string word = type_text, french;
+    int type_class = 0, display = 6, size = 0;
+    if (ptu_lookup_script_type_word(type_text) != nullptr &&
+        ptu_lookup_script_type(word, french, type_class, display, false, size)) {
+      b.type_word = type_text;
+    } else if (CxxTypeDesc* t = cxx_parse_type_name(type_text.c_str(), &ptu_cxx_symbols(), "", 0)) {
+      b.type_word = ptu_type_word(t);
+    } else {
+      ptu_warning("TYPEINCON", type_text);
+      return;
+    }
+  }
+  for (Binding& old : bindings) {
+    if (old.level == level && old.designator == name) {
+      ptu_warning("FORMREDEF", designator);
+      old = b;
+      return;
+    }
+  }
+  bindings.push_back(b);
+}
+
+void ptu_cxx_undo_level_bindings(int level)
+{
+  std::erase_if(bindings, [level](const Binding& b) { return b.level >= level; });
+}
+
+// --- The walk over the elements of a tested variable. ---
+
+namespace {
+
+// One clause of the statement: its keyword and, for "KEYWORD = value", the
+// value that the walk aligns with each element (`plain` false: kept as written).
+struct Clause {
+  std::string word;
+  std::string value;
+  bool plain = false;
+  std::string text;
+};
+
+std::vector<Clause> split_clauses(const std::string& clauses)
+{
+  std::vector<Clause> out;
+  for (const std::string& item : ptu_split_commas(clauses)) {
+    Clause c;
+    c.text = ptu_trim(item);
+    if (c.text.empty())
+      continue;
+    std::string word, rest;
+    split_word(c.text, word, rest);
+    c.word = word;
+    rest = ptu_trim(rest);
+    if (!rest.empty() && rest[0] == '=' && rest.compare(0, 2, "==") != 0 &&
+        rest.compare(0, 2, "=>") != 0) {
+      c.plain = true;
+      c.value = ptu_trim(rest.substr(1));
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+bool is_brace_list(const std::string& v) { return v.size() >= 2 && v.front() == '{' && v.back() == '}'; }
+
+std::vector<std::string> list_items(const std::string& v)
+{
+  std::vector<std::string> items;
+  for (const std::string& i : ptu_split_commas(v.substr(1, v.size() - 2)))
+    items.push_back(ptu_trim(i));
+  if (items.size() == 1 && items[0].empty())
+    items.clear();
+  return items;
+}
+
+// "name => value": true with both parts.
+bool association(const std::string& item, std::string& name, std::string& value)
+{
+  const std::size_t arrow = item.find("=>");
+  if (arrow == std::string::npos)
+    return false;
+  name = ptu_trim(item.substr(0, arrow));
+  value = ptu_trim(item.substr(arrow + 2));
+  return true;
+}
+
+bool is_others(const std::string& name)
+{
+  std::string upper = name;
+  str_to_upper(upper);
+  return upper == "OTHERS" || upper == "AUTRES";
+}
+
+bool mentions_init(const std::string& text)
+{
+  std::string upper = text;
+  str_to_upper(upper);
+  const std::size_t at = upper.find("INIT");
+  if (at == std::string::npos)
+    return false;
+  auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  const bool before = at > 0 && word_char(upper[at - 1]);
+  const bool after = at + 4 < upper.size() && word_char(upper[at + 4]);
+  return !before && !after;
+}
+
+// The value of member `name` at `position` (from 0) of a brace list value;
+// `found` false when the list gives none.
+std::string member_value(const std::string& value, const std::string& name, std::size_t position,
+                         bool& found)
+{
+  found = true;
+  if (!is_brace_list(value))
+    return value + "." + name;
+  std::string others;
+  bool has_others = false;
+  const std::vector<std::string> items = list_items(value);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    std::string key, v;
+    if (association(items[i], key, v)) {
+      if (key == name)
+        return v;
+      if (is_others(key)) {
+        others = v;
+        has_others = true;
+      }
+    } else if (i == position) {
+      return items[i];
+    }
+  }
+  found = has_others;
+  return others;
+}
+
+// A scalar element of the walk: designator, type and clause texts.
+struct Leaf {
+  std::string designator;
+  CxxTypeDesc* type = nullptr;
+  std::vector<Clause> clauses;
+};
+
+class Walker {
+public:
+  std::vector<Leaf> leaves;
+  bool structured = false;
+
+  void walk(const std::string& designator, CxxTypeDesc* type, std::vector<Clause> clauses,
+            int depth)
+  {
+    CxxTypeDesc* t = cxx_type_strip_names(type);
+    if (t == nullptr || depth > 64)
+      return;
+    if (t->kind == CXX_ARRAY && !char_array(t)) {
+      const std::string upper = ptu_array_upper(t, designator);
+      for (Clause& c : clauses)
+        if (c.plain)
+          c.value = array_value(c.value);
+      walk(designator + "[0.." + upper + "]", t->array_data()->element, clauses, depth + 1);
+      return;
+    }
+    if (t->kind == CXX_UNION) {
+      union_member(designator, t, clauses, depth);
+      return;
+    }
+    if (t->kind == CXX_CLASS && t->data != nullptr) {
+      structured = true;
+      const std::vector<CxxMemberNode*> members = data_members(t);
+      for (std::size_t m = 0; m < members.size(); ++m) {
+        const std::string name = members[m]->decl->name;
+        std::vector<Clause> aligned;
+        for (const Clause& c : clauses) {
+          if (!c.plain) {
+            aligned.push_back(c);
+            continue;
+          }
+          Clause a = c;
+          bool found = true;
+          if (!(c.word != "INIT" && mentions_init(c.value)))
+            a.value = member_value(c.value, name, m, found);
+          if (found)
+            aligned.push_back(a);
+        }
+        walk(designator + "." + name, members[m]->decl->type, aligned, depth + 1);
+      }
+      return;
+    }
+    leaves.push_back(Leaf{designator, type, clauses});
+  }
+
+private:
+  // A list over an array's elements: "{ others => v }" is v for each element;
+  // other lists become script lists over the range.
+  static std::string array_value(const std::string& value)
+  {
+    if (!is_brace_list(value))
+      return value;
+    const std::vector<std::string> items = list_items(value);
+    std::string key, v;
+    if (items.size() == 1 && association(items[0], key, v) && is_others(key))
+      return v;
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i)
+      out += (i > 0 ? ", " : "") + items[i];
+    return out + "]";
+  }
+
+  void union_member(const std::string& designator, CxxTypeDesc* t, std::vector<Clause> clauses,
+                    int depth)
+  {
+    structured = true;
+    const std::vector<CxxMemberNode*> members = data_members(t);
+    if (members.empty())
+      return;
+    CxxMemberNode* chosen = nullptr;
+    bool any_given = false;
+    for (Clause& c : clauses) {
+      if (!c.plain)
+        continue;
+      any_given = true;
+      if (!is_brace_list(c.value))
+        continue;
+      const std::vector<std::string> items = list_items(c.value);
+      std::string key, v;
+      if (!items.empty() && association(items[0], key, v)) {
+        if (CxxMemberNode* m = find_member(t, key.c_str()); m != nullptr && chosen == nullptr)
+          chosen = m;
+        else if (chosen == nullptr && !key.empty() && std::isdigit(static_cast<unsigned char>(key[0]))) {
+          const std::size_t position = std::strtoul(key.c_str(), nullptr, 10);
+          if (position >= 1 && position <= members.size())
+            chosen = members[position - 1];
+        }
+      }
+    }
+    if (chosen == nullptr) {
+      if (any_given)
+        ptu_warning("CHAMUNION", designator);
+      chosen = members.front();
+    }
+    const std::string name = chosen->decl->name;
+    for (Clause& c : clauses) {
+      if (!c.plain)
+        continue;
+      if (is_brace_list(c.value)) {
+        const std::vector<std::string> items = list_items(c.value);
+        std::string key, v;
+        if (!items.empty() && association(items[0], key, v))
+          c.value = v;
+        else
+          c.value = ptu_trim(c.value.substr(1, c.value.size() - 2));
+      } else if (!(c.word != "INIT" && mentions_init(c.value))) {
+        c.value += "." + name;
+      }
+    }
+    walk(designator + "." + name, chosen->decl->type, clauses, depth + 1);
+  }
+};
+
+std::string clause_texts(const std::vector<Clause>& clauses)
+{
+  std::string out;
+  for (const Clause& c : clauses)
+    out += ", " + (c.plain ? c.word + " = " + c.value : c.text);
+  return out;
+}
+
+}  // namespace
+
+bool ptu_cxx_analyse_variable(const std::string& operand, VarStatement& statement,
+                              std::string& designator, VarWalk& walk)
+{
+  std::string head, rest;
+  if (!ptu_split_comma(operand, head, rest))
+    return ptu_var_analyse(operand, statement, designator, walk);
+  const std::string written = ptu_trim(head);
+  const std::string expanded = ptu_expand_script_text(written);
+  std::string first, clauses;
+  ptu_split_comma(rest, first, clauses);
+  std::string word, after;
+  split_word(ptu_trim(first), word, after);
+  const bool typed_by_script = !ptu_var_name_is_clause(ptu_trim(first));
+  CxxTypeDesc* type = typed_by_script ? nullptr : ptu_designator_text_type(expanded);
+  if (type == nullptr)
+    return ptu_var_analyse(expanded + "," + rest, statement, designator, walk);
+
+  Walker walker;
+  walker.walk(expanded, type, split_clauses(ptu_expand_script_text(rest)), 0);
+  const int k = walk.field_counter + 1;
+  const int count = static_cast<int>(walker.leaves.size());
+  if (count == 0) {
+    ptu_warning("VARNOTEST", written);
+    walk.last = true;
+    walk.generate = false;
+    return true;
+  }
+  const Leaf& leaf = walker.leaves[static_cast<std::size_t>(k - 1)];
+  std::string type_word = ptu_type_word(leaf.type);
+  if (const Binding* b = binding_of(unindexed(leaf.designator))) {
+    if (!b->type_word.empty())
+      type_word = b->type_word;
+    type_word += b->display;
+  }
+  const std::string element = leaf.designator + ", " + type_word + clause_texts(leaf.clauses);
+  VarWalk inner;
+  const bool ok = ptu_var_analyse(element, statement, designator, inner);
+  walk.field_counter = k;
+  walk.last = k >= count || !ok;
+  walk.structure = walker.structured;
+  bool any_value = false;
+  for (const Clause& c : leaf.clauses)
+    any_value = any_value || !c.plain || !c.value.empty();
+  walk.generate = inner.generate && any_value;
+  statement.var.first_element = k == 1;
+  statement.var.walk_ended = walk.last;
+  return ok;
+}

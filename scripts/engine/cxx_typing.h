@@ -1,0 +1,36 @@
+// C++ typing of what the script names: designators typed against the
+// analysed unit, tested variables walked element by element, FORMAT.
+#pragma once
+
+#include <string>
+
+struct CxxExprNode;
+struct CxxTypeDesc;
+struct VarStatement;
+struct VarWalk;
+
+// The type of a designator tree in the analysed unit (names, members,
+// subscripts, slices, dereferences, parentheses), or null.
+CxxTypeDesc* ptu_designator_type(const CxxExprNode* tree);
+// The type of a designator text, or null.
+CxxTypeDesc* ptu_designator_text_type(const std::string& text);
+// The script type word of a scalar type ("int", "unsigned", "char",
+// "double", "string", "pointer(T*)"...), with the display suffix of a FORMAT
+// binding of `designator` when one is in force.
+std::string ptu_type_word(CxxTypeDesc* type);
+// The declaration text of a type around a name: base + " " + prefix + name + suffix.
+std::string ptu_type_declaration(CxxTypeDesc* type, const std::string& name);
+// The base text, declarator prefix and suffix of a type.
+void ptu_type_parts(CxxTypeDesc* type, std::string& base, std::string& prefix,
+                    std::string& suffix);
+// The upper bound text of an array type ("9" for [10], "(N)-1" for [N]);
+// ERTAILTAB and "0" when it has no size, for `designator`.
+std::string ptu_array_upper(CxxTypeDesc* array, const std::string& designator);
+
+// The analysed counterpart of ptu_var_analyse (flavour hook).
+bool ptu_cxx_analyse_variable(const std::string& operand, VarStatement& statement,
+                              std::string& designator, VarWalk& walk);
+// FORMAT <variable> = <type>[#format] at `level`.
+void ptu_cxx_format(int level, const std::string& designator, const std::string& format);
+// The FORMAT bindings of a level end with it.
+void ptu_cxx_undo_level_bindings(int level);
