@@ -737,18 +737,14 @@ void ptuc_service_access(const std::string& operand)
 {
   if (!placed(W_SERVICE_ACCESS, false))
     return;
-  const std::string text = ptu_trim(operand);
-  const std::size_t blank = text.find_first_of(" \t");
-  const std::string base = text.substr(0, blank);
-  const std::string modes = blank == std::string::npos ? "" : ptu_trim(text.substr(blank));
+  const auto [base, modes] = ptuc_first_word(ptu_trim(operand));
   if (modes.empty()) {
     ptu_error("CONNEXABS", "");
     return;
   }
-  const std::size_t second_at = modes.find_first_of(" \t");
-  const std::string first = upper(ptu_trim(modes.substr(0, second_at)));
-  const std::string second =
-      second_at == std::string::npos ? "" : upper(ptu_trim(modes.substr(second_at)));
+  const PtucWordAndRest words = ptuc_first_word(modes);
+  const std::string first = upper(words.word);
+  const std::string second = upper(words.rest);
   static const char* const french[7] = {"CONNEXION",   "CONNEXION_R_W",   "CONNEXION_R",
                                         "CONNEXION_W", "NON_CONNEXION",   "DECONNEXION",
                                         "NON_DECONNEXION"};
@@ -827,10 +823,7 @@ void ptuc_init_base(const std::string& operand)
 {
   if (!placed(W_INIT_BASE, true))
     return;
-  const std::string text = ptu_trim(operand);
-  const std::size_t blank = text.find_first_of(" \t");
-  const std::string first = text.substr(0, blank);
-  const std::string second = blank == std::string::npos ? "" : ptu_trim(text.substr(blank));
+  const auto [first, second] = ptuc_first_word(ptu_trim(operand));
   auto readable = [](const std::string& name, std::string& path) {
     path = ptu_resolve_include_path(name);
     FILE* stream = nullptr;

@@ -10,6 +10,7 @@
 #include "scripts/c/analysis.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/settings.h"
+#include "scripts/engine/texts.h"
 #include "scripts/engine/variables.h"
 
 #include <climits>
@@ -443,4 +444,12 @@ std::string ptuc_strip_brackets(const std::string& text)
     if (c != '[' && c != ']')
       out += c;
   return out;
+}
+
+PtucWordAndRest ptuc_first_word(const std::string& text)
+{
+  const std::size_t blank = text.find_first_of(" \t");
+  if (blank == std::string::npos)
+    return {text, std::string()};
+  return {text.substr(0, blank), ptu_trim(text.substr(blank))};
 }

@@ -92,3 +92,11 @@ bool ptuc_expected_bounds_visit(const std::vector<RangePart>& origin,
 
 // The text without its "[" and "]" characters.
 std::string ptuc_strip_brackets(const std::string& text);
+
+// The first word of a statement's operand (up to a blank or a tab) and the
+// rest of it, trimmed (empty when there is none).
+struct PtucWordAndRest {
+  std::string word;
+  std::string rest;
+};
+PtucWordAndRest ptuc_first_word(const std::string& text);

@@ -677,9 +677,9 @@ void ptuc_define_stub(const std::string& operand)
   const std::string text = ptu_trim(operand);
   if (text.empty())
     ptu_warning("STXMETAIN", word(W_DEFINE_STUB));
-  const std::size_t blank = text.find_first_of(" \t");
-  st.stub_name = text.substr(0, blank);
-  st.stub_rest = blank == std::string::npos ? std::string() : ptu_trim(text.substr(blank));
+  const PtucWordAndRest words = ptuc_first_word(text);
+  st.stub_name = words.word;
+  st.stub_rest = words.rest;
   st.stub_open = true;
 }
 
