@@ -408,9 +408,22 @@ void ptuc_call_stub_check() { gen_write_element_trailer("_dv_check_muets();", LA
 void ptuc_reset_stub_ranges()
 {
   for (PtucStub& s : ptuc_stub_records()) {
-    if (s.entries != 0 && (s.size == 0 || s.entries < s.size) && !s.others) {
-      gen_write_wrapped("_os" + s.prefix + "[" + n(s.entries) + "].min=0;", LANG_C);
-      gen_write_wrapped("_os" + s.prefix + "[" + n(s.entries) + "].max=0;", LANG_C);
+    const std::string table = "_os" + s.prefix;
+    const std::string end = "[" + n(s.entries) + "]";
+    if (s.entries != 0 && s.size == 0) {
+      // A history size this compiler cannot evaluate (an enumerator...):
+      // the C compiler refuses more entries than the tables hold, and the
+      // end of the ranges is written only when there is room for it.
+      gen_write_wrapped("{extern char _dv_too_many_calls" + s.prefix + "[(" + n(s.entries) + ")<=(" +
+                            s.size_text + ")?1:-1];}",
+                        LANG_C);
+      if (!s.others)
+        gen_write_wrapped("if ((" + n(s.entries) + ")<(" + s.size_text + ")){" + table + end +
+                              ".min=0;" + table + end + ".max=0;}",
+                          LANG_C);
+    } else if (s.entries != 0 && s.entries < s.size && !s.others) {
+      gen_write_wrapped(table + end + ".min=0;", LANG_C);
+      gen_write_wrapped(table + end + ".max=0;", LANG_C);
     }
     s.entries = 0;
     s.explicit_range = false;
