@@ -22,7 +22,8 @@ struct CallValue {
   std::string give;
   std::string expect;
   int call = 0;
-  CxxTypeDesc* element = nullptr;
+  bool array = false;  // marks of the zero value of the element type
+  bool structure = false;
 };
 
 std::string squeezed(const std::string& text)
@@ -140,9 +141,9 @@ bool read_calls(const std::string& calls, const StubRecord& r, bool count_check,
         const std::string out = r.prefix + p.name + "_out";
         if (p.mode == 0) {
           if (p.in_array)
-            values.push_back({in, "", value, count, p.element});
+            values.push_back({in, "", value, count, p.zero_array, p.zero_structure});
         } else if (p.mode == 2) {
-          values.push_back({out, value, "", count, p.element});
+          values.push_back({out, value, "", count, p.zero_array, p.zero_structure});
         } else {
           std::string pair, after;
           std::vector<std::string> parts;
@@ -152,8 +153,8 @@ bool read_calls(const std::string& calls, const StubRecord& r, bool count_check,
             ptu_warning("VALOMIPAR", p.name);
             return false;
           }
-          values.push_back({in, "", ptu_trim(parts[0]), count, p.element});
-          values.push_back({out, ptu_trim(parts[1]), "", count, p.element});
+          values.push_back({in, "", ptu_trim(parts[0]), count, p.zero_array, p.zero_structure});
+          values.push_back({out, ptu_trim(parts[1]), "", count, p.zero_array, p.zero_structure});
         }
       }
       if (next < given.size()) {
@@ -176,9 +177,9 @@ bool read_calls(const std::string& calls, const StubRecord& r, bool count_check,
       return false;
     }
     if (r.returns)
-      values.push_back({r.prefix + "ret", ret, "", count, nullptr});
+      values.push_back({r.prefix + "ret", ret, "", count, false, false});
   }
-  values.push_back({r.prefix + "indice", "0", count_check ? std::to_string(count) : "=", 0, nullptr});
+  values.push_back({r.prefix + "indice", "0", count_check ? std::to_string(count) : "=", 0, false, false});
   return true;
 }
 
@@ -193,12 +194,7 @@ void write_statements(const std::vector<CallValue>& values)
       text += ", init = " + v.give + ", va ==";
     else
       text += ", init ==, va =" + v.expect;
-    bool array = false, structure = false;
-    if (v.call != 0 && v.element != nullptr) {
-      std::string zero;
-      ptu_stub_zero_value(v.element, zero, array, structure, true);
-    }
-    ptu_var_statement(text, array, structure, v.expect.empty());
+    ptu_var_statement(text, v.call != 0 && v.array, v.call != 0 && v.structure, v.expect.empty());
   }
 }
 

@@ -281,6 +281,8 @@ void Writer::params(CxxDecl* decl, StubRecord& r, std::vector<std::string>& head
     if (element->kind == CXX_REFERENCE && element->data != nullptr)
       element = element->ref_data()->target;
     sp.element = element;
+    std::string zero;
+    zero_value(element, zero, sp.zero_array, sp.zero_structure, true, 0);
     // The stub's own parameter: the code under test's declaration when there
     // is one, else derived from the written type.
     std::string text;
@@ -396,7 +398,6 @@ void Writer::body(CxxDecl* decl, const StubRecord& r, const std::string& header)
   const std::string I = r.prefix + "indice";
   const std::string& N = capacity;
   line(header);
-  ptu_analyse_declarations(header + "\n{}", "");
   line("{");
   line("  if (" + I + " >= 0)");
   line("    {");

@@ -16,7 +16,9 @@ struct StubParam {
   bool no_value = false;      // the ellipsis or a lone void: takes no value
   bool has_default = false;   // declared with a default value
   bool stub_pointer = false;  // the stub's parameter is a pointer
-  CxxTypeDesc* element = nullptr;  // type of its data arrays
+  CxxTypeDesc* element = nullptr;  // type of its data arrays (while the stub is written)
+  bool zero_array = false;         // marks of the zero value of that type
+  bool zero_structure = false;
   bool in_array = false;      // P + name + "_in" is declared
   bool out_array = false;     // P + name + "_out" is declared
 };

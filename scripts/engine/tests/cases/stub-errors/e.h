@@ -1,0 +1,3 @@
+int get(int channel);
+int put(int *level);
+void tick(void);
