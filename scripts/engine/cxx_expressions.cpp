@@ -582,6 +582,11 @@ int eval(const CxxExprNode* t)
     case CXX_EXPR_PAREN:
     case CXX_EXPR_CAST: return eval(t->operand);
     case CXX_EXPR_UNARY: {
+      // sizeof has no value here; its operand is not evaluated.
+      if (t->op != CXX_UOP_MINUS && t->op != CXX_UOP_NOT && t->op != CXX_UOP_COMPLEMENT) {
+        ptu_warning("CONSTINIT", "");
+        return 0;
+      }
       const long long a = eval(t->operand);
       switch (t->op) {
         case CXX_UOP_MINUS: return wrap32(-a);
