@@ -192,7 +192,22 @@ std::string ptu_type_declaration(CxxTypeDesc* type, const std::string& name)
   return base + " " + prefix + name + suffix;
 }
 
-std::string ptu_array_upper(CxxTypeDesc* array, const std::string& designator)
+namespace {
+
+// The value text of a name declared const with an initial value, else the name.
+std::string constant_value(const std::string& name)
+{
+  const CxxScopeRef scope{0, nullptr};
+  CxxSymbolEntry* e = cxx_lookup_symbol(interned(name.c_str()), &ptu_cxx_symbols(), &scope);
+  if (e == nullptr || e->decl == nullptr || e->decl->value == nullptr ||
+      e->decl->value->kind != 0 || e->decl->value->text == nullptr || !cxx_type_is_const(e->decl->type))
+    return name;
+  return "(" + std::string(e->decl->value->text) + ")";
+}
+
+}  // namespace
+
+std::string ptu_array_upper(CxxTypeDesc* array, const std::string& designator, bool report)
 {
   CxxTypeDesc* a = cxx_type_strip_names(array);
   std::string bound;
@@ -202,11 +217,25 @@ std::string ptu_array_upper(CxxTypeDesc* array, const std::string& designator)
       bound = ptu_trim(d->dim_text);
   }
   if (bound.empty()) {
-    ptu_warning("ERTAILTAB", designator);
+    if (report)
+      ptu_warning("ERTAILTAB", designator);
     return "0";
   }
   int value = 0;
-  CxxExprNode* tree = ptu_parse_script_expr(bound);
+  // Names of constants of the unit stand for their values.
+  std::string folded;
+  for (std::size_t i = 0; i < bound.size();) {
+    if (std::isalpha(static_cast<unsigned char>(bound[i])) || bound[i] == '_') {
+      std::size_t j = i;
+      while (j < bound.size() && (std::isalnum(static_cast<unsigned char>(bound[j])) || bound[j] == '_'))
+        ++j;
+      folded += constant_value(bound.substr(i, j - i));
+      i = j;
+    } else {
+      folded += bound[i++];
+    }
+  }
+  CxxExprNode* tree = ptu_parse_script_expr(folded);
   const bool constant = ptu_expr_value_class(tree) == 2;
   if (constant)
     value = ptu_eval_const_expr(tree);
@@ -375,7 +404,27 @@ std::vector<std::string> list_items(const std::string& v)
 // "name => value": true with both parts.
 bool association(const std::string& item, std::string& name, std::string& value)
 {
-  const std::size_t arrow = item.find("=>");
+  // The arrow must stand outside brackets and literals.
+  std::size_t arrow = std::string::npos;
+  int depth = 0;
+  char quote = 0;
+  for (std::size_t i = 0; i + 1 < item.size() && arrow == std::string::npos; ++i) {
+    const char c = item[i];
+    if (quote != 0) {
+      if (c == '\\')
+        ++i;
+      else if (c == quote)
+        quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '(' || c == '[' || c == '{') {
+      ++depth;
+    } else if (c == ')' || c == ']' || c == '}') {
+      --depth;
+    } else if (depth == 0 && c == '=' && item[i + 1] == '>') {
+      arrow = i;
+    }
+  }
   if (arrow == std::string::npos)
     return false;
   name = ptu_trim(item.substr(0, arrow));
@@ -403,14 +452,22 @@ bool mentions_init(const std::string& text)
   return !before && !after;
 }
 
-// The value of member `name` at `position` (from 0) of a brace list value;
-// `found` false when the list gives none.
-std::string member_value(const std::string& value, const std::string& name, std::size_t position,
-                         bool& found)
+// True when a clause value is a designator of the type `type` itself.
+bool of_type(const std::string& value, CxxTypeDesc* type)
+{
+  CxxTypeDesc* t = cxx_type_strip_names(ptu_designator_text_type(value));
+  return t != nullptr && t == cxx_type_strip_names(type);
+}
+
+// The value of member `name` at `position` (from 0) of a value of the
+// class `type`: its member when it has the class type, the element of a
+// brace list, the value itself otherwise; `found` false when the list gives none.
+std::string member_value(const std::string& value, CxxTypeDesc* type, const std::string& name,
+                         std::size_t position, bool& found)
 {
   found = true;
   if (!is_brace_list(value))
-    return value + "." + name;
+    return of_type(value, type) ? value + "." + name : value;
   std::string others;
   bool has_others = false;
   const std::vector<std::string> items = list_items(value);
@@ -440,8 +497,10 @@ struct Leaf {
 
 class Walker {
 public:
+  explicit Walker(bool report_messages) : report(report_messages) {}
   std::vector<Leaf> leaves;
   bool structured = false;
+  const bool report;  // the walk's warnings are given once, at its first element
 
   void walk(const std::string& designator, CxxTypeDesc* type, std::vector<Clause> clauses,
             int depth)
@@ -450,7 +509,7 @@ public:
     if (t == nullptr || depth > 64)
       return;
     if (t->kind == CXX_ARRAY && !char_array(t)) {
-      const std::string upper = ptu_array_upper(t, designator);
+      const std::string upper = ptu_array_upper(t, designator, report);
       for (Clause& c : clauses)
         if (c.plain)
           c.value = array_value(c.value);
@@ -475,7 +534,7 @@ public:
           Clause a = c;
           bool found = true;
           if (!(c.word != "INIT" && mentions_init(c.value)))
-            a.value = member_value(c.value, name, m, found);
+            a.value = member_value(c.value, t, name, m, found);
           if (found)
             aligned.push_back(a);
         }
@@ -531,7 +590,7 @@ private:
       }
     }
     if (chosen == nullptr) {
-      if (any_given)
+      if (any_given && report)
         ptu_warning("CHAMUNION", designator);
       chosen = members.front();
     }
@@ -546,7 +605,7 @@ private:
           c.value = v;
         else
           c.value = ptu_trim(c.value.substr(1, c.value.size() - 2));
-      } else if (!(c.word != "INIT" && mentions_init(c.value))) {
+      } else if (!(c.word != "INIT" && mentions_init(c.value)) && of_type(c.value, t)) {
         c.value += "." + name;
       }
     }
@@ -581,7 +640,7 @@ bool ptu_cxx_analyse_variable(const std::string& operand, VarStatement& statemen
   if (type == nullptr)
     return ptu_var_analyse(expanded + "," + rest, statement, designator, walk);
 
-  Walker walker;
+  Walker walker(walk.field_counter == 0);
   walker.walk(expanded, type, split_clauses(ptu_expand_script_text(rest)), 0);
   const int k = walk.field_counter + 1;
   const int count = static_cast<int>(walker.leaves.size());

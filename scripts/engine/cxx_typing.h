@@ -24,8 +24,9 @@ std::string ptu_type_declaration(CxxTypeDesc* type, const std::string& name);
 void ptu_type_parts(CxxTypeDesc* type, std::string& base, std::string& prefix,
                     std::string& suffix);
 // The upper bound text of an array type ("9" for [10], "(N)-1" for [N]);
-// ERTAILTAB and "0" when it has no size, for `designator`.
-std::string ptu_array_upper(CxxTypeDesc* array, const std::string& designator);
+// ERTAILTAB (unless `report` is false) and "0" when it has no size, for
+// `designator`. Constants of the analysed unit are folded.
+std::string ptu_array_upper(CxxTypeDesc* array, const std::string& designator, bool report = true);
 
 // The analysed counterpart of ptu_var_analyse (flavour hook).
 bool ptu_cxx_analyse_variable(const std::string& operand, VarStatement& statement,

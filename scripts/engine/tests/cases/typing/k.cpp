@@ -1,0 +1,13 @@
+#include "k.h"
+int plain[10];
+int sized[N];
+int open[1];
+Rec rec;
+Cell cell;
+unsigned char level;
+double ratio;
+// A string variable receives its text in the buffer it points to.
+char buffer[8];
+const char *label = buffer;
+Pair pair;
+Pair *where = &pair;

@@ -1,0 +1,14 @@
+const int N = 4;
+struct Pair { int x; int y; };
+union Cell { int i; float f; char c; };
+struct Rec { Pair p; Cell u; short tab[3]; char name[8]; };
+extern int plain[10];
+extern int sized[N];
+extern int open[];
+extern Rec rec;
+extern Cell cell;
+extern unsigned char level;
+extern double ratio;
+extern const char *label;
+extern Pair pair;
+extern Pair *where;
