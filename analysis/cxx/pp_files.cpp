@@ -10,6 +10,14 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+// Set by the build from the host compiler; empty where it has none.
+#ifndef CXXPP_HOST_MULTIARCH
+#define CXXPP_HOST_MULTIARCH ""
+#endif
+#ifndef CXXPP_HOST_GCC_INCLUDE
+#define CXXPP_HOST_GCC_INCLUDE ""
+#endif
+
 #ifdef CXXANA_DVS
 #define CXXPP_TARGET_VARIABLE "DVSTGT"
 #define CXXPP_BUILD_MACRO "USE_DVS"
@@ -72,6 +80,13 @@ void add_host_dir(const char* dir)
 {
   pp.host_dirs.push_back({dir, true});
   cxx_record_include_dir(dir);
+}
+
+void add_host_dir_if_present(const std::string& dir, bool known)
+{
+  struct stat st {};
+  if (known && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    add_host_dir(dir.c_str());
 }
 
 }  // namespace
@@ -223,6 +238,9 @@ void cxxpp_run_file(int ansi, int traditional, int language, const char* const* 
     if (!std::getenv("DVW_NO_USR_INCLUDE")) {
       add_host_dir("/usr/include");
       add_host_dir("/usr/local/include");
+      // The compiler's multiarch folder and its own headers (stddef.h, stdarg.h...).
+      add_host_dir_if_present(std::string("/usr/include/") + CXXPP_HOST_MULTIARCH, *CXXPP_HOST_MULTIARCH);
+      add_host_dir_if_present(CXXPP_HOST_GCC_INCLUDE, *CXXPP_HOST_GCC_INCLUDE == '/');
     }
   }
 

@@ -138,14 +138,17 @@ TEST_F(PpTest, HostFoldersComeLastAndTheVariableLeavesThemOut)
   setenv("DVUTGT", (dir.path() + "/port").c_str(), 1);
   unsetenv("DVW_NO_USR_INCLUDE");
   start();
-  EXPECT_EQ(text("#include <only_in_port.h>\n#include <stddef.h>"), "port");
-  EXPECT_EQ(codes(), "IMPOUVFIC") << "stddef.h is gcc's own, not in /usr/include";
+  // stddef.h is the compiler's own, found in its folder after /usr/include.
+  const std::string both = text("#include <only_in_port.h>\n#include <stddef.h>");
+  EXPECT_EQ(both.rfind("port\n", 0), 0u) << both;
+  EXPECT_NE(both.find("size_t;"), std::string::npos) << both;
+  EXPECT_EQ(codes(), "");
   cxxpp_finish(m_table, 1);
   recorded_diags().clear();
   setenv("DVW_NO_USR_INCLUDE", "1", 1);
   start();
-  pp("#include <stdio.h>\n");
-  EXPECT_EQ(codes(), "IMPOUVFIC");
+  pp("#include <stdio.h>\n#include <stddef.h>\n");
+  EXPECT_EQ(codes(), "IMPOUVFIC IMPOUVFIC");
 }
 
 TEST_F(PpTest, RunsThatKeepTheirIncludeListCanBeRepeated)
