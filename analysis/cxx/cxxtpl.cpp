@@ -708,6 +708,9 @@ CxxMemberNode* cxx_base_member_find(CxxTypeDesc* cls, const char* name, CxxTypeD
 int cxx_type_compare_direction(CxxTypeDesc* declared, CxxTypeDesc* stub, int direction)
 {
   for (int guard = 0; guard < 1000; ++guard) {
+    // The direction word itself is no part of the type being matched.
+    while (stub && cxx_type_is_direction_word(stub))
+      stub = cxx_type_target(stub);
     if (!declared && !stub)
       return 0;
     if (!declared || !stub)

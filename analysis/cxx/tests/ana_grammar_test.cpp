@@ -361,3 +361,29 @@ TEST_F(Grammar, AStubDefinitionMatchesItsDeclarationThroughDirectionWords)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Grammar, EachOverloadGetsTheStubWhoseDirectionWordsItMatches)
+{
+  analyse("int scale(int v); double scale(double v); void put(int* p); void put(char* p);");
+  for (int i = 0; i < 10; ++i)
+    cmodif_add(cmodif_direction_words[i], i, &cmodif_first, &cmodif_last);
+  cxx_set_record_origin("stub block");
+  cxx_set_recording(1);
+  analyse("int scale(int _in v); double scale(double _in v); void put(char _out p);", 1);
+  cxx_set_recording(0);
+  cmodif_clear(&cmodif_first);
+  const std::vector<CxxDecl*> recorded = cxx_recorded_decls();
+  ASSERT_EQ(recorded.size(), 3u);
+  std::vector<std::string> texts;
+  for (CxxDecl* d : recorded)
+    texts.push_back(cxx_type_text(d->type));
+  EXPECT_NE(recorded[0], recorded[1]);
+  EXPECT_EQ(texts[0], "int(int _in v)");
+  EXPECT_EQ(texts[1], "double(double _in v)");
+  EXPECT_EQ(texts[2], "void(char _out p)");
+  EXPECT_TRUE(ana_diags().empty());
+}
+
+}  // namespace
