@@ -3,6 +3,7 @@
 // on its data arrays (inputs expected, outputs and return values given,
 // the number of calls checked).
 #include "analysis/cxx/cxxtypes.h"
+#include "scripts/engine/cxx_typing.h"
 #include "scripts/engine/cxx_analysis.h"
 #include "scripts/engine/cxx_stubs.h"
 #include "scripts/engine/diag.h"
@@ -81,23 +82,60 @@ std::size_t values_needed(const StubRecord& r)
   return n;
 }
 
+// How well the values of a call fit the parameters of a record: 0 each
+// value of the class of its parameter (integer, real, string), 1 some
+// other, 2 a count of values the record cannot take.
+int fit(const StubRecord& r, const std::vector<std::string>& values)
+{
+  if (values_needed(r) != values.size())
+    return 2;
+  int worst = 0;
+  std::size_t next = 0;
+  for (const StubParam& p : r.params) {
+    if (p.no_value || p.mode == 6)
+      continue;
+    std::string value = values[next++];
+    std::string inner, rest;
+    if (p.mode == 4 && split_parenthesized(value, inner, rest))
+      value = ptu_split_commas(inner).front();
+    CxxExprNode* tree = ptu_parse_script_expr(value);
+    const int cls = ptu_expr_value_class(tree);
+    ptu_expr_release(tree);
+    const char kind = p.type_word.empty() ? 'i' : p.type_word[0];
+    const bool real = kind == 'd' || kind == 'f' || kind == 'l';
+    const bool text = kind == 's';
+    const bool exact = (cls == 2 && !real && !text) || (cls == 3 && real) || (cls == 4 && text);
+    if (!exact)
+      worst = 1;
+  }
+  return worst;
+}
+
 // The record of the statement: its stub name (any when empty) and
-// designation; among overloads the one whose parameters take as many
-// values as the first call gives.
+// designation; among overloads the one whose parameters the values of the
+// first call fit best (the first of equal ones).
 const StubRecord* select(const std::string& stub_name, const std::string& designation,
                          const std::string& selection)
 {
-  const std::size_t given = ptu_trim(selection).empty() ? 0 : ptu_split_commas(selection).size();
-  const StubRecord* candidate = nullptr;
+  std::vector<std::string> values;
+  if (!ptu_trim(selection).empty())
+    for (const std::string& v : ptu_split_commas(selection))
+      values.push_back(ptu_trim(v));
+  const StubRecord* best = nullptr;
+  const StubRecord* first = nullptr;
+  int best_fit = 3;
   for (const StubRecord& r : ptu_stub_records()) {
     if ((!stub_name.empty() && r.stub_name != stub_name) || squeezed(r.qualified) != designation)
       continue;
-    if (values_needed(r) == given)
-      return &r;
-    if (candidate == nullptr)
-      candidate = &r;
+    if (first == nullptr)
+      first = &r;
+    const int f = fit(r, values);
+    if (f < best_fit) {
+      best = &r;
+      best_fit = f;
+    }
   }
-  return candidate;
+  return best_fit < 2 ? best : first;
 }
 
 // Reads the call descriptions; false after a warning that refuses the statement.

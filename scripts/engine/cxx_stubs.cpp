@@ -35,8 +35,15 @@ const char* others_word() { return language() == 2 ? "others" : "autres"; }
 // The stub data declaration `text`: analysed into the unit and written.
 void data_line(const std::string& text)
 {
-  ptu_analyse_declarations(text, "");
+  ptu_analyse_declarations(ptu_expand_script_text(text), "");
   line(text);
+}
+
+// A pointer to characters: its texts are recorded in arrays of characters.
+bool char_pointer(CxxTypeDesc* type)
+{
+  CxxTypeDesc* t = cxx_type_strip_names(type);
+  return t != nullptr && t->kind == CXX_POINTER && cxx_type_is_char_string(t);
 }
 
 CxxTypeDesc* strip(CxxTypeDesc* t) { return cxx_type_strip_names(t); }
@@ -283,6 +290,7 @@ void Writer::params(CxxDecl* decl, StubRecord& r, std::vector<std::string>& head
     sp.element = element;
     std::string zero;
     zero_value(element, zero, sp.zero_array, sp.zero_structure, true, 0);
+    sp.type_word = ptu_type_word(element);
     // The stub's own parameter: the code under test's declaration when there
     // is one, else derived from the written type.
     std::string text;
@@ -322,9 +330,11 @@ void Writer::data(CxxDecl* decl, StubRecord& r)
   const std::string env = "ENV" + P;
   ptu_environment(env);
   auto statement = [](const std::string& designator, CxxTypeDesc* type, bool silent) {
-    std::string zero;
+    // No type: a recorded text.
+    std::string zero = type == nullptr ? "\"\"" : "";
     bool array = false, structure = false;
-    zero_value(type, zero, array, structure, true, 0);
+    if (type != nullptr)
+      zero_value(type, zero, array, structure, true, 0);
     ptu_var_statement(designator + ", init = " + zero + ", va = init", array, structure, silent);
   };
   data_line("int " + P + "indice = -1;");
@@ -353,9 +363,14 @@ void Writer::data(CxxDecl* decl, StubRecord& r)
       if (input ? sp.mode == 2 : sp.mode == 0)
         continue;
       const std::string name = P + sp.name + (input ? "_in" : "_out");
-      data_line(base + " " + prefix + name + "[" + capacity + "]" + suffix + ";");
+      // The text a character pointer points to is recorded, not the pointer.
+      if (input && sp.mode == 0 && char_pointer(sp.element))
+        data_line("char " + name + "[" + capacity + "][DVU_STRING_SIZE];");
+      else
+        data_line(base + " " + prefix + name + "[" + capacity + "]" + suffix + ";");
       (input ? sp.in_array : sp.out_array) = true;
-      statement(name, sp.element, !input);
+      statement(name, input && sp.mode == 0 && char_pointer(sp.element) ? nullptr : sp.element,
+                !input);
     }
   }
   ptu_end_environment();
@@ -372,7 +387,9 @@ void Writer::copy_code(const StubRecord& r, const std::string& index, bool input
     const std::string& x = sp.name;
     CxxTypeDesc* t = strip(sp.element);
     std::string text;
-    if (t != nullptr && t->kind == CXX_ARRAY && cxx_type_is_char_string(t)) {
+    if (input && sp.mode == 0 && char_pointer(t)) {
+      text = "dravo_run.STR_COPY_CPP(" + in + ", sizeof " + in + ", " + x + ");";
+    } else if (t != nullptr && t->kind == CXX_ARRAY && cxx_type_is_char_string(t)) {
       text = input ? "dravo_run.INI_STR_CPP(" + in + ", (int)0, (int)0, " + x + ");"
                    : "dravo_run.INI_STR_CPP(" + x + ", (int)0, (int)0, " + out + ");";
     } else if (t != nullptr && t->kind == CXX_ARRAY) {
@@ -382,8 +399,8 @@ void Writer::copy_code(const StubRecord& r, const std::string& index, bool input
                    : "{for(int i=0; i<" + size + "; i++) " + x + "[i] = " + out + "[i];}";
     } else if (t != nullptr && (t->kind == CXX_ELLIPSIS || t->kind == CXX_TEMPLATE)) {
       continue;
-    } else if (t != nullptr && t->kind == CXX_POINTER && !sp.stub_pointer) {
-      text = input ? in + " = " + x + ";" : "*" + x + " = " + out + ";";
+    } else if (t != nullptr && t->kind == CXX_POINTER) {
+      text = input ? in + " = " + (sp.out_array ? "*" : "") + x + ";" : "*" + x + " = " + out + ";";
     } else {
       const bool through = sp.stub_pointer;
       text = input ? in + " = " + (through ? "*" : "") + x + ";"

@@ -18,6 +18,7 @@ struct StubParam {
   bool stub_pointer = false;  // the stub's parameter is a pointer
   CxxTypeDesc* element = nullptr;  // type of its data arrays (while the stub is written)
   bool zero_array = false;         // marks of the zero value of that type
+  std::string type_word;           // its script type word (which values fit it)
   bool zero_structure = false;
   bool in_array = false;      // P + name + "_in" is declared
   bool out_array = false;     // P + name + "_out" is declared

@@ -510,9 +510,12 @@ public:
       return;
     if (t->kind == CXX_ARRAY && !char_array(t)) {
       const std::string upper = ptu_array_upper(t, designator, report);
+      CxxTypeDesc* element = cxx_type_strip_names(t->array_data()->element);
+      const bool aggregate =
+          element != nullptr && (element->kind == CXX_CLASS || element->kind == CXX_UNION);
       for (Clause& c : clauses)
         if (c.plain)
-          c.value = array_value(c.value);
+          c.value = array_value(c.value, aggregate);
       walk(designator + "[0.." + upper + "]", t->array_data()->element, clauses, depth + 1);
       return;
     }
@@ -547,8 +550,9 @@ public:
 
 private:
   // A list over an array's elements: "{ others => v }" is v for each element;
-  // other lists become script lists over the range.
-  static std::string array_value(const std::string& value)
+  // other lists become script lists over the range, except the value of a
+  // structure or union given to every element of an array of them.
+  static std::string array_value(const std::string& value, bool aggregate)
   {
     if (!is_brace_list(value))
       return value;
@@ -556,6 +560,8 @@ private:
     std::string key, v;
     if (items.size() == 1 && association(items[0], key, v) && is_others(key))
       return v;
+    if (aggregate && !items.empty() && !is_brace_list(items[0]))
+      return value;
     std::string out = "[";
     for (std::size_t i = 0; i < items.size(); ++i)
       out += (i > 0 ? ", " : "") + items[i];

@@ -374,3 +374,10 @@ void DvRunCpp::EDV_CHRONO_MUET_CPP(int stub, int incorrect, long call)
 {
     dvu_rio_line("L%d %c %ld", stub, incorrect ? 'N' : 'O', call);
 }
+
+void DvRunCpp::STR_COPY_CPP(char *target, unsigned long size, const char *value)
+{
+    if (target == nullptr || size == 0)
+        return;
+    std::snprintf(target, size, "%s", value != nullptr ? value : "");
+}

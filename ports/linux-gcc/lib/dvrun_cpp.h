@@ -5,6 +5,11 @@
 
 #include "dvrun_rio.h"
 
+// The size of the texts a stub records or answers for a character pointer.
+#ifndef DVU_STRING_SIZE
+#define DVU_STRING_SIZE 256
+#endif
+
 // The null pointer of the scripts, and the "any pointer but null" marker.
 #define NIL 0
 extern "C" char dvu_nonil_marker;
@@ -90,6 +95,10 @@ public:
     // One call of stub `stub` (its number in the test description), call number
     // `call` from 1: an L line, "N" when an input differed from the expected one.
     void EDV_CHRONO_MUET_CPP(int stub, int incorrect, long call);
+
+    // Copies a text into a character array of `size` characters, cut to fit
+    // (a null text gives an empty one): the texts a stub records.
+    void STR_COPY_CPP(char *target, unsigned long size, const char *value);
 
     // Initialises a character array with a text, reporting it when asked.
     void INI_STR_CPP(char *target, int report, int item, const char *value);

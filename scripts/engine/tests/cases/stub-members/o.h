@@ -1,0 +1,10 @@
+class Clock {
+public:
+  long now(int zone);
+};
+extern Clock clock_;
+struct Reading { int id; double value; };
+void fill(Reading *r);
+int lookup(const char *key);
+extern long result;
+long sample(int zone);
