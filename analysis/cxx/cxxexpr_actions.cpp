@@ -71,7 +71,8 @@ bool names_type(const CxxExprNode& v)
     cxx_expr_syntax_error("");
     return false;
   }
-  cxx_type_free(&t, table, 0, 0, 1);
+  // Released with the other types the typing computes.
+  cxx_defer_push(t, 1);
   return true;
 }
 
@@ -272,6 +273,12 @@ CxxExprNode cea_wrap(int kind, CxxExprNode& operand)
 
 CxxExprNode cea_sizeof_expr(CxxExprNode& operand)
 {
+  // The printer writes the parentheses of sizeof itself.
+  if (operand.kind == CXX_EXPR_PAREN && operand.operand) {
+    CxxExprNode* inner = operand.operand;
+    operand = *inner;
+    delete inner;
+  }
   const AnaMessageCallback cb = cxx_message_callback();
   CxxTypeDesc* t = cxx_expression_type(&operand, cxx_context_file(), cxx_context_line(),
                                        cxx_expr_latest_class(), cb);
@@ -301,7 +308,7 @@ CxxExprNode cea_sizeof_type(CxxExprNode& type)
   }
   CxxExprNode folded;
   const bool integral = integral_size(t, &folded);
-  cxx_type_free(&t, table, 0, 0, 1);
+  cxx_defer_push(t, 1);
   if (integral)
     return folded;
   CxxExprNode n = cxx_expr_node(CXX_EXPR_UNARY);
@@ -424,6 +431,8 @@ CxxExprNode cea_parenthesis(CxxExprNode& inner)
   case CXX_EXPR_INT:
   case CXX_EXPR_FLOAT:
   case CXX_EXPR_PAREN:
+  // A conditional prints its own parentheses.
+  case CXX_EXPR_COND:
   case CXX_EXPR_CALL:
   case CXX_EXPR_INDEX:
   case CXX_EXPR_SLICE: return take(inner);

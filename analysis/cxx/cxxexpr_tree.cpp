@@ -1,6 +1,7 @@
 // Expression trees: construction, release, deep copies, the parse entry
 // points and the printer that writes a tree back as C++ source.
 #include "analysis/cxx/cxxexpr_internal.h"
+#include "analysis/cxx/cxxglobals.h"
 #include "analysis/cxx/cxxsymtab.h"
 #include "foundation/ribbon.h"
 
@@ -325,14 +326,20 @@ std::string byte_escape(unsigned char c, bool in_string)
 
 void print_int(const CxxExprNode& n, std::string& out)
 {
-  if (n.is_char) {
+  // A character whose value a plain char literal cannot give (255 of an
+  // unsigned char where plain char is signed) is written as a number.
+  const bool plain_char_value =
+    n.signed_size > 0 ? (cxx_target.char_unsigned || n.value.b[1] < 0x80)
+                      : (!cxx_target.char_unsigned || !(n.value.b[0] & 0x80));
+  if (n.is_char && plain_char_value) {
     const unsigned char c = n.value.b[1];
     std::string e = byte_escape(c, false);
     put(out, "'" + (e.empty() ? std::string(1, static_cast<char>(c)) : e) + "'");
     return;
   }
   const CxxIntType t = cxx_int_type_of(n);
-  std::string suffix = t.is_unsigned ? "U" : "";
+  // Types narrower than int are promoted: their values need no suffix.
+  std::string suffix = cxx_int_promote(t).is_unsigned ? "U" : "";
   suffix += n.long_rank == 1 ? "L" : n.long_rank >= 2 ? "LL" : "";
   // The least value of a signed type has no literal of its type: written
   // as one more than it, minus one.

@@ -625,7 +625,8 @@ CxxTypeDesc* cxx_type_from_text(const char* text, CxxSymbolTable* table, const c
 {
   if (!text || !table)
     return nullptr;
-  const std::string decl = std::string("__dravo_var(") + text + ");";
+  // A prototype, so that a lone typedef name is read as a type, not as a parameter name.
+  const std::string decl = std::string("void __dravo_var(") + text + ");";
   cxx_reset_message_seen();
   AnaMessageCallback kept = cxx_message_callback();
   const char* context = cxx_analysis_context_name();
