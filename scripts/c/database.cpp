@@ -1010,6 +1010,27 @@ void ptuc_database_level_released(int level)
   }
 }
 
+namespace {
+
+// The lines `write` gives, between the declarations and the releases of the
+// accesses of the script's main level (the saving and restoring of the
+// tables around the run).
+template <typename F>
+void between_main_accesses(F write)
+{
+  std::vector<const Access*> main_level;
+  for (const std::string& base : bases)
+    if (const Access* a = find_access(0, base))
+      main_level.push_back(a);
+  for (const Access* a : main_level)
+    gen_write_line(declare_text(*a));
+  write();
+  for (const Access* a : main_level)
+    gen_write_line(undeclare_text(*a));
+}
+
+}  // namespace
+
 void ptuc_database_main_start()
 {
   const PtuSettings& s = ptu_settings();
@@ -1018,35 +1039,22 @@ void ptuc_database_main_start()
   gen_write_line("DRAVO_START_SGBD_C(" + n(ptu_script_language()) + ");");
   if (s.restrictions[R_NOSQLSAV])
     return;
-  std::vector<const Access*> level0;
-  for (const std::string& base : bases)
-    if (const Access* a = find_access(0, base))
-      level0.push_back(a);
-  for (const Access* a : level0)
-    gen_write_line(declare_text(*a));
-  for (auto& [table, file] : save_list) {
-    file = run_file(".sav");
-    gen_write_line("DRAVO_UNLOAD_SGBD_C(0," + quoted(table) + "," + quoted(file) + ",1,0,0);");
-  }
-  for (const Access* a : level0)
-    gen_write_line(undeclare_text(*a));
+  between_main_accesses([] {
+    for (auto& [table, file] : save_list) {
+      file = run_file(".sav");
+      gen_write_line("DRAVO_UNLOAD_SGBD_C(0," + quoted(table) + "," + quoted(file) + ",1,0,0);");
+    }
+  });
 }
 
 void ptuc_database_main_end()
 {
   const PtuSettings& s = ptu_settings();
-  if (s.database && !s.restrictions[R_NOSQLSAV]) {
-    std::vector<const Access*> level0;
-    for (const std::string& base : bases)
-      if (const Access* a = find_access(0, base))
-        level0.push_back(a);
-    for (const Access* a : level0)
-      gen_write_line(declare_text(*a));
-    for (const auto& [table, file] : save_list)
-      gen_write_line("DRAVO_LOAD_SGBD_C(" + quoted(table) + "," + quoted(file) + ",1);");
-    for (const Access* a : level0)
-      gen_write_line(undeclare_text(*a));
-  }
+  if (s.database && !s.restrictions[R_NOSQLSAV])
+    between_main_accesses([] {
+      for (const auto& [table, file] : save_list)
+        gen_write_line("DRAVO_LOAD_SGBD_C(" + quoted(table) + "," + quoted(file) + ",1);");
+    });
   free_level(0);
   save_list.clear();
   schema.clear();
