@@ -282,23 +282,32 @@ void ptu_write_symbol_file(const std::string& source_text)
   write("// source: " + source_text);
   write("// date: " + date);
   write("// services: " + services);
-  // Declarations in the order they were made, each as C++ text.
-  std::vector<CxxSymbolEntry*> entries;
-  for (int family : {CXX_FAMILY_TAGS, CXX_FAMILY_NAMES})
+  // Types, then the other declarations, in the order they were made, each
+  // as one line of C++ text (functions as prototypes).
+  for (int family : {CXX_FAMILY_TAGS, CXX_FAMILY_NAMES}) {
+    std::vector<CxxSymbolEntry*> entries;
     cxx_symtab_each(&symbols, family, [&entries](CxxSymbolEntry* e) { entries.push_back(e); });
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const CxxSymbolEntry* a, const CxxSymbolEntry* b) {
-                     return a->ordinal < b->ordinal;
-                   });
-  for (CxxSymbolEntry* e : entries) {
-    if (e->decl == nullptr || e->decl->name == nullptr)
-      continue;
-    std::string text;
-    cxx_decl_to_text(e->decl, text, nullptr, CXX_MODE_PLAIN, 1, 1, "", nullptr);
-    std::string trimmed;
-    str_trim(text, trimmed);
-    if (!trimmed.empty())
-      write(trimmed);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const CxxSymbolEntry* a, const CxxSymbolEntry* b) {
+                       return a->ordinal < b->ordinal;
+                     });
+    for (CxxSymbolEntry* e : entries) {
+      CxxDecl* d = e->decl;
+      if (d == nullptr || d->type == nullptr)
+        continue;
+      std::string text;
+      const bool function = d->type->kind == CXX_FUNCTION;
+      cxx_decl_to_text(d, text, d->name, function ? CXX_MODE_PROTOTYPE : CXX_MODE_PLAIN,
+                       family == CXX_FAMILY_TAGS ? 1 : 0, 1, "", "");
+      for (char& c : text)
+        if (c == '\n' || c == '\t')
+          c = ' ';
+      std::string one_line;
+      str_collapse_blanks(text, one_line, 0);
+      str_trim(one_line, text);
+      if (!text.empty())
+        write(text);
+    }
   }
   gio_close(name.c_str(), stream, 0);
 }

@@ -500,6 +500,7 @@ public:
   explicit Walker(bool report_messages) : report(report_messages) {}
   std::vector<Leaf> leaves;
   bool structured = false;
+  bool has_class = false;  // a class or structure is tested as a whole
   const bool report;  // the walk's warnings are given once, at its first element
 
   void walk(const std::string& designator, CxxTypeDesc* type, std::vector<Clause> clauses,
@@ -525,6 +526,7 @@ public:
     }
     if (t->kind == CXX_CLASS && t->data != nullptr) {
       structured = true;
+      has_class = true;
       const std::vector<CxxMemberNode*> members = data_members(t);
       for (std::size_t m = 0; m < members.size(); ++m) {
         const std::string name = members[m]->decl->name;
@@ -627,6 +629,73 @@ std::string clause_texts(const std::vector<Clause>& clauses)
   return out;
 }
 
+// Subscripts written with enumerators of the code under test become their
+// values ("t[RED..BLUE]" gives "t[0..2]"); a range from an enumerator must
+// end with one of the same enumeration (BORSUPINC).
+std::string enum_subscripts(const std::string& designator)
+{
+  std::string out;
+  int depth = 0;
+  CxxTypeDesc* low_enum = nullptr;
+  for (std::size_t i = 0; i < designator.size();) {
+    const char c = designator[i];
+    if (c == '[')
+      ++depth, low_enum = nullptr;
+    else if (c == ']')
+      --depth;
+    const bool starts = std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+    const bool member = i > 0 && designator[i - 1] == '.' && (i < 2 || designator[i - 2] != '.');
+    if (depth == 0 || !starts || member ||
+        (i > 0 && (std::isalnum(static_cast<unsigned char>(designator[i - 1])) ||
+                   designator[i - 1] == '_'))) {
+      out += c;
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < designator.size() &&
+           (std::isalnum(static_cast<unsigned char>(designator[j])) || designator[j] == '_'))
+      ++j;
+    const std::string name = designator.substr(i, j - i);
+    const bool high = out.size() >= 2 && out.compare(out.size() - 2, 2, "..") == 0;
+    const CxxScopeRef scope = service_scope();
+    CxxTypeDesc* type = nullptr;
+    CxxSymbolEntry* entry = nullptr;
+    CxxEnumerator* e =
+        cxx_find_enumerator(interned(name.c_str()), &ptu_cxx_symbols(), &type, &entry, &scope, 1);
+    if (e != nullptr && type != nullptr && !e->value_known)
+      cxx_enum_values(type, "", "", 0);
+    if (e != nullptr && e->value_known && (!high || low_enum == nullptr || low_enum == type)) {
+      out += std::to_string(cxx_enumerator_value(e));
+      if (!high)
+        low_enum = type;
+    } else {
+      if (high && low_enum != nullptr)
+        ptu_error("BORSUPINC", name);
+      out += name;
+    }
+    i = j;
+  }
+  return out;
+}
+
+// The clause forms a structure or union tested as a whole allows (INIT =,
+// INIT ==, VA =, VA ==); AUTOSTRUC otherwise.
+bool structure_clauses_allowed(const std::vector<Clause>& clauses)
+{
+  for (const Clause& c : clauses) {
+    std::string word, rest;
+    split_word(c.text, word, rest);
+    rest = ptu_trim(rest);
+    const bool equal_form = !rest.empty() && rest[0] == '=';
+    if (word == "MIN" || word == "MAX" || word == "DELTA" || !equal_form) {
+      ptu_error("AUTOSTRUC", "");
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ptu_cxx_analyse_variable(const std::string& operand, VarStatement& statement,
@@ -636,7 +705,7 @@ bool ptu_cxx_analyse_variable(const std::string& operand, VarStatement& statemen
   if (!ptu_split_comma(operand, head, rest))
     return ptu_var_analyse(operand, statement, designator, walk);
   const std::string written = ptu_trim(head);
-  const std::string expanded = ptu_expand_script_text(written);
+  const std::string expanded = enum_subscripts(ptu_expand_script_text(written));
   std::string first, clauses;
   ptu_split_comma(rest, first, clauses);
   std::string word, after;
@@ -647,7 +716,12 @@ bool ptu_cxx_analyse_variable(const std::string& operand, VarStatement& statemen
     return ptu_var_analyse(expanded + "," + rest, statement, designator, walk);
 
   Walker walker(walk.field_counter == 0);
-  walker.walk(expanded, type, split_clauses(ptu_expand_script_text(rest)), 0);
+  const std::vector<Clause> aligned = split_clauses(ptu_expand_script_text(rest));
+  walker.walk(expanded, type, aligned, 0);
+  if (walker.has_class && !structure_clauses_allowed(aligned)) {
+    walk.last = true;
+    return false;
+  }
   const int k = walk.field_counter + 1;
   const int count = static_cast<int>(walker.leaves.size());
   if (count == 0) {

@@ -2,6 +2,8 @@ const int N = 4;
 struct Pair { int x; int y; };
 union Cell { int i; float f; char c; };
 struct Rec { Pair p; Cell u; short tab[3]; char name[8]; };
+enum Colour { RED, GREEN, BLUE };
+enum Size { SMALL, LARGE };
 extern int plain[10];
 extern int sized[N];
 extern int open[];
