@@ -38,8 +38,15 @@ CxxExprNode* heap(CxxExprNode& v)
   return cxx_expr_heap(take(v));
 }
 
-bool is_text(const CxxExprNode& v)
+// A text node; a template id used where a text is expected becomes the
+// text node of its name.
+bool is_text(CxxExprNode& v)
 {
+  if (v.kind == CXX_EXPR_TEMPLATE_ID && v.name_node && v.name_node->kind == CXX_EXPR_NAME) {
+    CxxExprNode* inner = v.name_node;
+    v = *inner;
+    delete inner;
+  }
   return v.kind == CXX_EXPR_NAME && v.name;
 }
 
@@ -59,7 +66,7 @@ CxxExprNode text_node(const std::string& text)
 }
 
 // The type a type-id text names (freed again), or false with the syntax error.
-bool names_type(const CxxExprNode& v)
+bool names_type(CxxExprNode& v)
 {
   if (!is_text(v)) {
     cxx_expr_syntax_error("");

@@ -160,7 +160,10 @@ void cxx_expr_check_index(CxxExprNode* index, CxxTypeDesc* array_type, const cha
   if (!index || !a || a->kind != CXX_ARRAY || !a->data)
     return;
   const CxxScopeRef scope = cxx_expr_class_scope(class_name);
-  CxxExprNode* value = cxx_expr_parse_in(cxx_expr_text(index).c_str(), scope, file, line);
+  // Parsed again and evaluated, so that constants and enumerators fold.
+  CxxExprNode* parsed = cxx_expr_parse_in(cxx_expr_text(index).c_str(), scope, file, line);
+  CxxExprNode* value = parsed ? evaluate(parsed, class_name, scope, file, line) : nullptr;
+  cxx_expr_free(&parsed);
   if (!value || value->kind != CXX_EXPR_INT) {
     cxx_expr_free(&value);
     return;

@@ -276,8 +276,7 @@ bool fuses(char a, char b)
   for (const char* p : pairs)
     if (p[0] == a && p[1] == b)
       return true;
-  // A number followed by a point would read as a floating literal.
-  return (a >= '0' && a <= '9') && b == '.';
+  return false;
 }
 
 void print(const CxxExprNode* t, std::string& out);
