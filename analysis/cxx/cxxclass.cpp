@@ -1,9 +1,12 @@
 // Class and union data with the inherited members of a class, and the
 // values of enumerators.
+#include "analysis/cxx/cxxexpr_internal.h"
 #include "analysis/cxx/cxxsymtab.h"
 #include "analysis/cxx/cxxtypes.h"
 #include "analysis/cxx/cxxtypetext.h"
 #include "foundation/ribbon.h"
+
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -240,9 +243,27 @@ void pint_from_i64(Pint& out, long long v)
   out.b[0] = fill;
 }
 
+void quiet(unsigned int, const char*, const QString*, const char*, int) {}
+
+// The value of an enumerator's text as the expression analyser folds it
+// (casts, sizeof of integral types, other enumerators), without messages.
+bool folded_value(const char* text, const CxxScopeRef& scope, const char* file, int line, Pint* out)
+{
+  const AnaMessageCallback kept = cxx_set_message_callback(quiet);
+  CxxExprNode* tree = cxx_expr_parse_in(text, scope, file ? file : "", line);
+  CxxExprNode* value = tree ? cxx_expr_evaluate_in(tree, scope, file ? file : "", line) : nullptr;
+  const bool ok = value && value->kind == CXX_EXPR_INT;
+  if (ok)
+    *out = value->value;
+  cxx_expr_free(&value);
+  cxx_expr_free(&tree);
+  cxx_set_message_callback(kept);
+  return ok;
+}
+
 }  // namespace
 
-void cxx_enum_evaluate(CxxTypeDesc* enum_type, const char*, const char*, int)
+void cxx_enum_evaluate(CxxTypeDesc* enum_type, const char*, const char* file, int line)
 {
   if (!enum_type || enum_type->kind != CXX_ENUM || !enum_type->data)
     return;
@@ -256,7 +277,14 @@ void cxx_enum_evaluate(CxxTypeDesc* enum_type, const char*, const char*, int)
       std::string text;
       cval_to_text(e->value, text);
       long long v = 0;
-      if (cxx_const_eval(text.c_str(), &scope, &v)) {
+      Pint folded{};
+      if (folded_value(text.c_str(), scope, file, line, &folded)) {
+        e->int_value = folded;
+        v = cxx_enumerator_value(e);
+        e->value_known = 1;
+        running = v;
+        base = nullptr;
+      } else if (cxx_const_eval(text.c_str(), &scope, &v)) {
         pint_from_i64(e->int_value, v);
         e->value_known = 1;
         running = v;

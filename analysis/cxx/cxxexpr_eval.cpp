@@ -23,6 +23,10 @@ CxxExprNode* evaluate(const CxxExprNode* t, const char* class_name, const CxxSco
 CxxExprNode* enumerator_value(const CxxExprNode* t, const char* class_name,
                               const CxxScopeRef& scope, const char* file, int line)
 {
+  // Enumerators whose values name each other in a circle stop here.
+  static int depth = 0;
+  if (depth > 64)
+    return copy(t);
   CxxSymbolTable* table = cxx_symtab_current();
   CxxTypeDesc* enum_type = nullptr;
   CxxEnumerator* e = t->name && table
@@ -37,7 +41,11 @@ CxxExprNode* enumerator_value(const CxxExprNode* t, const char* class_name,
     pint_image(e->int_value, 1, -32, text);
   else
     cval_to_text(e->value, text);
-  CxxExprNode* r = cxx_expr_parse_in(text.c_str(), scope, file, line);
+  ++depth;
+  CxxExprNode* parsed = cxx_expr_parse_in(text.c_str(), scope, file, line);
+  CxxExprNode* r = parsed ? evaluate(parsed, class_name, scope, file, line) : nullptr;
+  --depth;
+  cxx_expr_free(&parsed);
   return r ? r : copy(t);
 }
 

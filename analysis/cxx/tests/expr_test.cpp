@@ -332,3 +332,25 @@ TEST_F(Expr, SelectorTextWithoutBounds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Expr, EnumeratorValuesFoldCastsAndSizeof)
+{
+  analyse("typedef unsigned char byte;"
+          "enum F { FA = (byte)300, FB = sizeof(int)*2, FC = FA + FB, FD = (int)2.9, FE = -(char)200 };");
+  const std::pair<const char*, long long> values[] = {
+    {"FA", 44}, {"FB", 8}, {"FC", 52}, {"FD", 2}, {"FE", 56}};
+  for (const auto& [name, value] : values) {
+    CxxTypeDesc* type = nullptr;
+    CxxEnumerator* e = cxx_lookup_enumerator(strid_get(name), table(), &type, nullptr, nullptr, 1);
+    ASSERT_TRUE(e) << name;
+    if (type && !type->enum_data()->evaluated)
+      cxx_enum_evaluate(type, nullptr, "t.h", 1);
+    EXPECT_TRUE(e->value_known) << name;
+    EXPECT_EQ(cxx_enumerator_value(e), value) << name;
+  }
+  EXPECT_TRUE(ana_diags().empty());
+}
+
+}  // namespace
