@@ -40,26 +40,14 @@ bool split_parenthesized(const std::string& text, std::string& inner, std::strin
 {
   if (text.empty() || text[0] != '(')
     return false;
-  int depth = 0;
-  char quote = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quote != 0) {
-      if (c == '\\')
-        ++i;
-      else if (c == quote)
-        quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '(' || c == '[' || c == '{') {
-      ++depth;
-    } else if ((c == ')' || c == ']' || c == '}') && --depth == 0) {
-      inner = text.substr(1, i - 1);
-      rest = ptu_trim(text.substr(i + 1));
-      return true;
-    }
-  }
-  return false;
+  const std::size_t close = ptu_scan_outside_literals(text, [](std::size_t, char c, int depth) {
+    return (c == ')' || c == ']' || c == '}') && depth == 1;
+  });
+  if (close == std::string::npos)
+    return false;
+  inner = text.substr(1, close - 1);
+  rest = ptu_trim(text.substr(close + 1));
+  return true;
 }
 
 bool ends_with_others(const std::string& designation)

@@ -405,26 +405,9 @@ std::vector<std::string> list_items(const std::string& v)
 bool association(const std::string& item, std::string& name, std::string& value)
 {
   // The arrow must stand outside brackets and literals.
-  std::size_t arrow = std::string::npos;
-  int depth = 0;
-  char quote = 0;
-  for (std::size_t i = 0; i + 1 < item.size() && arrow == std::string::npos; ++i) {
-    const char c = item[i];
-    if (quote != 0) {
-      if (c == '\\')
-        ++i;
-      else if (c == quote)
-        quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '(' || c == '[' || c == '{') {
-      ++depth;
-    } else if (c == ')' || c == ']' || c == '}') {
-      --depth;
-    } else if (depth == 0 && c == '=' && item[i + 1] == '>') {
-      arrow = i;
-    }
-  }
+  const std::size_t arrow = ptu_scan_outside_literals(item, [&item](std::size_t i, char c, int depth) {
+    return depth == 0 && c == '=' && i + 1 < item.size() && item[i + 1] == '>';
+  });
   if (arrow == std::string::npos)
     return false;
   name = ptu_trim(item.substr(0, arrow));

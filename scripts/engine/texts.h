@@ -57,38 +57,50 @@ inline bool ptu_starts_nocase(std::string_view text, std::string_view word)
   return true;
 }
 
-// The parts of a text between its commas outside brackets and quotes
-// (quotes escaped by a backslash in C and C++, doubled in the other languages).
-inline std::vector<std::string> ptu_split_commas(std::string_view text)
+// Walks the characters of `text` that stand outside literals (quotes
+// escaped by a backslash in C and C++, doubled in the other languages):
+// `visit(position, character, depth)` gets the bracket depth before the
+// character and returns true to stop there. Returns where it stopped, or npos.
+template <class Visit> std::size_t ptu_scan_outside_literals(std::string_view text, Visit visit)
 {
   const bool c_rules = ptu_lang() == LANG_C || ptu_lang() == LANG_CPP;
-  std::vector<std::string> parts;
-  std::string part;
   char quote = 0;
   int depth = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (quote != 0) {
-      if (c_rules && c == '\\' && i + 1 < text.size()) {
-        part += c;
-        part += text[++i];
-        continue;
-      }
-      if (c == quote)
+      if (c_rules && c == '\\' && i + 1 < text.size())
+        ++i;
+      else if (c == quote)
         quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '(' || c == '[' || c == '{') {
-      ++depth;
-    } else if (c == ')' || c == ']' || c == '}') {
-      --depth;
-    } else if (c == ',' && depth == 0) {
-      parts.push_back(part);
-      part.clear();
       continue;
     }
-    part += c;
+    if (c == '"' || c == '\'') {
+      quote = c;
+      continue;
+    }
+    if (visit(i, c, depth))
+      return i;
+    if (c == '(' || c == '[' || c == '{')
+      ++depth;
+    else if (c == ')' || c == ']' || c == '}')
+      --depth;
   }
-  parts.push_back(part);
+  return std::string_view::npos;
+}
+
+// The parts of a text between its commas outside brackets and literals.
+inline std::vector<std::string> ptu_split_commas(std::string_view text)
+{
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  ptu_scan_outside_literals(text, [&](std::size_t i, char c, int depth) {
+    if (c == ',' && depth == 0) {
+      parts.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+    return false;
+  });
+  parts.emplace_back(text.substr(start));
   return parts;
 }
