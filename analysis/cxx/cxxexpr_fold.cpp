@@ -85,6 +85,18 @@ CxxExprNode float_constant(const Pfloat& f)
   return n;
 }
 
+// The int 1 or 0 that comparison `op` gives for an ordering c (<0, 0, >0).
+CxxExprNode comparison(int op, int c)
+{
+  const bool v = op == CXX_BOP_LT   ? c < 0
+               : op == CXX_BOP_GT   ? c > 0
+               : op == CXX_BOP_LE   ? c <= 0
+               : op == CXX_BOP_GE   ? c >= 0
+               : op == CXX_BOP_NE   ? c != 0
+                                    : c == 0;
+  return cxx_int_constant_small(v ? 1 : 0);
+}
+
 bool fold_float(int op, const CxxExprNode& l, const CxxExprNode& r, CxxExprNode* out)
 {
   const Pfloat a = as_float(l);
@@ -107,14 +119,7 @@ bool fold_float(int op, const CxxExprNode& l, const CxxExprNode& r, CxxExprNode*
   case CXX_BOP_GE:
   case CXX_BOP_NE:
   case CXX_BOP_EQ: {
-    const int c = pfloat_compare(a, b);
-    const bool v = op == CXX_BOP_LT   ? c < 0
-                 : op == CXX_BOP_GT   ? c > 0
-                 : op == CXX_BOP_LE   ? c <= 0
-                 : op == CXX_BOP_GE   ? c >= 0
-                 : op == CXX_BOP_NE   ? c != 0
-                                      : c == 0;
-    *out = cxx_int_constant_small(v ? 1 : 0);
+    *out = comparison(op, pfloat_compare(a, b));
     return true;
   }
   default: return false;
@@ -294,13 +299,7 @@ bool cxx_fold_binary(int op, const CxxExprNode& left, const CxxExprNode& right, 
       c = (ua & mask) < (ub & mask) ? -1 : (ua & mask) > (ub & mask) ? 1 : 0;
     else
       c = a < b ? -1 : a > b ? 1 : 0;
-    const bool v = op == CXX_BOP_LT   ? c < 0
-                 : op == CXX_BOP_GT   ? c > 0
-                 : op == CXX_BOP_LE   ? c <= 0
-                 : op == CXX_BOP_GE   ? c >= 0
-                 : op == CXX_BOP_NE   ? c != 0
-                                      : c == 0;
-    *out = cxx_int_constant_small(v ? 1 : 0);
+    *out = comparison(op, c);
     return true;
   }
   default: return false;
