@@ -141,13 +141,15 @@ CxxExprNode cea_list_first(CxxExprNode& item)
 CxxExprNode cea_list_append(CxxExprNode& list, CxxExprNode& item)
 {
   CxxExprNode n = take(list);
-  CxxExprNode** grown = new CxxExprNode*[static_cast<size_t>(n.count + 1)];
-  for (int i = 0; i < n.count; ++i)
-    grown[i] = n.elements[i];
-  grown[n.count] = heap(item);
-  delete[] n.elements;
-  n.elements = grown;
-  ++n.count;
+  // The array doubles whenever the count reaches a power of two.
+  if ((n.count & (n.count - 1)) == 0) {
+    CxxExprNode** grown = new CxxExprNode*[static_cast<size_t>(n.count) * 2];
+    for (int i = 0; i < n.count; ++i)
+      grown[i] = n.elements[i];
+    delete[] n.elements;
+    n.elements = grown;
+  }
+  n.elements[n.count++] = heap(item);
   return n;
 }
 
