@@ -243,13 +243,11 @@ void pint_from_i64(Pint& out, long long v)
   out.b[0] = fill;
 }
 
-void quiet(unsigned int, const char*, const QString*, const char*, int) {}
-
 // The value of an enumerator's text as the expression analyser folds it
 // (casts, sizeof of integral types, other enumerators), without messages.
 bool folded_value(const char* text, const CxxScopeRef& scope, const char* file, int line, Pint* out)
 {
-  const AnaMessageCallback kept = cxx_set_message_callback(quiet);
+  const AnaMessageCallback kept = cxx_set_message_callback(cxx_expr_quiet_message);
   CxxExprNode* tree = cxx_expr_parse_in(text, scope, file ? file : "", line);
   CxxExprNode* value = tree ? cxx_expr_evaluate_in(tree, scope, file ? file : "", line) : nullptr;
   const bool ok = value && value->kind == CXX_EXPR_INT;

@@ -216,7 +216,7 @@ CxxExprNode cea_binary(int op, CxxExprNode& l, CxxExprNode& r)
   if (op == CXX_BOP_ADD) {
     // A "+" with a character string on either side joins strings.
     const CxxScopeRef scope = cxx_expr_class_scope(cxx_expr_latest_class());
-    const AnaMessageCallback kept = cxx_set_message_callback(cxx_note_message);
+    const AnaMessageCallback kept = cxx_set_message_callback(cxx_expr_quiet_message);
     CxxTypeDesc* lt = cxx_expr_type_in(&l, nullptr, cxx_context_file(), cxx_context_line(), &scope);
     CxxTypeDesc* rt = cxx_expr_type_in(&r, nullptr, cxx_context_file(), cxx_context_line(), &scope);
     cxx_set_message_callback(kept);

@@ -32,6 +32,10 @@ int cxx_expr_lex_active();
 // The parser (generated): 0 accepted, 1 stopped on an error.
 int CPP_exp_parse();
 
+// A message callback that drops every message (for lookups made on the side).
+void cxx_expr_quiet_message(unsigned int severity, const char* code, const QString* argument,
+                            const char* file, int line);
+
 // --- Nodes. ---
 // A new node holding `value` (which passes its operands on to it).
 CxxExprNode* cxx_expr_heap(const CxxExprNode& value);

@@ -604,3 +604,5 @@ int cxx_expr_list_element(int index, const CxxExprNode* tree, std::string& out, 
   cxx_emit_message(2, "ELEMENTLS", &arg, file ? file : "", line);
   return 0;
 }
+
+void cxx_expr_quiet_message(unsigned int, const char*, const QString*, const char*, int) {}

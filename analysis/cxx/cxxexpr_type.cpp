@@ -220,7 +220,7 @@ CxxTypeDesc* return_type(const Ctx& c, CxxTypeDesc* fn)
 
 CxxTypeDesc* call_type(CxxExprNode* t, CxxTypeDesc* cls, const Ctx& c)
 {
-  const AnaMessageCallback kept = cxx_set_message_callback(cxx_note_message);
+  const AnaMessageCallback kept = cxx_set_message_callback(cxx_expr_quiet_message);
   CxxTypeDesc* callee = type_of(t->callee, cls, c);
   cxx_set_message_callback(kept);
   t->resolved = t->callee ? t->callee->resolved : nullptr;
@@ -598,7 +598,7 @@ CxxDecl* cxx_resolve_call(CxxExprNode* callee, CxxSymbolTable* table, CxxExprNod
   if (!name || !table)
     return nullptr;
   std::vector<CxxTypeDesc*> types;
-  const AnaMessageCallback kept = cxx_set_message_callback(cxx_note_message);
+  const AnaMessageCallback kept = cxx_set_message_callback(cxx_expr_quiet_message);
   const CxxScopeRef outer = cxx_expr_class_scope(cxx_expr_latest_class());
   bool known = true;
   for (CxxExprNode* e = args; e; e = e->next) {
