@@ -730,6 +730,11 @@ bool ptu_cxx_analyse_variable(const std::string& operand, VarStatement& statemen
   for (const Clause& c : leaf.clauses)
     any_value = any_value || !c.plain || !c.value.empty();
   walk.generate = inner.generate && any_value;
+  // A constant cannot be given a value: it is only checked (INIT ==).
+  if (cxx_type_is_const(leaf.type) && !statement.var.init_absent) {
+    ptu_warning("CONSTINIT", "");
+    walk.generate = false;
+  }
   statement.var.first_element = k == 1;
   statement.var.walk_ended = walk.last;
   return ok;

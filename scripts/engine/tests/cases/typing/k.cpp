@@ -6,6 +6,7 @@ Rec rec;
 Cell cell;
 unsigned char level;
 double ratio;
+const int limit = 5;
 // A string variable receives its text in the buffer it points to.
 char buffer[8];
 const char *label = buffer;

@@ -11,6 +11,7 @@ extern Rec rec;
 extern Cell cell;
 extern unsigned char level;
 extern double ratio;
+extern const int limit;
 extern const char *label;
 extern Pair pair;
 extern Pair *where;
