@@ -1,0 +1,3 @@
+#define FROM_HEADER 1
+#define SCALE(x) ((x) * FACTOR)
+extern int level, count;
