@@ -518,6 +518,13 @@ void ptu_cxx_stub_block_end()
   if (!ptu_generation_active())
     return;
   const std::string name = st.stub_name;
+  const std::string capacity = st.stub_rest.empty() ? std::string("10") : st.stub_rest;
+  // The capacity dimensions the stub's arrays: a constant must be at least 1.
+  int calls = 0;
+  if (ptu_eval_const_text(ptu_expand_script_text(capacity), calls) && calls < 1) {
+    ptu_error("VALUEINCO", capacity);
+    return;
+  }
   const bool french = language() != 2;
   line(std::string("/* ") + (french ? "debut muet " : "begin stub ") + name + " */");
   modes_declare();
@@ -546,7 +553,7 @@ void ptu_cxx_stub_block_end()
     if (!ptu_trim(text).empty())
       line(ptu_trim(text));
   }
-  Writer writer{name, st.stub_rest.empty() ? std::string("10") : st.stub_rest, references};
+  Writer writer{name, capacity, references};
   for (CxxDecl* d : declared) {
     if (d == nullptr || d->type == nullptr)
       continue;
