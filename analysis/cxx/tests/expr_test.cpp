@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+// Under AddressSanitizer the symbol tables of the fixture, kept until the
+// end of the run, are not leaks to report.
+extern "C" const char* __asan_default_options()
+{
+  return "detect_leaks=0";
+}
+
 namespace {
 
 class Expr : public AnaTest {
@@ -351,6 +358,30 @@ TEST_F(Expr, EnumeratorValuesFoldCastsAndSizeof)
     EXPECT_EQ(cxx_enumerator_value(e), value) << name;
   }
   EXPECT_TRUE(ana_diags().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Expr, CallsTakeTheOverloadTheArgumentsSelect)
+{
+  analyse("int over(int v); double over(double v); char* over(char* s, int n);"
+          "struct V { int operator[](int i); double operator()(int a); int z; };"
+          "struct P { V* operator->(); }; V vec; P ptr;");
+  auto type = [&](const char* text) {
+    CxxTypeDesc* t = cxx_expression_type(parse(text), "t.ptu", 3, nullptr, ana_record);
+    return t ? cxx_type_text(t) : std::string("(none)");
+  };
+  EXPECT_EQ(type("over(1)"), "int");
+  EXPECT_EQ(type("over(1.5)"), "double");
+  EXPECT_EQ(type("over(str, 2)"), "char*");
+  EXPECT_EQ(type("vec[2]"), "int");
+  EXPECT_EQ(type("vec(2)"), "double");
+  EXPECT_EQ(type("ptr->z"), "int");
+  EXPECT_EQ(codes(), "");
+  EXPECT_EQ(type("x(1)"), "(none)");
+  EXPECT_EQ(codes(), "NONFONCTI");
 }
 
 }  // namespace
