@@ -522,7 +522,7 @@ void handle_record(Run& run, const std::string& record) {
       break;
     case 'L': {
       std::size_t blank = record.find(' ');
-      stub_set_param_name(run, p.number, blank == std::string::npos ? std::string() : trimmed(record.substr(blank + 1)));
+      stub_set_param_name(run, p.number, blank == std::string::npos ? std::string() : stub_parameter_name(record.substr(blank + 1)));
       break;
     }
     case 'O':

@@ -64,6 +64,16 @@ std::string trimmed(std::string_view text) {
   return out;
 }
 
+// A stub parameter record carries the parameter's path and then, as a
+// variable record does, its format and values (" RA=FORM=..."); the name is
+// the path alone.
+std::string stub_parameter_name(std::string_view text) {
+  std::string name = trimmed(text);
+  std::size_t attributes = name.find(" RA=");
+  if (attributes != std::string::npos) name = trimmed(std::string_view(name).substr(0, attributes));
+  return name;
+}
+
 int str_parse_int(Run& run, std::string_view text) {
   std::string word = first_word(text);
   if (word.empty() || !is_digit(word[0])) rep_internal(run, "TRFSTRINT", text);
@@ -259,7 +269,7 @@ int tdc_decode_record(Run& run, std::string_view record, char& kind, std::string
         if (kind == 'M' && number == 0) return number;
         rep_fatal(run, "STXERRTDC", record);
       }
-      name = trimmed(record.substr(blank + 1));
+      name = kind == 'L' ? stub_parameter_name(record.substr(blank + 1)) : trimmed(record.substr(blank + 1));
       if (kind == 'R') {
         if (name == "?") count = 0;
         else if (starts_with_digit(name)) count = str_parse_int(run, name);

@@ -409,6 +409,7 @@ void rio_note_k_line(Run& run, std::string_view line);
 void tdc_note_k_record(Run& run, std::string_view record);
 bool starts_with_digit(std::string_view text);
 std::string trimmed(std::string_view text);
+std::string stub_parameter_name(std::string_view text);
 
 // ---------------------------------------------------------------- pass 1
 
