@@ -310,6 +310,15 @@ void register_catalogues()
   msg_load_prepro_catalogue();
 }
 
+// The end of a level: its FORMAT bindings, and at the end of an element
+// the variable `exception`.
+void level_released(int level)
+{
+  ptu_cxx_undo_level_bindings(level);
+  if (level == 3)
+    ptu_exception_forget();
+}
+
 // Before each statement the native declarations met since the last one are analysed.
 bool statement(int, const std::string&, const std::string&)
 {
@@ -371,7 +380,7 @@ const PtuFlavour& ptu_cxx_flavour()
       ptu_cxx_analyse_variable,
       nullptr,
       ptu_is_macro_defined,
-      ptu_cxx_undo_level_bindings,
+      level_released,
       ptu_cxx_stub_block_end,
   };
   return flavour;

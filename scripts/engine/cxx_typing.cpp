@@ -739,3 +739,24 @@ bool ptu_cxx_analyse_variable(const std::string& operand, VarStatement& statemen
   statement.var.walk_ended = walk.last;
   return ok;
 }
+
+void ptu_exception_declare(const std::string& exception_text)
+{
+  const std::string type =
+      ptu_expand_script_text(ptu_trim(exception_text.substr(0, exception_text.find('('))));
+  if (type.empty())
+    return;
+  // Only a type the analysed unit knows: the harness names it anyway.
+  const AnaMessageCallback saved = cxx_set_message_callback(cxx_note_message);
+  const bool known = cxx_parse_type_name(type.c_str(), &ptu_cxx_symbols(), "", 0) != nullptr;
+  cxx_set_message_callback(saved);
+  if (known)
+    ptu_analyse_declarations(type + " *exception;", "");
+}
+
+void ptu_exception_forget()
+{
+  const CxxScopeRef global{0, nullptr};
+  if (cxx_lookup_symbol(interned("exception"), &ptu_cxx_symbols(), &global) != nullptr)
+    cxx_symtab_remove(interned("exception"), &ptu_cxx_symbols(), &global);
+}

@@ -35,3 +35,8 @@ bool ptu_cxx_analyse_variable(const std::string& operand, VarStatement& statemen
 void ptu_cxx_format(int level, const std::string& designator, const std::string& format);
 // The FORMAT bindings of a level end with it.
 void ptu_cxx_undo_level_bindings(int level);
+
+// The variable `exception` of an element that expects one: declared to the
+// analysed unit as a pointer to the exception's type, forgotten at END ELEMENT.
+void ptu_exception_declare(const std::string& exception_text);
+void ptu_exception_forget();

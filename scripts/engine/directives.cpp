@@ -542,6 +542,9 @@ void ptu_exception(const std::string& operand)
       ptu_warning("DBL_EXCEP", text);
     else
       s.expected_exception = text;
+    // Checks of the element may name `exception`.
+    if (ptu_settings().analysed && ptu_settings().language_index == 6)
+      ptu_exception_declare(text);
     return;
   }
   if (s.environment_open) {
