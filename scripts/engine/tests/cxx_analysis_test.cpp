@@ -1,11 +1,17 @@
 // Library tests of the C++ compiler's view of script texts: constant
 // evaluation with its wrapping and warnings, value classes and their
-// compatibility, the flattening of preprocessed text, and script texts
-// expanded by the script preprocessor compared with g++ -E.
+// compatibility, the flattening of preprocessed text, script texts
+// expanded by the script preprocessor compared with g++ -E, and the zero
+// values of stub data.
 #include "foundation/expr.h"
 #include "foundation/files_lists.h"
 #include "foundation/messages.h"
+#include "analysis/cxx/cxxana.h"
+#include "foundation/ribbon.h"
 #include "scripts/engine/cxx_analysis.h"
+#include "scripts/engine/cxx_stubs.h"
+#include "scripts/engine/cxx_typing.h"
+#include "scripts/engine/reader.h"
 #include "scripts/engine/settings.h"
 
 #include <gtest/gtest.h>
@@ -242,5 +248,64 @@ TEST(ScriptPreprocessor, ExpandsScriptTextsAsGxxDoes)
   ptu_preprocess_end();
   std::filesystem::remove_all(dir);
 }
+
+}  // namespace
+
+namespace {
+
+struct ZeroCase {
+  const char* declaration;  // declares `v`
+  const char* zero;
+  bool array, structure, plain;
+};
+
+class StubZeroValue : public ::testing::TestWithParam<ZeroCase> {};
+
+TEST_P(StubZeroValue, FollowsTheTypeOfTheStubData)
+{
+  load_catalogues();
+  const ZeroCase& c = GetParam();
+  static bool prepared = false;
+  if (!prepared) {
+    ptu_analysis_phase();
+    ptu_analyse_declarations("enum Colour { RED, GREEN }; namespace N { enum Mode { OFF, ON }; }"
+                             "union Cell { int i; float f; };"
+                             "struct Rec { int a; const int b; double c[2]; Cell u; char *s; };",
+                             "");
+    prepared = true;
+  }
+  std::string declaration = c.declaration;
+  ptu_analyse_declarations(declaration, "");
+  CxxTypeDesc* type = ptu_designator_text_type("v");
+  ASSERT_NE(type, nullptr);
+  std::string zero;
+  bool array = false, structure = false;
+  const bool plain = ptu_stub_zero_value(type, zero, array, structure, true);
+  // The OTHERS word of the script's language.
+  std::string want = c.zero;
+  for (std::size_t at; ptu_script_language() == 2 && (at = want.find("autres")) != std::string::npos;)
+    want.replace(at, 6, "others");
+  EXPECT_EQ(zero, want);
+  EXPECT_EQ(array, c.array);
+  EXPECT_EQ(structure, c.structure);
+  EXPECT_EQ(plain, c.plain);
+  cxx_symtab_remove(strid_get("v"), &ptu_cxx_symbols(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StubZeroValue,
+    ::testing::Values(ZeroCase{"unsigned short v;", "0", false, false, true},
+                      ZeroCase{"double v;", "0.0", false, false, true},
+                      ZeroCase{"const char *v;", "\"\"", false, false, true},
+                      ZeroCase{"char v[8];", "\"\"", false, false, true},
+                      ZeroCase{"int *v;", "NIL", false, false, true},
+                      ZeroCase{"int v[3];", "{ autres => 0 }", true, false, true},
+                      ZeroCase{"Colour v;", "RED", false, false, true},
+                      ZeroCase{"N::Mode v;", "N::OFF", false, false, true},
+                      ZeroCase{"Cell v;", "{ i => 0 }", false, false, false},
+                      ZeroCase{"Cell v[2];", "{ autres => { i => 0 } }", true, false, false},
+                      // Constant and union members are left out of a structure's value.
+                      ZeroCase{"Rec v;", "{ a => 0, c => { autres => 0.0 }, s => \"\" }", false, true,
+                               true}));
 
 }  // namespace
