@@ -6,6 +6,7 @@
 
 #include "foundation/expr.h"
 #include "foundation/symtab.h"
+#include "scripts/engine/cxx_analysis.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/engine.h"
 #include "scripts/engine/output.h"
@@ -22,6 +23,18 @@ const PtuVariableTexts& texts() { return *ptu_flavour().harness->variables; }
 bool evaluate(const std::string& text, const TestedVariable& v, int type_class, int format,
               int language, bool percent, ExprValue& value, std::string& out)
 {
+  // Under the C++ analysis an address (&x, a new object) is C++ text the
+  // generic analyser has no form for: it is kept as written.
+  if (ptu_settings().analysed && ptu_lang() == LANG_CPP && !percent) {
+    CxxExprNode* tree = ptu_parse_script_expr(text);
+    const bool address = ptu_expr_value_class(tree) == 12;
+    ptu_expr_release(tree);
+    if (address) {
+      out = ptu_trim(text);
+      value = expr_text(ExprClass::IRREDUCTIBLE_EXPRESSION, out);
+      return true;
+    }
+  }
   if (!expr_parse(text, value, ptu_lang(), PROC_NONE, percent ? 1 : 0, type_class, v.size))
     return false;
   if (!expr_value_text(value, language, PROC_NONE, type_class, format, v.size, out))
