@@ -129,7 +129,11 @@ struct CxxExprNode {
   CxxExprNode* scope;       // 21: the type name
   CxxExprNode* name_node;   // 25: name node "T<args> "
   CxxSymbolEntry* resolved; // what the typing found for an identifier (not owned)
+  int32_t depth;            // levels of nodes under and including this one (set as it is built)
 };
+
+// Trees deeper than this are refused (EXPERRONE) so that no walk over them runs out of stack.
+inline constexpr int CXX_EXPR_MAX_DEPTH = 1000;
 
 // Index bounds of one dimension of an array variable, outermost first.
 struct CxxDimBounds {

@@ -96,6 +96,20 @@ bool integral_size(CxxTypeDesc* t, CxxExprNode* out)
   return true;
 }
 
+// Whether an operand of "+" is a character string. A sum already built
+// says it by its operator, so that a long chain of sums is not typed again
+// and again.
+bool is_char_string(CxxExprNode& v)
+{
+  if (v.kind == CXX_EXPR_BINARY && (v.op == CXX_BOP_ADD || v.op == CXX_BOP_CONCAT))
+    return v.op == CXX_BOP_CONCAT;
+  const CxxScopeRef scope = cxx_expr_class_scope(cxx_expr_latest_class());
+  const AnaMessageCallback kept = cxx_set_message_callback(cxx_expr_quiet_message);
+  CxxTypeDesc* t = cxx_expr_type_in(&v, nullptr, cxx_context_file(), cxx_context_line(), &scope);
+  cxx_set_message_callback(kept);
+  return t && cxx_type_is_char_string(t);
+}
+
 }  // namespace
 
 void cea_release(CxxExprNode& v)
@@ -215,12 +229,7 @@ CxxExprNode cea_binary(int op, CxxExprNode& l, CxxExprNode& r)
     return folded;
   if (op == CXX_BOP_ADD) {
     // A "+" with a character string on either side joins strings.
-    const CxxScopeRef scope = cxx_expr_class_scope(cxx_expr_latest_class());
-    const AnaMessageCallback kept = cxx_set_message_callback(cxx_expr_quiet_message);
-    CxxTypeDesc* lt = cxx_expr_type_in(&l, nullptr, cxx_context_file(), cxx_context_line(), &scope);
-    CxxTypeDesc* rt = cxx_expr_type_in(&r, nullptr, cxx_context_file(), cxx_context_line(), &scope);
-    cxx_set_message_callback(kept);
-    if ((lt && cxx_type_is_char_string(lt)) || (rt && cxx_type_is_char_string(rt)))
+    if (is_char_string(l) || is_char_string(r))
       op = CXX_BOP_CONCAT;
   }
   CxxExprNode n = cxx_expr_node(CXX_EXPR_BINARY);

@@ -26,9 +26,56 @@ CxxExprNode cxx_expr_node(int32_t kind)
   return n;
 }
 
+namespace {
+
+// Set when a node would have been deeper than CXX_EXPR_MAX_DEPTH.
+bool g_too_deep = false;
+
+int depth_below(const CxxExprNode& n)
+{
+  int d = 0;
+  for (const CxxExprNode* c :
+       {n.operand, n.base, n.index, n.low, n.high, n.value_node, n.callee, n.object, n.member,
+        n.left, n.right, n.condition, n.if_true, n.if_false, n.type, n.keyword, n.scope,
+        n.name_node, n.item})
+    if (c && c->depth > d)
+      d = c->depth;
+  for (const CxxExprNode* chain : {n.first_arg, n.first_placement, n.first_init})
+    for (const CxxExprNode* e = chain; e; e = e->next)
+      if (e->depth > d)
+        d = e->depth;
+  if (n.kind == CXX_EXPR_LIST && n.elements)
+    for (int i = 0; i < n.count; ++i)
+      if (n.elements[i] && n.elements[i]->depth > d)
+        d = n.elements[i]->depth;
+  return d;
+}
+
+}  // namespace
+
 CxxExprNode* cxx_expr_heap(const CxxExprNode& value)
 {
-  return new CxxExprNode(value);
+  auto* n = new CxxExprNode(value);
+  // An element's depth counts its item only: the chain is its owner's.
+  const CxxExprNode* next = n->next;
+  n->next = nullptr;
+  n->depth = 1 + depth_below(*n);
+  n->next = const_cast<CxxExprNode*>(next);
+  if (n->depth > CXX_EXPR_MAX_DEPTH) {
+    cxx_expr_free_operands(*n);
+    *n = cxx_expr_node(CXX_EXPR_INVALID);
+    n->depth = 1;
+    g_too_deep = true;
+  }
+  return n;
+}
+
+// Whether a node was refused for its depth since the last call (which clears it).
+bool cxx_expr_take_too_deep()
+{
+  const bool r = g_too_deep;
+  g_too_deep = false;
+  return r;
 }
 
 namespace {
@@ -227,7 +274,14 @@ CxxExprNode* cxx_expr_parse_in(const char* text, const CxxScopeRef& scope, const
   if (!text || !*text)
     return nullptr;
   cxx_expr_lex_begin(text, scope, file, line);
-  if (CPP_exp_parse() != 0) {
+  const bool outer_too_deep = cxx_expr_take_too_deep();
+  const bool failed = CPP_exp_parse() != 0;
+  // A tree too deep to walk safely is refused like a syntax error.
+  const bool too_deep = cxx_expr_take_too_deep();
+  if (too_deep && !failed)
+    cxx_expr_syntax_error("");
+  g_too_deep = outer_too_deep;
+  if (failed || too_deep) {
     // A parse that stopped on an error gives no expression, whatever was built before.
     cxx_expr_free_operands(*cxx_expr_result_top());
     *cxx_expr_result_top() = cxx_expr_node(CXX_EXPR_EMPTY);

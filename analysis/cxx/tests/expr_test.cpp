@@ -385,3 +385,53 @@ TEST_F(Expr, CallsTakeTheOverloadTheArgumentsSelect)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Expr, TreesTooDeepToWalkAreRefused)
+{
+  std::string chain = "x";
+  for (int i = 0; i < 20000; ++i)
+    chain += "+x";
+  CxxExprNode* t = parse(chain);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->kind, CXX_EXPR_EMPTY);
+  ASSERT_EQ(ana_diags().size(), 1u);
+  EXPECT_EQ(ana_diags()[0].code, "EXPERRONE");
+  codes();
+  // Nesting deeper than the parser's stack is a syntax error too.
+  EXPECT_EQ(parse(std::string(5000, '(') + "1" + std::string(5000, ')'))->kind, CXX_EXPR_EMPTY);
+  EXPECT_EQ(codes(), "EXPERRONE(" + std::string(5000, '(') + "1" + std::string(5000, ')') + ")");
+  EXPECT_EQ(parse("x+x")->depth, 2);
+}
+
+TEST_F(Expr, TokenSoupNeverBreaksTheAnalyser)
+{
+  static const char* const tokens[] = {
+    "(", ")", "[", "]", "{", "}", ",", "=>", "..", "+", "-", "*", "/", "%", "<<", ">>", "<", ">",
+    "?", ":", "&", "&&", "|", "!", "~", ".", "->", "::", "sizeof", "new", "delete", "int",
+    "unsigned", "A", "arr", "s", "p", "x", "1", "0x7f", "1.5e3", "'a'", "\"s\\t\"", "operator",
+    "this", "typeid", "struct", "S3", "enum", "E1", "=", "++", "\\", "@", "\xff", "template", "const"};
+  unsigned seed = 12345;
+  auto next = [&]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int line = 0; line < 400; ++line) {
+    std::string text;
+    const unsigned n = 1 + next() % 20;
+    for (unsigned i = 0; i < n; ++i)
+      text += std::string(tokens[next() % (sizeof tokens / sizeof *tokens)]) + " ";
+    CxxExprNode* t = parse(text);
+    ASSERT_TRUE(t) << text;
+    std::string out;
+    cxx_expression_type(t, "t.ptu", 3, nullptr, ana_record);
+    m_trees.push_back(cxx_expr_evaluate(t, nullptr, "t.ptu", 3));
+    cxx_expr_check_indexes(t, nullptr, "t.ptu", 3, ana_record);
+    print(t);
+    if (line % 2)
+      parse("{" + text + "}");
+    int depth = 1;
+    cxx_expr_array_values(&m_trees.back(), nullptr, &depth, nullptr, "t.ptu", 3);
+  }
+  ana_diags().clear();
+}
+
+}  // namespace
