@@ -531,8 +531,12 @@ CxxExprNode cea_join(CxxExprNode& a, CxxExprNode& b)
     cea_release(b);
     return invalid_node();
   }
+  // A class key and name already end with their blank.
+  std::string first = a.name;
+  while (!first.empty() && first.back() == ' ')
+    first.pop_back();
   CxxExprNode n = cxx_expr_node(CXX_EXPR_NAME);
-  n.name = cmodif_join(a.name, b.name);
+  n.name = cmodif_join(strid_get(first.c_str()), b.name);
   return n;
 }
 
