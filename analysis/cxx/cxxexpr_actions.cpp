@@ -674,7 +674,9 @@ CxxExprNode cea_enum_text(CxxExprNode* name, CxxExprNode* body)
 CxxExprNode cea_bracketed(CxxExprNode* before, CxxExprNode& expr)
 {
   std::string text = before && is_text(*before) ? before->name : "";
-  text += "[" + cxx_expr_text(&expr) + "]";
+  text += '[';
+  text += cxx_expr_text(&expr);
+  text += ']';
   cea_release(expr);
   return text_node(text);
 }

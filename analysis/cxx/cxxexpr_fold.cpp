@@ -14,11 +14,6 @@ namespace {
 using u128 = unsigned __int128;
 using s128 = __int128;
 
-int rank_bits(int rank)
-{
-  return rank <= 0 ? cxx_target.int_bits : rank == 1 ? cxx_target.long_bits : cxx_target.long_long_bits;
-}
-
 // The low 128 bits of a value.
 u128 to_u128(const Pint& v)
 {

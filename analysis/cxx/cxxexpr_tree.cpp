@@ -387,7 +387,10 @@ void print_int(const CxxExprNode& n, std::string& out)
   if (n.is_char && plain_char_value) {
     const unsigned char c = n.value.b[1];
     std::string e = byte_escape(c, false);
-    put(out, "'" + (e.empty() ? std::string(1, static_cast<char>(c)) : e) + "'");
+    std::string literal(1, '\'');
+    literal += e.empty() ? std::string(1, static_cast<char>(c)) : e;
+    literal += '\'';
+    put(out, literal);
     return;
   }
   const CxxIntType t = cxx_int_type_of(n);

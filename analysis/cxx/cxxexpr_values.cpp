@@ -306,7 +306,7 @@ void cxx_expr_array_selector_text(const CxxExprNode* tree, CxxDimBounds* bounds,
   if (bounds) {
     b = cxx_expr_range_bounds(bounds->low, bounds->high, &lo, &hi);
     if (bounds->low)
-      offset = "+" + cxx_expr_text(bounds->low);
+      offset = std::string(1, '+').append(cxx_expr_text(bounds->low));
     inner = bounds->next;
   }
   const int d = *depth;
