@@ -2,11 +2,12 @@
 // parses, types, evaluates and prints each expression given, or turns a
 // value list into per-field values or an array selector expression.
 //
-//   cxxexpr [-I dir] [-D def] [-host] [-class C] [-struct T | -array lo..hi[,lo..hi]...]
-//           header expression...
+//   cxxexpr [-I dir] [-D def] [-host] [-class C]
+//           [-struct T | -array lo..hi[,lo..hi]... | -array-of V] header expression...
 //
 // One line per result, "<what><TAB><text>": kind, text, type, value (the
-// evaluation), check (index messages), field <n>, selector; every message
+// evaluation), check (index messages), field <n>, selector (for the
+// bounds given, or those of the array variable V); every message
 // as "msg<TAB><code> <argument>". An expression "-" reads one per line from
 // the standard input.
 #include "analysis/cxx/cxxana.h"
@@ -36,7 +37,7 @@ void print_message(unsigned int, const char* code, const QString* argument, cons
 int usage()
 {
   std::fprintf(stderr, "usage: cxxexpr [-I dir] [-D def] [-host] [-class C] "
-                       "[-struct T | -array lo..hi[,lo..hi]...] header expression...\n");
+                       "[-struct T | -array lo..hi[,lo..hi]... | -array-of V] header expression...\n");
   return 2;
 }
 
@@ -68,6 +69,35 @@ CxxDimBounds* parse_bounds(const std::string& spec)
     tail = &b->next;
     start = comma + 1;
   }
+  return first;
+}
+
+// The bounds 0..n-1 of each dimension of the array variable `name`.
+CxxDimBounds* bounds_of(const char* name, CxxSymbolTable* table)
+{
+  CxxSymbolEntry* e = cxx_lookup_symbol(strid_get(name), table, nullptr);
+  CxxTypeDesc* t = e && e->decl ? cxx_type_strip_names(e->decl->type) : nullptr;
+  CxxDimBounds* first = nullptr;
+  CxxDimBounds** tail = &first;
+  for (; t && t->kind == CXX_ARRAY && t->data; t = cxx_type_strip_names(t->array_data()->element)) {
+    auto* b = new CxxDimBounds{};
+    CxxExprNode* dim = cxx_parse_expression(t->array_data()->dim_text, nullptr, "cxxexpr", 1,
+                                            print_message);
+    CxxExprNode* size = cxx_expr_evaluate(dim, nullptr, "cxxexpr", 1);
+    if (size && size->kind == CXX_EXPR_INT) {
+      int n = 0;
+      pint_to_int(n, size->value);
+      b->low = cxx_parse_expression("0", nullptr, "cxxexpr", 1, print_message);
+      b->high = cxx_parse_expression(std::to_string(n - 1).c_str(), nullptr, "cxxexpr", 1,
+                                     print_message);
+    }
+    cxx_expr_free(&dim);
+    cxx_expr_free(&size);
+    *tail = b;
+    tail = &b->next;
+  }
+  if (!first)
+    std::fprintf(stderr, "cxxexpr: %s is not an array variable\n", name);
   return first;
 }
 
@@ -124,6 +154,7 @@ int main(int argc, char** argv)
   const char* cls = nullptr;
   const char* struct_name = nullptr;
   std::string array;
+  const char* array_of = nullptr;
   bool host = false;
   std::vector<const char*> exprs;
   for (int i = 1; i < argc; ++i) {
@@ -141,6 +172,8 @@ int main(int argc, char** argv)
       struct_name = argv[++i];
     else if (!std::strcmp(a, "-array") && more)
       array = argv[++i];
+    else if (!std::strcmp(a, "-array-of") && more)
+      array_of = argv[++i];
     else if (!header && a[0] != '-')
       header = a;
     else if (header)
@@ -160,7 +193,11 @@ int main(int argc, char** argv)
   cxx_symtab_reset(&table, header);
   cxx_analyse_text(text.c_str(), &table, "", header, 1, print_message, 0, 0);
   cxx_symtab_set_current(&table);
-  CxxDimBounds* bounds = array.empty() ? nullptr : parse_bounds(array);
+  CxxDimBounds* bounds = array_of      ? bounds_of(array_of, &table)
+                       : array.empty() ? nullptr
+                                       : parse_bounds(array);
+  if (array_of && !bounds)
+    return 2;
   for (const char* e : exprs) {
     if (std::strcmp(e, "-") != 0) {
       analyse(e, cls, struct_name, bounds, &table);
