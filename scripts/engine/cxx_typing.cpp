@@ -560,25 +560,46 @@ private:
     const std::vector<CxxMemberNode*> members = data_members(t);
     if (members.empty())
       return;
-    CxxMemberNode* chosen = nullptr;
+    // The member each clause selects (a list led by "member => value" or
+    // "position => value"), by its position from 1; 0 for none.
+    std::map<std::string, int> selected;
     bool any_given = false;
     for (Clause& c : clauses) {
       if (!c.plain)
         continue;
       any_given = true;
-      if (!is_brace_list(c.value))
+      if (!is_brace_list(c.value) || c.word == "DELTA")
         continue;
       const std::vector<std::string> items = list_items(c.value);
       std::string key, v;
-      if (!items.empty() && association(items[0], key, v)) {
-        if (CxxMemberNode* m = find_member(t, key.c_str()); m != nullptr && chosen == nullptr)
-          chosen = m;
-        else if (chosen == nullptr && !key.empty() && std::isdigit(static_cast<unsigned char>(key[0]))) {
-          const std::size_t position = std::strtoul(key.c_str(), nullptr, 10);
-          if (position >= 1 && position <= members.size())
-            chosen = members[position - 1];
-        }
-      }
+      if (items.empty() || !association(items[0], key, v))
+        continue;
+      int number = 0;
+      if (!key.empty() && std::isdigit(static_cast<unsigned char>(key[0])))
+        number = static_cast<int>(std::strtol(key.c_str(), nullptr, 10));
+      else
+        for (std::size_t m = 0; m < members.size(); ++m)
+          if (key == members[m]->decl->name)
+            number = static_cast<int>(m) + 1;
+      selected[c.word == "VA" ? "EV" : c.word] = number;
+    }
+    CxxMemberNode* chosen = nullptr;
+    if (!selected.empty()) {
+      // INIT's member, else the first of EV, MIN, MAX; the others default to it.
+      int init = 0;
+      if (selected.count("INIT") != 0)
+        init = selected["INIT"];
+      else
+        for (const char* w : {"EV", "MIN", "MAX"})
+          if (init == 0 && selected.count(w) != 0)
+            init = selected[w];
+      int sum = 0;
+      for (const char* w : {"EV", "MIN", "MAX"})
+        sum += selected.count(w) != 0 ? selected[w] : init;
+      if ((init == 0 || 3 * init != sum) && report)
+        ptu_warning("VALINITVA", designator);
+      if (init >= 1 && init <= static_cast<int>(members.size()))
+        chosen = members[static_cast<std::size_t>(init - 1)];
     }
     if (chosen == nullptr) {
       if (any_given && report)
