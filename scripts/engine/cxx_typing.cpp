@@ -312,13 +312,42 @@ std::string ptu_type_word(CxxTypeDesc* type)
   }
 }
 
+namespace {
+
+// Why a FORMAT designator has no type: an unknown name (IDENTINCO), a member
+// of something that is no class or union (NOMVARINC) or an unknown member
+// (CHAMPINCO).
+void format_lookup_failure(const std::string& name)
+{
+  CxxExprNode* tree = ptu_parse_script_expr(name);
+  const CxxExprNode* member = tree;
+  while (member != nullptr && member->kind == CXX_EXPR_MEMBER &&
+         ptu_designator_type(member->object) == nullptr)
+    member = member->object;
+  if (member != nullptr && member->kind == CXX_EXPR_MEMBER) {
+    CxxTypeDesc* object = ptu_designator_type(member->object);
+    if (member->arrow != 0)
+      object = pointed(object);
+    object = cxx_type_strip_names(object);
+    if (object == nullptr || (object->kind != CXX_CLASS && object->kind != CXX_UNION))
+      ptu_warning("NOMVARINC", name);
+    else
+      ptu_warning("CHAMPINCO", member->member != nullptr ? member->member->name : "");
+  } else {
+    ptu_warning("IDENTINCO", name);
+  }
+  ptu_expr_release(tree);
+}
+
+}  // namespace
+
 void ptu_cxx_format(int level, const std::string& designator, const std::string& format)
 {
   std::string name = unindexed(ptu_expand_script_text(designator));
   while (name.size() >= 2 && name.compare(name.size() - 2, 2, "[]") == 0)
     name.resize(name.size() - 2);
   if (ptu_designator_text_type(name) == nullptr) {
-    ptu_warning("IDENTINCO", name);
+    format_lookup_failure(name);
     return;
   }
   Binding b{level, name, "", ""};
