@@ -478,6 +478,16 @@ std::string member_value(const std::string& value, CxxTypeDesc* type, const std:
                          std::size_t position, bool& found)
 {
   found = true;
+  // A list over the elements of an array of this class: the member of each.
+  if (value.size() >= 2 && value.front() == '[' && value.back() == ']') {
+    std::string out = "[";
+    for (const std::string& item : ptu_split_commas(value.substr(1, value.size() - 2))) {
+      bool item_found = true;
+      const std::string v = member_value(ptu_trim(item), type, name, position, item_found);
+      out += (out.size() > 1 ? ", " : "") + (item_found ? v : std::string("0"));
+    }
+    return out + "]";
+  }
   if (!is_brace_list(value))
     return of_type(value, type) ? value + "." + name : value;
   std::string others;

@@ -3,6 +3,7 @@ int plain[10];
 int sized[N];
 int open[1];
 Rec rec;
+Pair pairs[3];
 Cell cell;
 unsigned char level;
 double ratio;

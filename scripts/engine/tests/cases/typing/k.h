@@ -8,6 +8,7 @@ extern int plain[10];
 extern int sized[N];
 extern int open[];
 extern Rec rec;
+extern Pair pairs[3];
 extern Cell cell;
 extern unsigned char level;
 extern double ratio;
