@@ -169,6 +169,19 @@ CxxTypeDesc* ptu_designator_text_type(const std::string& text)
   CxxExprNode* tree = ptu_parse_script_expr(text);
   CxxTypeDesc* type = ptu_designator_type(tree);
   ptu_expr_release(tree);
+  if (type != nullptr || text.empty())
+    return type;
+  // Other forms (qualified names of namespaces and classes...): the
+  // analyser's own typing, quietly.
+  const StatementState& st = ptu_state();
+  const char* scope = st.service_open ? st.service_name.c_str() : nullptr;
+  cxx_symtab_set_current(&ptu_cxx_symbols());
+  const AnaMessageCallback saved = cxx_set_message_callback(cxx_note_message);
+  CxxExprNode* analysed = cxx_parse_expression(text.c_str(), scope, "", 0, cxx_note_message);
+  if (analysed != nullptr && analysed->kind != CXX_EXPR_INVALID && analysed->kind != CXX_EXPR_EMPTY)
+    type = cxx_expression_type(analysed, "", 0, scope, cxx_note_message);
+  cxx_expr_free(&analysed);
+  cxx_set_message_callback(saved);
   return type;
 }
 

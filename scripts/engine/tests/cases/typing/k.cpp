@@ -13,3 +13,8 @@ char buffer[8];
 const char *label = buffer;
 Pair pair;
 Pair *where = &pair;
+int hw::reg;
+hw::Bank hw::bank;
+int Counter::total;
+Counter counter;
+Counter *pc = &counter;

@@ -16,3 +16,6 @@ extern const int limit;
 extern const char *label;
 extern Pair pair;
 extern Pair *where;
+namespace hw { extern int reg; struct Bank { int a[2]; }; extern Bank bank; }
+class Counter { public: static int total; int n; };
+extern Counter *pc;
