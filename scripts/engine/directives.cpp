@@ -697,31 +697,37 @@ void ptu_define_stub(const std::string& operand) { ptu_cxx_define_stub(operand);
 
 void ptu_stub(const std::string& operand) { ptu_cxx_stub(operand); }
 
-void ptu_format(const std::string& operand)
+bool ptu_format_operand(const std::string& operand, std::string& variable, std::string& format)
 {
   const StatementState& s = st();
   if (s.initialization_open || s.termination_open || !s.begin_seen || s.environment_open ||
       s.structure_open || s.stub_open)
     ptu_warning("MAL_PLACE", "FORMAT");
   if (!ptu_generation_active())
-    return;
-  std::string variable, format;
-  if (!str_split_top_level(operand, "=", variable, format, LANG_CPP) ||
+    return false;
+  if (!str_split_top_level(operand, "=", variable, format, ptu_settings().language_index) ||
       operand.find('=') == std::string::npos) {
     ptu_error("STXERRTYP", operand);
-    return;
+    return false;
   }
   variable = trim(variable);
   format = trim(format);
   if (format.empty()) {
     ptu_warning("STXERRTYP", operand);
-    return;
+    return false;
   }
   if (variable.empty()) {
     ptu_warning("NOMVARINC", operand);
-    return;
+    return false;
   }
-  ptu_cxx_format(s.level, variable, format);
+  return true;
+}
+
+void ptu_format(const std::string& operand)
+{
+  std::string variable, format;
+  if (ptu_format_operand(operand, variable, format))
+    ptu_cxx_format(st().level, variable, format);
 }
 
 void ptu_unsupported_statement(const std::string& statement)

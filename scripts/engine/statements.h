@@ -151,6 +151,9 @@ void ptu_define_stub(const std::string& operand);
 void ptu_stub(const std::string& operand);
 void ptu_declare(const std::string& operand);
 void ptu_format(const std::string& operand);
+// The checks of a FORMAT operand (place, "variable = format"); false after
+// a message or while generation is inactive.
+bool ptu_format_operand(const std::string& operand, std::string& variable, std::string& format);
 bool ptu_include_code(const std::string& operand);
 void ptu_include_segment(const std::string& operand);
 void ptu_system(const std::string& operand);
