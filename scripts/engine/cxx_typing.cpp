@@ -769,7 +769,8 @@ bool ptu_cxx_analyse_variable(const std::string& operand, VarStatement& statemen
   const bool typed_by_script = !ptu_var_name_is_clause(ptu_trim(first));
   CxxTypeDesc* type = typed_by_script ? nullptr : ptu_designator_text_type(expanded);
   if (type == nullptr)
-    return ptu_var_analyse(expanded + "," + rest, statement, designator, walk);
+    return ptu_var_analyse(expanded + "," + ptu_expand_script_text(rest), statement, designator,
+                           walk);
 
   Walker walker(walk.field_counter == 0);
   const std::vector<Clause> aligned = split_clauses(ptu_expand_script_text(rest));
