@@ -226,7 +226,9 @@ void Writer::function(CxxDecl* decl, CxxTypeDesc* cls)
   r.qualified = qualified;
   r.capacity_text = capacity;
   ptu_eval_const_text(ptu_expand_script_text(capacity), r.capacity);
-  r.mangled = scope_path(decl, "_") + decl->name;
+  // The function name as an identifier (destructors and operators included).
+  const CxxScopeRef scope{decl->scope_kind, decl->scope};
+  cxx_mangle_operator_name(r.mangled, decl->name, &scope, "_", 0);
   for (const StubRecord& old : records)
     if (old.stub_name == stub_name && old.qualified == qualified)
       ++r.overload;
@@ -249,13 +251,23 @@ void Writer::function(CxxDecl* decl, CxxTypeDesc* cls)
     header += (i > 0 ? ", " : "") + header_params[i];
   header += ")";
   CxxFunctionDetails* det = decl->type->function_data()->details;
-  if (det != nullptr && det->this_qualifier != nullptr)
-    header += " " + cxx_type_text(det->this_qualifier);
+  // The qualifiers of a member function qualify no type of their own.
+  for (CxxTypeDesc* q = det != nullptr ? det->this_qualifier : nullptr; q != nullptr; q = q->next_word)
+    if (q->kind == CXX_QUALIFIER && q->data != nullptr && q->qualifier_data()->word != nullptr)
+      header += std::string(" ") + q->qualifier_data()->word;
   if (det != nullptr && det->first_throw != nullptr) {
     header += " throw(";
     for (CxxThrowNode* t = det->first_throw; t != nullptr; t = t->next)
       header += (t != det->first_throw ? "," : "") + cxx_type_text(t->type);
     header += ") ";
+  }
+  // The base and member initialisers of a constructor.
+  for (CxxInitializerNode* i = det != nullptr ? det->first_init : nullptr; i != nullptr; i = i->next) {
+    header += std::string(i == det->first_init ? ": " : ", ") + (i->name != nullptr ? i->name : "") + "(";
+    for (CxxParamNode* a = i->first_arg; a != nullptr; a = a->next)
+      header += std::string(a != i->first_arg ? ", " : "") +
+                (a->decl != nullptr && a->decl->name != nullptr ? a->decl->name : "");
+    header += ")";
   }
   body(decl, r, header);
   records.push_back(r);
