@@ -151,6 +151,12 @@ CxxExprNode cxx_expr_node(int32_t kind);
 // for a null or empty text. The caller frees the tree.
 CxxExprNode* cxx_parse_expression(const char* text, const char* class_name, const char* file,
                                   int line, AnaMessageCallback callback);
+// Parses like cxx_parse_expression but keeps constant operations (operators,
+// conditionals, sizeof) as written instead of folding them, for callers that
+// evaluate constants by rules of their own.
+CxxExprNode* cxx_parse_expression_unfolded(const char* text, const char* class_name,
+                                           const char* file, int line,
+                                           AnaMessageCallback callback);
 // Pushes an entry holding an empty node on the parse-result stack.
 void cxx_expr_push_empty();
 // Removes the top entry of the parse-result stack.

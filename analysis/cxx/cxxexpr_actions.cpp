@@ -205,7 +205,7 @@ CxxExprNode cea_refuse_range(CxxExprNode& a, CxxExprNode* b)
 
 CxxExprNode cea_conditional(CxxExprNode& c, CxxExprNode& t, CxxExprNode& f)
 {
-  if (c.kind == CXX_EXPR_INT) {
+  if (!cxx_expr_keeps_operations() && c.kind == CXX_EXPR_INT) {
     const bool nonzero = !(c.value == pint_const[0]);
     cea_release(c);
     if (nonzero) {
@@ -225,7 +225,8 @@ CxxExprNode cea_conditional(CxxExprNode& c, CxxExprNode& t, CxxExprNode& f)
 CxxExprNode cea_binary(int op, CxxExprNode& l, CxxExprNode& r)
 {
   CxxExprNode folded;
-  if (is_number(l) && is_number(r) && cxx_fold_binary(op, l, r, &folded))
+  if (!cxx_expr_keeps_operations() && is_number(l) && is_number(r) &&
+      cxx_fold_binary(op, l, r, &folded))
     return folded;
   if (op == CXX_BOP_ADD) {
     // A "+" with a character string on either side joins strings.
@@ -242,7 +243,7 @@ CxxExprNode cea_binary(int op, CxxExprNode& l, CxxExprNode& r)
 CxxExprNode cea_unary(int op, CxxExprNode& operand)
 {
   CxxExprNode folded;
-  if (cxx_fold_unary(op, operand, &folded))
+  if (!cxx_expr_keeps_operations() && cxx_fold_unary(op, operand, &folded))
     return folded;
   CxxExprNode n = cxx_expr_node(CXX_EXPR_UNARY);
   n.op = op;
@@ -297,11 +298,12 @@ CxxExprNode cea_sizeof_expr(CxxExprNode& operand)
     operand = *inner;
     delete inner;
   }
-  const AnaMessageCallback cb = cxx_message_callback();
-  CxxTypeDesc* t = cxx_expression_type(&operand, cxx_context_file(), cxx_context_line(),
-                                       cxx_expr_latest_class(), cb);
+  CxxTypeDesc* t = nullptr;
+  if (!cxx_expr_keeps_operations())
+    t = cxx_expression_type(&operand, cxx_context_file(), cxx_context_line(),
+                            cxx_expr_latest_class(), cxx_message_callback());
   CxxExprNode folded;
-  if (integral_size(t, &folded)) {
+  if (t && integral_size(t, &folded)) {
     cea_release(operand);
     return folded;
   }
@@ -325,7 +327,7 @@ CxxExprNode cea_sizeof_type(CxxExprNode& type)
     return invalid_node();
   }
   CxxExprNode folded;
-  const bool integral = integral_size(t, &folded);
+  const bool integral = !cxx_expr_keeps_operations() && integral_size(t, &folded);
   cxx_defer_push(t, 1);
   if (integral)
     return folded;

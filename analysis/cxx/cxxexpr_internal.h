@@ -45,6 +45,8 @@ void cxx_expr_free_operands(CxxExprNode& n);
 std::string cxx_expr_text(const CxxExprNode* tree);
 // The file name of the latest parse (null without one).
 const char* cxx_expr_latest_file();
+// 1 while cxx_parse_expression_unfolded parses: constant operations are not folded.
+int cxx_expr_keeps_operations();
 
 // --- Literals (the lexer). ---
 // Decodes the escape whose backslash is under *cursor; the cursor ends on its last character.

@@ -16,6 +16,7 @@ namespace {
 const char* g_latest_class = nullptr;
 const char* g_latest_file = nullptr;
 int g_concat_as_comma = 0;
+int g_keep_operations = 0;
 
 }  // namespace
 
@@ -305,6 +306,22 @@ CxxExprNode* cxx_parse_expression(const char* text, const char* class_name, cons
     g_latest_class = nullptr;
   }
   return cxx_expr_parse_in(text, scope, file, line);
+}
+
+CxxExprNode* cxx_parse_expression_unfolded(const char* text, const char* class_name,
+                                           const char* file, int line,
+                                           AnaMessageCallback callback)
+{
+  const int kept = g_keep_operations;
+  g_keep_operations = 1;
+  CxxExprNode* tree = cxx_parse_expression(text, class_name, file, line, callback);
+  g_keep_operations = kept;
+  return tree;
+}
+
+int cxx_expr_keeps_operations()
+{
+  return g_keep_operations;
 }
 
 // --- Printing. ---

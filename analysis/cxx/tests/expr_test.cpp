@@ -218,6 +218,36 @@ TEST_F(Expr, EvaluationReplacesEnumeratorsAndFoldsCasts)
   EXPECT_EQ(codes(), "");
 }
 
+TEST_F(Expr, AnUnfoldedParseKeepsConstantOperationsAsWritten)
+{
+  struct Kept {
+    const char* text;
+    int kind;
+    const char* printed;
+  };
+  const Kept cases[] = {{"(-2147483647 - 1) / -1", CXX_EXPR_BINARY, "(-2147483647-1)/-1"},
+                        {"-1", CXX_EXPR_UNARY, "-1"},
+                        {"~0u", CXX_EXPR_UNARY, "~0U"},
+                        {"1 ? 2 : 3", CXX_EXPR_COND, "(1?2:3)"},
+                        {"sizeof(int)", CXX_EXPR_UNARY, "sizeof(int)"},
+                        {"sizeof x", CXX_EXPR_UNARY, "sizeof(x)"},
+                        {"1 << 2 + E1", CXX_EXPR_BINARY, "1<<2+E1"}};
+  for (const Kept& c : cases) {
+    CxxExprNode* t = cxx_parse_expression_unfolded(c.text, nullptr, "t.ptu", 3, ana_record);
+    m_trees.push_back(t);
+    ASSERT_TRUE(t) << c.text;
+    EXPECT_EQ(t->kind, c.kind) << c.text;
+    EXPECT_EQ(print(t), c.printed) << c.text;
+  }
+  EXPECT_EQ(codes(), "");
+  // Evaluation still folds such a tree, and the next ordinary parse folds again.
+  CxxExprNode* v = cxx_expr_evaluate(m_trees.back(), nullptr, "t.ptu", 3);
+  m_trees.push_back(v);
+  EXPECT_EQ(print(v), "64");
+  EXPECT_EQ(printed("(-2147483647 - 1) / -1"), "(-2147483647-1)");
+  EXPECT_EQ(parse("1 ? 2 : 3")->kind, CXX_EXPR_INT);
+}
+
 TEST_F(Expr, TypingFollowsC)
 {
   auto type = [&](const char* text) {
