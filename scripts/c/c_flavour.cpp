@@ -69,8 +69,8 @@ void program_prologue(const std::string& program)
   // The runtime's declarations are known to the statements that follow.
   if (analysed() && ptu_generation_active()) {
     std::string out;
-    ptuc_preprocess_text(includes, ptu_current_line(), true, out);
-    ptuc_native_append_prepared(out);
+    ptu_preprocess_text(includes, ptu_current_line(), true, out);
+    ptu_native_append_prepared(out);
   }
 }
 
@@ -95,7 +95,7 @@ void constant_definition(const std::string& name, const std::string& value)
 {
   const std::string define = "#define " + name + " " + value;
   std::string out;
-  ptuc_preprocess_text(define, ptu_current_line(), true, out);
+  ptu_preprocess_text(define, ptu_current_line(), true, out);
   line(define);
 }
 
@@ -180,7 +180,7 @@ void finish_program(bool any_service)
     line(text);
   line("}/* end " + names.program_name + " */");
   if (analysed()) {
-    ptuc_preprocess_end();
+    ptu_preprocess_end();
     if (!ptu_settings().symbtab.empty())
       ptuc_write_symbol_listing(ptu_settings().command_echo);
     // The declarations get their own types back from FORMAT.
@@ -296,22 +296,11 @@ void ptuc_preprocessor_setup()
   ptuc_clear_symbols();
   std::vector<std::string> definitions;
   name_list_foreach(s.defines, [&definitions](const std::string& d) { definitions.push_back(d); });
-  if (!s.std_define.empty()) {
-    std::string directory, name, extension, base;
-    file_split_path(s.std_define, directory, name);
-    file_split_extension(name, extension, base);
-    if (name.find('.') == std::string::npos)
-      s.std_define = directory + name + "." + file_kind_extension(8);
-  }
-  ptuc_pp_init(s.restrictions[R_ANSI], s.restrictions[R_KR], definitions, s.include_dirs);
   // Native lines outside tests are declarations from the start.
-  ptu_state().declarations_to_analyse = true;
-  if (!s.std_define.empty()) {
-    std::string out;
-    ptuc_preprocess_text("#include \"" + s.std_define + "\"", 1, false, out);
-    if (!out.empty())
-      ptuc_parse_declarations(out, "");
-  }
+  const std::string std_define =
+      ptu_preprocessor_start(s.restrictions[R_ANSI], s.restrictions[R_KR], 0, definitions);
+  if (!std_define.empty())
+    ptuc_parse_declarations(std_define, "");
 }
 
 void ptuc_write_symbol_listing(const std::string& command)
@@ -354,11 +343,11 @@ const PtuFlavour& ptuc_flavour()
       ptuc_preprocessor_setup,
       ptuc_statement,
       true,
-      ptuc_native_line,
+      ptu_native_line,
       ptuc_repeat_count,
       ptuc_analyse_var,
       ptuc_generate_variable,
-      ptuc_is_macro_defined,
+      ptu_is_macro_defined,
       level_released,
       ptuc_end_stub_block,
       ptuc_environment_statements,

@@ -36,7 +36,7 @@ void aux_line(const std::string& text, bool declaration)
   if (!analysed() || !ptu_generation_active())
     return;
   std::string out;
-  ptuc_preprocess_text(text, ptu_current_line(), true, out);
+  ptu_preprocess_text(text, ptu_current_line(), true, out);
   if (declaration && !out.empty())
     ptuc_parse_declarations(out, ptu_state().service_open ? ptu_state().service_name : "");
 }

@@ -188,8 +188,8 @@ void ptuc_stub_var_add(const std::string& stub, const std::string& name, const s
   v.declaration = declaration;
   v.second_flag = second_flag;
   std::string expanded;
-  ptuc_preprocess_text(size, 1, false, expanded);
-  CanaExprNode* tree = ptuc_parse_c_expr(expanded.empty() ? size : ptuc_flatten_cpp_text(expanded));
+  ptu_preprocess_text(size, 1, false, expanded);
+  CanaExprNode* tree = ptuc_parse_c_expr(expanded.empty() ? size : ptu_flatten_cpp_text(expanded));
   if (tree != nullptr && (tree->kind == CANA_EXPR_INT || tree->kind == CANA_EXPR_FLOAT))
     v.size = ptuc_eval_const_expr(tree);
   cana_expr_free(&tree);

@@ -341,9 +341,9 @@ int ptuc_lookup_script_type(std::string& type_text, std::string& family, int& va
     name = text.substr(0, open);
     if (ptu_settings().analysed) {
       std::string out;
-      ptuc_preprocess_text(argument, ptu_current_line(), true, out);
+      ptu_preprocess_text(argument, ptu_current_line(), true, out);
       if (!out.empty())
-        argument = ptuc_flatten_cpp_text(out);
+        argument = ptu_flatten_cpp_text(out);
     }
   }
   const ScriptTypeEntry* entry = ptuc_find_script_type(name);

@@ -207,20 +207,13 @@ void ptuc_stub(const std::string& operand)
   st.element_has_content = true;
 }
 
-void ptuc_native_line(const std::string& line)
-{
-  if (!ptu_settings().analysed || !ptu_generation_active() || line.empty() || line[0] == '@')
-    return;
-  ptuc_native_append(line.substr(1), ptu_current_line());
-}
-
 bool ptuc_repeat_count(std::string& count, bool& constant)
 {
   constant = false;
   std::string expanded;
-  ptuc_preprocess_text(count, ptu_current_line(), true, expanded);
+  ptu_preprocess_text(count, ptu_current_line(), true, expanded);
   if (!expanded.empty())
-    count = ptuc_flatten_cpp_text(expanded);
+    count = ptu_flatten_cpp_text(expanded);
   CanaExprNode* tree = ptuc_parse_c_expr(count);
   bool accepted = false;
   switch (ptuc_expr_value_class(tree)) {

@@ -23,8 +23,6 @@ void ptuc_format(const std::string& operand);
 // written into the element before its records or after its variables.
 void ptuc_environment_statements(const std::vector<std::pair<int, std::string>>& statements,
                                  bool after_variables);
-// A native line ("#", "!" or "@" with its text) met by the reader.
-void ptuc_native_line(const std::string& line);
 // The repetition count of a TEST under analysis, parsed as C: a name or a
 // composite value counts at run time, an integer constant must be at least
 // 1 (VALBOUCER), anything else is refused (TYPBOUCLE).

@@ -589,7 +589,7 @@ void ptuc_stub_data_decl(const PtucStubFunction& f)
   // The expected calls are tested variables of the STUB statements.
   std::string declarations = counter + "\n" + (f.has_inputs ? recorded + "\n" : "") + joined;
   std::string expanded;
-  ptuc_preprocess_text(declarations, ptu_current_line(), true, expanded);
+  ptu_preprocess_text(declarations, ptu_current_line(), true, expanded);
   ptuc_parse_declarations(expanded.empty() ? declarations : expanded, "");
 }
 

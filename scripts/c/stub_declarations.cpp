@@ -57,7 +57,7 @@ void parse_into(CanaSymbolTable* table, const std::string& text, int mode)
   if (text.size() > 99999)
     ptu_fatal("ERRINTERN", "(scratch_buffer out of bound)");
   cana_parse_declarations(text.c_str(), table, "", location(), line_number(),
-                          ptuc_message_callback(), mode);
+                          ptu_analyser_callback(), mode);
 }
 
 // --- Mode words. ---
@@ -570,7 +570,7 @@ void stub_function(CanaDecl* entry, const std::string& group, const std::string&
   f.ret = fd->ret;
   f.void_return = fd->ret != nullptr && ctype_is_void(fd->ret) && !ctype_is_pointer(fd->ret);
   if (fd->aux != nullptr)
-    f.simulation = ptuc_flatten_cpp_text(static_cast<const char*>(fd->aux));
+    f.simulation = ptu_flatten_cpp_text(static_cast<const char*>(fd->aux));
   f.has_inputs = analyse_params(entry, f);
 
   PtucStub record;
@@ -582,8 +582,8 @@ void stub_function(CanaDecl* entry, const std::string& group, const std::string&
   record.returns = !f.void_return;
   {
     std::string expanded;
-    ptuc_preprocess_text(size, 1, false, expanded);
-    const std::string value = expanded.empty() ? size : ptuc_flatten_cpp_text(expanded);
+    ptu_preprocess_text(size, 1, false, expanded);
+    const std::string value = expanded.empty() ? size : ptu_flatten_cpp_text(expanded);
     CanaExprNode* tree = ptuc_parse_c_expr(value);
     if (ptuc_expr_value_class(tree) == 2)
       record.size = ptuc_eval_const_expr(tree);
@@ -686,7 +686,7 @@ void ptuc_define_stub(const std::string& operand)
 void ptuc_end_stub_block()
 {
   const StatementState& st = ptu_state();
-  const std::string text = ptuc_native_take();
+  const std::string text = ptu_native_take();
   const bool refused = block_refused;
   block_refused = false;
   if (refused || !ptu_settings().analysed || !ptu_generation_active())
@@ -703,7 +703,7 @@ void ptuc_generate_stubs(const std::string& group, const std::string& size_text,
   register_mode_words();
   import_types();
   const int line = ptu_current_line() > 0 ? ptu_current_line() - 1 : 0;
-  cana_parse_declarations(text.c_str(), &stub_table, "", location(), line, ptuc_message_callback(),
+  cana_parse_declarations(text.c_str(), &stub_table, "", location(), line, ptu_analyser_callback(),
                           1);
   define_block_variables();
   const std::string size = size_text.empty() ? "10" : size_text;

@@ -64,7 +64,7 @@ struct Tree {
 class Quiet {
 public:
   Quiet() { cxx_set_message_callback(cxx_note_message); }
-  ~Quiet() { cxx_set_message_callback(ptuc_message_callback()); }
+  ~Quiet() { cxx_set_message_callback(ptu_analyser_callback()); }
 };
 
 std::string declaration_text(CanaTypeDesc* type)
@@ -370,8 +370,8 @@ void ptuc_resolve_variable(int level, const std::string& written, const std::str
     name = "int";
   }
   std::string expanded;
-  ptuc_preprocess_text(written, ptu_current_line(), true, expanded);
-  std::string designator = ptuc_flatten_cpp_text(expanded);
+  ptu_preprocess_text(written, ptu_current_line(), true, expanded);
+  std::string designator = ptu_flatten_cpp_text(expanded);
   if (designator.empty())
     return;
   bool element = false;
@@ -399,8 +399,8 @@ void ptuc_resolve_variable(int level, const std::string& written, const std::str
   CanaTypeDesc* current = *slot;
   CanaTypeDesc* fresh = nullptr;
   std::string expanded_name;
-  ptuc_preprocess_text(name, ptu_current_line(), true, expanded_name);
-  const std::string c_name = ptuc_flatten_cpp_text(expanded_name);
+  ptu_preprocess_text(name, ptu_current_line(), true, expanded_name);
+  const std::string c_name = ptu_flatten_cpp_text(expanded_name);
   if (c_name.empty()) {
     if (current == nullptr) {
       ptu_warning("TYPEINCON", name);
@@ -410,7 +410,7 @@ void ptuc_resolve_variable(int level, const std::string& written, const std::str
   } else {
     CanaTypeDesc* from_text =
         cana_type_from_text(c_name.c_str(), &ptuc_symbols(), owner(), file_or_empty(), line_or_zero());
-    cxx_set_message_callback(ptuc_message_callback());
+    cxx_set_message_callback(ptu_analyser_callback());
     if (from_text != nullptr) {
       made_descriptors.emplace_back(from_text);
       fresh = from_text;
@@ -540,7 +540,7 @@ const StructureValue& structure_value(CanaTypeDesc* record, const std::string& t
   if (is_list(tree.node)) {
     value.list = true;
     if (report) {
-      cxx_set_message_callback(ptuc_message_callback());
+      cxx_set_message_callback(ptu_analyser_callback());
       cana_align_list_on_struct(&tree.node, record, file_or_empty(), line_or_zero());
     } else {
       Quiet quiet;
@@ -856,8 +856,8 @@ bool ptuc_next_scalar_element(const std::string& name, std::string& designator,
   CanaTypeDesc* element_type = ptuc_expr_type_quiet(element.node);
   walk.is_const = cana_type_is_const(element_type) != 0;
   if (walk.element == 1 && element) {
-    cana_check_indices(element.node, file_or_empty(), line_or_zero(), owner(), ptuc_message_callback());
-    cxx_set_message_callback(ptuc_message_callback());
+    cana_check_indices(element.node, file_or_empty(), line_or_zero(), owner(), ptu_analyser_callback());
+    cxx_set_message_callback(ptu_analyser_callback());
   }
   const int cls = ptuc_describe_type(element_type).value_class;
   walk.last = walk.element >= cana_scalar_count(type) || walk.element >= scalars || cls == 8;
@@ -892,7 +892,7 @@ bool enumerator_value(const CanaExprNode* node, int& value, CanaTypeDesc** enum_
     return false;
   if (*enum_type != nullptr && (*enum_type)->data != nullptr && !(*enum_type)->enumData()->valuesComputed) {
     cana_enum_values(*enum_type, owner(), file_or_empty(), line_or_zero());
-    cxx_set_message_callback(ptuc_message_callback());
+    cxx_set_message_callback(ptu_analyser_callback());
   }
   if (!e->valueKnown)
     return false;

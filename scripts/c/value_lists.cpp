@@ -32,7 +32,7 @@ bool list_values(const std::string& written, const char* code, std::string& valu
     ptu_error(code, text);
     return false;
   }
-  std::string list = ptuc_preprocessed(text);
+  std::string list = ptu_preprocessed_text(text);
   if (list.empty() || !ptuc_normal_form(list))
     return false;
   values = bracketed(list) ? ptu_trim(list.substr(1, list.size() - 2)) : list;
@@ -53,7 +53,7 @@ bool count_dynamic_list()
 // class; false when it gives nothing, does not parse or does not suit.
 bool analysed_value(std::string& text, const TestedVariable& v, bool check_class)
 {
-  const std::string expanded = ptuc_preprocessed(text);
+  const std::string expanded = ptu_preprocessed_text(text);
   if (expanded.empty())
     return false;
   text = expanded;
@@ -125,7 +125,7 @@ bool ptuc_gen_va_in(TestedVariable& v)
 
 bool ptuc_gen_string_list(TestedVariable& v)
 {
-  std::string list = ptuc_preprocessed(v.init);
+  std::string list = ptu_preprocessed_text(v.init);
   if (list.empty() || !ptuc_normal_form(list))
     return false;
   const std::string values = list.size() >= 2 ? list.substr(1, list.size() - 2) : std::string();
@@ -147,7 +147,7 @@ bool ptuc_prepare_value(bool given, std::string& text, const TestedVariable& v, 
     return false;
   // The percentage form refers to VA, which is a macro by now.
   if (name == "DELTA") {
-    const std::string expanded = ptuc_preprocessed(text);
+    const std::string expanded = ptu_preprocessed_text(text);
     if (!expanded.empty())
       text = expanded;
   }
@@ -155,8 +155,8 @@ bool ptuc_prepare_value(bool given, std::string& text, const TestedVariable& v, 
   if ((name == "INIT" || name == "VA") && !(!text.empty() && text[0] == '[')) {
     std::string lower = name;
     str_to_lower(lower);
-    ptuc_define_macro(lower, text);
-    ptuc_define_macro(name, text);
+    ptu_define_macro(lower, text);
+    ptu_define_macro(name, text);
   }
   return true;
 }

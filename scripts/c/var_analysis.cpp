@@ -65,7 +65,7 @@ bool count_list(const std::string& list, const char* code, int& count)
 // The designator of a selector "(variable) IN list", with its array bounds.
 std::string selector_text(const std::string& selector)
 {
-  const std::string expanded = ptuc_preprocessed(selector);
+  const std::string expanded = ptu_preprocessed_text(selector);
   return ptuc_array_bounds_text(expanded.empty() ? ptu_trim(selector) : expanded);
 }
 
@@ -95,12 +95,12 @@ bool parse_clauses(const std::string& clauses, TestedVariable& v)
       const bool read = ptu_clause_bound(text, word == "MIN" ? v.min_given : v.max_given,
                                          word == "MIN" ? "MIN" : "MAX", value);
       if (read)
-        text = ptuc_preprocessed(text);
+        text = ptu_preprocessed_text(text);
       ok = read && ok;
     } else if (word == "DELTA") {
       const bool read = ptu_clause_delta(v, value);
       if (read)
-        v.delta = ptuc_preprocessed(v.delta);
+        v.delta = ptu_preprocessed_text(v.delta);
       ok = read && ok;
     } else {
       ptu_error("INVMOTCLE", word);
@@ -231,7 +231,7 @@ bool ptuc_value_init(TestedVariable& v, const std::string& value)
   }
   std::string rest;
   if (value.compare(0, 2, "==") == 0) {
-    v.init = ptuc_preprocessed(ptu_trim(value.substr(2)));
+    v.init = ptu_preprocessed_text(ptu_trim(value.substr(2)));
     v.init_given = true;
     v.init_absent = true;
     return true;
@@ -244,11 +244,11 @@ bool ptuc_value_init(TestedVariable& v, const std::string& value)
       ptu_error("INITABSEN", value);
       return false;
     }
-    v.init = ptuc_preprocessed(v.init);
+    v.init = ptu_preprocessed_text(v.init);
     return true;
   }
   if (list_word(value, rest)) {
-    v.init = ptuc_preprocessed(ptu_trim(rest));
+    v.init = ptu_preprocessed_text(ptu_trim(rest));
     v.init_given = true;
     v.init_in = true;
     v.init_absent = false;
@@ -258,7 +258,7 @@ bool ptuc_value_init(TestedVariable& v, const std::string& value)
     std::string selector, list;
     if (!ptu_split_selector(value, selector, list))
       return false;
-    v.init = ptuc_preprocessed(list);
+    v.init = ptu_preprocessed_text(list);
     v.init_given = true;
     v.init_in = true;
     v.init_absent = false;
@@ -296,7 +296,7 @@ bool ptuc_value_va(TestedVariable& v, const std::string& raw)
     v.ev_given = true;
     if (v.ev.find_first_not_of(" \t") != std::string::npos)
       ptu_info("IGNEXPRES", v.ev);
-    v.ev = ptuc_preprocessed(ptu_trim(v.ev));
+    v.ev = ptu_preprocessed_text(ptu_trim(v.ev));
     return true;
   }
   if (value.compare(0, 2, "=>") == 0 || value[0] == '=') {
@@ -310,11 +310,11 @@ bool ptuc_value_va(TestedVariable& v, const std::string& raw)
     if (learned)
       v.learned = v.ev;
     v.ev_shown = learned && ptu_settings().learn;
-    v.ev = ptuc_preprocessed(v.ev);
+    v.ev = ptu_preprocessed_text(v.ev);
     return true;
   }
   if (list_word(value, rest)) {
-    v.ev = ptuc_preprocessed(ptu_trim(rest));
+    v.ev = ptu_preprocessed_text(ptu_trim(rest));
     v.ev_given = true;
     v.ev_in = true;
     v.ev_shown = false;
@@ -324,7 +324,7 @@ bool ptuc_value_va(TestedVariable& v, const std::string& raw)
     std::string selector, list;
     if (!ptu_split_selector(value, selector, list))
       return false;
-    v.ev = ptuc_preprocessed(list);
+    v.ev = ptu_preprocessed_text(list);
     v.ev_given = true;
     v.ev_in = true;
     v.ev_shown = false;
@@ -342,7 +342,7 @@ int ptuc_from_value_count(const TestedVariable& v)
   std::string low, high, third;
   if (v.init_from_kind == 0 || !ptu_split_range(v.init, low, high, third))
     return 0;
-  const std::string expanded = ptuc_preprocessed(third);
+  const std::string expanded = ptu_preprocessed_text(third);
   CanaExprNode* tree = ptuc_parse_c_expr_quiet(expanded.empty() ? third : expanded);
   const bool constant =
       tree != nullptr && (tree->kind == CANA_EXPR_INT || tree->kind == CANA_EXPR_FLOAT);
@@ -414,7 +414,7 @@ bool read_operand(const std::string& text, Operand& operand)
     ptu_error("VARNAMMSG", text);
     return false;
   }
-  operand.name = ptuc_preprocessed(head);
+  operand.name = ptu_preprocessed_text(head);
   if (!ptuc_normal_form(operand.name))
     return false;
   std::string piece, after, word, word_rest;

@@ -33,7 +33,7 @@ bool learned(const TestedVariable& v) { return !v.learned.empty() && ptu_setting
 void undefine_values()
 {
   for (const char* name : {"VA", "va", "INIT", "init"})
-    ptuc_undefine_macro(name);
+    ptu_undefine_macro(name);
 }
 
 bool is_constant_class(int expression_class)
@@ -89,8 +89,8 @@ const char* char_string_words() { return ptu_script_language() == 2 ? "CHAR , ST
 // Reads the bounds of a ranged part; false after TYPESMISM.
 bool read_bounds(const RangePart& part, Bounds& b)
 {
-  b.low = ptuc_preprocessed(part.low);
-  b.high = ptuc_preprocessed(part.high);
+  b.low = ptu_preprocessed_text(part.low);
+  b.high = ptu_preprocessed_text(part.high);
   if (b.low.empty() || b.high.empty() || !ptuc_normal_form(b.low) || !ptuc_normal_form(b.high))
     return false;
   b.low_class = expression_class(b.low);
@@ -138,8 +138,8 @@ public:
     for (std::size_t i = at; i < s.parts.size(); ++i) {
       if (!s.parts[i].has_range)
         continue;
-      CanaExprDimension d{ptuc_parse_c_expr_quiet(ptuc_preprocessed(s.parts[i].low)),
-                          ptuc_parse_c_expr_quiet(ptuc_preprocessed(s.parts[i].high)), nullptr};
+      CanaExprDimension d{ptuc_parse_c_expr_quiet(ptu_preprocessed_text(s.parts[i].low)),
+                          ptuc_parse_c_expr_quiet(ptu_preprocessed_text(s.parts[i].high)), nullptr};
       m_dims.push_back(d);
     }
     for (std::size_t i = 0; i + 1 < m_dims.size(); ++i)
@@ -167,7 +167,7 @@ public:
     const bool located = ptu_current_line() >= 0;
     cana_array_initializer(&tree, &m_dims.front(), &level, 0,
                            located ? ptu_current_file().c_str() : "", located ? ptu_current_line() : 0, 0);
-    cxx_set_message_callback(ptuc_message_callback());
+    cxx_set_message_callback(ptu_analyser_callback());
     text.clear();
     cana_print_expression(tree, text);
     cana_expr_free(&tree);
@@ -244,7 +244,7 @@ bool string_fits(const std::string& element, const std::string& value)
   const int capacity = character_capacity(element);
   if (capacity < 0)
     return true;
-  std::string expanded = ptuc_preprocessed(value);
+  std::string expanded = ptu_preprocessed_text(value);
   CanaExprNode* tree = ptuc_parse_c_expr_quiet(expanded.empty() ? value : expanded);
   const int longest = longest_literal(tree);
   cana_expr_free(&tree);
@@ -260,7 +260,7 @@ bool gen_scalar(const std::string& written, TestedVariable v, int number, const 
                 bool array_mode)
 {
   const int errors = ptu_error_count();
-  std::string element = ptuc_preprocessed(written);
+  std::string element = ptu_preprocessed_text(written);
   if (element.empty() || !ptuc_normal_form(element))
     return false;
   std::string scratch;
@@ -392,7 +392,7 @@ bool record_parts(TestedVariable& v, std::string& init_part, std::string& expect
 void describe_scalar(const std::string& written, TestedVariable v)
 {
   const int errors = ptu_error_count();
-  std::string element = ptuc_preprocessed(written);
+  std::string element = ptu_preprocessed_text(written);
   if (!element.empty() && ptuc_normal_form(element)) {
     std::string init_part, expected;
     if (record_parts(v, init_part, expected)) {
@@ -500,7 +500,7 @@ bool ptuc_gen_var(const VarStatement& statement, std::size_t at, const std::stri
       const bool list = text == &v.init ? v.init_in || v.init_from : v.ev_in;
       if (list || text->empty())
         continue;
-      const std::string expanded = ptuc_preprocessed(*text);
+      const std::string expanded = ptu_preprocessed_text(*text);
       if (!expanded.empty())
         *text = expanded;
       dims.fit(*text, depth);
@@ -549,9 +549,9 @@ void ptuc_describe_var(const VarStatement& statement, std::size_t at, const std:
   for (int value = b.first, k = 1;; value += b.direction, ++k) {
     const std::string image =
         b.character ? "'" + std::string(1, static_cast<char>(value)) + "'" : n(value);
-    ptuc_define_macro(macro, image);
+    ptu_define_macro(macro, image);
     if (depth == 1)
-      ptuc_define_macro("IDRAVO", image);
+      ptu_define_macro("IDRAVO", image);
     VarStatement e = statement;
     bool found = true;
     if (e.var.init_in)
@@ -560,9 +560,9 @@ void ptuc_describe_var(const VarStatement& statement, std::size_t at, const std:
       found = distribute_list(e.var.ev, k, "LISTEVAIN") && found;
     if (found)
       ptuc_describe_var(e, at + 1, prefix + part.text + macro, depth + 1);
-    ptuc_undefine_macro(macro);
+    ptu_undefine_macro(macro);
     if (depth == 1)
-      ptuc_undefine_macro("IDRAVO");
+      ptu_undefine_macro("IDRAVO");
     if (value == b.last)
       break;
   }

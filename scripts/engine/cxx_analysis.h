@@ -1,10 +1,11 @@
-// The C++ compiler's view of the code under test: the script preprocessor
-// (the macro table of the run), the symbol table of the analysed unit, the
-// native declarations of the script, script expressions and their
-// constant values, and the symbol file.
+// The C++ compiler's view of the code under test: its preprocessing phase
+// (the script preprocessor itself is the engine's), the symbol table of
+// the analysed unit, the native declarations of the script, script
+// expressions and their constant values, and the symbol file.
 #pragma once
 
 #include "analysis/cxx/cerror.h"
+#include "scripts/engine/preprocessor.h"
 
 #include <string>
 
@@ -12,28 +13,12 @@ struct CxxExprNode;
 struct CxxSymbolTable;
 struct CxxTypeDesc;
 
-// --- Preprocessing of script texts. ---
+// --- Preprocessing of script texts (the engine's preprocessor). ---
 
 // The preprocessing phase: the analysed unit emptied and named DRAVO, the
 // preprocessor set up with -DEFINE, -INCL (then the port's lib directory
 // and the host's headers) and the -STD_DEFINE file analysed.
 void ptu_analysis_phase();
-// Runs a text through the preprocessor as lines of the current script from
-// `line` on (`located`), or unnamed; `out` is empty when nothing results.
-// Returns the number of errors.
-int ptu_preprocess_text(const std::string& text, int line, bool located, std::string& out);
-// Preprocessed text in one line: newlines become blanks, line directives
-// go, literals are kept as they are, the result is trimmed.
-std::string ptu_flatten_cpp_text(const std::string& text);
-// A script text preprocessed at the current script line and flattened;
-// the text itself when nothing results.
-std::string ptu_expand_script_text(const std::string& text);
-// True when `name` is a defined macro of the run.
-bool ptu_is_macro_defined(const std::string& name);
-// Defines a macro of the run ("#define name value").
-void ptu_define_macro(const std::string& name, const std::string& value);
-// Ends preprocessing for the run (UNTERCOND for each open conditional).
-void ptu_preprocess_end();
 // The callback through which the analyser reports at the script position.
 AnaMessageCallback ptu_cxx_message_callback();
 
@@ -43,10 +28,7 @@ CxxSymbolTable& ptu_cxx_symbols();
 // Analyses C++ declarations into the analysed unit at the current script
 // position; `class_filter` names the class whose members they are ("" none).
 void ptu_analyse_declarations(const std::string& text, const std::string& class_filter);
-// The runtime header's declarations, preprocessed, read with the next
-// native declarations.
-void ptu_native_append_prepared(const std::string& text);
-// A native line ("#", "!" or "@" and its text) met by the reader.
+// A native line met by the reader (the engine's ptu_native_line).
 void ptu_cxx_native_line(const std::string& line);
 // Before a statement: the native lines met since the last one are
 // preprocessed and analysed as declarations (kept while a DEFINE STUB

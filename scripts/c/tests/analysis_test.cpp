@@ -25,9 +25,9 @@ TEST_F(ScriptPreprocessor, NativeDeclarationFaultsNameTheirScriptLines)
 {
   ptu_state().declarations_to_analyse = true;
   ptu_set_current_file("t.ptu");
-  ptuc_native_append("int a;", 2);
-  ptuc_native_append("int b c;", 3);
-  ptuc_native_append("int d;", 5);
+  ptu_native_add("int a;", 2);
+  ptu_native_add("int b c;", 3);
+  ptu_native_add("int d;", 5);
   ptu_set_current_line(7);
   testing::internal::CaptureStderr();
   ptuc_native_flush();
@@ -39,22 +39,22 @@ TEST_F(ScriptPreprocessor, NativeDeclarationFaultsNameTheirScriptLines)
 
 TEST_F(ScriptPreprocessor, FlatteningJoinsLinesAndDropsLineDirectives)
 {
-  EXPECT_EQ(ptuc_flatten_cpp_text("a\n#line 3 \"f.ptu\"\nb\n"), "a b");
-  EXPECT_EQ(ptuc_flatten_cpp_text("  \"#line\n\" x  "), "\"#line \" x");
-  EXPECT_EQ(ptuc_flatten_cpp_text("#x 'a\nb' c"), "#x 'a b' c");
+  EXPECT_EQ(ptu_flatten_cpp_text("a\n#line 3 \"f.ptu\"\nb\n"), "a b");
+  EXPECT_EQ(ptu_flatten_cpp_text("  \"#line\n\" x  "), "\"#line \" x");
+  EXPECT_EQ(ptu_flatten_cpp_text("#x 'a\nb' c"), "#x 'a b' c");
 }
 
 TEST_F(ScriptPreprocessor, MacrosOfTheCommandLineAndOfDefinitionsAreKnown)
 {
-  EXPECT_TRUE(ptuc_is_macro_defined("FROM_COMMAND"));
-  EXPECT_FALSE(ptuc_is_macro_defined("NOT_DEFINED_ANYWHERE"));
-  EXPECT_FALSE(ptuc_is_macro_defined(""));
+  EXPECT_TRUE(ptu_is_macro_defined("FROM_COMMAND"));
+  EXPECT_FALSE(ptu_is_macro_defined("NOT_DEFINED_ANYWHERE"));
+  EXPECT_FALSE(ptu_is_macro_defined(""));
   std::string out;
-  ptuc_preprocess_text("#define LATER 1\n", 1, false, out);
-  EXPECT_TRUE(ptuc_is_macro_defined("LATER"));
-  ptuc_preprocess_text("FROM_COMMAND * LATER", 4, true, out);
+  ptu_preprocess_text("#define LATER 1\n", 1, false, out);
+  EXPECT_TRUE(ptu_is_macro_defined("LATER"));
+  ptu_preprocess_text("FROM_COMMAND * LATER", 4, true, out);
   std::string flat;
-  str_collapse_blanks(ptuc_flatten_cpp_text(out), flat, 0);
+  str_collapse_blanks(ptu_flatten_cpp_text(out), flat, 0);
   EXPECT_EQ(flat, "7 * 1");
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/messages.h"
 #include "scripts/c/analysis.h"
+#include "scripts/engine/statements.h"
 
 #include <cstdlib>
 #include <string>
@@ -18,5 +19,8 @@ inline void ptuc_test_setup(const std::vector<std::string>& definitions)
   msg_load_bibli_catalogue();
   msg_load_anaccpp_catalogue();
   msg_load_prepro_catalogue();
-  ptuc_pp_init(true, false, definitions, {});
+  // The tests set the state of declarations themselves.
+  const bool declarations = ptu_state().declarations_to_analyse;
+  ptu_preprocessor_start(true, false, 0, definitions);
+  ptu_state().declarations_to_analyse = declarations;
 }
