@@ -709,7 +709,10 @@ int expr_parse_term(ExprValue& result) {
 
 int expr_parse_factor(ExprValue& result) {
   bool minus = false;
-  if (at_operator(OP_PLUS) || at_operator(OP_MINUS) || at_operator(OP_AMPERSAND)) {
+  // In C and C++ a leading "&" takes an address (the factor keeps it); in
+  // the other languages it is read past like "+".
+  bool ampersand_sign = at_operator(OP_AMPERSAND) && !c_family(analysis.language);
+  if (at_operator(OP_PLUS) || at_operator(OP_MINUS) || ampersand_sign) {
     minus = at_operator(OP_MINUS);
     advance();
   }
