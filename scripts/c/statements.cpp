@@ -145,29 +145,9 @@ void ptuc_header(const std::string& operand)
 
 void ptuc_format(const std::string& operand)
 {
-  const StatementState& st = ptu_state();
-  if (st.initialization_open || st.termination_open || !st.begin_seen || st.environment_open ||
-      st.structure_open || st.stub_open)
-    ptu_warning("MAL_PLACE", "FORMAT");
-  if (!ptu_generation_active())
-    return;
   std::string variable, format;
-  if (!str_split_top_level(operand, "=", variable, format, LANG_C) ||
-      operand.find('=') == std::string::npos) {
-    ptu_error("STXERRTYP", operand);
-    return;
-  }
-  variable = ptu_trim(variable);
-  format = ptu_trim(format);
-  if (format.empty()) {
-    ptu_warning("STXERRTYP", operand);
-    return;
-  }
-  if (variable.empty()) {
-    ptu_warning("NOMVARINC", operand);
-    return;
-  }
-  ptuc_resolve_variable(st.level, variable, format);
+  if (ptu_format_operand(operand, variable, format))
+    ptuc_resolve_variable(ptu_state().level, variable, format);
 }
 
 void ptuc_stub(const std::string& operand)
@@ -209,31 +189,12 @@ void ptuc_stub(const std::string& operand)
 
 bool ptuc_repeat_count(std::string& count, bool& constant)
 {
-  constant = false;
-  std::string expanded;
-  ptu_preprocess_text(count, ptu_current_line(), true, expanded);
-  if (!expanded.empty())
-    count = ptu_flatten_cpp_text(expanded);
+  count = ptu_expand_script_text(count);
   CanaExprNode* tree = ptuc_parse_c_expr(count);
-  bool accepted = false;
-  switch (ptuc_expr_value_class(tree)) {
-    case 1:
-    case 5:
-      accepted = true;
-      break;
-    case 2: {
-      const int value = ptuc_eval_const_expr(tree);
-      if (value < 1) {
-        ptu_error("VALBOUCER", "");
-      } else {
-        accepted = constant = true;
-        count = std::to_string(value);
-      }
-      break;
-    }
-    default:
-      ptu_error("TYPBOUCLE", "");
-  }
+  const bool accepted = ptu_repeat_count_verdict(
+      ptuc_expr_value_class(tree), false,
+      [](const void* t) { return ptuc_eval_const_expr(static_cast<const CanaExprNode*>(t)); }, tree,
+      count, constant);
   if (accepted && !constant) {
     count.clear();
     cana_print_expression(tree, count);

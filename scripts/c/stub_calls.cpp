@@ -46,28 +46,14 @@ std::string take_item(std::string& text)
   return ptu_trim(head);
 }
 
-// The position of the ")" that closes the "(" at `open`, or npos.
+// The position of the bracket that closes the one at `open`, or npos.
 std::size_t closing(const std::string& text, std::size_t open)
 {
-  int depth = 0;
-  char quote = 0;
-  for (std::size_t i = open; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quote != 0) {
-      if (c == '\\')
-        ++i;
-      else if (c == quote)
-        quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '(' || c == '[' || c == '{') {
-      ++depth;
-    } else if (c == ')' || c == ']' || c == '}') {
-      if (--depth == 0)
-        return i;
-    }
-  }
-  return std::string::npos;
+  const std::size_t at = ptu_scan_outside_literals(
+      std::string_view(text).substr(open), [](std::size_t, char c, int depth) {
+        return (c == ')' || c == ']' || c == '}') && depth == 1;
+      });
+  return at == std::string_view::npos ? std::string::npos : open + at;
 }
 
 // One VAR statement on the table of expected calls, with nothing described.

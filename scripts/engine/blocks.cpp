@@ -690,3 +690,23 @@ void ptu_emit_pending_family()
   }
   state.family_text = "INCONNUE";
 }
+
+bool ptu_repeat_count_verdict(int value_class, bool members, int (*value)(const void* tree),
+                              const void* tree, std::string& count, bool& constant)
+{
+  constant = false;
+  if (value_class == 1 || value_class == 5 || (members && value_class == 10))
+    return true;
+  if (value_class != 2) {
+    ptu_error("TYPBOUCLE", "");
+    return false;
+  }
+  const int fixed = value(tree);
+  if (fixed < 1) {
+    ptu_error("VALBOUCER", "");
+    return false;
+  }
+  constant = true;
+  count = std::to_string(fixed);
+  return true;
+}

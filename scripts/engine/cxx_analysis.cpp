@@ -127,3 +127,17 @@ void ptu_write_symbol_file(const std::string& source_text)
   }
   gio_close(name.c_str(), stream, 0);
 }
+
+// --- The repetition count of a TEST. ---
+
+bool ptu_cxx_repeat_count(std::string& count, bool& constant)
+{
+  count = ptu_expand_script_text(count);
+  CxxExprNode* tree = ptu_parse_script_expr(count);
+  const bool accepted = ptu_repeat_count_verdict(
+      ptu_expr_value_class(tree), true,
+      [](const void* t) { return ptu_eval_const_expr(static_cast<const CxxExprNode*>(t)); }, tree,
+      count, constant);
+  ptu_expr_release(tree);
+  return accepted;
+}

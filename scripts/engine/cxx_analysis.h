@@ -61,3 +61,10 @@ bool ptu_eval_const_text(const std::string& text, int& value);
 
 // --- The symbol file (-SYMBTAB). ---
 void ptu_write_symbol_file(const std::string& source_text);
+
+// --- The repetition count of a TEST (the flavour's repeat_count hook). ---
+
+// The count expanded and classified: a name, a composite value or a member
+// access is counted at run time, an integer constant must be at least 1
+// and becomes its value (VALBOUCER), anything else is TYPBOUCLE.
+bool ptu_cxx_repeat_count(std::string& count, bool& constant);

@@ -115,6 +115,15 @@ void ptu_next_test(const std::string& operand);
 void ptu_emit_pending_service();
 void ptu_emit_pending_test();
 void ptu_emit_pending_family();
+// The verdict on a TEST's repetition count that an analyser classified
+// (`value_class`: 1 name, 2 integer constant, 5 composite, 10 member
+// access, others refused): a name or a composite value (a member access
+// too when `members`) is counted at run time; an integer constant must be
+// at least 1 (else VALBOUCER) and `count` becomes its value, which
+// `value(tree)` computes; anything else is TYPBOUCLE. `constant` tells a
+// fixed count; false when refused.
+bool ptu_repeat_count_verdict(int value_class, bool members, int (*value)(const void* tree),
+                              const void* tree, std::string& count, bool& constant);
 // Error CHARINVAL when `text` holds a character other than letters, digits and "_".
 bool ptu_check_identifier(const std::string& text);
 // The service names given so far, in order.
