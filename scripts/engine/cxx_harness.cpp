@@ -327,37 +327,6 @@ bool statement(int, const std::string&, const std::string&)
   return false;
 }
 
-// The repetition count of a TEST: a name or composite value counted at run
-// time, an integer constant of at least 1 written as its value.
-bool repeat_count(std::string& count, bool& constant)
-{
-  constant = false;
-  count = ptu_expand_script_text(count);
-  CxxExprNode* tree = ptu_parse_script_expr(count);
-  bool accepted = false;
-  switch (ptu_expr_value_class(tree)) {
-    case 1:
-    case 5:
-    case 10:
-      accepted = true;
-      break;
-    case 2: {
-      const int value = ptu_eval_const_expr(tree);
-      if (value < 1) {
-        ptu_error("VALBOUCER", "");
-      } else {
-        accepted = constant = true;
-        count = std::to_string(value);
-      }
-      break;
-    }
-    default:
-      ptu_error("TYPBOUCLE", "");
-  }
-  ptu_expr_release(tree);
-  return accepted;
-}
-
 }  // namespace
 
 const PtuFlavour& ptu_cxx_flavour()
@@ -376,7 +345,7 @@ const PtuFlavour& ptu_cxx_flavour()
       statement,
       false,
       ptu_cxx_native_line,
-      repeat_count,
+      ptu_cxx_repeat_count,
       ptu_cxx_analyse_variable,
       nullptr,
       ptu_is_macro_defined,
