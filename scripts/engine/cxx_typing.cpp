@@ -116,6 +116,11 @@ bool char_array(CxxTypeDesc* type)
 
 }  // namespace
 
+const char* ptu_service_class_name()
+{
+  return service_scope().kind != 0 ? ptu_state().service_name.c_str() : nullptr;
+}
+
 CxxTypeDesc* ptu_designator_type(const CxxExprNode* t)
 {
   if (t == nullptr)
@@ -168,20 +173,15 @@ CxxTypeDesc* ptu_designator_text_type(const std::string& text)
 {
   CxxExprNode* tree = ptu_parse_script_expr(text);
   CxxTypeDesc* type = ptu_designator_type(tree);
-  ptu_expr_release(tree);
-  if (type != nullptr || text.empty())
-    return type;
   // Other forms (qualified names of namespaces and classes...): the
   // analyser's own typing, quietly.
-  const StatementState& st = ptu_state();
-  const char* scope = st.service_open ? st.service_name.c_str() : nullptr;
-  cxx_symtab_set_current(&ptu_cxx_symbols());
-  const AnaMessageCallback saved = cxx_set_message_callback(cxx_note_message);
-  CxxExprNode* analysed = cxx_parse_expression(text.c_str(), scope, "", 0, cxx_note_message);
-  if (analysed != nullptr && analysed->kind != CXX_EXPR_INVALID && analysed->kind != CXX_EXPR_EMPTY)
-    type = cxx_expression_type(analysed, "", 0, scope, cxx_note_message);
-  cxx_expr_free(&analysed);
-  cxx_set_message_callback(saved);
+  if (type == nullptr && tree != nullptr && tree->kind != CXX_EXPR_INVALID &&
+      tree->kind != CXX_EXPR_EMPTY) {
+    const AnaMessageCallback saved = cxx_set_message_callback(cxx_note_message);
+    type = cxx_expression_type(tree, "", 0, ptu_service_class_name(), cxx_note_message);
+    cxx_set_message_callback(saved);
+  }
+  ptu_expr_release(tree);
   return type;
 }
 

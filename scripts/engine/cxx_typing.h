@@ -9,6 +9,9 @@ struct CxxTypeDesc;
 struct VarStatement;
 struct VarWalk;
 
+// The name of the current service when the analysed unit declares it as a
+// class (the scope of the script's expressions), else null.
+const char* ptu_service_class_name();
 // The type of a designator tree in the analysed unit (names, members,
 // subscripts, slices, dereferences, parentheses), or null.
 CxxTypeDesc* ptu_designator_type(const CxxExprNode* tree);

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 CheckedVariable variable(int type_class, const char* type_word, const char* code = "")
@@ -128,7 +130,8 @@ TEST(CheckTexts, CompileAgainstTheRuntimeAndGiveTheValuesVerdicts)
     expected.push_back("V" + std::to_string(element) + " " + c.result);
     ++element;
   }
-  const std::string dir = ::testing::TempDir() + "/checks_test";
+  // One folder per process: other builds may run this test at the same time.
+  const std::string dir = ::testing::TempDir() + "/checks_test." + std::to_string(::getpid());
   ASSERT_EQ(std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str()), 0);
   std::ofstream(dir + "/checks.cc") << declarations << "int main() {\n"
                                     << "dravo_run.OPF_CPP(\"" << dir << "/checks.rio\");\n"
@@ -147,6 +150,7 @@ TEST(CheckTexts, CompileAgainstTheRuntimeAndGiveTheValuesVerdicts)
                              (line.find(" RA=") == std::string::npos ? "" : line.substr(line.find(" RA=")));
     EXPECT_EQ(kept, want) << line;
   }
+  std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

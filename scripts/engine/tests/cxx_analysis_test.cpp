@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"4294967296", 0, "OVERFLOW"}, EvalCase{"99999999999999999999", 0, "OVERFLOW"},
         EvalCase{"1.9", 1, ""}, EvalCase{"-1.5", -1, ""}, EvalCase{"sizeof(int)", 0, "CONSTINIT"},
         EvalCase{"\"text\"", 0, "CONSTINIT"}, EvalCase{"a[1]", 0, "CONSTINIT"},
-        EvalCase{"1 ? 2 : 3", 0, "CONSTINIT"}));
+        EvalCase{"1 ? 2 : 3", 0, "CONSTINIT"},
+        // The script's rules, not C's: no unsigned arithmetic.
+        EvalCase{"-1 < 1u", 1, ""}, EvalCase{"1u - 2", -1, ""}));
 
 struct ClassCase {
   const char* text;
@@ -104,6 +106,13 @@ class ValueClass : public ::testing::TestWithParam<ClassCase> {};
 
 TEST_P(ValueClass, FollowsTheOutermostNodes)
 {
+  // Qualified names are read against the analysed unit.
+  static bool prepared = false;
+  if (!prepared) {
+    ptu_analysis_phase();
+    ptu_analyse_declarations("struct A { static int b; };", "");
+    prepared = true;
+  }
   CxxExprNode* tree = ptu_parse_script_expr(GetParam().text);
   EXPECT_EQ(ptu_expr_value_class(tree), GetParam().value_class);
   ptu_expr_release(tree);
@@ -117,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"p->b", 10}, ClassCase{"A::b", 10}, ClassCase{"&a", 12},
                       ClassCase{"a[1]", 5}, ClassCase{"t[0..3]", 5}, ClassCase{"f(1, 2)", 5},
                       ClassCase{"{1, 2, others => 0}", 5}, ClassCase{"*p", 5},
-                      ClassCase{"c ? 1 : 2", 5}, ClassCase{"::g", 1}, ClassCase{"this", 18},
+                      ClassCase{"c ? 1 : 2", 5}, ClassCase{"::g", 1}, ClassCase{"this", 18}, ClassCase{"B::b", 18},
                       ClassCase{"1 +", 18}));
 
 TEST(ValueClassCompatibility, FollowsTheTableOfAcceptedVariableClasses)
