@@ -344,7 +344,7 @@ const PtuFlavour& ptu_cxx_flavour()
       ptu_analysis_phase,
       statement,
       false,
-      ptu_cxx_native_line,
+      ptu_native_line,
       ptu_cxx_repeat_count,
       ptu_cxx_analyse_variable,
       nullptr,
