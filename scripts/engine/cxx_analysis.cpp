@@ -57,8 +57,6 @@ void ptu_analyse_declarations(const std::string& text, const std::string& class_
   ptu_set_current_file(file);
 }
 
-void ptu_cxx_native_line(const std::string& line) { ptu_native_line(line); }
-
 void ptu_cxx_native_flush()
 {
   const StatementState& st = ptu_state();

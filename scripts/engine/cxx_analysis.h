@@ -28,8 +28,6 @@ CxxSymbolTable& ptu_cxx_symbols();
 // Analyses C++ declarations into the analysed unit at the current script
 // position; `class_filter` names the class whose members they are ("" none).
 void ptu_analyse_declarations(const std::string& text, const std::string& class_filter);
-// A native line met by the reader (the engine's ptu_native_line).
-void ptu_cxx_native_line(const std::string& line);
 // Before a statement: the native lines met since the last one are
 // preprocessed and analysed as declarations (kept while a DEFINE STUB
 // block is open).
