@@ -16,26 +16,17 @@
 
 namespace {
 
-// The value of an integer constant when it fits 64 bits (bytes 1 to 20 of
-// a Pint hold the two's complement pattern, byte 0 its sign).
-bool pint_value(const Pint& p, long long& out)
+// The value of a constant as an int; the warning OVERFLOW and 0 when it
+// does not fit.
+int int_value(const Pint& p)
 {
-  unsigned long long u = 0;
-  for (int k = 1; k <= 8; ++k)
-    u |= static_cast<unsigned long long>(p.b[k]) << (8 * (k - 1));
-  out = static_cast<long long>(u);
-  const std::uint8_t fill = out < 0 ? 0xFF : 0;
-  for (int k = 9; k <= 20; ++k)
-    if (p.b[k] != fill)
-      return false;
-  return p.b[0] == fill;
-}
-
-// A constant that does not fit an int: the warning OVERFLOW and 0.
-int overflow()
-{
-  ptu_warning("OVERFLOW", "");
-  return 0;
+  if (!pint_fits_signed(p, 31)) {
+    ptu_warning("OVERFLOW", "");
+    return 0;
+  }
+  int v = 0;
+  pint_to_int(v, p);
+  return v;
 }
 
 int wrap32(long long v) { return static_cast<int>(static_cast<std::uint32_t>(v)); }
@@ -49,21 +40,18 @@ int eval(const CxxExprNode* t)
     return 0;
   }
   switch (t->kind) {
-    case CXX_EXPR_INT: {
-      long long v = 0;
-      if (!pint_value(t->value, v) || v < INT_MIN || v > INT_MAX)
-        return overflow();
-      return static_cast<int>(v);
-    }
+    case CXX_EXPR_INT: return int_value(t->value);
     case CXX_EXPR_FLOAT: {
       // The integer part of the constant.
       Pfloat magnitude = t->fvalue;
       magnitude.negative = 0;
       Pint whole;
-      long long v = 0;
-      if (pfloat_to_pint(whole, magnitude) == 0 || !pint_value(whole, v) || v > INT_MAX)
-        return overflow();
-      return static_cast<int>(t->fvalue.negative != 0 ? -v : v);
+      if (pfloat_to_pint(whole, magnitude) == 0) {
+        ptu_warning("OVERFLOW", "");
+        return 0;
+      }
+      const long long v = int_value(whole);
+      return t->fvalue.negative != 0 ? wrap32(-v) : static_cast<int>(v);
     }
     case CXX_EXPR_NAME: {
       const std::string name = t->name != nullptr ? t->name : "";

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Shifts work on the 32-bit pattern.
         EvalCase{"-1 << 31", INT_MIN, ""}, EvalCase{"1 << 31 >> 31", -1, ""},
         EvalCase{"4294967296", 0, "OVERFLOW"}, EvalCase{"99999999999999999999", 0, "OVERFLOW"},
-        EvalCase{"1.9", 1, ""}, EvalCase{"-1.5", -1, ""}, EvalCase{"sizeof(int)", 0, "CONSTINIT"},
+        EvalCase{"1.9", 1, ""}, EvalCase{"-1.5", -1, ""}, EvalCase{"1e30", 0, "OVERFLOW"}, EvalCase{"sizeof(int)", 0, "CONSTINIT"},
         EvalCase{"\"text\"", 0, "CONSTINIT"}, EvalCase{"a[1]", 0, "CONSTINIT"},
         EvalCase{"1 ? 2 : 3", 0, "CONSTINIT"},
         // The script's rules, not C's: no unsigned arithmetic.
