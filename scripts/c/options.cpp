@@ -175,38 +175,9 @@ void ptuc_analyse_options(int argc, char** argv)
   }
   s.dbms_given = s.database;
 
-  s.learn = given("LEARN");
-  s.data_given = given("DATA");
-  s.data_file = value("DATA");
-  s.const_given = given("CONST");
-  if (s.const_given) {
-    s.const_file = value("CONST");
-    std::string directory, name;
-    file_split_path(s.const_file, directory, name);
-    if (name.find('.') == std::string::npos)
-      s.const_file += ".c";
-  }
-  s.studio_log = value("STUDIO_LOG");
-  tool_settings().generated_files_list = s.studio_log;
-  s.rioname = value("RIONAME");
-
-  s.no_simulation = given("NOSIMULATION");
-  s.no_edit = given("NOEDIT");
-  s.no_path = given("NOPATH");
-  s.with_separate = given("WITHSEPARATE");
+  ptu_read_common_options();
   s.analysed = !given("NOANALYZE");
-  s.subsystem = given("SUB_SYSTEM") || given("SYSTEM") || given("SS");
-
-  s.command_given = given("COMMAND");
   s.command = value("COMMAND");
-  s.source_given = given("SOURCE");
-  s.source_file = value("SOURCE");
-  s.strver = given("STRVER") ? value("STRVER") : std::string();
-  s.fast = given("FAST");
-  s.compress = given("COMPRESS");
-  s.expand = given("EXPAND");
-  if (s.compress && s.expand)
-    ptu_warning("OPINCOMPA", "COMPRESS, EXPEND");
 
   file_option("STD_DEFINE", s.analysed, "OPTCETCPP", s.std_define);
   rename_file.clear();
@@ -273,16 +244,7 @@ void ptuc_analyse_options(int argc, char** argv)
   // The auxiliary file keeps the harness's directory for NT only.
   s.syscomp_matched = s.syscomp != 4;
 
-  if (const int xt = cmd_option_state("XT"); xt > 0) {
-    for (int n = 1;; ++n) {
-      const CmdValue* v = cmd_option_value(xt, n);
-      if (v == nullptr)
-        break;
-      std::printf("active trace %d\n", v->number);
-      if (v->number >= 0 && v->number < 10)
-        s.trace[v->number] = true;
-    }
-  }
+  ptu_read_trace_levels();
 
   CommandText e(s);
   e.add(true, "LANGUAGE", &s.language_name);

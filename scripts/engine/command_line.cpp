@@ -337,6 +337,56 @@ void ptu_decode_command_line(int argc, char** argv)
   }
 }
 
+void ptu_read_common_options()
+{
+  PtuSettings& s = ptu_settings();
+  s.learn = given("LEARN");
+  s.data_given = given("DATA");
+  s.data_file = value("DATA");
+  s.const_given = given("CONST");
+  if (s.const_given) {
+    s.const_file = value("CONST");
+    std::string directory, name;
+    file_split_path(s.const_file, directory, name);
+    if (name.find('.') == std::string::npos)
+      s.const_file += std::string(".") + (s.language_index == 6 ? "cc" : "c");
+  }
+  s.studio_log = value("STUDIO_LOG");
+  tool_settings().generated_files_list = s.studio_log;
+  s.rioname = value("RIONAME");
+
+  s.no_simulation = given("NOSIMULATION");
+  s.no_edit = given("NOEDIT");
+  s.no_path = given("NOPATH");
+  s.with_separate = given("WITHSEPARATE");
+  s.subsystem = given("SUB_SYSTEM") || given("SYSTEM") || given("SS");
+
+  s.command_given = given("COMMAND");
+  s.source_given = given("SOURCE");
+  s.source_file = value("SOURCE");
+  s.strver = given("STRVER") ? value("STRVER") : std::string();
+  s.fast = given("FAST");
+  s.compress = given("COMPRESS");
+  s.expand = given("EXPAND");
+  if (s.compress && s.expand)
+    ptu_warning("OPINCOMPA", "COMPRESS, EXPEND");
+}
+
+void ptu_read_trace_levels()
+{
+  const int xt = state("XT");
+  if (xt <= 0)
+    return;
+  for (int n = 1;; ++n) {
+    const CmdValue* v = cmd_option_value(xt, n);
+    if (v == nullptr)
+      break;
+    std::printf("active trace %d\n", v->number);
+    if (v->number >= 0 && v->number < 10)
+      ptu_settings().trace[v->number] = true;
+  }
+}
+
 void ptu_analyse_command_line(int argc, char** argv)
 {
   const PtuFlavour& flavour = ptu_flavour();
@@ -387,42 +437,12 @@ void ptu_analyse_command_line(int argc, char** argv)
     ptu_warning("OPSGBDINP", "");
   }
 
-  // 5. Learning mode, data, constants, studio log, results name.
-  s.learn = given("LEARN");
-  s.data_given = given("DATA");
-  s.data_file = value("DATA");
-  s.const_given = given("CONST");
-  if (s.const_given) {
-    s.const_file = value("CONST");
-    std::string directory, name;
-    file_split_path(s.const_file, directory, name);
-    if (name.find('.') == std::string::npos)
-      s.const_file += std::string(".") + (s.language_index == 6 ? "cc" : "c");
-  }
-  s.studio_log = value("STUDIO_LOG");
-  tool_settings().generated_files_list = s.studio_log;
-  s.rioname = value("RIONAME");
-
-  // 6. Flags.
-  s.no_simulation = given("NOSIMULATION");
-  s.no_edit = given("NOEDIT");
+  // 5. to 7. Learning mode, data, constants, studio log, results name,
+  // flags, source, version string, generation switches.
+  ptu_read_common_options();
   if (given("NOANALYZE"))
     s.analysed = false;
-  s.no_path = given("NOPATH");
-  s.with_separate = given("WITHSEPARATE");
-  s.subsystem = given("SUB_SYSTEM") || given("SYSTEM") || given("SS");
-
-  // 7. Command, source, version string, generation switches.
-  s.command_given = given("COMMAND");
   s.command = value("COMMAND");
-  s.source_given = given("SOURCE");
-  s.source_file = value("SOURCE");
-  s.strver = given("STRVER") ? value("STRVER") : std::string();
-  s.fast = given("FAST");
-  s.compress = given("COMPRESS");
-  s.expand = given("EXPAND");
-  if (s.compress && s.expand)
-    ptu_warning("OPINCOMPA", "COMPRESS, EXPEND");
 
   // 8. to 10. Options that need the analysis.
   if (given("STD_DEFINE")) {
@@ -521,17 +541,7 @@ void ptu_analyse_command_line(int argc, char** argv)
   }
 
   // 14. Trace levels.
-  const int xt = state("XT");
-  if (xt > 0) {
-    for (int n = 1;; ++n) {
-      const CmdValue* v = cmd_option_value(xt, n);
-      if (v == nullptr)
-        break;
-      std::printf("active trace %d\n", v->number);
-      if (v->number >= 0 && v->number < 10)
-        s.trace[v->number] = true;
-    }
-  }
+  ptu_read_trace_levels();
 
   // 15. The command echo.
   std::string& e = s.command_echo;
