@@ -38,9 +38,11 @@ std::string ptu_cxx_native_take();
 
 // --- Script expressions. ---
 
-// Parses a script expression (constants, names, operators, subscripts,
-// members, calls, casts to basic types, lists); null for an empty text.
-// Release the tree with ptu_expr_release.
+// Parses a script expression with the analyser's expression parser, names
+// looked up in the analysed unit from the service's class, constant
+// operations left unfolded (quietly: an unreadable text gives an empty or
+// invalid tree); null for an empty text. Release the tree with
+// ptu_expr_release.
 CxxExprNode* ptu_parse_script_expr(const std::string& text);
 void ptu_expr_release(CxxExprNode*& tree);
 // The value of an integer constant expression as a 32-bit int: computed in
