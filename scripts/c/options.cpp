@@ -16,7 +16,6 @@
 #include "scripts/engine/settings.h"
 #include "scripts/engine/vocab.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace {

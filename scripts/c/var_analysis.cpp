@@ -21,30 +21,8 @@
 #include "scripts/engine/texts.h"
 #include "scripts/engine/variables.h"
 
-#include <cstring>
 
 namespace {
-
-bool english() { return ptu_script_language() == 2; }
-// The expected-value keyword named in messages.
-const char* ev_word() { return english() ? "EV" : "VA"; }
-
-// True when `text` starts with `word` (any case) not followed by a name
-// character; `rest` then holds what follows it.
-bool starts_with_word(const std::string& text, const char* word, std::string& rest)
-{
-  const std::size_t n = std::strlen(word);
-  if (!ptu_starts_nocase(text, word) ||
-      (text.size() > n && (std::isalnum(static_cast<unsigned char>(text[n])) || text[n] == '_')))
-    return false;
-  rest = text.substr(n);
-  return true;
-}
-
-bool list_word(const std::string& text, std::string& rest)
-{
-  return starts_with_word(text, "IN", rest) || starts_with_word(text, "DANS", rest);
-}
 
 // A list of values: written between "[" and "]" or "{" and "}" (else the
 // error `code`), its number of values.
@@ -69,6 +47,11 @@ std::string selector_text(const std::string& selector)
   return ptuc_array_bounds_text(expanded.empty() ? ptu_trim(selector) : expanded);
 }
 
+// Under analysis every value and list is expanded by the script
+// preprocessor, a list must be bracketed and a selector keeps its bounds.
+const PtuClauseTexts c_clause_texts = {ptu_preprocessed_text, ptu_preprocessed_text, count_list,
+                                       selector_text, ptuc_from_value_count, false};
+
 bool is_clause_word(const std::string& word)
 {
   return word == "DELTA" || word == "INIT" || word == "MAX" || word == "MIN" || word == "VA" ||
@@ -87,9 +70,9 @@ bool parse_clauses(const std::string& clauses, TestedVariable& v)
       return false;
     value = ptu_trim(value);
     if (word == "INIT") {
-      ok = ptuc_value_init(v, value) && ok;
+      ok = ptu_clause_init(v, value, c_clause_texts) && ok;
     } else if (word == "EV" || word == "VA") {
-      ok = ptuc_value_va(v, value) && ok;
+      ok = ptu_clause_ev(v, value, c_clause_texts) && ok;
     } else if (word == "MIN" || word == "MAX") {
       std::string& text = word == "MIN" ? v.min : v.max;
       const bool read = ptu_clause_bound(text, word == "MIN" ? v.min_given : v.max_given,
@@ -218,124 +201,6 @@ bool type_and_class(TestedVariable& v, const std::string& designator, const std:
 }  // namespace
 
 // --- Clauses. ---
-
-bool ptuc_value_init(TestedVariable& v, const std::string& value)
-{
-  if (v.init_given) {
-    ptu_error("DEFMULTIP", "INIT");
-    return false;
-  }
-  if (value.empty()) {
-    ptu_error("EGALABSEN", "INIT");
-    return false;
-  }
-  std::string rest;
-  if (value.compare(0, 2, "==") == 0) {
-    v.init = ptu_preprocessed_text(ptu_trim(value.substr(2)));
-    v.init_given = true;
-    v.init_absent = true;
-    return true;
-  }
-  if (value[0] == '=') {
-    v.init = ptu_trim(value.substr(1));
-    v.init_given = true;
-    v.init_absent = false;
-    if (v.init.empty()) {
-      ptu_error("INITABSEN", value);
-      return false;
-    }
-    v.init = ptu_preprocessed_text(v.init);
-    return true;
-  }
-  if (list_word(value, rest)) {
-    v.init = ptu_preprocessed_text(ptu_trim(rest));
-    v.init_given = true;
-    v.init_in = true;
-    v.init_absent = false;
-    return count_list(v.init, "LISTEINIT", v.init_count);
-  }
-  if (value[0] == '(') {
-    std::string selector, list;
-    if (!ptu_split_selector(value, selector, list))
-      return false;
-    v.init = ptu_preprocessed_text(list);
-    v.init_given = true;
-    v.init_in = true;
-    v.init_absent = false;
-    if (!count_list(v.init, "LISTEINIT", v.init_count))
-      return false;
-    v.init_selector = selector_text(selector);
-    return true;
-  }
-  if (ptu_starts_nocase(value, english() ? "FROM" : "DE")) {
-    if (!ptu_split_init_from(v, value.substr(english() ? 4 : 2)))
-      return false;
-    v.init_count = ptuc_from_value_count(v);
-    ptu_check_random_count(v);
-    return true;
-  }
-  ptu_error("EGALABSEN", "INIT");
-  return false;
-}
-
-bool ptuc_value_va(TestedVariable& v, const std::string& raw)
-{
-  const std::string value = ptu_trim(raw);
-  if (v.ev_given) {
-    ptu_error("DEFMULTIP", ev_word());
-    return false;
-  }
-  if (value.empty()) {
-    ptu_error("EGALABSEN", ev_word());
-    return false;
-  }
-  std::string rest;
-  if (value.compare(0, 2, "==") == 0) {
-    v.ev = value.substr(2);
-    v.ev_shown = true;
-    v.ev_given = true;
-    if (v.ev.find_first_not_of(" \t") != std::string::npos)
-      ptu_info("IGNEXPRES", v.ev);
-    v.ev = ptu_preprocessed_text(ptu_trim(v.ev));
-    return true;
-  }
-  if (value.compare(0, 2, "=>") == 0 || value[0] == '=') {
-    const bool learned = value.compare(0, 2, "=>") == 0;
-    v.ev = ptu_trim(value.substr(learned ? 2 : 1));
-    v.ev_given = true;
-    if (v.ev.empty()) {
-      ptu_error("STX_ERRRA", value);
-      return false;
-    }
-    if (learned)
-      v.learned = v.ev;
-    v.ev_shown = learned && ptu_settings().learn;
-    v.ev = ptu_preprocessed_text(v.ev);
-    return true;
-  }
-  if (list_word(value, rest)) {
-    v.ev = ptu_preprocessed_text(ptu_trim(rest));
-    v.ev_given = true;
-    v.ev_in = true;
-    v.ev_shown = false;
-    return count_list(v.ev, "LISTEVAIN", v.ev_in_count);
-  }
-  if (value[0] == '(') {
-    std::string selector, list;
-    if (!ptu_split_selector(value, selector, list))
-      return false;
-    v.ev = ptu_preprocessed_text(list);
-    v.ev_given = true;
-    v.ev_in = true;
-    v.ev_shown = false;
-    if (!count_list(v.ev, "LISTEVAIN", v.ev_in_count))
-      return false;
-    v.ev_selector = selector_text(selector);
-    return true;
-  }
-  ptu_error("STX_ERRRA", value);
-  return false;
-}
 
 int ptuc_from_value_count(const TestedVariable& v)
 {

@@ -17,9 +17,6 @@ struct VarWalk;
 // the element's designator; false after a reported error (the walk ends).
 bool ptuc_analyse_var(const std::string& operand, VarStatement& statement, std::string& designator,
                       VarWalk& walk);
-// The INIT and the VA (or EV) clause, given the text after the keyword.
-bool ptuc_value_init(TestedVariable& v, const std::string& text);
-bool ptuc_value_va(TestedVariable& v, const std::string& text);
 // The number of values of an INIT FROM form (0 when unknown).
 int ptuc_from_value_count(const TestedVariable& v);
 // True when a value of class `value_class` suits a variable of class

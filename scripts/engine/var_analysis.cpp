@@ -213,18 +213,33 @@ bool split_init_from(TestedVariable& v, const std::string& after_keyword)
   return true;
 }
 
-bool clause_init_from(TestedVariable& v, const std::string& after_keyword)
-{
-  if (!split_init_from(v, after_keyword))
-    return false;
-  v.init_count = init_range_count(v);
-  ptu_check_random_count(v);
-  return true;
-}
-
 // --- Clause handlers. ---
 
-bool clause_init(TestedVariable& v, const std::string& value)
+std::string same_text(const std::string& text) { return text; }
+
+// Without analysis: values as written, an IN list may be a constant's
+// name, selectors squeezed, the FROM count evaluated.
+const PtuClauseTexts engine_clause_texts = {same_text, ptu_constant_or_text, count_list,
+                                            squeezed_selector, init_range_count, true};
+
+// The word IN or DANS opening `text` (not followed by a name character),
+// `rest` what follows it.
+bool in_word(const std::string& text, const PtuClauseTexts& texts, std::string& rest)
+{
+  for (const char* word : {"IN", "DANS"}) {
+    const std::size_t n = std::strlen(word);
+    if (!ptu_starts_nocase(text, word))
+      continue;
+    const unsigned char next = n < text.size() ? static_cast<unsigned char>(text[n]) : 0;
+    if (next != 0 && (std::isalnum(next) || next == '_' || (texts.dollar_names && next == '$')))
+      continue;
+    rest = text.substr(n);
+    return true;
+  }
+  return false;
+}
+
+bool clause_init(TestedVariable& v, const std::string& value, const PtuClauseTexts& texts)
 {
   if (v.init_given) {
     ptu_error("DEFMULTIP", "INIT");
@@ -237,7 +252,7 @@ bool clause_init(TestedVariable& v, const std::string& value)
   }
   std::string rest;
   if (value.compare(0, 2, "==") == 0) {
-    v.init = ptu_trim(value.substr(2));
+    v.init = texts.value(ptu_trim(value.substr(2)));
     v.init_given = true;
     v.init_absent = true;
     return true;
@@ -250,44 +265,50 @@ bool clause_init(TestedVariable& v, const std::string& value)
       ptu_error("INITABSEN", value);
       return false;
     }
+    v.init = texts.value(v.init);
     return true;
   }
-  if (starts_with_word(value, "IN", rest) || starts_with_word(value, "DANS", rest)) {
-    v.init = ptu_constant_or_text(ptu_trim(rest));
+  if (in_word(value, texts, rest)) {
+    v.init = texts.in_list(ptu_trim(rest));
     v.init_given = true;
     v.init_in = true;
     v.init_absent = false;
-    return count_list(v.init, "LISTEINIT", v.init_count);
+    return texts.count_list(v.init, "LISTEINIT", v.init_count);
   }
   if (value[0] == '(') {
     std::string selector, list;
     if (!split_selector(value, selector, list))
       return false;
-    v.init = list;
+    v.init = texts.value(list);
     v.init_given = true;
     v.init_in = true;
     v.init_absent = false;
-    if (!count_list(v.init, "LISTEINIT", v.init_count))
+    if (!texts.count_list(v.init, "LISTEINIT", v.init_count))
       return false;
-    v.init_selector = squeezed_selector(selector);
+    v.init_selector = texts.selector(selector);
     return true;
   }
-  if (ptu_starts_nocase(value, english() ? "FROM" : "DE"))
-    return clause_init_from(v, value.substr(english() ? 4 : 2));
+  if (ptu_starts_nocase(value, english() ? "FROM" : "DE")) {
+    if (!split_init_from(v, value.substr(english() ? 4 : 2)))
+      return false;
+    v.init_count = texts.from_count(v);
+    ptu_check_random_count(v);
+    return true;
+  }
   ptu_error("EGALABSEN", "INIT");
   return false;
 }
 
-bool ev_list(TestedVariable& v, const std::string& list)
+bool ev_list(TestedVariable& v, const std::string& list, const PtuClauseTexts& texts)
 {
   v.ev = list;
   v.ev_given = true;
   v.ev_in = true;
   v.ev_shown = false;
-  return count_list(v.ev, "LISTEVAIN", v.ev_in_count);
+  return texts.count_list(v.ev, "LISTEVAIN", v.ev_in_count);
 }
 
-bool clause_ev(TestedVariable& v, const std::string& raw)
+bool clause_ev(TestedVariable& v, const std::string& raw, const PtuClauseTexts& texts)
 {
   const std::string value = ptu_trim(raw);
   if (v.ev_given) {
@@ -304,38 +325,32 @@ bool clause_ev(TestedVariable& v, const std::string& raw)
     v.ev_shown = true;
     if (v.ev.find_first_not_of(" \t") != std::string::npos)
       ptu_info("IGNEXPRES", v.ev);
-    v.ev = ptu_trim(v.ev);
+    v.ev = texts.value(ptu_trim(v.ev));
     v.ev_given = true;
-    return true;
-  }
-  if (value.compare(0, 2, "=>") == 0) {
-    v.ev = ptu_trim(value.substr(2));
-    v.ev_given = true;
-    if (v.ev.empty()) {
-      ptu_error("STX_ERRRA", value);
-      return false;
-    }
-    v.learned = v.ev;
-    v.ev_shown = ptu_settings().learn;
     return true;
   }
   if (value[0] == '=') {
-    v.ev = ptu_trim(value.substr(1));
-    v.ev_shown = false;
+    // "=>" is a value to learn.
+    const bool learned = value.compare(0, 2, "=>") == 0;
+    v.ev = ptu_trim(value.substr(learned ? 2 : 1));
     v.ev_given = true;
     if (v.ev.empty()) {
       ptu_error("STX_ERRRA", value);
       return false;
     }
+    if (learned)
+      v.learned = v.ev;
+    v.ev_shown = learned && ptu_settings().learn;
+    v.ev = texts.value(v.ev);
     return true;
   }
-  if (starts_with_word(value, "IN", rest) || starts_with_word(value, "DANS", rest))
-    return ev_list(v, ptu_constant_or_text(ptu_trim(rest)));
+  if (in_word(value, texts, rest))
+    return ev_list(v, texts.in_list(ptu_trim(rest)), texts);
   if (value[0] == '(') {
     std::string selector, list;
-    if (!split_selector(value, selector, list) || !ev_list(v, list))
+    if (!split_selector(value, selector, list) || !ev_list(v, texts.value(list), texts))
       return false;
-    v.ev_selector = squeezed_selector(selector);
+    v.ev_selector = texts.selector(selector);
     return true;
   }
   ptu_error("STX_ERRRA", value);
@@ -579,6 +594,16 @@ bool ptu_clause_delta(TestedVariable& v, const std::string& value)
   return clause_delta(v, value);
 }
 
+bool ptu_clause_init(TestedVariable& v, const std::string& value, const PtuClauseTexts& texts)
+{
+  return clause_init(v, value, texts);
+}
+
+bool ptu_clause_ev(TestedVariable& v, const std::string& value, const PtuClauseTexts& texts)
+{
+  return clause_ev(v, value, texts);
+}
+
 bool ptu_check_value_forms(TestedVariable& v, const std::string& designator)
 {
   return check_clauses(v, designator);
@@ -701,9 +726,9 @@ bool ptu_var_parse_clauses(const std::string& clauses, TestedVariable& v)
       return false;
     value = ptu_trim(value);
     if (word == "INIT")
-      ok = clause_init(v, value) && ok;
+      ok = clause_init(v, value, engine_clause_texts) && ok;
     else if (word == "EV" || word == "VA")
-      ok = clause_ev(v, value) && ok;
+      ok = clause_ev(v, value, engine_clause_texts) && ok;
     else if (word == "MIN")
       ok = clause_bound(v.min, v.min_given, "MIN", value) && ok;
     else if (word == "MAX")

@@ -106,6 +106,26 @@ bool ptu_split_selector(const std::string& value, std::string& selector, std::st
 // MIN or MAX "= value" (`name` for the messages), DELTA "= value" or "= value%".
 bool ptu_clause_bound(std::string& text, bool& given, const char* name, const std::string& value);
 bool ptu_clause_delta(TestedVariable& v, const std::string& value);
+// How a compiler takes the texts of the INIT and VA (EV) clauses.
+struct PtuClauseTexts {
+  // A value (after "=", "==" or "=>", and the list after a selector).
+  std::string (*value)(const std::string& text);
+  // The list after IN (DANS).
+  std::string (*in_list)(const std::string& text);
+  // The number of values of a list; false after the error `code`.
+  bool (*count_list)(const std::string& list, const char* code, int& count);
+  // The selector of "(selector) IN list" as it is recorded.
+  std::string (*selector)(const std::string& text);
+  // The number of values of an INIT FROM form (0 when unknown).
+  int (*from_count)(const TestedVariable& v);
+  // "$" is a name character (IN$X is no IN list).
+  bool dollar_names;
+};
+// INIT and VA (EV), given the text after the keyword: "== value" (none
+// given), "= value", "=> value" (VA, learned), "IN list", "(selector) IN
+// list" and "FROM ..." (INIT); DEFMULTIP, EGALABSEN, INITABSEN, STX_ERRRA.
+bool ptu_clause_init(TestedVariable& v, const std::string& value, const PtuClauseTexts& texts);
+bool ptu_clause_ev(TestedVariable& v, const std::string& value, const PtuClauseTexts& texts);
 // The consistency of the clauses of a variable (INITABSEN, NOMVARINC,
 // VAMIMAABS, VAMINABSE, VAMAXABSE, DELMINMAX, VA_MINMAX, MINMAXDEL, TYPEIFROM).
 bool ptu_check_value_forms(TestedVariable& v, const std::string& designator);
