@@ -380,12 +380,7 @@ bool record_parts(TestedVariable& v, std::string& init_part, std::string& expect
   ok = ptuc_prepare_value(v.delta_kind != 0, v.delta, v, "DELTA", scratch, false) && ok;
   ok = ptuc_prepare_value(v.min_given, v.min, v, "MIN", scratch, false) && ok;
   ok = ptuc_prepare_value(v.max_given, v.max, v, "MAX", scratch, false) && ok;
-  if (v.ev_in)
-    expected = " VA IN (" + n(v.ev_loop_level) + ") " + v.ev;
-  else if (v.ev_given)
-    expected = " VA=" + v.ev + (v.delta_kind != 0 ? " +/- " + v.delta : "");
-  else
-    expected = " VA=" + v.min + "<=VA<=" + v.max;
+  expected = ptu_expected_part(v);
   return ok;
 }
 
@@ -396,10 +391,7 @@ void describe_scalar(const std::string& written, TestedVariable v)
   if (!element.empty() && ptuc_normal_form(element)) {
     std::string init_part, expected;
     if (record_parts(v, init_part, expected)) {
-      if (!ptu_location_written())
-        ptu_tdc_write("E12 " + n(ptu_script_file_index()) + " " + n(ptu_current_line()));
-      ptu_tdc_write_long("V" + n(ptu_item_number()) + " " + element + " RA=" + ptu_display_form(v, true) +
-                         "," + init_part + expected + ",");
+      ptu_write_value_record(element, v, init_part, expected);
     } else if (ptu_error_count() == errors) {
       ptu_error("TYPEINCOM", element);
     }

@@ -423,12 +423,7 @@ bool record_parts(TestedVariable& v, std::string& init_part, std::string& expect
                       nullptr) && ok;
   ok = ptu_value_text(v.min_given, v.min, v, false, "MIN", scratch, false, false, nullptr) && ok;
   ok = ptu_value_text(v.max_given, v.max, v, false, "MAX", scratch, false, false, nullptr) && ok;
-  if (v.ev_in)
-    expected = " VA IN (" + n(v.ev_loop_level) + ") " + v.ev;
-  else if (v.ev_given)
-    expected = " VA=" + v.ev + (v.delta_kind != 0 ? " +/- " + v.delta : "");
-  else
-    expected = " VA=" + v.min + "<=VA<=" + v.max;
+  expected = ptu_expected_part(v);
   return ok;
 }
 
@@ -444,10 +439,7 @@ void gen_record(const std::string& designator, TestedVariable v)
   std::string init_part, expected;
   const bool ok = record_parts(v, init_part, expected);
   if (ok) {
-    if (!location_written)
-      write_location("E12", ptu_script_file_index(), ptu_current_line());
-    ptu_tdc_write_long("V" + n(ptu_item_number()) + " " + d + " RA=" + display_form(v, true) +
-                       "," + init_part + expected + ",");
+    ptu_write_value_record(d, v, init_part, expected);
   } else if (ptu_error_count() == errors) {
     ptu_error("TYPEINCOM", d);
   }
@@ -610,3 +602,21 @@ std::string ptu_display_form(const TestedVariable& v, bool with_pointers)
 void ptu_set_location_written(bool written) { location_written = written; }
 
 bool ptu_location_written() { return location_written; }
+
+std::string ptu_expected_part(const TestedVariable& v)
+{
+  if (v.ev_in)
+    return " VA IN (" + n(v.ev_loop_level) + ") " + v.ev;
+  if (v.ev_given)
+    return " VA=" + v.ev + (v.delta_kind != 0 ? " +/- " + v.delta : "");
+  return " VA=" + v.min + "<=VA<=" + v.max;
+}
+
+void ptu_write_value_record(const std::string& designator, const TestedVariable& v,
+                            const std::string& init_part, const std::string& expected)
+{
+  if (!location_written)
+    write_location("E12", ptu_script_file_index(), ptu_current_line());
+  ptu_tdc_write_long("V" + n(ptu_item_number()) + " " + designator + " RA=" + display_form(v, true) +
+                     "," + init_part + expected + ",");
+}

@@ -190,6 +190,13 @@ void ptu_gen_value_count_record(const VarStatement& statement);
 // Set while an environment's variable is generated: its E12 is written already.
 void ptu_set_location_written(bool written);
 bool ptu_location_written();
+// The expected part of a V record: " VA IN (loop) list", " VA=value"
+// (with " +/- delta") or " VA=min<=VA<=max".
+std::string ptu_expected_part(const TestedVariable& v);
+// The V record of one element, after the E12 location record when the
+// statement has not written it yet.
+void ptu_write_value_record(const std::string& designator, const TestedVariable& v,
+                            const std::string& init_part, const std::string& expected);
 
 // --- Steps shared by the variables of an element and of its environments. ---
 
