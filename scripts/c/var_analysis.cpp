@@ -50,48 +50,12 @@ std::string selector_text(const std::string& selector)
 // Under analysis every value and list is expanded by the script
 // preprocessor, a list must be bracketed and a selector keeps its bounds.
 const PtuClauseTexts c_clause_texts = {ptu_preprocessed_text, ptu_preprocessed_text, count_list,
-                                       selector_text, ptuc_from_value_count, false};
+                                       selector_text, ptuc_from_value_count, false, false};
 
 bool is_clause_word(const std::string& word)
 {
   return word == "DELTA" || word == "INIT" || word == "MAX" || word == "MIN" || word == "VA" ||
          word == "EV";
-}
-
-// Splits the value part into clauses and reads each into a fresh record.
-bool parse_clauses(const std::string& clauses, TestedVariable& v)
-{
-  bool ok = true;
-  std::string rest = ptu_trim(clauses);
-  while (!rest.empty()) {
-    std::string word, after, value, tail;
-    split_word(rest, word, after);
-    if (!ptu_split_comma(after, value, tail))
-      return false;
-    value = ptu_trim(value);
-    if (word == "INIT") {
-      ok = ptu_clause_init(v, value, c_clause_texts) && ok;
-    } else if (word == "EV" || word == "VA") {
-      ok = ptu_clause_ev(v, value, c_clause_texts) && ok;
-    } else if (word == "MIN" || word == "MAX") {
-      std::string& text = word == "MIN" ? v.min : v.max;
-      const bool read = ptu_clause_bound(text, word == "MIN" ? v.min_given : v.max_given,
-                                         word == "MIN" ? "MIN" : "MAX", value);
-      if (read)
-        text = ptu_preprocessed_text(text);
-      ok = read && ok;
-    } else if (word == "DELTA") {
-      const bool read = ptu_clause_delta(v, value);
-      if (read)
-        v.delta = ptu_preprocessed_text(v.delta);
-      ok = read && ok;
-    } else {
-      ptu_error("INVMOTCLE", word);
-      ok = false;
-    }
-    rest = ptu_trim(tail);
-  }
-  return ok;
 }
 
 // The type declared for the variable by DECLARE at the enclosing levels.
@@ -293,7 +257,7 @@ bool read_operand(const std::string& text, Operand& operand)
     operand.type_text = ptu_trim(piece).size() < 80 ? ptu_trim(piece) : std::string();
     operand.clauses = after;
   }
-  return parse_clauses(operand.clauses, operand.clause_record);
+  return ptu_read_clauses(operand.clauses, operand.clause_record, c_clause_texts);
 }
 
 }  // namespace

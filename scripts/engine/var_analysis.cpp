@@ -220,7 +220,7 @@ std::string same_text(const std::string& text) { return text; }
 // Without analysis: values as written, an IN list may be a constant's
 // name, selectors squeezed, the FROM count evaluated.
 const PtuClauseTexts engine_clause_texts = {same_text, ptu_constant_or_text, count_list,
-                                            squeezed_selector, init_range_count, true};
+                                            squeezed_selector, init_range_count, true, true};
 
 // The word IN or DANS opening `text` (not followed by a name character),
 // `rest` what follows it.
@@ -717,6 +717,11 @@ bool ptu_var_parse_clauses(const std::string& clauses, TestedVariable& v)
   cleared.walk_ended = v.walk_ended;
   v = cleared;
 
+  return ptu_read_clauses(clauses, v, engine_clause_texts);
+}
+
+bool ptu_read_clauses(const std::string& clauses, TestedVariable& v, const PtuClauseTexts& texts)
+{
   bool ok = true;
   std::string rest = ptu_trim(clauses);
   while (!rest.empty()) {
@@ -725,23 +730,29 @@ bool ptu_var_parse_clauses(const std::string& clauses, TestedVariable& v)
     if (!ptu_split_comma(after, value, tail))
       return false;
     value = ptu_trim(value);
-    if (word == "INIT")
-      ok = clause_init(v, value, engine_clause_texts) && ok;
-    else if (word == "EV" || word == "VA")
-      ok = clause_ev(v, value, engine_clause_texts) && ok;
-    else if (word == "MIN")
-      ok = clause_bound(v.min, v.min_given, "MIN", value) && ok;
-    else if (word == "MAX")
-      ok = clause_bound(v.max, v.max_given, "MAX", value) && ok;
-    else if (word == "DELTA")
-      ok = clause_delta(v, value) && ok;
-    else {
+    if (word == "INIT") {
+      ok = clause_init(v, value, texts) && ok;
+    } else if (word == "EV" || word == "VA") {
+      ok = clause_ev(v, value, texts) && ok;
+    } else if (word == "MIN" || word == "MAX") {
+      const bool min = word == "MIN";
+      std::string& text = min ? v.min : v.max;
+      const bool read = clause_bound(text, min ? v.min_given : v.max_given, min ? "MIN" : "MAX", value);
+      if (read)
+        text = texts.value(text);
+      ok = read && ok;
+    } else if (word == "DELTA") {
+      const bool read = clause_delta(v, value);
+      if (read)
+        v.delta = texts.value(v.delta);
+      ok = read && ok;
+    } else {
       ptu_error("INVMOTCLE", word);
       ok = false;
     }
     rest = ptu_trim(tail);
   }
-  if (ptu_upper_names()) {
+  if (texts.upper_names && ptu_upper_names()) {
     for (std::string* text : {&v.init, &v.ev, &v.max, &v.min, &v.delta, &v.ev_selector,
                               &v.init_selector, &v.learned})
       str_upper_unquoted(*text, ptu_lang());

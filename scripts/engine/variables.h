@@ -120,12 +120,17 @@ struct PtuClauseTexts {
   int (*from_count)(const TestedVariable& v);
   // "$" is a name character (IN$X is no IN list).
   bool dollar_names;
+  // The texts are upper-cased when the target's names are.
+  bool upper_names;
 };
 // INIT and VA (EV), given the text after the keyword: "== value" (none
 // given), "= value", "=> value" (VA, learned), "IN list", "(selector) IN
 // list" and "FROM ..." (INIT); DEFMULTIP, EGALABSEN, INITABSEN, STX_ERRRA.
 bool ptu_clause_init(TestedVariable& v, const std::string& value, const PtuClauseTexts& texts);
 bool ptu_clause_ev(TestedVariable& v, const std::string& value, const PtuClauseTexts& texts);
+// The clauses of a variable ("INIT ..., VA ..., MIN ..., MAX ..., DELTA ...")
+// read into `v` (INVMOTCLE for another word); false after an error.
+bool ptu_read_clauses(const std::string& clauses, TestedVariable& v, const PtuClauseTexts& texts);
 // The consistency of the clauses of a variable (INITABSEN, NOMVARINC,
 // VAMIMAABS, VAMINABSE, VAMAXABSE, DELMINMAX, VA_MINMAX, MINMAXDEL, TYPEIFROM).
 bool ptu_check_value_forms(TestedVariable& v, const std::string& designator);
