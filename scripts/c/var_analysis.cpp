@@ -12,9 +12,7 @@
 #include "scripts/c/expressions.h"
 #include "scripts/c/options.h"
 #include "scripts/c/typing.h"
-#include "scripts/engine/designator.h"
 #include "scripts/engine/diag.h"
-#include "scripts/engine/name_trees.h"
 #include "scripts/engine/reader.h"
 #include "scripts/engine/settings.h"
 #include "scripts/engine/statements.h"
@@ -51,22 +49,6 @@ std::string selector_text(const std::string& selector)
 // preprocessor, a list must be bracketed and a selector keeps its bounds.
 const PtuClauseTexts c_clause_texts = {ptu_preprocessed_text, ptu_preprocessed_text, count_list,
                                        selector_text, ptuc_from_value_count, false, false};
-
-bool is_clause_word(const std::string& word)
-{
-  return word == "DELTA" || word == "INIT" || word == "MAX" || word == "MIN" || word == "VA" ||
-         word == "EV";
-}
-
-// The type declared for the variable by DECLARE at the enclosing levels.
-std::string declared_type(const std::string& designator)
-{
-  const IndexedName name = ptu_parse_designator(designator);
-  for (int level = ptu_state().level; level >= 0; --level)
-    if (const NameEntry* e = ptu_declare_tree(level).find(name, name.name_template, false))
-      return e->label;
-  return std::string();
-}
 
 // The element rules: which elements are generated, and the forms a
 // structure element may not take.
@@ -250,9 +232,9 @@ bool read_operand(const std::string& text, Operand& operand)
   if (!str_split_at(rest, ",", piece, after))
     piece = rest;
   split_word(ptu_trim(piece), word, word_rest);
-  if (is_clause_word(word)) {
+  if (ptu_is_clause_word(word)) {
     operand.clauses = rest;
-    operand.type_text = declared_type(operand.name);
+    operand.type_text = ptu_declared_type(operand.name);
   } else {
     operand.type_text = ptu_trim(piece).size() < 80 ? ptu_trim(piece) : std::string();
     operand.clauses = after;

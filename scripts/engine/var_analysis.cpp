@@ -704,6 +704,17 @@ bool ptu_var_name_is_clause(const std::string& text)
   return false;
 }
 
+bool ptu_is_clause_word(const std::string& word) { return is_clause_word(word); }
+
+std::string ptu_declared_type(const std::string& designator)
+{
+  const IndexedName name = ptu_parse_designator(designator);
+  for (int level = ptu_state().level; level >= 0; --level)
+    if (const NameEntry* e = ptu_declare_tree(level).find(name, name.name_template, false))
+      return e->label;
+  return std::string();
+}
+
 bool ptu_var_parse_clauses(const std::string& clauses, TestedVariable& v)
 {
   TestedVariable cleared;
@@ -841,14 +852,7 @@ bool ptu_var_analyse(const std::string& operand, VarStatement& statement, std::s
   split_word(first, word, after);
   if (is_clause_word(word)) {
     clauses = rest;
-    v.type_word.clear();
-    const IndexedName name = ptu_parse_designator(designator);
-    for (int level = ptu_state().level; level >= 0; --level) {
-      if (const NameEntry* e = ptu_declare_tree(level).find(name, name.name_template, false)) {
-        v.type_word = e->label;
-        break;
-      }
-    }
+    v.type_word = ptu_declared_type(designator);
   }
   v.type_word = ptu_trim(v.type_word);
   designator = ptu_trim(designator);

@@ -90,6 +90,11 @@ bool ptu_var_parse_clauses(const std::string& clauses, TestedVariable& v);
 // True when the text begins with INIT or the expected-value keyword followed
 // by a blank, "(", "=" or "[".
 bool ptu_var_name_is_clause(const std::string& text);
+// True for the words that open a clause (INIT, VA, EV, MIN, MAX, DELTA).
+bool ptu_is_clause_word(const std::string& word);
+// The type declared for a designator by DECLARE at the enclosing levels,
+// or "".
+std::string ptu_declared_type(const std::string& designator);
 // Maps a script type word: `type_text` becomes the C++ type text (or the
 // type name written in parentheses); false for an unknown word, a bad display
 // format or, with `check_name`, a missing type name (ENUTYPABS).
