@@ -8,6 +8,7 @@
    when counts are kept, then per file an FT and a DC line and one hit line
    per branch reached. Numbers are hexadecimal, lowest digit first. */
 #include "dvcov.h"
+#include "dvtext.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -83,34 +84,8 @@ int _dvc_cond_end(struct _dvc_file *file, _dvc_cell *conditions, const unsigned 
   return outcome;
 }
 
-/* A growing text. */
-struct dvc_text {
-  char *data;
-  size_t size, room;
-  int failed;
-};
-
-static void dvc_put(struct dvc_text *t, const char *s) {
-  size_t n = strlen(s);
-  if (t->failed) return;
-  if (t->size + n + 1 > t->room) {
-    size_t room = t->room ? t->room * 2 : 4096;
-    char *grown;
-    while (room < t->size + n + 1) room *= 2;
-    grown = (char *)realloc(t->data, room);
-    if (!grown) {
-      t->failed = 1;
-      return;
-    }
-    t->data = grown;
-    t->room = room;
-  }
-  memcpy(t->data + t->size, s, n + 1);
-  t->size += n;
-}
-
 /* A number in the trace notation: hexadecimal, lowest digit first. */
-static void dvc_put_number(struct dvc_text *t, unsigned long value) {
+static void dvc_put_number(struct dv_text *t, unsigned long value) {
   static const char digits[] = "0123456789abcdef";
   char word[2 * sizeof value + 1];
   int i = 0;
@@ -120,7 +95,7 @@ static void dvc_put_number(struct dvc_text *t, unsigned long value) {
     value >>= 4;
   } while (value);
   word[i] = '\0';
-  dvc_put(t, word);
+  dv_text_put(t, word);
 }
 
 /* The hits of a branch as the trace writes them: counts stop at 2^32 - 1. */
@@ -147,31 +122,9 @@ static void dvc_clear(struct _dvc_file *f) {
   }
 }
 
-static void dvc_write(const char *path, const struct dvc_text *t) {
-  int fd = open(path, O_WRONLY | O_APPEND | O_CREAT, 0666);
-  size_t done = 0;
-  if (fd < 0) {
-    fprintf(stderr, "dvcov: cannot write the coverage trace %s: %s\n", path, strerror(errno));
-    return;
-  }
-  /* Runs of several programs may end together: one test at a time. */
-  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-  }
-  while (done < t->size) {
-    ssize_t n = write(fd, t->data + done, t->size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fprintf(stderr, "dvcov: cannot write the coverage trace %s: %s\n", path, strerror(errno));
-      break;
-    }
-    done += (size_t)n;
-  }
-  close(fd);
-}
-
 void _dvc_dump(void) {
   static const char *const marks[4] = {"TP ", "TA ", "TB ", "TE "};
-  struct dvc_text t = {0, 0, 0, 0};
+  struct dv_text t = {0, 0, 0, 0};
   struct _dvc_file *f;
   const char *path = getenv("DVC_TIO_NAME");
   int counts = 0, any = 0, cls;
@@ -184,31 +137,31 @@ void _dvc_dump(void) {
     if (f->mode == 2) counts = 1;
   }
   if (!any && !errors) return;
-  dvc_put(&t, "NT\nDT ");
+  dv_text_put(&t, "NT\nDT ");
   dvc_put_number(&t, (unsigned long)time(NULL));
-  dvc_put(&t, counts ? "\nCO\n" : "\n");
+  dv_text_put(&t, counts ? "\nCO\n" : "\n");
   /* The codes of the errors: 0x31 an unexpected outcome, 0x32 an unexpected vector. */
-  if (errors & _DVC_ERROR_RESULT) dvc_put(&t, "EI 13\n");
-  if (errors & _DVC_ERROR_VECTOR) dvc_put(&t, "EI 23\n");
+  if (errors & _DVC_ERROR_RESULT) dv_text_put(&t, "EI 13\n");
+  if (errors & _DVC_ERROR_VECTOR) dv_text_put(&t, "EI 23\n");
   for (f = __atomic_load_n(&dvc_files, __ATOMIC_ACQUIRE); f; f = f->next) {
     unsigned long n;
     if (!dvc_file_hit(f)) continue;
-    dvc_put(&t, "FT ");
+    dv_text_put(&t, "FT ");
     dvc_put_number(&t, f->key);
-    dvc_put(&t, "\nDC ");
+    dv_text_put(&t, "\nDC ");
     dvc_put_number(&t, f->checksum);
-    dvc_put(&t, "\n");
+    dv_text_put(&t, "\n");
     for (cls = 0; cls < 4; ++cls) {
       for (n = 0; f->table[cls] && n < f->count[cls]; ++n) {
         unsigned long count = dvc_count(f, cls, n);
         if (!count) continue;
-        dvc_put(&t, marks[cls]);
+        dv_text_put(&t, marks[cls]);
         dvc_put_number(&t, n);
         if (counts) {
-          dvc_put(&t, " ");
+          dv_text_put(&t, " ");
           dvc_put_number(&t, count);
         }
-        dvc_put(&t, "\n");
+        dv_text_put(&t, "\n");
       }
     }
     dvc_clear(f);
@@ -216,7 +169,7 @@ void _dvc_dump(void) {
   if (t.failed)
     fprintf(stderr, "dvcov: no memory left for the coverage trace\n");
   else
-    dvc_write(path && *path ? path : DVC_TIO_DEFAULT, &t);
+    dv_text_append_to(path && *path ? path : DVC_TIO_DEFAULT, &t, "dvcov: cannot write the coverage trace");
   free(t.data);
 }
 

@@ -16,6 +16,7 @@
    file named by the environment variable DVL_TRACE_SUMMARY; nothing is
    written when it is unset. See TRACE.md for the lines. */
 #include "dvtrace.h"
+#include "dvtext.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -304,70 +305,11 @@ void _dvl_dump(int reset) {
 
 /* ---- the summary ---- */
 
-struct dvl_text {
-  char *data;
-  size_t size, room;
-  int failed;
-};
-
-static void dvl_put(struct dvl_text *t, const char *format, ...) {
-  va_list args;
-  int n;
-  if (t->failed) return;
-  for (;;) {
-    size_t left = t->room - t->size;
-    va_start(args, format);
-    n = vsnprintf(t->data ? t->data + t->size : NULL, t->data ? left : 0, format, args);
-    va_end(args);
-    if (n < 0) {
-      t->failed = 1;
-      return;
-    }
-    if (t->data && (size_t)n < left) {
-      t->size += (size_t)n;
-      return;
-    }
-    {
-      size_t room = t->room ? t->room * 2 : 4096;
-      char *grown;
-      while (room < t->size + (size_t)n + 1) room *= 2;
-      grown = (char *)realloc(t->data, room);
-      if (!grown) {
-        t->failed = 1;
-        return;
-      }
-      t->data = grown;
-      t->room = room;
-    }
-  }
-}
-
-static void dvl_write(const char *path, const struct dvl_text *t) {
-  int fd = open(path, O_WRONLY | O_APPEND | O_CREAT, 0666);
-  size_t done = 0;
-  if (fd < 0) {
-    fprintf(stderr, "dvtrace: cannot write the summary %s: %s\n", path, strerror(errno));
-    return;
-  }
-  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-  }
-  while (done < t->size) {
-    ssize_t n = write(fd, t->data + done, t->size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fprintf(stderr, "dvtrace: cannot write the summary %s: %s\n", path, strerror(errno));
-      break;
-    }
-    done += (size_t)n;
-  }
-  close(fd);
-}
-
 /* Runs after the program's own exit handlers; the records still on the
    stack are those of the functions the process ends in. */
 __attribute__((destructor)) static void dvl_at_exit(void) {
   const char *path = getenv("DVL_TRACE_SUMMARY");
-  struct dvl_text t = {0, 0, 0, 0};
+  struct dv_text t = {0, 0, 0, 0};
   struct _dvp_parse parse = {0, 0, 0};
   struct _dvp_globals *g;
   unsigned long long in, out;
@@ -378,26 +320,26 @@ __attribute__((destructor)) static void dvl_at_exit(void) {
   for (g = __atomic_load_n(&dvp_files, __ATOMIC_ACQUIRE); g; g = g->next) g->parse(&parse);
   dvl_counts[C_GLOBALS] = parse.globals;
   dvl_counts[C_DEEP_GLOBALS] = parse.deep_globals;
-  dvl_put(&t, "run %ld\n", (long)getpid());
-  for (c = 0; c < C_COUNTS; ++c) dvl_put(&t, "%s %llu\n", dvl_count_names[c], __atomic_load_n(&dvl_counts[c], __ATOMIC_RELAXED));
+  dv_text_printf(&t, "run %ld\n", (long)getpid());
+  for (c = 0; c < C_COUNTS; ++c) dv_text_printf(&t, "%s %llu\n", dvl_count_names[c], __atomic_load_n(&dvl_counts[c], __ATOMIC_RELAXED));
   in = __atomic_load_n(&dvl_counts[C_STACK_IN], __ATOMIC_RELAXED);
   out = __atomic_load_n(&dvl_counts[C_STACK_OUT], __ATOMIC_RELAXED);
-  dvl_put(&t, "open %llu\ndepth %lu\n", in - out - dvl_counts[C_ABANDONED], dvl_stack.depth);
+  dv_text_printf(&t, "open %llu\ndepth %lu\n", in - out - dvl_counts[C_ABANDONED], dvl_stack.depth);
   for (i = 0; i < DVL_ROUTINE_BUCKETS; ++i) {
     const struct _dvl_routine *r;
     for (r = __atomic_load_n(&dvl_routines[i], __ATOMIC_ACQUIRE); r; r = r->next)
-      dvl_put(&t, "routine %lu %lu %lu %llu %llu %llu\n", r->trace->key, r->trace->checksum, r->id, r->ins, r->outs,
+      dv_text_printf(&t, "routine %lu %lu %lu %llu %llu %llu\n", r->trace->key, r->trace->checksum, r->id, r->ins, r->outs,
               r->nanoseconds);
   }
   for (i = dvl_stack.depth; i-- > 0;) {
     const struct _dvl_frame *f = i < DVL_STACK_CAPACITY ? dvl_stack.frames[i] : 0;
-    if (f) dvl_put(&t, "frame %lu %lu\n", f->trace->key, f->routine);
+    if (f) dv_text_printf(&t, "frame %lu %lu\n", f->trace->key, f->routine);
   }
-  for (i = 0; i < DVL_FAULT_TEXTS && i < dvl_counts[C_FAULTS]; ++i) dvl_put(&t, "fault %s\n", dvl_fault_texts[i]);
-  dvl_put(&t, "end\n");
+  for (i = 0; i < DVL_FAULT_TEXTS && i < dvl_counts[C_FAULTS]; ++i) dv_text_printf(&t, "fault %s\n", dvl_fault_texts[i]);
+  dv_text_printf(&t, "end\n");
   if (t.failed)
     fprintf(stderr, "dvtrace: no memory left for the summary\n");
   else
-    dvl_write(path, &t);
+    dv_text_append_to(path, &t, "dvtrace: cannot write the summary");
   free(t.data);
 }
