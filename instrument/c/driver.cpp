@@ -16,10 +16,7 @@
 #include "instrument/c/tree.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QDir>
-#include <QLocale>
-#include <QTime>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -44,11 +41,6 @@ void record_insertion_point(const InsertionPoint& p) {
 
 QString local(const char* s) {
   return QString::fromLocal8Bit(s);
-}
-
-void write_local(FILE* stream, const QString& text) {
-  QByteArray bytes = text.toLocal8Bit();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
 }  // namespace
@@ -95,34 +87,13 @@ int version_banner_write(FILE* stream, const char* prefix, const char* suffix) {
 }
 
 int version_banner_translated(FILE* stream, const char* prefix, const char* suffix) {
-  QString pre = local(prefix), post = local(suffix);
-  write_local(stream, tr_text("Version", "%1 %2 %3 %4 %5\n", "%1 is a prefix, %2 a product name, %3 a module name")
-                          .arg(pre, tr_text("KolvIdent", kProductTitle), tr_text("Version", kModule),
-                               QString::fromLatin1(kFullVersion), post));
-  write_local(stream, tr_text("Version", "%1 Build Number: %2 %3\n", "%1 is a prefix, %2 a build number, %3 a suffix")
-                          .arg(pre, QString::fromLatin1(kBuildNumber), post));
-  write_local(stream, tr_text("Version", "%1 Copyright Ostrand Halcyra %2 %3\n",
-                              "%1 is a prefix, %2 the year of compilation, %3 a suffix")
-                          .arg(pre, QStringLiteral("2007"), post));
-  write_local(stream, tr_text("Version", "%1   Date : %2 %3 %4\n", "%1 is a prefix, %2 a date, %3 a time, %4 a suffix")
-                          .arg(pre, QDate(2007, 2, 20).toString(Qt::ISODate), QTime(12, 0).toString(Qt::ISODate),
-                               post));
-  write_local(stream, tr_text("Version", "%1    OS : %2 %3\n",
-                              "%1 is a string prefix, %2 the operating system name, %3 a string suffix")
-                          .arg(pre, tr_text("Version", "ms-dos", "Operating system name"), post));
+  msg_write_version_banner(stream, prefix, suffix, {kProductTitle, kModule, kFullVersion, kBuildNumber, 2007, 2, 20, 12, 0});
   return 5;
 }
 
 std::vector<std::unique_ptr<QTranslator>> cc1_startup(int argc, char** argv) {
   std::string locale_dir = i18n_locale_dir();
-  std::vector<std::unique_ptr<QTranslator>> translators;
-  for (const char* prefix : {"cc1_", "common_", "cab_", "kolvident_"}) {
-    auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QString::fromLatin1(prefix) + QLocale::system().name(), local(locale_dir.c_str()))) {
-      QCoreApplication::installTranslator(translator.get());
-      translators.push_back(std::move(translator));
-    }
-  }
+  auto translators = msg_install_translators({"cc1_", "common_", "cab_", "kolvident_"}, locale_dir);
   msg_set_program(tr_text("KolvIdent", "Kolvane"), QString::fromLatin1(kProgram), kToken);
   cmd_handle_version(argc, argv);
   alpha_table_init(nullptr);

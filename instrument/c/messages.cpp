@@ -3,6 +3,10 @@
 #include "instrument/c/messages.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+#include <QTranslator>
 #include <QByteArray>
 
 #include <atomic>
@@ -111,6 +115,46 @@ QString tr_text(const char* context, const char* text, const char* comment) {
   if (QCoreApplication::instance())
     return QCoreApplication::translate(context, text, comment);
   return QString::fromUtf8(text);
+}
+
+std::vector<std::unique_ptr<QTranslator>> msg_install_translators(std::initializer_list<const char*> prefixes,
+                                                                   const std::string& locale_dir) {
+  std::vector<std::unique_ptr<QTranslator>> translators;
+  for (const char* prefix : prefixes) {
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QString::fromLatin1(prefix) + QLocale::system().name(), QString::fromLocal8Bit(locale_dir.c_str()))) {
+      QCoreApplication::installTranslator(translator.get());
+      translators.push_back(std::move(translator));
+    }
+  }
+  return translators;
+}
+
+namespace {
+
+void write_local(FILE* stream, const QString& text) {
+  QByteArray bytes = text.toLocal8Bit();
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+}  // namespace
+
+void msg_write_version_banner(FILE* stream, const char* prefix, const char* suffix, const VersionText& version) {
+  QString pre = QString::fromLocal8Bit(prefix), post = QString::fromLocal8Bit(suffix);
+  write_local(stream, tr_text("Version", "%1 %2 %3 %4 %5\n", "%1 is a prefix, %2 a product name, %3 a module name")
+                          .arg(pre, tr_text("KolvIdent", version.product_title), tr_text("Version", version.module),
+                               QString::fromLatin1(version.full_version), post));
+  write_local(stream, tr_text("Version", "%1 Build Number: %2 %3\n", "%1 is a prefix, %2 a build number, %3 a suffix")
+                          .arg(pre, QString::fromLatin1(version.build_number), post));
+  write_local(stream, tr_text("Version", "%1 Copyright Ostrand Halcyra %2 %3\n",
+                              "%1 is a prefix, %2 the year of compilation, %3 a suffix")
+                          .arg(pre, QStringLiteral("2007"), post));
+  write_local(stream, tr_text("Version", "%1   Date : %2 %3 %4\n", "%1 is a prefix, %2 a date, %3 a time, %4 a suffix")
+                          .arg(pre, QDate(version.year, version.month, version.day).toString(Qt::ISODate),
+                               QTime(version.hour, version.minute).toString(Qt::ISODate), post));
+  write_local(stream, tr_text("Version", "%1    OS : %2 %3\n",
+                              "%1 is a string prefix, %2 the operating system name, %3 a string suffix")
+                          .arg(pre, tr_text("Version", "ms-dos", "Operating system name"), post));
 }
 
 void msg_set_program(const QString& product, const QString& program, const char* token) {

@@ -5,10 +5,34 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
+
+class QTranslator;
 
 // Translates a text of the instrumentor in a catalogue context.
 QString tr_text(const char* context, const char* text, const char* comment = nullptr);
+
+// Loads the catalogues named by the prefixes ("cc1_", "common_"...) for the
+// system's locale from a folder; translations hold while the result lives.
+std::vector<std::unique_ptr<QTranslator>> msg_install_translators(std::initializer_list<const char*> prefixes,
+                                                                   const std::string& locale_dir);
+
+// What the version banner of a tool says of it.
+struct VersionText {
+  const char* product_title;
+  const char* module;
+  const char* full_version;
+  const char* build_number;
+  int year, month, day, hour, minute;  // when the version was built
+};
+
+// Writes the five translated lines of a tool's version banner, each between
+// the prefix and the suffix.
+void msg_write_version_banner(FILE* stream, const char* prefix, const char* suffix, const VersionText& version);
 
 // Stores product, program and tool token; the first call installs the crash handler.
 void msg_set_program(const QString& product, const QString& program, const char* token);
