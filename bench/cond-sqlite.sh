@@ -9,20 +9,9 @@
 #   bench/cond-sqlite.sh [BUILD-DIR]      (default: build)
 set -eu
 . "$(dirname "$0")/dravocc1-common.sh"
-LIB="$DVLTGT/lib"
-SQLITE=$("$ROOT/build-aux/fetch-sqlite" 2>/dev/null) || { echo "SQLite amalgamation not available" >&2; exit 1; }
-cd "$WORK"
-cp "$SQLITE/sqlite3.c" .
-DRIVER="$ROOT/instrument/c/tests/coverage/sqlite_run.c"
-CC="gcc -std=gnu11 -w -O0 -I$SQLITE"
+sqlite_setup
 PROBES="-PROC=RET -BLOCK=LOGICAL -CALL"
 
-ratio() {
-  perl -e 'printf "%.2f", $ARGV[0] / ($ARGV[1] || 1e-9)' "$1" "$2"
-}
-
-$CC -E sqlite3.c -o sqlite3.i
-lines=$(wc -l < sqlite3.i)
 t_nocvi=$(best 3 "$CC1" sqlite3.i a.c dvct.def $PROBES -NOCVI -FDCNAME=a.fdc)
 t_rik=$(best 3 "$CC1" sqlite3.i b.c dvct.def $PROBES -METRICS -FDCNAME=b.fdc)
 t_cond=$(best 3 "$CC1" sqlite3.i c.c dvct.def $PROBES -COND=COMPOUND -METRICS -FDCNAME=c.fdc)

@@ -8,19 +8,8 @@
 #   bench/coverage-sqlite.sh [BUILD-DIR]      (default: build)
 set -eu
 . "$(dirname "$0")/dravocc1-common.sh"
-LIB="$DVLTGT/lib"
-SQLITE=$("$ROOT/build-aux/fetch-sqlite" 2>/dev/null) || { echo "SQLite amalgamation not available" >&2; exit 1; }
-cd "$WORK"
-cp "$SQLITE/sqlite3.c" .
-DRIVER="$ROOT/instrument/c/tests/coverage/sqlite_run.c"
-CC="gcc -std=gnu11 -w -O0 -I$SQLITE"
+sqlite_setup
 
-ratio() {
-  perl -e 'printf "%.2f", $ARGV[0] / ($ARGV[1] || 1e-9)' "$1" "$2"
-}
-
-$CC -E sqlite3.c -o sqlite3.i
-lines=$(wc -l < sqlite3.i)
 t_cc1=$(best 5 "$CC1" sqlite3.i sqlite3_cov.c dvct.def -PROC=RET -BLOCK=LOGICAL -CALL -COUNT)
 t_gcc=$(best 3 $CC -c sqlite3.c -o plain.o)
 echo "instrumenting sqlite3.c ($lines preprocessed lines)"

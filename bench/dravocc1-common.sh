@@ -30,3 +30,24 @@ best() {
     open STDOUT, ">&", $out or die;
     printf "%.3f", $best;' "$n" "$@"
 }
+
+# the port's runtime sources
+LIB="$DVLTGT/lib"
+
+# a quotient of two times, two decimals
+ratio() {
+  perl -e 'printf "%.2f", $ARGV[0] / ($ARGV[1] || 1e-9)' "$1" "$2"
+}
+
+# the SQLite amalgamation copied into the work folder (now the current
+# folder) and preprocessed into sqlite3.i, with the SQL workload driver and
+# the compile line of the SQLite benchmarks; $lines is its preprocessed size
+sqlite_setup() {
+  SQLITE=$("$ROOT/build-aux/fetch-sqlite" 2>/dev/null) || { echo "SQLite amalgamation not available" >&2; exit 1; }
+  cd "$WORK"
+  cp "$SQLITE/sqlite3.c" .
+  DRIVER="$ROOT/instrument/c/tests/coverage/sqlite_run.c"
+  CC="gcc -std=gnu11 -w -O0 -I$SQLITE"
+  $CC -E sqlite3.c -o sqlite3.i
+  lines=$(wc -l < sqlite3.i)
+}

@@ -11,12 +11,7 @@ set -eu
 COV="$KOLVANEDIR/bin/dravocov"
 [ -x "$COV" ] || { echo "no dravocov in $KOLVANEDIR/bin: build first" >&2; exit 1; }
 command -v gcovr >/dev/null || { echo "gcovr is not installed" >&2; exit 1; }
-LIB="$DVLTGT/lib"
 CC="gcc -std=gnu11 -w -O0"
-
-ratio() {
-  perl -e 'printf "%.2f", $ARGV[0] / ($ARGV[1] || 1e-9)' "$1" "$2"
-}
 
 # Builds NAME.c (with the extra flags and sources) both ways, runs both on the
 # arguments, and prints one line: label, size, dravocov, gcovr, ratio.
