@@ -29,6 +29,7 @@ endif()
 set(DV_STAGE ${CMAKE_BINARY_DIR}/stage)
 set(DV_STAGE_BIN ${DV_STAGE}/bin)
 set(DV_STAGE_LOCALE ${DV_STAGE}/lib/locale)
+set(DV_STAGE_LIB ${DV_STAGE}/lib)
 # Development programs used by the tests only; never installed.
 set(DV_DEVBIN ${CMAKE_BINARY_DIR}/devbin)
 file(MAKE_DIRECTORY ${DV_STAGE_BIN} ${DV_STAGE_LOCALE} ${DV_DEVBIN})
@@ -88,6 +89,17 @@ endfunction()
 function(dv_add_library name)
   add_library(${name} STATIC ${ARGN})
 endfunction()
+
+# dv_add_shared_library(name SOURCES...): a shared library (the studio's
+# framework, the report library), staged and installed in lib/.
+function(dv_add_shared_library name)
+  add_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${DV_STAGE_LIB})
+  install(TARGETS ${name} LIBRARY DESTINATION lib)
+endfunction()
+
+# Installed programs in bin/ find the shared libraries of lib/ beside it.
+set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
 
 # dv_add_tool(name SOURCES...): a deliverable program, staged and installed in bin/.
 function(dv_add_tool name)
