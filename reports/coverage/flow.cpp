@@ -178,8 +178,7 @@ void flow_generate(FILE* out, const std::vector<std::string>& trace_files, const
     if (!f.in) flow_fatal(f, "Cannot open trace file %1", "%1 is the name of the trace file");
     f.state = READ;
     f.date = nullptr;
-    // As in the report: hits before a trace's first file part belong to no unit.
-    f.unit = nullptr;
+    // As in the report, the unit selected last carries over to the next trace.
     while (f.state != END && read_text_line(f.in)) {
       const char* word = line_next_token();
       if (!word) {

@@ -144,9 +144,8 @@ void read_trace(TioRun& r, const std::string& path) {
   r.trace = path;
   r.qtrace = qlocal(path);
   r.date = nullptr;
-  // Hits before the first file part of a trace belong to no unit, whatever the
-  // trace read before selected last.
-  r.current = nullptr;
+  // The unit selected last stays current: a run whose trace goes on in a
+  // second file may hit branches before that file's first file part.
   FILE* in = std::fopen(path.c_str(), "r");
   if (!in) trace_fatal("Cannot open trace file %1", "%1 is the name of the trace file");
   ReadState state = READING;
