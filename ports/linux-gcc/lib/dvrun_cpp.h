@@ -5,6 +5,12 @@
 
 #include "dvrun_rio.h"
 
+// The script compiler reads this header to learn the target (g++ never
+// sees these lines): long is 64 bits on this host, as in the harness.
+#ifndef __GNUC__
+#pragma dravo sizeof long 64
+#endif
+
 // The size of the texts a stub records or answers for a character pointer.
 #ifndef DVU_STRING_SIZE
 #define DVU_STRING_SIZE 256
