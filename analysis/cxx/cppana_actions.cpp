@@ -938,13 +938,25 @@ void update_found_method(CxxDecl* found, CxxTypeDesc* suffix)
   found->flags &= ~CXX_FLAG_INLINE;
 }
 
+// The earlier declaration of the function a declaration declares again.
+// Stub blocks match parameters through their mode words, but a parameter
+// type that merely converts (int and double) declares another overload.
+CxxDecl* declared_before(const char* name, CxxTypeDesc* type, const CxxScopeRef* scope)
+{
+  const int directions = cxx_analysis_direction_flag();
+  CxxDecl* found = cxx_find_method(name, table(), type, scope, directions);
+  if (found && directions && cxx_compare_signatures(found->type, type, directions) != 0)
+    return nullptr;
+  return found;
+}
+
 // The declaration of a member defined or declared outside its class.
 CxxDecl* reopened_member(CxxDecl* d, CxxTypeDesc* suffix)
 {
   CxxDecl* nd = cxx_decl_new(d->name, suffix, d->scope_kind, d->scope, origin());
   if (cxx_analysis_direction_flag() && d->name) {
     const CxxScopeRef scope{d->scope_kind, d->scope};
-    if (CxxDecl* found = cxx_find_method(d->name, table(), suffix, &scope, 1)) {
+    if (CxxDecl* found = declared_before(d->name, suffix, &scope)) {
       CxxTypeDesc* fr =
         found->type && found->type->data ? found->type->function_data()->return_type : nullptr;
       if (suffix && suffix->data)
@@ -1022,7 +1034,7 @@ CpaValue cpa_direct_declarator(int, const CpaValue& decl, const CpaValue& suffix
     move_to_file_scope(d);
   if (cxx_analysis_direction_flag() && d->name && d->type && d->type->kind == CXX_FUNCTION) {
     const CxxScopeRef scope{d->scope_kind, d->scope};
-    CxxDecl* found = cxx_find_method(d->name, table(), d->type, &scope, 1);
+    CxxDecl* found = declared_before(d->name, d->type, &scope);
     if (found && found != d) {
       update_found_method(found, d->type);
       cxx_record_decl_mark(found);
@@ -1735,7 +1747,7 @@ CpaValue cpa_ctor_def(int with_storage, const CpaValue& storage, const CpaValue&
   if (with_storage)
     d->flags |= cxx_scope_specifiers();
   const CxxScopeRef scope{d->scope_kind, d->scope};
-  CxxDecl* found = cxx_find_method(d->name, table(), d->type, &scope, cxx_analysis_direction_flag());
+  CxxDecl* found = declared_before(d->name, d->type, &scope);
   CxxDecl* result = nullptr;
   if (found) {
     CPP_modify_param_name(found->type, d->type, cxx_context_file(), line());

@@ -408,6 +408,11 @@ CxxSymbolEntry* cxx_enter_symbol(CxxSymbolEntry* entry, CxxSymbolTable* table, c
     result = entry;
   } else if ((d->type && d->type->kind == CXX_FUNCTION) || state().record_origin) {
     CxxDecl* found = cxx_find_method(name, table, d->type, &scope, state().directions);
+    // Under mode words a parameter type that merely converts declares
+    // another overload, not the same function again.
+    if (found && state().directions && d->type && d->type->kind == CXX_FUNCTION &&
+        cxx_compare_signatures(found->type, d->type, state().directions) != 0)
+      found = nullptr;
     if (found) {
       if (found->type != d->type)
         cxx_type_free(&found->type, table, 0, 0, 0);
