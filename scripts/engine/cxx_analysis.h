@@ -8,7 +8,9 @@
 #include "scripts/engine/preprocessor.h"
 
 #include <string>
+#include <vector>
 
+struct CxxDimBounds;
 struct CxxExprNode;
 struct CxxSymbolTable;
 struct CxxTypeDesc;
@@ -58,6 +60,28 @@ bool ptu_check_value_class(int value_class, int variable_class, const std::strin
 // A constant expression text evaluated when its class is integer or real;
 // false (value 0) otherwise.
 bool ptu_eval_const_text(const std::string& text, int& value);
+
+// The text of element `position` (from 0) of a brace list: a plain
+// element at that position, or the value of an association whose index
+// (or range) holds it; the OTHERS word holds every position (with
+// `prefix`, the text reads "others=>" and the value). A tree that is no list
+// gives its whole text. Returns 1 when the element came through OTHERS or
+// the tree is no list, else 0 (`out` unchanged when the list has none).
+int ptu_list_element_text(int position, const CxxExprNode* tree, std::string& out, bool prefix);
+// The parsed bounds of the ranged parts of a designator (low, high), in
+// order; free them with ptu_range_bounds_free.
+CxxDimBounds* ptu_range_bounds_parse(const std::vector<std::string>& lows,
+                                     const std::vector<std::string>& highs);
+void ptu_range_bounds_free(CxxDimBounds*& bounds);
+// A brace-list value fitted to the bounds (LISTEINVA, INDICEINC...): it
+// becomes the expression over I<depth>... that selects each element.
+void ptu_list_fit_bounds(CxxExprNode*& tree, CxxDimBounds* bounds, int depth);
+// The class (ScriptTypeClass) of a value of `type`: integers ENTIER,
+// signed characters CARACTERE, reals REEL, character strings CHAINE, other
+// pointers and arrays POINTEUR, classes and unions INCONNU.
+int ptu_type_class(CxxTypeDesc* type);
+// The class of the type of an expression, or -1 when it has no known type.
+int ptu_value_type_class(CxxExprNode* tree);
 
 // --- The symbol file (-SYMBTAB). ---
 void ptu_write_symbol_file(const std::string& source_text);

@@ -23,6 +23,7 @@
 #include "scripts/engine/vocab.h"
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -186,6 +187,9 @@ bool zero_value(CxxTypeDesc* type, std::string& out, bool& array, bool& structur
 }
 
 // --- One stubbed function. ---
+
+// The declarations stubbed so far in the run.
+std::set<const CxxDecl*> stubbed;
 
 struct Writer {
   const std::string stub_name;
@@ -569,12 +573,15 @@ void ptu_cxx_stub_block_end()
   for (CxxDecl* d : declared) {
     if (d == nullptr || d->type == nullptr)
       continue;
+    // A function a block declares again keeps the stub it has already.
     if (d->type->kind == CXX_FUNCTION && d->type->data != nullptr) {
-      writer.function(d, d->scope_kind != 0 ? d->scope : nullptr);
+      if (stubbed.insert(d).second)
+        writer.function(d, d->scope_kind != 0 ? d->scope : nullptr);
     } else if (d->type->kind == CXX_CLASS && d->type->data != nullptr) {
       for (CxxMemberNode* m = d->type->class_data()->first_member; m != nullptr; m = m->next)
         if (m->decl != nullptr && m->decl->type != nullptr && m->decl->type->kind == CXX_FUNCTION &&
-            m->decl->type->data != nullptr && m->decl->name != nullptr)
+            m->decl->type->data != nullptr && m->decl->name != nullptr &&
+            stubbed.insert(m->decl).second)
           writer.function(m->decl, d->type);
     }
   }

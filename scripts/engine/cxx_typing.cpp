@@ -6,8 +6,10 @@
 
 #include "analysis/cxx/cxxana.h"
 #include "analysis/cxx/cxxexpr.h"
+#include "analysis/cxx/cxxglobals.h"
 #include "analysis/cxx/cxxsymtab.h"
 #include "analysis/cxx/cxxtypetext.h"
+#include "foundation/expr.h"
 #include "foundation/ribbon.h"
 #include "scripts/engine/cxx_analysis.h"
 #include "scripts/engine/diag.h"
@@ -597,7 +599,8 @@ private:
     std::string key, v;
     if (items.size() == 1 && association(items[0], key, v) && is_others(key))
       return v;
-    if (aggregate && !items.empty() && !is_brace_list(items[0]))
+    // A list of scalars is fitted to the range when the element is generated.
+    if (!aggregate || (!items.empty() && !is_brace_list(items[0])))
       return value;
     std::string out = "[";
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -680,8 +683,9 @@ private:
 std::string clause_texts(const std::vector<Clause>& clauses)
 {
   std::string out;
+  // Lists over the elements of arrays of structures are written as C lists.
   for (const Clause& c : clauses)
-    out += ", " + (c.plain ? c.word + " = " + c.value : c.text);
+    out += ", " + (c.plain ? c.word + " = " + ptu_cxx_brace_list(c.value) : c.text);
   return out;
 }
 
@@ -733,6 +737,26 @@ std::string enum_subscripts(const std::string& designator)
     i = j;
   }
   return out;
+}
+
+// The width of an integral type on the target as the runtime header
+// describes it: declarations read before it were sized by the default model.
+int integral_bits(const CxxIntData* d)
+{
+  const std::string name = d->name;
+  auto has = [&name](const char* word) { return name.find(word) != std::string::npos; };
+  int bits = std::abs(d->signed_size);
+  if (has("char") || has("bool"))
+    bits = cxx_target.char_bits;
+  else if (name.find("long") != name.rfind("long"))
+    bits = cxx_target.long_long_bits;
+  else if (has("long"))
+    bits = cxx_target.long_bits;
+  else if (has("short"))
+    bits = cxx_target.short_bits;
+  else if (has("int") || has("signed"))
+    bits = cxx_target.int_bits;
+  return d->signed_size < 0 ? -bits : bits;
 }
 
 // The clause forms a structure or union tested as a whole allows (INIT =,
@@ -795,6 +819,23 @@ bool ptu_cxx_analyse_variable(const std::string& operand, VarStatement& statemen
     type_word += b->display;
   }
   const std::string element = leaf.designator + ", " + type_word + clause_texts(leaf.clauses);
+  // The element keeps the C type of its declaration, unless FORMAT names
+  // a script type for it.
+  TestedVariable& analysed = statement.var;
+  analysed.analysed = true;
+  const Binding* binding = binding_of(unindexed(leaf.designator));
+  CxxTypeDesc* scalar = cxx_type_strip_names(leaf.type);
+  if ((binding == nullptr || binding->type_word.empty()) && scalar != nullptr &&
+      scalar->data != nullptr) {
+    if (scalar->kind == CXX_INTEGRAL && scalar->int_data()->name != nullptr) {
+      analysed.c_type = scalar->int_data()->name;
+      analysed.c_size = integral_bits(scalar->int_data());
+      analysed.c_class = ptu_type_class(scalar);
+    } else if (scalar->kind == CXX_FLOATING && scalar->float_data()->name != nullptr) {
+      analysed.c_type = ptu_trim(scalar->float_data()->name);
+      analysed.c_class = TYPE_REEL;
+    }
+  }
   VarWalk inner;
   const bool ok = ptu_var_analyse(element, statement, designator, inner);
   walk.field_counter = k;

@@ -4,6 +4,7 @@
 
 #include "foundation/files_lists.h"
 #include "foundation/textlib.h"
+#include "scripts/engine/cxx_analysis.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/settings.h"
 #include "scripts/engine/texts.h"
@@ -188,15 +189,20 @@ bool is_list(const std::string& value)
   return (value.size() > 2 && value.front() == '[' && value.back() == ']') || is_brace_list(value);
 }
 
-// Element `k` (from 1) of a bracketed list.
-bool list_element(const std::string& list, int k, std::string& element)
+// Element `k` (from 1) of a bracketed list. A C list gives the element
+// that holds position k (index associations and OTHERS included; with
+// `prefix` an OTHERS element reads "others=>value" and `others` is set).
+bool list_element(const std::string& list, int k, std::string& element, bool prefix = false,
+                  bool* others = nullptr)
 {
   if (is_brace_list(list)) {
-    const std::vector<std::string> items = ptu_split_commas(list.substr(1, list.size() - 2));
-    if (k < 1 || k > static_cast<int>(items.size()))
-      return false;
-    str_trim(items[static_cast<std::size_t>(k - 1)], element);
-    return true;
+    CxxExprNode* tree = ptu_parse_script_expr(list);
+    element = "\x01";
+    const int through = ptu_list_element_text(k - 1, tree, element, prefix);
+    ptu_expr_release(tree);
+    if (others != nullptr)
+      *others = through != 0;
+    return element != "\x01";
   }
   std::unique_ptr<ListValue, void (*)(ListValue*)> parsed(
       list_parse(list, ptu_settings().language_index), [](ListValue* l) { list_free(l); });
@@ -249,12 +255,15 @@ bool slice_list(const std::vector<IndexRange>& origin, const std::vector<IndexRa
   const int step = first <= last ? 1 : -1;
   for (int k = first;; k += step) {
     std::string element, sliced;
-    if (!list_element(trimmed, k, element) || !slice_list(origin, part, at + 1, element, sliced)) {
+    bool others = false;
+    if (!list_element(trimmed, k, element, braces, &others) ||
+        !slice_list(origin, part, at + 1, element, sliced)) {
       out.clear();
       return false;
     }
     accumulated += sliced + ",";
-    if (k == last)
+    // OTHERS stands for every element that follows.
+    if (k == last || others)
       break;
   }
   accumulated.back() = braces ? '}' : ']';

@@ -13,9 +13,34 @@
 #include "scripts/engine/statements.h"
 #include "scripts/engine/texts.h"
 
+#include <cctype>
+
 namespace {
 
 const PtuVariableTexts& texts() { return *ptu_flavour().harness->variables; }
+
+// A C++ value text as the engine holds it: an integer constant by its
+// value (counts of ranges), anything else as written.
+ExprValue analysed_value(const std::string& text)
+{
+  if (!text.empty() && text.size() < 10 &&
+      text.find_first_not_of("0123456789") == std::string::npos) {
+    Pint p;
+    pint_from_int(p, std::stoi(text));
+    return expr_integer(p);
+  }
+  return expr_text(ExprClass::IRREDUCTIBLE_EXPRESSION, text);
+}
+
+// The pseudo-macros of an analysed element ("init" and "INIT", "va" and "VA").
+void define_value_macros(const std::string& clause, const std::string& text)
+{
+  std::string lower = clause;
+  for (char& c : lower)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  ptu_define_macro(lower, text);
+  ptu_define_macro(clause, text);
+}
 
 // Analyses `text` for the variable and writes its value text; the text of
 // harness code is written in decimal (the display forms H and B are not
@@ -23,6 +48,13 @@ const PtuVariableTexts& texts() { return *ptu_flavour().harness->variables; }
 bool evaluate(const std::string& text, const TestedVariable& v, int type_class, int format,
               int language, bool percent, ExprValue& value, std::string& out)
 {
+  // A variable typed against the code under test takes C++ values.
+  if (v.analysed) {
+    if (!ptu_cxx_value_text(text, type_class == TYPE_INCONNU ? -1 : type_class, false, out))
+      return false;
+    value = analysed_value(out);
+    return true;
+  }
   // Under the C++ analysis an address (&x, a new object) is C++ text the
   // generic analyser has no form for: it is kept as written.
   if (ptu_settings().analysed && ptu_lang() == LANG_CPP && !percent) {
@@ -91,11 +123,22 @@ bool evaluated_list(const std::string& written, const TestedVariable& v, const c
   }
   ExprValue value;
   std::string evaluated;
-  if (!evaluate(text, v, v.type_class, FMT_DECIMAL_DEF, ptu_lang(), false, value, evaluated))
+  if (v.analysed) {
+    // The list as a whole; its items are checked one by one below.
+    if (!ptu_cxx_value_text(text, -1, true, evaluated))
+      return false;
+  } else if (!evaluate(text, v, v.type_class, FMT_DECIMAL_DEF, ptu_lang(), false, value,
+                       evaluated)) {
     return false;
-  if (evaluated.size() >= 2 && evaluated.front() == '[' && evaluated.back() == ']')
+  }
+  if (evaluated.size() >= 2 && ((evaluated.front() == '[' && evaluated.back() == ']') ||
+                                 (v.analysed && evaluated.front() == '{' && evaluated.back() == '}')))
     evaluated = ptu_trim(evaluated.substr(1, evaluated.size() - 2));
   items = ptu_list_items(evaluated);
+  if (v.analysed)
+    for (std::string& item : items)
+      if (!evaluate(item, v, v.type_class, FMT_DECIMAL_DEF, ptu_lang(), false, value, item))
+        return false;
   return true;
 }
 
@@ -122,6 +165,23 @@ bool ptu_value_text(bool given, std::string& text, const TestedVariable& v, bool
 {
   if (!given)
     return true;
+  if (v.analysed) {
+    // A percentage is relative to the expected value, VA, defined before.
+    const std::string source =
+        delta && v.delta_kind == 1 ? text + "*(VA)/100" + (v.type_class == TYPE_REEL ? ".0" : "")
+                                   : text;
+    std::string out;
+    const int check = code && !delta ? v.type_class : -1;
+    if (!ptu_cxx_value_text(source, check, !code, out))
+      return false;
+    text = out;
+    line += std::string(" ") + clause + "=" + text + ",";
+    if (define)
+      define_value_macros(clause, text);
+    if (value_out != nullptr)
+      *value_out = analysed_value(text);
+    return true;
+  }
   const std::string source = delta && v.delta_kind == 1 ? text + "%" : text;
   ExprValue value;
   std::string out;
@@ -141,6 +201,9 @@ void ptu_remove_value_names()
 {
   symtab_remove("VA", ptu_lang());
   symtab_remove("INIT", ptu_lang());
+  if (ptu_settings().analysed)
+    for (const char* name : {"VA", "va", "INIT", "init"})
+      ptu_undefine_macro(name);
 }
 
 bool ptu_range_text(const TestedVariable& v, std::string& text, const char* clause,
@@ -264,7 +327,7 @@ bool ptu_dyn_init_range(TestedVariable& v)
       !expr_value_text(hv, ptu_lang(), PROC_NONE, v.type_class, FMT_DECIMAL_DEF, v.size, high) ||
       !expr_value_text(nv, ptu_lang(), PROC_NONE, n_class, FMT_DECIMAL_DEF, v.size, n))
     return false;
-  if (v.init_from_kind == 0) {
+  if (v.init_from_kind == 0 && !v.analysed) {
     const bool numbers = (lv.cls == ExprClass::INTEGER_CST && hv.cls == ExprClass::INTEGER_CST) ||
                          (lv.cls == ExprClass::REAL_CST && hv.cls == ExprClass::REAL_CST);
     if (numbers) {
@@ -273,7 +336,7 @@ bool ptu_dyn_init_range(TestedVariable& v)
       if ((order < 0 && step <= 0) || (order == 0 && step == 0) || (order > 0 && step >= 0))
         ptu_error("INCREMENT", n_written);
     }
-  } else {
+  } else if (v.init_from_kind != 0) {
     int count = 0;
     const bool integer = nv.cls == ExprClass::INTEGER_CST;
     if (integer)

@@ -467,6 +467,14 @@ bool check_type(TestedVariable& v, const std::string& designator)
   v.type_class = type_class;
   v.display_format = format;
   v.size = size;
+  // The C type of an element of the code under test stands in the harness
+  // and its records, at its own width.
+  if (!v.c_type.empty()) {
+    v.type_code = v.c_type;
+    v.type_class = v.c_class;
+    if (v.c_size != 0)
+      v.size = v.c_size;
+  }
   const bool ok = check_clauses(v, designator);
   if (ptu_trim(designator).empty()) {
     ptu_error("NOMVARINC", "");
@@ -726,6 +734,10 @@ bool ptu_var_parse_clauses(const std::string& clauses, TestedVariable& v)
   cleared.no_initial_value = v.no_initial_value;
   cleared.first_element = v.first_element;
   cleared.walk_ended = v.walk_ended;
+  cleared.analysed = v.analysed;
+  cleared.c_type = v.c_type;
+  cleared.c_size = v.c_size;
+  cleared.c_class = v.c_class;
   v = cleared;
 
   return ptu_read_clauses(clauses, v, engine_clause_texts);
@@ -878,6 +890,10 @@ bool ptu_var_analyse(const std::string& operand, VarStatement& statement, std::s
   if (walk.generate && !check_type(v, element))
     return false;
 
+  if (v.analysed) {
+    designator = element;
+    return true;
+  }
   std::string offset, expression;
   split_word(element, offset, expression);
   if (offset != "OFFSET") {

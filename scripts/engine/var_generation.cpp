@@ -14,6 +14,7 @@
 #include "scripts/engine/tdc.h"
 #include "scripts/engine/texts.h"
 #include "scripts/engine/vocab.h"
+#include "scripts/engine/preprocessor.h"
 
 #include <memory>
 
@@ -77,6 +78,17 @@ bool evaluate_bounds(const RangePart& part, Bounds& b)
   b.direction = b.first <= b.last ? 1 : -1;
   b.size = (b.first <= b.last ? b.last - b.first : b.first - b.last) + 1;
   return true;
+}
+
+// The bounds of a range of an analysed variable may name macros of the code.
+RangePart analysed_part(const RangePart& part, const TestedVariable& v)
+{
+  if (!v.analysed)
+    return part;
+  RangePart expanded = part;
+  expanded.low = ptu_expand_script_text(part.low);
+  expanded.high = ptu_expand_script_text(part.high);
+  return expanded;
 }
 
 // The value of an index: an integer, or a character.
@@ -279,6 +291,76 @@ bool gen_element(const std::string& designator, TestedVariable v, int element,
   return ok;
 }
 
+// The same for a variable typed against the code under test: C++ texts,
+// the bounds computed by the harness from EV and DELTA.
+bool gen_element_analysed(const std::string& designator, TestedVariable v, int element,
+                          const std::string& index, bool compressed)
+{
+  const int errors = ptu_error_count();
+  std::string line;
+  bool ok = true;
+  if (v.init_prepared) {
+    ptu_define_macro("init", v.init);
+    ptu_define_macro("INIT", v.init);
+  } else if (!(v.init_absent && v.init.empty())) {
+    ok = ptu_value_text(v.init_given, v.init, v, true, "INIT", line, false, true, nullptr) && ok;
+  }
+  if (v.ev_prepared) {
+    ptu_define_macro("va", v.ev);
+    ptu_define_macro("VA", v.ev);
+  } else if (!(v.ev_shown && v.ev.empty())) {
+    ok = ptu_value_text(v.ev_given, v.ev, v, true, "VA", line, false, true, nullptr) && ok;
+  }
+  ok = ptu_value_text(v.delta_kind != 0, v.delta, v, false, "DELTA", line, true, true, nullptr) &&
+       ok;
+  ok = ptu_value_text(v.min_given, v.min, v, false, "MIN", line, false, true, nullptr) && ok;
+  ok = ptu_value_text(v.max_given, v.max, v, false, "MAX", line, false, true, nullptr) && ok;
+  auto canonical = [&ok](const std::string& text) {
+    std::string out;
+    ok = ptu_cxx_value_text(text, -1, false, out) && ok;
+    return out;
+  };
+  if (ok && v.delta_kind != 0) {
+    const std::string& d = v.delta;
+    v.delta = canonical(d + ">=0?" + d + ":-(" + d + ")");
+  }
+  if (ok) {
+    std::string min_text, max_text;
+    bool bound_not_constant = false;
+    if (!(v.ev_shown && v.ev.empty() && !v.min_given && !v.max_given)) {
+      auto bound = [&](bool given, const std::string& text, const char* op) {
+        if (given)
+          return text;
+        if (v.delta_kind != 0)
+          return canonical("(" + v.ev + ") " + op + " (" + v.delta + ")");
+        return v.ev;
+      };
+      min_text = bound(v.min_given, v.min, "-");
+      max_text = bound(v.max_given, v.max, "+");
+      bound_not_constant = !ptu_cxx_constant_text(min_text) || !ptu_cxx_constant_text(max_text);
+    }
+    const bool init_not_constant =
+        !compressed && v.init_given && !v.init_absent && !ptu_cxx_constant_text(v.init);
+    if (ok) {
+      CheckedVariable c;
+      c.type_class = v.type_class;
+      // Integers are compared at the width of long: a bound the variable
+      // cannot hold is not cut to fit it.
+      c.type_word = v.type_class == TYPE_ENTIER && !v.c_type.empty() ? "long" : v.type_code;
+      c.type_code = v.type_code;
+      c.display_format = v.display_format;
+      c.ev_shown = v.ev_shown;
+      c.init_absent = v.init_absent;
+      texts().element(designator, v.init, min_text, max_text, c, element, index,
+                      init_not_constant, bound_not_constant);
+    }
+  }
+  ptu_remove_value_names();
+  if (!ok && ptu_error_count() == errors)
+    ptu_error("TYPEINCOM", designator);
+  return ok;
+}
+
 // --- The walk of the checks. ---
 
 bool walk_checks(VarStatement& s, std::size_t at, const std::string& prefix, int element,
@@ -289,15 +371,18 @@ bool walk_checks(VarStatement& s, std::size_t at, const std::string& prefix, int
     return false;
   const RangePart& part = s.parts[at];
   if (!part.has_range) {
-    if (!gen_element(prefix + part.text, s.var, element, index, compressed))
+    if (!(s.var.analysed ? gen_element_analysed : gen_element)(prefix + part.text, s.var, element,
+                                                               index, compressed))
       return false;
     count = 1;
     return true;
   }
   TestedVariable& v = s.var;
-  const bool unrolled = take_constants(v);
+  // Values of the code under test are never distributed by the compiler:
+  // their lists are fitted to the ranges below and selected at run time.
+  const bool unrolled = !v.analysed && take_constants(v);
   Bounds b;
-  if (!evaluate_bounds(part, b))
+  if (!evaluate_bounds(analysed_part(part, v), b))
     return false;
   const std::string variable = loop_variable(depth, b.character);
   const std::string element_prefix = prefix + part.text + variable;
@@ -351,7 +436,13 @@ bool walk_checks(VarStatement& s, std::size_t at, const std::string& prefix, int
             ? "((" + index + ")*" + n(b.size) + ")+" + variable + "-(" + low + ")"
             : "((" + index + ")*" + n(b.size) + ")-" + variable + "+(" + low + ")";
     int c = 0;
-    ok = walk_checks(s, at + 1, element_prefix, element, next_index, c, depth + 1, compressed);
+    if (v.analysed) {
+      VarStatement e = s;
+      ptu_cxx_fit_lists(e.var, s.parts, at, depth);
+      ok = walk_checks(e, at + 1, element_prefix, element, next_index, c, depth + 1, compressed);
+    } else {
+      ok = walk_checks(s, at + 1, element_prefix, element, next_index, c, depth + 1, compressed);
+    }
     count = c * b.size;
     texts().index_loop_close(v.init_absent);
     if (compressed && depth > 1)
@@ -431,9 +522,10 @@ void gen_record(const std::string& designator, TestedVariable v)
 {
   const int errors = ptu_error_count();
   ExprValue dv;
-  std::string d;
-  if (!expr_parse(designator, dv, ptu_lang(), PROC_NONE, 0, v.type_class, v.size) ||
-      !expr_value_text(dv, ptu_lang(), PROC_NONE, v.type_class, FMT_DECIMAL_DEF, v.size, d))
+  std::string d = designator;
+  if (!v.analysed &&
+      (!expr_parse(designator, dv, ptu_lang(), PROC_NONE, 0, v.type_class, v.size) ||
+       !expr_value_text(dv, ptu_lang(), PROC_NONE, v.type_class, FMT_DECIMAL_DEF, v.size, d)))
     return;
   d = ptu_trim(d);
   std::string init_part, expected;
@@ -447,6 +539,39 @@ void gen_record(const std::string& designator, TestedVariable v)
   ptu_next_item();
 }
 
+void walk_records(VarStatement& s, std::size_t at, const std::string& prefix, int depth);
+
+// The records of the elements of a range of an analysed variable: each
+// element takes its own element of the brace lists of its clauses.
+void walk_records_analysed(VarStatement& s, std::size_t at, const std::string& prefix, int depth,
+                           const Bounds& b)
+{
+  const RangePart& part = s.parts[at];
+  const TestedVariable& v = s.var;
+  int k = 1;
+  for (int value = b.first;; value += b.direction, ++k) {
+    const std::string index =
+        b.character ? "'" + std::string(1, static_cast<char>(value)) + "'" : n(value);
+    VarStatement e = s;
+    bool ok = true;
+    auto take = [&](bool taken, std::string& text) {
+      if (taken && !ptu_cxx_list_element(text, k - 1, text)) {
+        ptu_error("LISTEINVA", text);
+        ok = false;
+      }
+    };
+    take(v.init_given && !v.init_in && !v.init_from, e.var.init);
+    take(v.ev_given && !v.ev_in, e.var.ev);
+    take(v.min_given, e.var.min);
+    take(v.max_given, e.var.max);
+    take(v.delta_kind != 0, e.var.delta);
+    if (ok)
+      walk_records(e, at + 1, prefix + part.text + index, depth + 1);
+    if (value == b.last)
+      break;
+  }
+}
+
 void walk_records(VarStatement& s, std::size_t at, const std::string& prefix, int depth)
 {
   if (at >= s.parts.size())
@@ -457,7 +582,7 @@ void walk_records(VarStatement& s, std::size_t at, const std::string& prefix, in
     return;
   }
   Bounds b;
-  if (!evaluate_bounds(part, b))
+  if (!evaluate_bounds(analysed_part(part, s.var), b))
     return;
   if (b.low.cls != b.high.cls) {
     ptu_error("TAITABINC", part.text + "..]");
@@ -474,6 +599,10 @@ void walk_records(VarStatement& s, std::size_t at, const std::string& prefix, in
   const std::string variable = loop_variable(depth, b.character);
   const std::string element_prefix = prefix + part.text + variable;
   TestedVariable& v = s.var;
+  if (v.analysed) {
+    walk_records_analysed(s, at, prefix, depth, b);
+    return;
+  }
   take_constants(v);
   int k = 1;
   for (int value = b.first;; value += b.direction, ++k) {

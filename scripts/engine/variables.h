@@ -55,6 +55,14 @@ struct TestedVariable {
   // value (written by the engine, not evaluated again).
   bool init_prepared = false;
   bool ev_prepared = false;
+  // Typed against the analysed code under test: the clause texts are C++
+  // expressions (brace lists included), never evaluated by the generic
+  // analyser; `c_type` (when set) is the C type of the element, `c_size`
+  // its width in bits (negative: signed) and `c_class` its class.
+  bool analysed = false;
+  std::string c_type;
+  int c_size = 0;
+  int c_class = 0;
 };
 
 // One analysed variable: its designator split at its ranges, and its clauses.
@@ -170,6 +178,25 @@ bool ptu_dyn_init_in(TestedVariable& v);
 bool ptu_dyn_init_selector(TestedVariable& v);
 bool ptu_dyn_init_range(TestedVariable& v);
 bool ptu_dyn_ev_in(TestedVariable& v);
+// Under analysis: a clause text macro-expanded, parsed as a C++ expression
+// and written back in its canonical form; the class of its type is compared
+// with `check_class` (TYPEINCOM; -1 compares nothing). False (after a
+// message) when the text is no expression; `allow_list`
+// accepts a brace list (descriptions of tables) and refuses it otherwise.
+bool ptu_cxx_value_text(const std::string& text, int check_class, bool allow_list,
+                        std::string& out);
+// Under analysis: whether a value text is a literal (number, character, string).
+bool ptu_cxx_constant_text(const std::string& text);
+// Under analysis: the brace lists of the clauses of `v` fitted to the
+// bounds of the ranged parts from `at` on, as expressions over the loop
+// variables from I<depth> on (LISTEINVA, INDICEINC, OMIVALTAB...).
+void ptu_cxx_fit_lists(TestedVariable& v, const std::vector<RangePart>& parts, std::size_t at,
+                       int depth);
+// Under analysis: element `position` (from 0) of a brace-list clause text,
+// the text itself when it is no list; false when the list has none.
+bool ptu_cxx_list_element(const std::string& text, int position, std::string& out);
+// A list written "[a, b]" becomes "{a, b}" (the C++ form of a value list).
+std::string ptu_cxx_brace_list(const std::string& text);
 // Splits a list text (with or without "[" "]") into its trimmed items.
 std::vector<std::string> ptu_list_items(const std::string& list);
 // Defines and removes the pseudo-macros INIT and VA of an element.
