@@ -191,6 +191,15 @@ int set_environment(const char* name, const std::string& value) {
   return ::setenv(name, value.c_str(), 1);
 }
 
+std::string driver_binary_dir(const std::string& install_dir) {
+  return make_path("bin", nullptr, install_dir);
+}
+
+void install_script_dirs(const std::string& install_dir, std::string* script_dir, std::string* perl_lib_dir) {
+  *script_dir = make_path("lib/scripts", nullptr, install_dir);
+  *perl_lib_dir = make_path("lib/perl", nullptr, install_dir);
+}
+
 std::string registry_file() {
   std::string base;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)

@@ -50,6 +50,10 @@ std::string upper_ascii(std::string_view text);
 std::string find_program_dir(const std::string& name);
 // Puts name=value into the environment; non-zero on failure.
 int set_environment(const char* name, const std::string& value);
+// The installation's programs directory, <install>/bin.
+std::string driver_binary_dir(const std::string& install_dir);
+// The installation's script directory <install>/lib/scripts and Perl library <install>/lib/perl.
+void install_script_dirs(const std::string& install_dir, std::string* script_dir, std::string* perl_lib_dir);
 
 // The per-user settings store that stands in for the registry: a text file of
 // [key] sections and name=value lines under $XDG_CONFIG_HOME/kolvane (else
