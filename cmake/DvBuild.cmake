@@ -114,6 +114,39 @@ function(dv_add_devtool name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DV_DEVBIN})
 endfunction()
 
+# dv_add_script_launcher(name [SCRIPT file] [DEVELOPMENT]): the launcher
+# scriptrunner staged and installed as bin/<name>, where it runs <name>.pl
+# with the installation's Perl; the script, when given, is staged and
+# installed in lib/scripts. DEVELOPMENT puts the launcher and its script side
+# by side among the development programs instead (tests; never installed).
+function(dv_add_script_launcher name)
+  cmake_parse_arguments(A "DEVELOPMENT" "SCRIPT" "" ${ARGN})
+  if(A_DEVELOPMENT)
+    set(bin_dir ${DV_DEVBIN})
+    set(script_dir ${DV_DEVBIN})
+  else()
+    set(bin_dir ${DV_STAGE_BIN})
+    set(script_dir ${DV_STAGE}/lib/scripts)
+  endif()
+  set(outputs ${bin_dir}/${name})
+  set(commands COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:scriptrunner> ${bin_dir}/${name})
+  set(script "")
+  if(A_SCRIPT)
+    get_filename_component(script ${A_SCRIPT} ABSOLUTE)
+    list(APPEND outputs ${script_dir}/${name}.pl)
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E make_directory ${script_dir}
+                         COMMAND ${CMAKE_COMMAND} -E copy ${script} ${script_dir}/${name}.pl)
+  endif()
+  add_custom_command(OUTPUT ${outputs} ${commands} DEPENDS scriptrunner ${script} VERBATIM)
+  add_custom_target(launcher_${name} ALL DEPENDS ${outputs})
+  if(NOT A_DEVELOPMENT)
+    install(PROGRAMS $<TARGET_FILE:scriptrunner> DESTINATION bin RENAME ${name})
+    if(A_SCRIPT)
+      install(FILES ${script} DESTINATION lib/scripts RENAME ${name}.pl)
+    endif()
+  endif()
+endfunction()
+
 # The environment every test runs in: the staged tree as KOLVANEDIR, its
 # programs and the development programs first on PATH.
 set(DV_TEST_ENV
