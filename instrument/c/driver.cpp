@@ -4,6 +4,7 @@
 
 #include "instrument/c/active_lines.h"
 #include "instrument/c/alpha.h"
+#include "instrument/c/fdc.h"
 #include "instrument/c/instr_file.h"
 #include "instrument/c/lexer.h"
 #include "instrument/c/modif.h"
@@ -32,6 +33,8 @@ const char kToken[] = "CCOV";
 const char kProductTitle[] = "Ostrand Halcyra Kolvane";
 const char kModule[] = "C Instrumentor";
 const char kFullVersion[] = "7.0.0.1.031.001";
+// The version the coverage descriptions carry on their VE line.
+const char kToolVersion[] = "7.0.0.1";
 const char kBuildNumber[] = "031.001";
 
 // Keeps an insertion point recorded by an insertion pragma of the source.
@@ -97,6 +100,7 @@ std::vector<std::unique_ptr<QTranslator>> cc1_startup(int argc, char** argv) {
   msg_set_program(tr_text("KolvIdent", "Kolvane"), QString::fromLatin1(kProgram), kToken);
   cmd_handle_version(argc, argv);
   alpha_table_init(nullptr);
+  fdc_set_tool_version(kToolVersion);
   return translators;
 }
 

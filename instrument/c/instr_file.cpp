@@ -124,6 +124,7 @@ void WriteInstrHeader(FILE* out, const SrcPos& end_of_unit) {
                  .arg(main_name));
 
   HeaderPut(out, "\n#define DVL_C_INSTRUMENTOR\n");
+  if (trace_state().start_of_main) HeaderPut(out, "\n#define _DVU_GENERATED_FILE\n");
   if (o->coverage) {
     HeaderPut(out, "\n#define USE_DVC 1\n");
     HeaderPut(out, o->compact ? "\n#define DVC_INFORMATION 1\n"
