@@ -29,7 +29,10 @@ if ($node->stage('p')) {
   # The selection the user made in the studio, when there is one.
   push @command, '-FAMILY=' . join(',', $node->list('VT_FAM_SELECTION')) if $node->list('VT_FAM_SELECTION');
   push @command, '-TEST=' . join(',', $node->list('VT_ITEM_SELECTION')) if $node->list('VT_ITEM_SELECTION');
-  push @command, $node->words('DVU_OPTIONS') if $node->number('DVU_IS_OPTION');
+  my @options = $node->number('DVU_IS_OPTION') ? $node->words('DVU_OPTIONS') : ();
+  # The report names this port as the target machine, unless the node names one.
+  push @command, '-TARGET=' . $node->ini('NAME', 'linux-gcc') unless grep { /^[-\/](?:TARGET|CIBLE)=/i } @options;
+  push @command, @options;
   $node->note("compiling the test script $script");
   my $status = $node->run(@command);
   # 3: warnings only, accepted unless the node says to stop on them.

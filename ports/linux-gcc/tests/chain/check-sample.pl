@@ -53,6 +53,15 @@ my $t = $rod->{totals};
 print "tests: $t->{correct} correct, $t->{incorrect} incorrect, $t->{empty} empty\n";
 my @baseline = failed_checks($rod);
 print "failed checks: @baseline\n";
+# The report names the port as the machine the test ran on.
+my ($ro) = $run->{studio}->files($run->{node}, 'RO ');
+open my $rh, '<', $ro or die "no test report was registered\n";
+while (<$rh>) {
+  next unless /^\*+(Target machine)\s*:\s*(\S+)/;
+  print "$1: $2\n";
+  last;
+}
+close $rh;
 
 # ---- coverage: dravocov's rates against gcov's counts of the same run ----
 
