@@ -1,0 +1,2 @@
+package body Parent.Child is
+end Parent.Child;

@@ -1,0 +1,4 @@
+-- a package and its procedure
+package Foo is
+   procedure P;
+end Foo;

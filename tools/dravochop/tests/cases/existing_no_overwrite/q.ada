@@ -1,0 +1,2 @@
+package Q is
+end Q;
