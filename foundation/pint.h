@@ -101,3 +101,17 @@ void pfloat_image_fixed(const Pfloat& x, std::string& text, int decimals);
 int str_to_int_radix(std::string_view text);
 // Decimal real read from digits, an optional fraction after "." and an optional exponent.
 void pfloat_from_text(Pfloat& out, std::string_view text);
+
+// out = base ^ count by repeated pint_mul (1 for count <= 0).
+void pint_power(Pint& out, const Pint& base, int count);
+// pint_power with the exponent converted by pint_to_int.
+void pint_power_by_text(Pint& out, const Pint& base, const Pint& exponent);
+// Decimal real of "<digits>[.<digits>][E|e[+|-]<digits>]"; other characters
+// before the point or the exponent (such as underscores) are skipped.
+void pfloat_from_decimal(Pfloat& out, std::string_view text);
+// out = base ^ count by repeated pfloat_mul (1 for count <= 0).
+void pfloat_power(Pfloat& out, const Pfloat& base, int count);
+// 1 / base ^ -exponent for a negative exponent, else zero.
+void pfloat_inverse_power(Pfloat& out, const Pfloat& base, const Pint& exponent);
+// base ^ exponent: the inverse power for a negative exponent.
+void pfloat_power_by_text(Pfloat& out, const Pfloat& base, const Pint& exponent);

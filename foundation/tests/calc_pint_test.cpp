@@ -270,3 +270,51 @@ TEST(Pfloat, NumberTextsToInt) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string real_text(const Pfloat& x) {
+  std::string text;
+  pfloat_image_fixed(x, text, 4);
+  return text;
+}
+
+}  // namespace
+
+TEST(Pint, PowersMultiplyTheBaseCountTimesAndZeroOrLessGivesOne) {
+  Pint two, out, exponent;
+  pint_from_int(two, 2);
+  pint_power(out, two, 10);
+  EXPECT_EQ(out, integer("1024"));
+  pint_power(out, two, 0);
+  EXPECT_EQ(out, integer("1"));
+  pint_power(out, two, -3);
+  EXPECT_EQ(out, integer("1"));
+  pint_from_int(exponent, 100);
+  pint_power_by_text(out, two, exponent);
+  EXPECT_EQ(out, integer("1267650600228229401496703205376"));
+}
+
+TEST(Pint, DecimalReaderSkipsUnderscoresAndScalesByTheExponent) {
+  Pfloat x;
+  pfloat_from_decimal(x, "1_000.5e-1");
+  EXPECT_EQ(real_text(x), "100.0500");
+  pfloat_from_decimal(x, "15.5");
+  EXPECT_EQ(real_text(x), "15.5000");
+  pfloat_from_decimal(x, "1.0E3");
+  EXPECT_EQ(real_text(x), "1000.0000");
+}
+
+TEST(Pint, RealPowersInvertANegativeExponent) {
+  Pfloat base, out;
+  Pint exponent;
+  pfloat_from_decimal(base, "2");
+  pint_from_int(exponent, -2);
+  pfloat_power_by_text(out, base, exponent);
+  EXPECT_EQ(real_text(out), "0.2500");
+  pint_from_int(exponent, 3);
+  pfloat_power_by_text(out, base, exponent);
+  EXPECT_EQ(real_text(out), "8.0000");
+  pfloat_inverse_power(out, base, exponent);
+  EXPECT_EQ(real_text(out), "0.0000");
+}
