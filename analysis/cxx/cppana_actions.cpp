@@ -2176,6 +2176,8 @@ V member_declarator(int rule, CxxTypeDesc* spec, CxxDecl* d, CValueNode* init)
     cval_free(&init);
   } else if (init) {
     d->value = init;
+    if (!d->type || d->type->kind != CXX_FUNCTION)
+      d->flags |= CXX_FLAG_MEMBER_INIT;
   }
   if (rule == 396 && (bits & CXX_FLAG_FRIEND)) {
     CxxTypeDesc* copy = cxx_type_clone(nullptr, d->type, table(), 0, nullptr, nullptr);

@@ -56,6 +56,8 @@ enum : uint32_t {
   CXX_FLAG_EXPORT = 0x200,
   CXX_FLAG_EXPLICIT = 0x400,
   CXX_FLAG_MUTABLE = 0x800,
+  // The value of a data member is its default initialiser, not a bit-field width.
+  CXX_FLAG_MEMBER_INIT = 0x1000,
 };
 
 // Member access bits.

@@ -482,7 +482,7 @@ private:
     if (d->value && !(d->flags & CXX_FLAG_STATIC)) {
       std::string v;
       cval_to_text(d->value, v);
-      out += (is_function ? "\t= " : "\t: ") + v;
+      out += (is_function || (d->flags & CXX_FLAG_MEMBER_INIT) ? "\t= " : "\t: ") + v;
     }
     out += !out.empty() && out.back() == '}' ? "\n" : ";\n";
   }

@@ -142,6 +142,17 @@ TEST_F(Grammar, MembersOfEveryForm)
   EXPECT_TRUE(ana_diags().empty());
 }
 
+TEST_F(Grammar, AMemberWithADefaultInitialiserIsNoBitField)
+{
+  analyse("struct S { int n = 0; int w : 3; };");
+  CxxSymbolEntry* s = tag_entry("S");
+  ASSERT_TRUE(s);
+  std::string out;
+  cxx_decl_to_text(s->decl, out, s->decl->name, CXX_MODE_PLAIN, 1, 1, "", "");
+  EXPECT_NE(out.find("int n\t= 0;"), std::string::npos) << out;
+  EXPECT_NE(out.find("int w\t: 3;"), std::string::npos) << out;
+}
+
 TEST_F(Grammar, OutOfClassDefinitionsMergeIntoTheirDeclaration)
 {
   analyse("class C { void f(int); static int n; };\n"
