@@ -112,6 +112,22 @@ void free_bounds(CxxDimBounds* b)
   }
 }
 
+// The structure named T: a class, struct or union tag ("struct" or "union"
+// before it is allowed), else a typedef name.
+CxxTypeDesc* struct_type(std::string name, CxxSymbolTable* table)
+{
+  for (const char* key : {"struct ", "union ", "class "})
+    if (name.rfind(key, 0) == 0)
+      name = name.substr(std::strlen(key));
+  const CxxScopeRef file_scope{0, nullptr};
+  for (int kind : {CXX_CLASS, CXX_UNION})
+    if (CxxSymbolEntry* e = cxx_lookup_tag(strid_get(name.c_str()), table, kind, &file_scope))
+      if (e->decl && e->decl->type)
+        return e->decl->type;
+  CxxSymbolEntry* e = cxx_lookup_symbol(strid_get(name.c_str()), table, nullptr);
+  return e && e->decl ? e->decl->type : nullptr;
+}
+
 void analyse(const char* expr, const char* cls, const char* struct_name, CxxDimBounds* bounds,
              CxxSymbolTable* table)
 {
@@ -125,7 +141,7 @@ void analyse(const char* expr, const char* cls, const char* struct_name, CxxDimB
   std::printf("kind\t%d\n", tree->kind);
   std::printf("text\t%s\n", text_of(tree).c_str());
   if (struct_name) {
-    CxxTypeDesc* t = cxx_symtab_find(strid_get(struct_name), table);
+    CxxTypeDesc* t = struct_type(struct_name, table);
     cxx_expr_struct_values(&tree, t ? cxx_type_strip_names(t) : nullptr, "cxxexpr", 1);
     for (int i = 0; tree && tree->kind == CXX_EXPR_LIST && i < tree->count; ++i)
       std::printf("field %d\t%s\n", i + 1, text_of(tree->elements[i]).c_str());
