@@ -1,0 +1,13 @@
+// The phases that follow the parse and the first check: the static outputs
+// of every script file, the expansion of inherited members and the harness
+// generation. Each returns 0, or -1 after a message.
+#pragma once
+
+#include "scripts/object/form.h"
+
+// Writes the static trace file and the symbol file of every script file.
+int stat_generate(FiNode* root);
+// Copies the members that test classes inherit into the classes.
+int exp_expand(FiNode* root);
+// Writes the harness and the instrumentation directives file.
+int exp_generate(FiNode* root);
