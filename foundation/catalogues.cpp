@@ -408,13 +408,15 @@ Catalogue* find_catalogue(const char* name) {
   return nullptr;
 }
 
-// Registers a catalogue once, translating each text at this moment.
-void load_catalogue(const char* name) {
+// Registers a catalogue once, translating each text at this moment; with
+// `keep_registered`, only its codes that no catalogue registered yet.
+void load_catalogue(const char* name, bool keep_registered = false) {
   Catalogue* c = find_catalogue(name);
   if (c->loaded) return;
-  c->loaded = true;
+  if (!keep_registered) c->loaded = true;
   for (const MsgCatalogueEntry& e : c->entries) {
     QString text;
+    if (keep_registered && msg_catalogue_lookup(QString::fromLatin1(e.code), text)) continue;
     if (!e.translated) {
       text = QString::fromLatin1(e.text);
     } else {
@@ -440,3 +442,4 @@ void msg_load_prepro_catalogue() { load_catalogue("prepro"); }
 void msg_load_modbas_catalogue() { load_catalogue("modbas"); }
 void msg_load_bibli_catalogue() { load_catalogue("bibli"); }
 void msg_load_anaccpp_catalogue() { load_catalogue("anaccpp"); }
+void msg_load_bibli_missing_codes() { load_catalogue("bibli", true); }

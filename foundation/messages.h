@@ -148,3 +148,6 @@ void msg_load_modbas_catalogue();
 void msg_load_bibli_catalogue();
 // Registers once the catalogue of the C/C++ source analyser ("anaccpp").
 void msg_load_anaccpp_catalogue();
+// Registers the codes of "bibli" that no catalogue registered yet (the texts
+// of codes it shares with a catalogue loaded before stay as they are).
+void msg_load_bibli_missing_codes();

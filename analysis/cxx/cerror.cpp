@@ -27,11 +27,10 @@ void cxx_default_message(unsigned int severity, const char* code, const QString*
 {
   // Without this, a fatal diagnostic of a tool that installed nothing would
   // be lost and the run would go on with a half-read input. The preprocessor
-  // also reports codes of the shared catalogue (IMPOUVFIC, FILNOTANA).
-  QString text;
-  if (!msg_catalogue_lookup(QStringLiteral("IMPOUVFIC"), text))
-    msg_load_bibli_catalogue();
+  // also reports codes of the shared catalogue (IMPOUVFIC, FILNOTANA); the
+  // analyser's own texts of the codes both catalogues hold (EXPERRONE) win.
   msg_load_anaccpp_catalogue();
+  msg_load_bibli_missing_codes();
   err_display_positioned(severity, code, argument ? MsgArg(*argument) : MsgArg(QString()),
                          file, line);
 }

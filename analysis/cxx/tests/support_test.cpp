@@ -5,6 +5,7 @@
 #include "analysis/cxx/cvalue.h"
 #include "analysis/cxx/cxxglobals.h"
 #include "analysis/cxx/cxxpp.h"
+#include "foundation/messages.h"
 #include "foundation/ribbon.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,24 @@ TEST(MessageSlotDeathTest, WithNoCallbackInstalledAFatalDiagnosticEndsTheRun)
       std::exit(0);
     },
     ::testing::ExitedWithCode(7), "Kolvane-F-IMPOUVFIC,  \\[m.c:1\\] Cannot open the file no-such-file.h");
+}
+
+TEST(MessageSlotDeathTest, TheDefaultCallbackKeepsTheAnalysersTextsOfSharedCodes)
+{
+  // In a fresh process: the analyser's catalogue registered first, as a tool
+  // that reads C with its own catalogue does.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+    {
+      msg_load_anaccpp_catalogue();
+      const QString arg("a <<= 1");
+      cxx_default_message(3, "EXPERRONE", &arg, "m.c", 2);
+      cxx_default_message(3, "FILNOTANA", &arg, "m.c", 3);
+      std::exit(0);
+    },
+    ::testing::ExitedWithCode(0),
+    "Kolvane-W-EXPERRONE,  \\[m.c:2\\] Bad expression: a <<= 1\n"
+    "Kolvane-W-FILNOTANA,  \\[m.c:3\\] File a <<= 1 is not analysed");
 }
 
 TEST(MessageSlotDeathTest, TheDefaultCallbackPrintsWarningsAndGoesOn)
