@@ -1,0 +1,77 @@
+// The state shared by the parts of the Clang front end.
+#include "review/clang/analysis.h"
+
+#include <llvm/ADT/SmallString.h>
+#include <llvm/Support/FileSystem.h>
+#include <llvm/Support/Path.h>
+
+namespace revclang {
+
+std::string absolute_path(const std::string& path) {
+  llvm::SmallString<256> full(path);
+  llvm::sys::fs::make_absolute(full);
+  llvm::sys::path::remove_dots(full, true);
+  return std::string(full.str());
+}
+
+Analysis::Analysis(const FrontEndSettings& s, const ReviewOptions& o) : settings(s), options(o) {
+  for (const std::string& d : s.system_dirs) add_system_directory(d);
+  // The front end's own headers (stddef.h, stdarg.h …) are system headers too.
+  add_system_directory(REVIEW_CLANG_RESOURCE_DIR "/include");
+}
+
+Analysis::Place Analysis::locate(clang::SourceLocation location, SourcePosition& position) const {
+  position = SourcePosition{};
+  if (location.isInvalid() || !sm) return Place::none;
+  const clang::SourceLocation file_location = sm->getExpansionLoc(location);
+  const std::pair<clang::FileID, unsigned> decomposed = sm->getDecomposedLoc(file_location);
+  const auto it = files.find(decomposed.first);
+  if (it == files.end()) return Place::hidden;
+  bool invalid = false;
+  position.file = it->second;
+  position.offset = decomposed.second;
+  position.line = int(sm->getLineNumber(decomposed.first, decomposed.second, &invalid));
+  position.column = int(sm->getColumnNumber(decomposed.first, decomposed.second, &invalid));
+  return Place::file;
+}
+
+SourcePosition Analysis::position(clang::SourceLocation location) const {
+  SourcePosition p;
+  locate(location, p);
+  return p;
+}
+
+bool Analysis::is_system_directory(const std::string& directory) const {
+  if (directory.empty()) return false;
+  const std::string full = absolute_path(directory);
+  for (const std::string& d : m_system_directories) {
+    if (full == d) return true;
+    if (full.size() > d.size() && full.compare(0, d.size(), d) == 0 &&
+        (d.back() == '/' || full[d.size()] == '/'))
+      return true;
+  }
+  return false;
+}
+
+void Analysis::add_system_directory(const std::string& directory) {
+  std::string full = absolute_path(directory);
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
+  for (const std::string& d : m_system_directories)
+    if (d == full) return;
+  m_system_directories.push_back(full);
+}
+
+EventOrder Analysis::current_order() const {
+  if (pp) {
+    if (clang::PreprocessorLexer* lexer = pp->getCurrentFileLexer()) {
+      const auto it = files.find(lexer->getFileID());
+      if (it != files.end()) {
+        const clang::SourceLocation here = static_cast<clang::Lexer*>(lexer)->getSourceLocation();
+        return EventOrder{it->second, sm->getFileOffset(here), 0};
+      }
+    }
+  }
+  return EventOrder{main_file, 0, 1};
+}
+
+}  // namespace revclang

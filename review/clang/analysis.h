@@ -1,0 +1,78 @@
+// What the parts of the Clang front end share during one translation: the
+// source manager and preprocessor, the file entries met so far, the system
+// include directories and the stop state. Private to revclang.
+#pragma once
+
+#include "review/clang/frontend.h"
+
+#include <clang/Basic/SourceManager.h>
+#include <clang/Lex/Preprocessor.h>
+#include <llvm/ADT/DenseMap.h>
+#include <llvm/ADT/DenseSet.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace revclang {
+
+// Diagnostic numbers of the analyser's own checks, above those of Clang.
+enum OwnDiagnostic : unsigned {
+  OWN_SIGNED_BIT_FIELD = 0x100000,  // signed bit field of length 1
+  OWN_CONSTANT_SELECTOR,            // selector expression is constant
+  OWN_ENUM_MIXED,                   // enumerated type mixed with another type
+  OWN_OPTIONS_ERROR                 // error in the front end's options
+};
+
+class Analysis {
+public:
+  Analysis(const FrontEndSettings& settings, const ReviewOptions& options);
+
+  // Where a location lies: nowhere (invalid), in a file entry, or in one of
+  // the front end's own buffers (predefined macros, command line).
+  enum class Place { none, file, hidden };
+  // Resolves `location` (its expansion) into a source position.
+  Place locate(clang::SourceLocation location, SourcePosition& position) const;
+  // The position of `location`, invalid unless it lies in a file entry.
+  SourcePosition position(clang::SourceLocation location) const;
+  // True when `directory` is, or lies under, a system include directory.
+  bool is_system_directory(const std::string& directory) const;
+  // Adds a system include directory (the -STD_INCL=, options-file and incl_std ones).
+  void add_system_directory(const std::string& directory);
+  // The place of the front end's current token in the unit.
+  EventOrder current_order() const;
+
+  const FrontEndSettings& settings;
+  const ReviewOptions& options;
+  clang::SourceManager* sm = nullptr;
+  clang::Preprocessor* pp = nullptr;
+  llvm::DenseMap<clang::FileID, int> files;  // file entries of the session
+  llvm::DenseSet<clang::FileID> hidden;      // the front end's own buffers
+  int main_file = -1;
+  int definitions_file = -1;
+  clang::FileID definitions_id;
+  bool preincluded_seen = false;
+
+  // The #include being processed, until its file is entered.
+  struct Inclusion {
+    std::string written;
+    std::string search_path;
+  };
+  std::optional<Inclusion> inclusion;
+
+  // Severity requests of the options file by diagnostic number.
+  llvm::DenseMap<unsigned, DiagSeverity> severities;
+
+  // A catastrophic error.
+  bool stopped = false;
+  std::string stop_message;
+  SourcePosition stop_position;  // the stop's place, when it lies in a file entry
+
+private:
+  std::vector<std::string> m_system_directories;
+};
+
+// Absolute, with "." and ".." removed.
+std::string absolute_path(const std::string& path);
+
+}  // namespace revclang
