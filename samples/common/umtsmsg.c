@@ -1,7 +1,8 @@
 /* The text coding of the call messages. Every copy is bounded by the field
    it fills and by the bytes received, so a message that does not fit its
    record is refused, and one that has not fully arrived waits for more. */
-#include "samples/common/umtsmsg.h"
+/* Included by its own folder: the component test builds the file where it lies. */
+#include "umtsmsg.h"
 
 #include <stdlib.h>
 #include <string.h>
