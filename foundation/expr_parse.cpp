@@ -50,6 +50,28 @@ struct NestingLevel {
 
 const char* const factor_expected = "'(' ou '[' ou '@' ou <CONSTANTE> ou <IDENTIFICATEUR>";
 
+// What a syntax fault says was expected, in the message language: the French
+// texts as written, their English forms in an English run.
+std::string_view expected_text(std::string_view french) {
+  static const struct {
+    const char* french;
+    const char* english;
+  } kForms[] = {
+      {"'(' ou '[' ou '@' ou <CONSTANTE> ou <IDENTIFICATEUR>", "'(' or '[' or '@' or <CONSTANT> or <IDENTIFIER>"},
+      {"'(' ou <IDENTIFICATEUR>", "'(' or <IDENTIFIER>"},
+      {"':' ou <CONSTANTE> ou <IDENTIFICATEUR>", "':' or <CONSTANT> or <IDENTIFIER>"},
+      {"'(' ou <CONSTANTE> ou <IDENTIFICATEUR>", "'(' or <CONSTANT> or <IDENTIFIER>"},
+      {"<IDENTIFICATEUR>", "<IDENTIFIER>"},
+      {"<fin d'expression>", "<end of expression>"},
+      {"<TERME>", "<TERM>"},
+      {"<FACTEUR>", "<FACTOR>"},
+  };
+  if (tool_settings().message_language != 2) return french;
+  for (const auto& f : kForms)
+    if (french == f.french) return f.english;
+  return french;
+}
+
 bool c_family(int lang) { return lang == LANG_C || lang == LANG_CPP; }
 bool pointer_language(int lang) { return lang == LANG_PASCAL || lang == LANG_MODULA2; }
 bool dotted_assembler() {
@@ -337,7 +359,7 @@ int fail(ExprValue& result) {
 }
 
 int mark_expected(ExprValue& result, std::string_view what) {
-  expr_error_mark("SYNTAXERO", what);
+  expr_error_mark("SYNTAXERO", expected_text(what));
   return fail(result);
 }
 
@@ -408,7 +430,7 @@ bool bracketed_elements(ExprValue& sel, const char* open, C close, const char* f
 bool named_selector(ExprValue& sel, const char* mark) {
   advance();
   if (!at(C::IDENTIFIER)) {
-    expr_error_mark("SYNTAXERO", "<IDENTIFICATEUR>");
+    expr_error_mark("SYNTAXERO", expected_text("<IDENTIFICATEUR>"));
     return false;
   }
   sel.text += mark + current().text;
@@ -540,7 +562,7 @@ bool factor_at_sign(ExprValue& value) {
   } else if (at(C::LP)) {
     if (!expr_parse_selectors(operand)) return false;
   } else {
-    expr_error_mark("SYNTAXERO", "'(' ou <IDENTIFICATEUR>");
+    expr_error_mark("SYNTAXERO", expected_text("'(' ou <IDENTIFICATEUR>"));
     return false;
   }
   value = irreducible({"@", text_of(operand)});
@@ -558,7 +580,7 @@ bool factor_body(ExprValue& value) {
         if (!expr_parse_expression(operand)) return false;
         return apply(value, expr_text(C::IRREDUCTIBLE_EXPRESSION, ""), operand, op);
       }
-      expr_error_mark("SYNTAXERO", factor_expected);
+      expr_error_mark("SYNTAXERO", expected_text(factor_expected));
       return false;
     case C::IDENTIFIER:
       return factor_identifier(value);
@@ -579,7 +601,7 @@ bool factor_body(ExprValue& value) {
       return factor_prefixed(value, "#");
     case C::SCOPE_RESOLUTION_OERATOR:
       if (lang != LANG_CPP) {
-        expr_error_mark("SYNTAXERO", "':' ou <CONSTANTE> ou <IDENTIFICATEUR>");
+        expr_error_mark("SYNTAXERO", expected_text("':' ou <CONSTANTE> ou <IDENTIFICATEUR>"));
         return false;
       }
       return factor_prefixed(value, "::");
@@ -589,7 +611,7 @@ bool factor_body(ExprValue& value) {
     default:
       break;
   }
-  expr_error_mark("SYNTAXERO", factor_expected);
+  expr_error_mark("SYNTAXERO", expected_text(factor_expected));
   return false;
 }
 }  // namespace
@@ -784,7 +806,7 @@ int expr_parse(std::string_view text, ExprValue& value, int language, int proces
   expr_lex_next(analysis.token);
   int ok = expr_parse_expression(value);
   if (ok && !at(C::END_LEX)) {
-    expr_error_mark("SYNTAXERO", "<fin d'expression>");
+    expr_error_mark("SYNTAXERO", expected_text("<fin d'expression>"));
     value = token_of(C::ERROR);
     return 0;
   }
