@@ -414,10 +414,14 @@ CxxSymbolEntry* cxx_enter_symbol(CxxSymbolEntry* entry, CxxSymbolTable* table, c
         cxx_compare_signatures(found->type, d->type, state().directions) != 0)
       found = nullptr;
     if (found) {
-      if (found->type != d->type)
-        cxx_type_free(&found->type, table, 0, 0, 0);
-      found->type = d->type;
-      d->type = nullptr;
+      // A definition that completed the earlier declaration arrives as
+      // that declaration itself: its type stays.
+      if (found != d) {
+        if (found->type != d->type)
+          cxx_type_free(&found->type, table, 0, 0, 0);
+        found->type = d->type;
+        d->type = nullptr;
+      }
       entry->decl = found;
       if (state().recording)
         found->recorded = 1;

@@ -62,6 +62,19 @@ TEST_F(Symtab, RedeclarationsMergeByStorageClassAndOrigin)
   }
 }
 
+TEST_F(Symtab, AFunctionDefinedAfterItsDeclarationKeepsItsTypeAndBody)
+{
+  analyse_in(*this, table(), {{"calc.h", "int twice(int v);\n"},
+                              {"calc.c", "int twice(int v) { return 2 * v; }\n"}});
+  CxxDecl* d = decl("twice");
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->type, nullptr);
+  ASSERT_EQ(d->type->kind, CXX_FUNCTION);
+  EXPECT_TRUE(d->type->function_data()->details->has_body);
+  EXPECT_STREQ(d->origin, "calc.c");
+  EXPECT_EQ(text(d), "int twice(int v);");
+}
+
 TEST_F(Symtab, AForwardDeclaredStructIsFilledInPlace)
 {
   analyse("struct S; struct S *p; struct S { int a; int b; };");
