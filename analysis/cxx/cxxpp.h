@@ -42,3 +42,16 @@ void cxxpp_set_preprocess_only(int on);
 
 // Removes every entry of a macro table, built-ins included.
 void cxxpp_macro_table_clear(PpMacro** macro_table);
+
+// --- Services of the test-template generators. ---
+
+// Set by the template generators: "#pragma dravo" without a word after it is ignored.
+extern int cxxpp_template_mode;
+// The replacement text of the user macro `name` of `macro_table`; false
+// when it is not a macro or its replacement is empty.
+bool cxxpp_macro_value(PpMacro** macro_table, const char* name, std::string& value);
+// Defines a macro from a directive text ("NAME value", "F(x) body") unless
+// the name is already a macro.
+void cxxpp_define_text(PpMacro** macro_table, const char* text);
+// Removes the macro named by the first word of `text`.
+void cxxpp_undefine_text(PpMacro** macro_table, const char* text);

@@ -233,7 +233,8 @@ void cxxpp_pragma(const char* text, const char* end, PpInputFrame&, PpOutput&, c
   e = ident_end(p, end);
   const std::string_view word(p, static_cast<size_t>(e - p));
   if (word.empty()) {
-    cxxpp_diag(MSG_WARNING, nullptr, "PRAGMAINC", std::string_view(p, p < end ? 1 : 0));
+    if (!cxxpp_template_mode)
+      cxxpp_diag(MSG_WARNING, nullptr, "PRAGMAINC", std::string_view(p, p < end ? 1 : 0));
     return;
   }
   static const char* const words[] = {"incl_std", "stop_analyse", "start_analyse", "sizeof",
