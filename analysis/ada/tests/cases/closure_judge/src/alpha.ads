@@ -1,0 +1,4 @@
+with Gamma;
+package Alpha is
+   function Name return String;
+end Alpha;

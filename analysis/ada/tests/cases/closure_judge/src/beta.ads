@@ -1,0 +1,3 @@
+package Beta is
+   Tag : constant String := "b";
+end Beta;

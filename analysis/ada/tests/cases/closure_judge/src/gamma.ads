@@ -1,0 +1,3 @@
+package Gamma is
+   Id : constant String := "g";
+end Gamma;

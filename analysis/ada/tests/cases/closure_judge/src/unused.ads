@@ -1,0 +1,2 @@
+package Unused is
+end Unused;

@@ -1,0 +1,1 @@
+package body Pkg is end Pkg;

@@ -1,0 +1,1 @@
+package Pkg is end Pkg;

@@ -1,0 +1,1 @@
+procedure Proc is begin null; end Proc;

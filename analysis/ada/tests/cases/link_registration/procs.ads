@@ -1,0 +1,1 @@
+package Proc is end Proc;

@@ -1,0 +1,1 @@
+package Sub is end Sub;
