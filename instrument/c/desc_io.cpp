@@ -59,8 +59,7 @@ bool read_file(const std::string& path, std::string* data, bool* exists) {
     return false;
   }
   *exists = true;
-  char chunk[1 << 16];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) data->append(chunk, n);
+  file_read_rest(in, data);
   std::fclose(in);
   return true;
 }

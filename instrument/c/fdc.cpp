@@ -182,10 +182,10 @@ std::size_t section_end(LineReader& reader) {
   while (reader.next(&start, &line)) {
     if (!in_markup && head_is(line, "VE")) return start;
     for (std::size_t i = 0; i < line.size(); ++i) {
-      if (line[i] != '@') {
-        if (in_marker) marker += line[i];
-        continue;
-      }
+      std::size_t at = line.find('@', i);
+      if (in_marker) marker.append(line.substr(i, at == std::string_view::npos ? line.size() - i : at - i));
+      if (at == std::string_view::npos) break;
+      i = at;
       in_markup = true;
       if (!in_marker && i + 1 < line.size() && line[i + 1] == '@') {
         ++i;  // an escaped "@"

@@ -459,12 +459,26 @@ std::size_t Scanner::quoted_end(std::size_t from, char quote) const {
   return 0;
 }
 
+// The punctuators that begin with each character, longest first, with their lengths.
+struct PunctuatorIndex {
+  struct Entry {
+    const char* text;
+    std::size_t length;
+    int slot;
+  };
+  std::array<std::vector<Entry>, 256> by_first;
+  PunctuatorIndex() {
+    for (const Punctuator& p : kPunctuators)
+      by_first[static_cast<unsigned char>(p.text[0])].push_back({p.text, std::strlen(p.text), p.slot});
+  }
+};
+const PunctuatorIndex kPunctuatorIndex;
+
 bool Scanner::punctuator() {
-  for (const Punctuator& p : kPunctuators) {
-    std::size_t n = std::strlen(p.text);
-    if (text_.compare(pos_, n, p.text) != 0) continue;
+  for (const PunctuatorIndex::Entry& p : kPunctuatorIndex.by_first[static_cast<unsigned char>(text_[pos_])]) {
+    if (text_.compare(pos_, p.length, p.text, p.length) != 0) continue;
     line_code_ = true;
-    pos_ += n;
+    pos_ += p.length;
     if (p.slot >= 0) operator_slot(p.slot);
     return true;
   }
@@ -550,14 +564,15 @@ void Scanner::run() {
 bool read_text_file(const char* path, std::string* text) {
   FILE* in = std::fopen(path, "rb");
   if (!in) return false;
-  char chunk[1 << 16];
   text->clear();
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text->append(chunk, n);
+  file_read_rest(in, text);
   bool ok = !std::ferror(in);
   std::fclose(in);
   // Read as text: a carriage return before a line feed is part of the line end.
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < text->size(); ++i) {
+  std::size_t first = text->find('\r');
+  if (first == std::string::npos) return ok;
+  std::size_t out = first;
+  for (std::size_t i = first; i < text->size(); ++i) {
     if ((*text)[i] == '\r' && i + 1 < text->size() && (*text)[i + 1] == '\n') continue;
     (*text)[out++] = (*text)[i];
   }

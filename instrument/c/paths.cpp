@@ -11,6 +11,7 @@
 #include <glob.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
@@ -172,22 +173,22 @@ void file_name_keys(const char* path, alpha** name, alpha** dir) {
 }
 
 void file_name_keys_cached(const char* path, alpha** name, alpha** dir) {
-  static alpha* last_path = nullptr;
-  static alpha* last_name = nullptr;
-  static alpha* last_dir = nullptr;
+  // A preprocessed file names its sources again at every line marker: the keys
+  // of each path are worked out once (the current folder does not change).
+  static std::unordered_map<alpha*, std::pair<alpha*, alpha*>> known;
+  alpha* key = alpha_intern(path);
+  if (key) {
+    auto found = known.find(key);
+    if (found != known.end()) {
+      *name = found->second.first;
+      *dir = found->second.second;
+      return;
+    }
+  }
   std::optional<std::string> expanded;
   path_expand_short_names(path, &expanded);
-  const char* text = expanded ? expanded->c_str() : path;
-  alpha* key = alpha_intern(text);
-  if (key && key == last_path) {
-    *name = last_name;
-    *dir = last_dir;
-    return;
-  }
-  file_name_keys(text, name, dir);
-  last_path = key;
-  last_name = *name;
-  last_dir = *dir;
+  file_name_keys(expanded ? expanded->c_str() : path, name, dir);
+  if (key) known.emplace(key, std::make_pair(*name, *dir));
 }
 
 bool same_file(const char* a, const char* b) {
@@ -235,6 +236,21 @@ bool file_exists(const char* path) {
     return false;
   }
   return true;
+}
+
+void file_read_rest(FILE* in, std::string* text) {
+  struct stat st;
+  long at = std::ftell(in);
+  if (fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode) && at >= 0 && st.st_size > at) {
+    std::size_t base = text->size();
+    std::size_t want = static_cast<std::size_t>(st.st_size - at);
+    text->resize(base + want);
+    std::size_t got = std::fread(text->data() + base, 1, want, in);
+    text->resize(base + got);
+    if (got < want) return;
+  }
+  char chunk[1 << 16];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text->append(chunk, n);
 }
 
 int64_t file_mtime(const char* path) {

@@ -72,6 +72,8 @@ void file_remove(const char* path);
 void file_rename(const char* from, const char* to);
 // Copies a text stream without carriage returns; returns the line feeds copied.
 long file_copy_text(FILE* in, FILE* out);
+// Appends what is left of an open file to `text`, in one read where its size is known.
+void file_read_rest(FILE* in, std::string* text);
 // The name of the first directory entry matching a wildcard pattern, or nothing.
 std::optional<std::string> dir_find_first(const char* pattern, bool directories_too);
 // The system's text for the current error number.

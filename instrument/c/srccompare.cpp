@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -281,33 +282,50 @@ void SourceCompare::close_comment_marker() {
   out_->append("@/COMMENT@");
 }
 
-// One character of a reader; the source's comments are marked as they are crossed.
-void SourceCompare::put_char(cmp_reader* r, char c) {
-  if (r->shown) {
-    long offset = static_cast<long>(r->line_offset + r->position);
-    // Comments wholly passed over (a line end left out) are not marked.
-    while (!span_open_ && comment_ < comments_.size() && comments_[comment_].end <= offset) ++comment_;
-    if (!span_open_ && comment_ < comments_.size() && comments_[comment_].begin <= offset) {
-      if (!region_open_) open_comment_marker();
-      span_open_ = true;
-    }
-  }
-  if (c == '@') out_->push_back('@');
-  out_->push_back(c);
-  ++r->position;
-  if (r->shown && span_open_) {
-    long offset = static_cast<long>(r->line_offset + r->position);
-    if (comments_[comment_].end <= offset) {
-      span_open_ = false;
-      if (!region_open_) close_comment_marker();
-      ++comment_;
-    }
+// Writes characters [from, to) of a line, every "@" doubled.
+void SourceCompare::put_run(const std::string& line, std::size_t from, std::size_t to) {
+  while (from < to) {
+    const char* at = static_cast<const char*>(std::memchr(line.data() + from, '@', to - from));
+    std::size_t stop = at ? static_cast<std::size_t>(at - line.data()) + 1 : to;
+    out_->append(line, from, stop - from);
+    if (at) out_->push_back('@');
+    from = stop;
   }
 }
 
+// Writes a reader's line up to `end`; the source's comments are marked as they
+// are crossed, so the text goes out in runs between comment boundaries.
 void SourceCompare::write_upto(cmp_reader* r, std::size_t end) {
   if (end > r->line.size()) end = r->line.size();
-  while (r->position < end) put_char(r, r->line[r->position]);
+  while (r->position < end) {
+    std::size_t stop = end;
+    if (r->shown) {
+      long offset = static_cast<long>(r->line_offset + r->position);
+      if (!span_open_) {
+        // Comments wholly passed over (a line end left out) are not marked.
+        while (comment_ < comments_.size() && comments_[comment_].end <= offset) ++comment_;
+        if (comment_ < comments_.size() && comments_[comment_].begin <= offset) {
+          if (!region_open_) open_comment_marker();
+          span_open_ = true;
+        }
+      }
+      if (comment_ < comments_.size()) {
+        long boundary = span_open_ ? comments_[comment_].end : comments_[comment_].begin;
+        std::size_t until = static_cast<std::size_t>(boundary) - r->line_offset;
+        if (until < stop) stop = until;
+      }
+    }
+    put_run(r->line, r->position, stop);
+    r->position = stop;
+    if (r->shown && span_open_) {
+      long offset = static_cast<long>(r->line_offset + r->position);
+      if (comments_[comment_].end <= offset) {
+        span_open_ = false;
+        if (!region_open_) close_comment_marker();
+        ++comment_;
+      }
+    }
+  }
 }
 
 bool SourceCompare::read_line(cmp_reader* r) {

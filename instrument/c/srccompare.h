@@ -70,7 +70,7 @@ class SourceCompare {
   bool in_comment() const { return span_open_ || region_open_; }
 
  private:
-  void put_char(cmp_reader* r, char c);
+  void put_run(const std::string& line, std::size_t from, std::size_t to);
   void write_upto(cmp_reader* r, std::size_t end);
   void write_rest(cmp_reader* r) { write_upto(r, r->line.size()); }
   void write_rest_but_last(cmp_reader* r) { write_upto(r, r->line.empty() ? 0 : r->line.size() - 1); }
