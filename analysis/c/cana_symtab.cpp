@@ -11,6 +11,11 @@
 // Nodes of each family by name, in chain order.
 struct CanaNameIndex {
   std::unordered_map<std::string_view, std::vector<CanaLink*>> families[3];
+  // Symbols by name: the first entry of each owner ("" for the global
+  // scope) and the last global one, so that a lookup does not walk the
+  // locals of every service that declares the name.
+  std::unordered_map<std::string_view, std::unordered_map<std::string_view, CanaLink*>> first_by_owner;
+  std::unordered_map<std::string_view, CanaLink*> last_global;
 };
 
 namespace {
@@ -45,7 +50,45 @@ void append(CanaSymbolTable* t, Family f, int bucket, CanaLink* node) {
   node->prev = b.tail;
   if (b.tail) b.tail->next = node; else b.head = node;
   b.tail = node;
-  if (const char* key = key_of(node, f)) index_of(t).families[f][key].push_back(node);
+  const char* key = key_of(node, f);
+  if (!key) return;
+  CanaNameIndex& index = index_of(t);
+  index.families[f][key].push_back(node);
+  if (f == SYMBOLS) {
+    const char* owner = node->decl->owner;
+    index.first_by_owner[key].emplace(owner ? owner : "", node);
+    if (!owner || !*owner) index.last_global[key] = node;
+  }
+}
+
+// After `node` left the list of its name: the owner's first entry and the
+// last global entry found again in what remains.
+void reindex_owner(CanaNameIndex& index, std::string_view key, const CanaLink* node,
+                   const std::vector<CanaLink*>* remaining) {
+  const std::string_view owner = node->decl->owner ? node->decl->owner : "";
+  auto owners = index.first_by_owner.find(key);
+  if (owners != index.first_by_owner.end()) {
+    auto first = owners->second.find(owner);
+    if (first != owners->second.end() && first->second == node) {
+      owners->second.erase(first);
+      for (CanaLink* n : remaining ? *remaining : std::vector<CanaLink*>{})
+        if (cana_same_owner(n->decl->owner, node->decl->owner)) {
+          owners->second.emplace(owner, n);
+          break;
+        }
+      if (owners->second.empty()) index.first_by_owner.erase(owners);
+    }
+  }
+  auto last = index.last_global.find(key);
+  if (last != index.last_global.end() && last->second == node) {
+    index.last_global.erase(last);
+    if (remaining)
+      for (auto it = remaining->rbegin(); it != remaining->rend(); ++it)
+        if (!(*it)->decl->owner || !*(*it)->decl->owner) {
+          index.last_global[key] = *it;
+          break;
+        }
+  }
 }
 
 void unlink(CanaSymbolTable* t, Family f, int bucket, CanaLink* node) {
@@ -64,6 +107,7 @@ void unlink(CanaSymbolTable* t, Family f, int bucket, CanaLink* node) {
           v.erase(v.begin() + static_cast<long>(i));
           break;
         }
+      if (f == SYMBOLS) reindex_owner(*t->index, it->first, node, v.empty() ? nullptr : &v);
       if (v.empty()) map.erase(it);
     }
   }
@@ -151,14 +195,16 @@ void cana_symtab_clear(CanaSymbolTable* table) {
 // Lookup.
 
 CanaLink* cana_lookup_symbol(const char* name, const CanaSymbolTable* table, const char* owner) {
-  const auto* nodes = nodes_named(table, SYMBOLS, name);
-  if (!nodes) return nullptr;
-  CanaLink* global = nullptr;
-  for (CanaLink* n : *nodes) {
-    if (cana_same_owner(n->decl->owner, owner)) return n;
-    if (!n->decl->owner) global = n;
+  if (!table || !table->index || !name) return nullptr;
+  const CanaNameIndex& index = *table->index;
+  const std::string_view key(name);
+  auto owners = index.first_by_owner.find(key);
+  if (owners != index.first_by_owner.end()) {
+    auto first = owners->second.find(owner ? owner : "");
+    if (first != owners->second.end()) return first->second;
   }
-  return global;
+  auto global = index.last_global.find(key);
+  return global == index.last_global.end() ? nullptr : global->second;
 }
 
 CanaLink* cana_lookup_tag(const char* name, const CanaSymbolTable* table, int kind) {

@@ -355,6 +355,20 @@ TEST_F(CanaRedeclarations, StaticsOfUnitsAndLocalsOfServicesCoexist) {
   EXPECT_EQ(messages(), Strings{});
 }
 
+TEST_F(CanaRedeclarations, LookupsFindTheOwnersLocalThenTheLastGlobalAfterRemovals) {
+  parse("static int v;", nullptr, "a.c");
+  for (int i = 0; i < 50; ++i) parse("char v;", ("S" + std::to_string(i)).c_str());
+  parse("static long v;", nullptr, "b.c");
+  EXPECT_STREQ(symbol("v", "S7")->type->intData()->name, "char");
+  EXPECT_STREQ(symbol("v", "T")->type->intData()->name, "long");
+  EXPECT_STREQ(symbol("v")->type->intData()->name, "int");
+  cana_remove_symbol(strid_get("v"), &table, "S7");
+  EXPECT_STREQ(symbol("v", "S7")->type->intData()->name, "long");
+  EXPECT_STREQ(symbol("v", "S8")->type->intData()->name, "char");
+  cana_remove_symbol(strid_get("v"), &table, nullptr);
+  EXPECT_STREQ(symbol("v")->type->intData()->name, "long");
+}
+
 TEST_F(CanaRedeclarations, TypesWrittenAsTextLeaveNoDummyBehind) {
   parse("struct S { int a; };");
   CanaTypeDesc* t = cana_type_from_text("unsigned char *", &table, nullptr, "s.ptu", 1);
