@@ -567,12 +567,20 @@ void ptu_define_structure(const std::string& operand)
   str_collapse_blanks(text, collapsed, 0);
   const std::size_t blank = collapsed.find(' ');
   const std::string name = collapsed.substr(0, blank);
-  if (blank != std::string::npos)
-    ptu_warning("STXMETAIN", collapsed.substr(blank + 1));
+  // The aggregate word, in the script's language, outside C++ only.
+  const std::string rest = blank == std::string::npos ? std::string() : collapsed.substr(blank + 1);
+  std::string rest_upper = rest;
+  str_to_upper(rest_upper);
+  const bool aggregate = !rest.empty() && ptu_lang() != LANG_CPP &&
+                         rest_upper == (ptu_script_language() == 2 ? "AGGREGATE" : "AGREGAT");
+  if (!rest.empty() && !aggregate)
+    ptu_warning("STXMETAIN", rest);
   ptu_require_begin();
   ptu_close_environment_message();
   ptu_close_define_message();
   open_structure = ptu_struct_define(name, s.level);
+  if (open_structure != nullptr)
+    open_structure->aggregate = aggregate;
   s.structure_open = true;
   s.structure_name = name;
 }

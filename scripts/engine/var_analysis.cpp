@@ -485,7 +485,7 @@ bool check_type(TestedVariable& v, const std::string& designator)
 
 // The value checks of a variable, without analysis of the code under test.
 bool check_values(TestedVariable& v, bool structure, bool ranged, int field,
-                  const std::string& clauses, bool& generate)
+                  const std::string& clauses, bool& generate, bool aggregate = false)
 {
   generate = false;
   if (!ptu_check_element_forms(v, structure, ranged))
@@ -505,6 +505,11 @@ bool check_values(TestedVariable& v, bool structure, bool ranged, int field,
       return false;
     }
     *text = item;
+    // Every field of an aggregate is initialised, unless INIT == keeps them.
+    if (text == &v.init && aggregate && !v.init_absent && ptu_trim(item).empty()) {
+      ptu_error("INITAGREG", "");
+      return false;
+    }
   }
   generate = ptu_structure_element_generated(v, clauses);
   return true;
@@ -548,10 +553,12 @@ bool expand_fields(std::string& designator, std::string& type_word, VarWalk& wal
   const ScriptStructure* s = ptu_struct_find(type_word);
   if (s == nullptr) {
     walk.structure = false;
+    walk.aggregate = false;
     walk.last = true;
     return true;
   }
   walk.structure = true;
+  walk.aggregate = s->aggregate;
   if ((ptu_lang() == LANG_C || ptu_lang() == LANG_CPP) && !designator.empty() &&
       designator[0] == '*')
     designator = "(" + designator + ")";
@@ -885,7 +892,7 @@ bool ptu_var_analyse(const std::string& operand, VarStatement& statement, std::s
   if (!ptu_var_parse_clauses(clauses, v))
     return false;
   if (!check_values(v, walk.structure, ptu_has_range(statement.parts), walk.field_counter,
-                    clauses, walk.generate))
+                    clauses, walk.generate, walk.aggregate))
     return false;
   if (walk.generate && !check_type(v, element))
     return false;

@@ -498,7 +498,8 @@ bool record_parts(TestedVariable& v, std::string& init_part, std::string& expect
       init_part = init_part.substr(0, eq) + "=?" + (rest.empty() ? "," : " " + rest);
     }
   } else {
-    init_part = " INIT=? ,";
+    // The C compiler writes this part without a leading blank, under analysis or not.
+    init_part = ptu_lang() == LANG_C ? "INIT=? ," : " INIT=? ,";
   }
   std::string scratch;
   if (v.ev_in) {

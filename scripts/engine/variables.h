@@ -90,6 +90,7 @@ struct VarWalk {
   bool structure = false; // the type is a script structure
   bool generate = false;  // code is to be generated for this element
   bool last = false;      // the walk has ended
+  bool aggregate = false; // the structure's fields are initialised as one aggregate
 };
 bool ptu_var_analyse(const std::string& operand, VarStatement& statement, std::string& designator,
                      VarWalk& walk);

@@ -105,6 +105,7 @@ struct StructField {
 struct ScriptStructure {
   RibbonEntry* name = nullptr;
   int level = 0;
+  bool aggregate = false;  // DEFINE STRUCTURE ... AGGREGATE: its fields are initialised together
   std::vector<StructField> fields;
   int count = 0;
   Ribbon* ribbon = nullptr;
