@@ -273,6 +273,20 @@ const PtuHarness c_harness = {
     trailer,            &c_variable_texts,
 };
 
+// A native line is content of the test, or of the element it stands in: code
+// the harness runs (or, "!", declarations the checks may use).
+void native_line(const std::string& line)
+{
+  ptu_native_line(line);
+  StatementState& st = ptu_state();
+  if (line.size() < 2 || !st.test_open)
+    return;
+  if (st.element_open)
+    st.element_has_content = true;
+  else
+    st.test_has_content = true;
+}
+
 void register_catalogues()
 {
   msg_load_modbas_catalogue();
@@ -343,7 +357,7 @@ const PtuFlavour& ptuc_flavour()
       ptuc_preprocessor_setup,
       ptuc_statement,
       true,
-      ptu_native_line,
+      native_line,
       ptuc_repeat_count,
       ptuc_analyse_var,
       ptuc_generate_variable,
