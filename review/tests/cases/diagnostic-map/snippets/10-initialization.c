@@ -1,0 +1,2 @@
+int *p = 5;
+void f(void) { p = 5; }

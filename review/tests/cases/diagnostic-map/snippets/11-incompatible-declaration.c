@@ -1,0 +1,2 @@
+int f(int a);
+double f(int a);

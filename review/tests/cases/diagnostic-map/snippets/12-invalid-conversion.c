@@ -1,0 +1,2 @@
+struct S { int a; } s;
+int i = (int)s;

@@ -1,0 +1,4 @@
+int f(unsigned u)
+{
+  return u >= 0;
+}

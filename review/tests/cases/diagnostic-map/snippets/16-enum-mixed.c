@@ -1,0 +1,3 @@
+enum E { A, B };
+enum E e = 3;
+enum E k = B;

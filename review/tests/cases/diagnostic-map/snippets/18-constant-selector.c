@@ -1,0 +1,6 @@
+int f(void)
+{
+  switch (3) {
+  default: return 0;
+  }
+}

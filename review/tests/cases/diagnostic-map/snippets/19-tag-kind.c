@@ -1,0 +1,2 @@
+struct T;
+union T *u;

@@ -1,0 +1,6 @@
+int v;
+int f(void)
+{
+  int v = 0;
+  return v;
+}

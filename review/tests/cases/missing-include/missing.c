@@ -1,0 +1,7 @@
+#include "present.h"
+int before;
+void f(void)
+{
+#include "absent.h"
+}
+int after;
