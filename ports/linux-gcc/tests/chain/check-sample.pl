@@ -1,14 +1,17 @@
 #!/usr/bin/perl
-# End to end on samples/queue: the component-testing node runs as the studio
-# runs it (environment files, the port's TestScript.pl, Source.pl and
-# UnitTesting.pl), with code coverage and with gcc's own coverage in the
-# same build, so that one run of the test program leaves both traces.
+# End to end on a sample (samples/queue unless named): the component-testing
+# node of its C module runs as the studio runs it (environment files, the
+# port's TestScript.pl, Source.pl and UnitTesting.pl), with code coverage
+# and with gcc's own coverage in the same build, so that one run of the test
+# program leaves both traces.
 # Prints the verdict of every test from the report data, the coverage rates
 # of the module next to what gcov counted for the same run, and the checks
 # that the sample's planted fault makes fail. Exits 1 when the chain stops,
 # when gcov disagrees or when the fault is not caught by exactly its checks.
 #
-#   check-sample.pl C|CPP SCRIPT     (in an empty work folder)
+#   check-sample.pl C|CPP SCRIPT [SAMPLE MODULE]     (in an empty work folder)
+#
+# SAMPLE is a folder of samples/, MODULE the base name of its C source.
 use strict;
 use warnings;
 use Cwd qw(getcwd);
@@ -19,14 +22,16 @@ use SampleRun;
 use DvPort::CovReport qw(read_rates);
 use DvPort::Rod qw(read_rod failed_checks);
 
-my ($language, $script) = @ARGV;
-die "usage: check-sample.pl C|CPP SCRIPT\n" unless defined $script;
-my $sample = "$ENV{DV_SOURCE_DIR}/samples/queue";
+my ($language, $script, $sample_name, $module) = @ARGV;
+die "usage: check-sample.pl C|CPP SCRIPT [SAMPLE MODULE]\n" unless defined $script;
+$sample_name //= 'queue';
+$module //= 'queue';
+my $sample = "$ENV{DV_SOURCE_DIR}/samples/$sample_name";
 my $work = getcwd();
 $ENV{DRAVO_SUPPRESS_COPYRIGHT} = 1;
 my @failures;
 
-my %node = (sample => $sample, name => 'queue', script => $script, sources => ['queue.c'],
+my %node = (sample => $sample, name => $module, script => $script, sources => ["$module.c"],
             settings => { sourceLanguage => $language, executionFlag => 0x3F | 0x200, intdir => 'obj',
                           outdir => 'reports', dvc_instr_functions => 2, dvc_instr_blocks => 3,
                           cflags => '-O0 --coverage', cppFlags => '-O0 --coverage', ldflags => '--coverage' });
@@ -66,15 +71,15 @@ close $rh;
 # ---- coverage: dravocov's rates against gcov's counts of the same run ----
 
 my ($report) = $run->{studio}->files($run->{node}, 'COV');
-my ($fdc) = grep { /queue\.fdc$/ } $run->{studio}->files($run->{node}, 'FDC');
+my ($fdc) = grep { /\Q$module\E\.fdc$/ } $run->{studio}->files($run->{node}, 'FDC');
 die "no coverage report was registered\n" unless $report && $fdc;
 my %rate = map { $_->[0] => $_ } read_rates($report);
 my $objdir = "$work/sample/obj";
-my $json = `gcov --json-format --stdout -o '$objdir' '$objdir/queue.gcda' 2>/dev/null`;
-my ($file) = grep { $_->{file} =~ m{(?:^|/)queue\.c$} } @{decode_json($json)->{files}};
-die "gcov gave nothing for queue.c\n" unless $file;
+my $json = `gcov --json-format --stdout -o '$objdir' '$objdir/$module.gcda' 2>/dev/null`;
+my ($file) = grep { $_->{file} =~ m{(?:^|/)\Q$module\E\.c$} } @{decode_json($json)->{files}};
+die "gcov gave nothing for $module.c\n" unless $file;
 my %count = map { $_->{line_number} => $_->{count} } @{$file->{lines}};
-open my $fh, '<', "$work/sample/queue.c" or die;
+open my $fh, '<', "$work/sample/$module.c" or die;
 my @source = <$fh>;
 close $fh;
 
