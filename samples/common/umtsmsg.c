@@ -53,8 +53,10 @@ void code_int(int32_t value, char *text) {
 
 int decode_string(char *destination, size_t room, const char **position, const char *end) {
   const char *p = *position;
-  if (end - p < 2) return end > p && *p != 'S' ? UMTS_REJECTED : UMTS_PARTIAL;
-  if (p[0] != 'S') return UMTS_REJECTED;
+  if (end - p < 2)
+    return end > p && *p != 'S' ? UMTS_REJECTED : UMTS_PARTIAL;
+  if (p[0] != 'S')
+    return UMTS_REJECTED;
   /* The count byte is read as a signed byte: a count below 1 is an empty text. */
   int n = (signed char)p[1] - '0';
   if (n < 1) {
@@ -62,8 +64,10 @@ int decode_string(char *destination, size_t room, const char **position, const c
     *position = p + 2;
     return UMTS_DECODED;
   }
-  if ((size_t)n >= room) return UMTS_REJECTED;
-  if (end - (p + 2) < n) return UMTS_PARTIAL;
+  if ((size_t)n >= room)
+    return UMTS_REJECTED;
+  if (end - (p + 2) < n)
+    return UMTS_PARTIAL;
   memcpy(destination, p + 2, (size_t)n);
   destination[n] = '\0';
   *position = p + 2 + n;
@@ -72,18 +76,24 @@ int decode_string(char *destination, size_t room, const char **position, const c
 
 int decode_int(int32_t *destination, const char **position, const char *end) {
   const char *p = *position;
-  if (end - p < 2) return end > p && *p != 'I' ? UMTS_REJECTED : UMTS_PARTIAL;
-  if (p[0] != 'I') return UMTS_REJECTED;
+  if (end - p < 2)
+    return end > p && *p != 'I' ? UMTS_REJECTED : UMTS_PARTIAL;
+  if (p[0] != 'I')
+    return UMTS_REJECTED;
   int d = (signed char)p[1] - '0';
   /* Ten digits hold any 32-bit value. */
-  if (d < 0 || d > 10) return UMTS_REJECTED;
-  if (end - (p + 2) < d) return UMTS_PARTIAL;
+  if (d < 0 || d > 10)
+    return UMTS_REJECTED;
+  if (end - (p + 2) < d)
+    return UMTS_PARTIAL;
   int64_t value = 0;
   for (int i = d - 1; i >= 0; --i) {
     int digit = (signed char)p[2 + i] - '0';
-    if (digit < -9 || digit > 9) return UMTS_REJECTED;
+    if (digit < -9 || digit > 9)
+      return UMTS_REJECTED;
     value = value * 10 + digit;
-    if (value > INT32_MAX || value < INT32_MIN) return UMTS_REJECTED;
+    if (value > INT32_MAX || value < INT32_MIN)
+      return UMTS_REJECTED;
   }
   *destination = (int32_t)value;
   *position = p + 2 + d;
@@ -99,9 +109,11 @@ static int carries_argument(const char *command) {
 void UmtsMsg_code(const UmtsMsg *message, char *text) {
   reset(text);
   code_field(message->command, UMTS_COMMAND_SIZE - 1, text);
-  if (carries_argument(message->command)) code_field(message->argument, UMTS_ARGUMENT_SIZE - 1, text);
+  if (carries_argument(message->command))
+    code_field(message->argument, UMTS_ARGUMENT_SIZE - 1, text);
   code_int(message->phoneId, text);
-  if (strcmp(message->command, "CNX RQ") != 0) code_int(message->sessionId, text);
+  if (strcmp(message->command, "CNX RQ") != 0)
+    code_int(message->sessionId, text);
 }
 
 int UmtsMsg_decode(UmtsMsg **message, const char *bytes, size_t length, size_t *used) {
@@ -113,12 +125,15 @@ int UmtsMsg_decode(UmtsMsg **message, const char *bytes, size_t length, size_t *
   int status = decode_string(record.command, sizeof record.command, &p, end);
   if (status == UMTS_DECODED && carries_argument(record.command))
     status = decode_string(record.argument, sizeof record.argument, &p, end);
-  if (status == UMTS_DECODED) status = decode_int(&record.phoneId, &p, end);
+  if (status == UMTS_DECODED)
+    status = decode_int(&record.phoneId, &p, end);
   if (status == UMTS_DECODED && strcmp(record.command, "CNX RQ") != 0)
     status = decode_int(&record.sessionId, &p, end);
-  if (status != UMTS_DECODED) return status;
+  if (status != UMTS_DECODED)
+    return status;
   *message = (UmtsMsg *)malloc(sizeof record);
-  if (*message == NULL) return UMTS_REJECTED;
+  if (*message == NULL)
+    return UMTS_REJECTED;
   **message = record;
   *used = (size_t)(p - bytes);
   return UMTS_DECODED;
