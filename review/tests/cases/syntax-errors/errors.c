@@ -5,4 +5,4 @@ int g(int x) { return x +; }
 struct S { int a; } s = { .b = 1 };
 int h(void) { undeclared_name = 3; return 0; }
 int k(int, );
-char *p = 1.5;
+int size = sizeof(struct Undefined);
