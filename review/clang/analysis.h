@@ -18,7 +18,7 @@ namespace revclang {
 
 // Diagnostic numbers of the analyser's own checks, above those of Clang.
 enum OwnDiagnostic : unsigned {
-  OWN_SIGNED_BIT_FIELD = 0x100000,  // signed bit field of length 1
+  OWN_SIGNED_BIT_FIELD = 9001,      // signed bit field of length 1
   OWN_CONSTANT_SELECTOR,            // selector expression is constant
   OWN_ENUM_MIXED,                   // enumerated type mixed with another type
   OWN_OPTIONS_ERROR                 // error in the front end's options

@@ -16,6 +16,9 @@ namespace {
 // identifier generally means the port's definitions miss something.
 constexpr unsigned kProtectedDiagnostic = clang::diag::err_undeclared_var_use;
 
+static_assert(OWN_SIGNED_BIT_FIELD > clang::diag::DIAG_UPPER_LIMIT,
+              "the analyser's own diagnostics are numbered above Clang's");
+
 // Clang's conversion diagnostics name the action (assigning, passing,
 // returning, converting, initializing …) in their third argument; only an
 // initialization stands for CRC_100_10.
@@ -40,9 +43,10 @@ bool is_conversion_diagnostic(unsigned id) {
 constexpr int kActionInitializing = 4;
 
 bool is_initialization(const clang::Diagnostic& info) {
-  return info.getNumArgs() > 2 &&
-         info.getArgKind(2) == clang::DiagnosticsEngine::ak_uint &&
-         info.getRawArg(2) == kActionInitializing;
+  if (info.getNumArgs() <= 2) return false;
+  const clang::DiagnosticsEngine::ArgumentKind kind = info.getArgKind(2);
+  if (kind == clang::DiagnosticsEngine::ak_sint) return info.getArgSInt(2) == kActionInitializing;
+  return kind == clang::DiagnosticsEngine::ak_uint && info.getArgUInt(2) == kActionInitializing;
 }
 
 std::string translate(const char* text, const char* comment = nullptr,
