@@ -10,6 +10,10 @@
 
 namespace {
 
+// Scopes with more children than this are searched through an index by
+// name; smaller ones are walked, which costs less than an index.
+constexpr size_t kIndexedScope = 24;
+
 // The children of one scope by name, in child order; extended as children
 // are appended (a tree only grows until it is released).
 struct ScopeIndex {
@@ -27,7 +31,7 @@ IndexCache& cache() {
   return c;
 }
 
-const std::vector<FiNode*>* children_named(const FiNode* scope, FiText name) {
+ScopeIndex& scope_index(const FiNode* scope) {
   IndexCache& c = cache();
   if (c.generation != fi_tree_generation) {
     c.scopes.clear();
@@ -41,8 +45,27 @@ const std::vector<FiNode*>* children_named(const FiNode* scope, FiText name) {
       index.last = child;
     }
   }
+  return index;
+}
+
+// The first child of `scope` named `name` that `accept` takes, or null.
+template <class Accept>
+FiNode* first_child_named(const FiNode* scope, FiText name, Accept accept) {
+  const IndexCache& c = cache();
+  const bool indexed = c.generation == fi_tree_generation && c.scopes.count(scope);
+  if (!indexed) {
+    size_t walked = 0;
+    for (FiNode* child = scope->firstChild; child && walked <= kIndexedScope;
+         child = child->next, ++walked)
+      if (child->name == name && accept(child)) return child;
+    if (walked <= kIndexedScope) return nullptr;
+  }
+  ScopeIndex& index = scope_index(scope);
   auto found = index.byName.find(name);
-  return found == index.byName.end() ? nullptr : &found->second;
+  if (found != index.byName.end())
+    for (FiNode* child : found->second)
+      if (accept(child)) return child;
+  return nullptr;
 }
 
 const char* where_of(const FiNode* node) { return node->where ? node->where->c_str() : nullptr; }
@@ -87,34 +110,63 @@ FiNode* base_of(FiNode* scope) {
   return klass->baseNode;
 }
 
-// What the walk has seen among the earlier siblings of a chain.
-struct ChainSeen {
+// What the walk has seen among the earlier siblings of a chain: a short
+// chain is searched backwards from the node, a long one through sets.
+class ChainSeen {
+ public:
+  bool has(const FiNode* node, int kind, FiText name) const {
+    if (!sets_) {
+      for (const FiNode* earlier = node->prev; earlier; earlier = earlier->prev)
+        if (earlier->kind == kind && earlier->name == name) return true;
+      return false;
+    }
+    return named_.count({kind_key(kind), name}) != 0;
+  }
+  bool has_kind(const FiNode* node, int kind) const {
+    if (!sets_) return chk_same_kind(node, kind) == 2;
+    return kinds_.count(kind) != 0;
+  }
+  bool has_transition(const FiNode* node, const FiNode* from, const FiNode* to) const {
+    if (!sets_) return chk_same_transition(node, TK_TRANSITION, from, to) == 2;
+    return transitions_.count({from, to}) != 0;
+  }
+  // Notes `node` as seen; past a few nodes the sets take over.
+  void add(const FiNode* node) {
+    if (!sets_ && ++count_ > kLinear) {
+      sets_ = true;
+      for (const FiNode* earlier = node->prev; earlier; earlier = earlier->prev) insert(earlier);
+    }
+    if (sets_) insert(node);
+  }
+
+ private:
   struct PairHash {
     size_t operator()(const std::pair<const void*, const void*>& p) const {
       return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
     }
   };
-  std::unordered_set<std::pair<const void*, const void*>, PairHash> named;  // (kind, name)
-  std::unordered_set<int> kinds;
-  std::unordered_set<std::pair<const void*, const void*>, PairHash> transitions;  // (from, to)
-
+  static constexpr size_t kLinear = 24;
   static const void* kind_key(int kind) { return reinterpret_cast<const void*>(intptr_t(kind)); }
-  bool has(int kind, FiText name) const { return named.count({kind_key(kind), name}) != 0; }
-  bool has_kind(int kind) const { return kinds.count(kind) != 0; }
-  void add(const FiNode* node) {
-    named.insert({kind_key(node->kind), node->name});
-    kinds.insert(node->kind);
+  void insert(const FiNode* node) {
+    named_.insert({kind_key(node->kind), node->name});
+    kinds_.insert(node->kind);
     if (const auto* t = fi_rec<FiTransitionRec>(node); t && t->fromNode && t->toNode)
-      transitions.insert({t->fromNode, t->toNode});
+      transitions_.insert({t->fromNode, t->toNode});
   }
+
+  bool sets_ = false;
+  size_t count_ = 0;
+  std::unordered_set<std::pair<const void*, const void*>, PairHash> named_;  // (kind, name)
+  std::unordered_set<int> kinds_;
+  std::unordered_set<std::pair<const void*, const void*>, PairHash> transitions_;  // (from, to)
 };
 
 void check_duplicate(const FiNode* node, const ChainSeen& seen, int kind, const char* word) {
-  if (seen.has(kind, node->name)) report_at(node, 29, word, text_of(node->name));
+  if (seen.has(node, kind, node->name)) report_at(node, 29, word, text_of(node->name));
 }
 
 void check_repeated(const FiNode* node, const ChainSeen& seen, bool by_name, const char* word) {
-  if (by_name ? seen.has(node->kind, node->name) : seen.has_kind(node->kind))
+  if (by_name ? seen.has(node, node->kind, node->name) : seen.has_kind(node, node->kind))
     report_at(node, 28, word);
 }
 
@@ -199,7 +251,7 @@ void check_node(FiNode* node, const ChainSeen& seen) {
       if (transition->fromNode && transition->toNode) {
         if (transition->fromNode == transition->toNode)
           report_at(node, 39, text_of(transition->fromName));
-        if (seen.transitions.count({transition->fromNode, transition->toNode}))
+        if (seen.has_transition(node, transition->fromNode, transition->toNode))
           report_at(node, 28, "TRANSITION");
       }
       break;
@@ -216,7 +268,6 @@ void check_node(FiNode* node, const ChainSeen& seen) {
 int chk_walk(FiNode* first) {
   if (!first) return 0;
   ChainSeen seen;
-  for (const FiNode* earlier = first->prev; earlier; earlier = earlier->prev) seen.add(earlier);
   for (FiNode* node = first; node; node = node->next) {
     check_node(node, seen);
     seen.add(node);
@@ -263,12 +314,8 @@ FiNode* chk_lookup(FiNode* scope, FiNode* from, FiNameRef* part, int kind) {
   // bases (reported by the cycle check) cannot hold the lookup.
   std::unordered_set<const FiNode*> searched;
   for (FiNode* current = scope; current;) {
-    if (const auto* named = children_named(current, part->name))
-      for (FiNode* candidate : *named)
-        if (chk_match(candidate, part, kind)) {
-          found = candidate;
-          break;
-        }
+    found = first_child_named(current, part->name,
+                              [&](const FiNode* child) { return chk_match(child, part, kind); });
     if (found || current->kind != TK_TEST_CLASS) break;
     searched.insert(current);
     current = base_of(current);
@@ -339,8 +386,7 @@ FiNode* chk_resolve_run_element(FiNode* node, FiNameRef* path) {
 FiNode* chk_resolve_stub(FiNode* node) {
   FiNode* root = fi_root(node);
   if (!root || !node) return nullptr;
-  const auto* named = children_named(root, node->name);
-  return named && !named->empty() ? named->front() : nullptr;
+  return first_child_named(root, node->name, [](const FiNode*) { return true; });
 }
 
 FiNode* chk_find_enclosing(FiNode* node, FiText name) {
@@ -354,10 +400,8 @@ FiNode* chk_find_enclosing(FiNode* node, FiText name) {
 
 FiNode* chk_find_state(FiNode* node, FiText name) {
   if (!node || !node->parent) return nullptr;
-  if (const auto* named = children_named(node->parent, name))
-    for (FiNode* sibling : *named)
-      if (sibling->kind == TK_STATE) return sibling;
-  return nullptr;
+  return first_child_named(node->parent, name,
+                           [](const FiNode* sibling) { return sibling->kind == TK_STATE; });
 }
 
 int chk_bind_parameters(FiNode* found, FiNameRef* part, FiText where, uint32_t line) {

@@ -207,8 +207,8 @@ FiNode* fi_new_transition(const FiPlace& at, FiText name, FiText fromName, FiTex
 FiNode* fi_new_stub(const FiPlace& at, FiText name, FiText signature) {
   FiNode* node = typed(at, TK_STUB, name);
   if (node) {
-    FiStubRec record;
-    record.signature = signature;
+    auto record = std::make_unique<FiStubRec>();
+    record->signature = signature;
     node->data = std::move(record);
   }
   return node;

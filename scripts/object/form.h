@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -183,9 +184,12 @@ struct FiStubRec {
   std::string text1, text2, text3;
 };
 
+// The record of a node; the large STUB record is held apart so that every
+// other node stays small.
 using FiData = std::variant<std::monostate, FiTestClassRec, FiCheckPropertyRec, FiCheckStubRec,
                             FiOnErrorRec, FiValueRec, FiCallRec, FiConditionRec, FiCheckRec,
-                            FiRunElementRec, FiUmlStateRec, FiTransitionRec, FiStubRec>;
+                            FiRunElementRec, FiUmlStateRec, FiTransitionRec,
+                            std::unique_ptr<FiStubRec>>;
 
 // One node of the tree.
 struct FiNode {
@@ -216,6 +220,16 @@ R* fi_rec(FiNode* node) {
 template <class R>
 const R* fi_rec(const FiNode* node) {
   return node ? std::get_if<R>(&node->data) : nullptr;
+}
+template <>
+inline FiStubRec* fi_rec<FiStubRec>(FiNode* node) {
+  auto* held = node ? std::get_if<std::unique_ptr<FiStubRec>>(&node->data) : nullptr;
+  return held ? held->get() : nullptr;
+}
+template <>
+inline const FiStubRec* fi_rec<FiStubRec>(const FiNode* node) {
+  auto* held = node ? std::get_if<std::unique_ptr<FiStubRec>>(&node->data) : nullptr;
+  return held ? held->get() : nullptr;
 }
 
 // One script file read in the run.

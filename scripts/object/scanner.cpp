@@ -333,12 +333,14 @@ bool scan_is_word_char(unsigned char c) {
 }
 
 int scan_keyword_code(const std::string& word) {
-  if (word.size() > 10) return TK_IDENT;
+  const size_t length = word.size();
+  if (length < 2 || length > 10) return TK_IDENT;
   char upper[11];
-  for (size_t i = 0; i < word.size(); ++i) upper[i] = ascii_upper(word[i]);
-  upper[word.size()] = 0;
+  for (size_t i = 0; i < length; ++i) upper[i] = ascii_upper(word[i]);
   for (const Keyword& keyword : kKeywords)
-    if (std::strcmp(keyword.word, upper) == 0) return keyword.code;
+    if (keyword.word[0] == upper[0] && std::strlen(keyword.word) == length &&
+        std::memcmp(keyword.word, upper, length) == 0)
+      return keyword.code;
   return TK_IDENT;
 }
 
