@@ -92,11 +92,27 @@ std::string block_externs(const std::string& text)
   return found;
 }
 
+// The file table F holds now (empty when none): the sections that read
+// the same file in turn share one analysis of it.
+std::string file_in_f;
+
+void release_f()
+{
+  if (file_in_f.empty())
+    return;
+  tmpl_pp_finish(kContextF);
+  cana_symtab_free(&table_f);
+  file_in_f.clear();
+}
+
 // Preprocesses a file in the context of F and analyses it into F; names
 // used by the code are recorded when asked.
 void analyse_file_f(const std::string& file, bool record)
 {
-  cana_symtab_free(&table_f);
+  if (!file_in_f.empty() && file_in_f == file + (record ? "+" : "-"))
+    return;
+  release_f();
+  file_in_f = file + (record ? "+" : "-");
   tmpl_pp_start(kContextF, {});
   const std::string text = tmpl_pp_file(kContextF, file);
   cana_settings().recording = record ? 1 : 0;
@@ -105,12 +121,6 @@ void analyse_file_f(const std::string& file, bool record)
     parse_into(table_f, externs, "", file);
   parse_into(table_f, text, "", file);
   cana_settings().recording = 0;
-}
-
-void end_file_f()
-{
-  tmpl_pp_finish(kContextF);
-  cana_symtab_free(&table_f);
 }
 
 // Analyses a declaration text into H (written to the script right after).
@@ -591,7 +601,6 @@ void tested_declarations()
   tmpl_line(word(TMPL_GLOBALS_TITLE));
   tmpl_empty_line();
   file_declarations(tested);
-  end_file_f();
 }
 
 void integrated_file(const std::string& file)
@@ -600,7 +609,6 @@ void integrated_file(const std::string& file)
   tmpl_empty_line();
   analyse_file_f(file, true);
   file_declarations(file);
-  end_file_f();
 }
 
 bool same_base(const char* declaring, const std::string& file)
@@ -640,7 +648,6 @@ void simulated_stubs(const std::string& file)
     tmpl_stub_block_close();
     tmpl_empty_line();
   }
-  end_file_f();
 }
 
 void unit_stubs()
@@ -713,7 +720,6 @@ void file_environment(const std::string& file, bool statics)
   });
   if (named_object)
     tmpl_write_file_environment(file, lines);
-  end_file_f();
 }
 
 std::string unique_service_name(const std::string& name)
@@ -776,7 +782,6 @@ void services()
   });
   for (CanaDecl* d : taken)
     write_service(d);
-  end_file_f();
 }
 
 void symbol_listing(const std::string& command_echo)
@@ -789,7 +794,6 @@ void symbol_listing(const std::string& command_echo)
       list += (list.size() > 1 ? "," : "") + std::string(d->name);
   });
   list += "}";
-  end_file_f();
   cana_set_current_table(&table_h);
   CanaExprNode* services_list = cana_parse_expression(list.c_str(), "", 0, tmpl_analysis_message);
   std::string date;
@@ -807,6 +811,7 @@ void symbol_listing(const std::string& command_echo)
 
 void finish_contexts()
 {
+  release_f();
   tmpl_pp_finish(kContextU);
   tmpl_pp_finish(kContextH);
 }

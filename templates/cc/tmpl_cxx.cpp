@@ -58,17 +58,27 @@ void analyse_into(CxxSymbolTable& table, const std::string& text, const std::str
   cxx_analyse_text(text.c_str(), &table, scope.c_str(), file.c_str(), 0, tmpl_analysis_message, 0, 0);
 }
 
-void analyse_file_f(const std::string& file)
-{
-  cxx_symtab_reset(&table_f, tmpl_state().class_name.c_str());
-  tmpl_pp_start(kContextF, kDefinitions);
-  analyse_into(table_f, tmpl_pp_file(kContextF, file), "", file);
-}
+// The file table F holds now (empty when none): the sections that read
+// the same file in turn share one analysis of it.
+std::string file_in_f;
 
-void end_file_f()
+void release_f()
 {
+  if (file_in_f.empty())
+    return;
   tmpl_pp_finish(kContextF);
   cxx_symtab_reset(&table_f, tmpl_state().class_name.c_str());
+  file_in_f.clear();
+}
+
+void analyse_file_f(const std::string& file)
+{
+  if (file_in_f == file)
+    return;
+  release_f();
+  file_in_f = file;
+  tmpl_pp_start(kContextF, kDefinitions);
+  analyse_into(table_f, tmpl_pp_file(kContextF, file), "", file);
 }
 
 void analyse_into_h(const std::string& text, const std::string& scope = "")
@@ -527,7 +537,6 @@ void tested_declarations()
   tmpl_line(word(TMPL_GLOBALS_TITLE));
   tmpl_empty_line();
   file_declarations(tested);
-  end_file_f();
 }
 
 void integrated_file(const std::string& file)
@@ -536,7 +545,6 @@ void integrated_file(const std::string& file)
   tmpl_empty_line();
   analyse_file_f(file);
   file_declarations(file);
-  end_file_f();
 }
 
 bool private_member(const CxxDecl* d)
@@ -624,7 +632,6 @@ void simulated_stubs(const std::string& file)
     tmpl_stub_block_close();
     tmpl_empty_line();
   }
-  end_file_f();
 }
 
 void file_environment(const std::string& file, bool statics)
@@ -645,7 +652,6 @@ void file_environment(const std::string& file, bool statics)
   });
   if (named_object)
     tmpl_write_file_environment(file, lines);
-  end_file_f();
 }
 
 // The service name made unique: "_2", "_3" ... after a name already written.
@@ -826,7 +832,6 @@ void services()
   });
   for (CxxTypeDesc* cls : classes)
     class_services(cls, 0);
-  end_file_f();
 }
 
 // The symbol-table listing: a header, then each type and declaration of
@@ -843,7 +848,6 @@ void symbol_listing(const std::string& command_echo)
       list += (list.size() > 1 ? "," : "") + std::string(d->name);
   });
   list += "}";
-  end_file_f();
   std::string date;
   date_now_text(date);
   FILE* out = nullptr;
@@ -880,6 +884,7 @@ void symbol_listing(const std::string& command_echo)
 
 void finish_contexts()
 {
+  release_f();
   tmpl_pp_finish(kContextU);
   tmpl_pp_finish(kContextH);
 }

@@ -1,0 +1,1 @@
+int fast_path(int v);

@@ -1,0 +1,1 @@
+int slow_path(int v);

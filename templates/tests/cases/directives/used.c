@@ -1,0 +1,2 @@
+/* The library behind the used header, linked with the harness. */
+int used_function(int v) { return v; }

@@ -1,0 +1,3 @@
+#include "m.h"
+int value;
+int get(void) { return value + LIMIT; }
