@@ -30,10 +30,11 @@ my @RUNTIME = (
   [ DVQMODE => 'dvtrace.c' ],
   [ DVUMODE => 'dvrun_rio.c' ],
   [ DVUMODE => sub { $_[0] eq 'CPP' ? 'dvrun_cpp.cpp' : 'dvrun_c.c' } ],
+  [ DVUSGBD => 'dvsgbd.c' ],
 );
 
 our ($INIFILE, $OBJEXT, $NAME, $DVCMODE, $DVC_INFORMATION, $DVKMODE, $DVPMODE, $DVQMODE, $DVL_CLOCK_KIND,
-     $DVTMODE, $DVUMODE, $TDP_LANGUAGE, $CC, $CFLAGS, $CPPFLAGS, $DEFINES, $INCLUDE_PATHS);
+     $DVTMODE, $DVUMODE, $DVUSGBD, $TDP_LANGUAGE, $CC, $CFLAGS, $CPPFLAGS, $DEFINES, $INCLUDE_PATHS);
 
 sub fail { print STDERR "TDPBatchCC: @_\n"; exit 1; }
 

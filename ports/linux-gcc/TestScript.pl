@@ -32,6 +32,9 @@ if ($node->stage('p')) {
   my @options = $node->number('DVU_IS_OPTION') ? $node->words('DVU_OPTIONS') : ();
   # The report names this port as the target machine, unless the node names one.
   push @command, '-TARGET=' . $node->ini('NAME', 'linux-gcc') unless grep { /^[-\/](?:TARGET|CIBLE)=/i } @options;
+  # The bases of a database test are SQLite files: the compiler reads their schema.
+  push @command, '-DBMS=sqlite'
+    if (grep { /^[-\/](?:LANGUAGE|LANGAGE)=CSQL\z/i } @options) && !grep { /^[-\/](?:DBMS|SGBD)=/i } @options;
   push @command, @options;
   $node->note("compiling the test script $script");
   my $status = $node->run(@command);

@@ -20,6 +20,7 @@ use warnings;
 use File::Basename qw(basename dirname);
 use File::Path qw(make_path);
 use File::Spec;
+use Text::ParseWords qw(shellwords);
 use FindBin;
 use lib "$FindBin::RealBin/lib/perl";
 use DvPort::Node;
@@ -40,6 +41,9 @@ $program = $node->value('TESTPROGRAM') if $program eq '';
 $program = File::Spec->catfile($intdir, $base) if $program eq '';
 $program = File::Spec->rel2abs($program);
 my @analyses = $node->analysis_options;
+# A database test (its description names the DBMS) links the port's
+# database client and its libraries.
+my $database = $language eq 'C' && database_test($files->{tdc});
 
 build_runtime() if $node->stage('t');
 link_program() if $node->stage('l');
@@ -52,7 +56,8 @@ sub build_runtime {
   open my $fh, '>', $settings or $node->fail("cannot write $settings: $!");
   print $fh "# Runtime of a component test: the harness runtime and the probes' runtime.\n",
     assign(INIFILE => $node->value('INIFILE') || 'tp.ini'), assign(OBJEXT => $node->object_extension),
-    assign(NAME => basename($program)), assign(DVUMODE => 1), assign(TDP_LANGUAGE => $language),
+    assign(NAME => basename($program)), assign(DVUMODE => 1), assign(DVUSGBD => $database ? 1 : 0),
+    assign(TDP_LANGUAGE => $language),
     map({ assign($_ => $node->number($_)) } qw(DVCMODE DVC_INFORMATION DVKMODE DVPMODE DVQMODE DVL_CLOCK_KIND DVTMODE)),
     assign(CFLAGS => $node->value('CFLAGS')), "1;\n";
   close $fh or $node->fail("cannot write $settings: $!");
@@ -70,12 +75,13 @@ sub link_program {
   for (@objects, $runtime) { $node->fail("$_ is missing: build the node's children and stage t first") unless -f $_ }
   my @native = ($node->compiler($language), '-o', $program, @objects, $node->words('LDFLAGS'),
                 $node->words('LIBRARIES'));
+  my @database = $database ? shellwords($node->ini('TDP_SGBD_LIBS', '')) : ();
   unlink $program;
   $node->note("linking the test program $program");
   my $status = @analyses
     ? $node->run({ DVL_NO_TDP_COMPILE => 'ON', DVL_SHARED_TDP => $runtime, DVL_TMP_DIR => $intdir },
-                 $node->driver, @analyses, '--', @native)
-    : $node->run(@native, $runtime);
+                 $node->driver, @analyses, '--', @native, @database)
+    : $node->run(@native, $runtime, @database);
   $node->fail("the link ended with status $status") if $status != 0;
   $node->produced(EXE => $program);
 }
@@ -102,6 +108,16 @@ sub coverage_trace {
   $trace = File::Spec->rel2abs($trace);
   make_path(dirname($trace));
   return $trace;
+}
+
+# True when the test description declares a database test (an E20 record).
+sub database_test {
+  my ($tdc) = @_;
+  open my $fh, '<', $tdc or return 0;
+  while (<$fh>) {
+    return 1 if /^E20 /;
+  }
+  return 0;
 }
 
 sub report {

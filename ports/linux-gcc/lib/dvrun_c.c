@@ -3,13 +3,11 @@
 #define _POSIX_C_SOURCE 200809L
 #include "dvrun_c.h"
 
-#include <ctype.h>
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 
 static char dvu_nonil_marker;
 void *const NIL = 0;
@@ -538,137 +536,11 @@ void dvu_strcpy(char *target, const char *source, unsigned long size)
     target[n] = 0;
 }
 
-/* --- The database stand-in. --- */
+/* --- Database tests (the client itself is dvsgbd.c). --- */
 
-static const char *sgbd_dir(void)
+void dvu_sgbd_result(int item, const char *file)
 {
-    const char *dir = getenv("DVU_SGBD_DIR");
-    return dir != NULL && *dir != 0 ? dir : "dvu_sgbd";
-}
-
-/* A path in the stand-in's directory, created when missing. */
-static char *sgbd_path(const char *name)
-{
-    const char *dir = sgbd_dir();
-    char *path = (char *)malloc(strlen(dir) + strlen(name) + 2);
-    if (path == NULL) {
-        fprintf(stderr, "dvrun: out of memory\n");
-        exit(9);
-    }
-    mkdir(dir, 0700);
-    sprintf(path, "%s/%s", dir, name);
-    return path;
-}
-
-static void sgbd_journal(const char *format, ...)
-{
-    char *path = sgbd_path("journal");
-    FILE *journal = fopen(path, "a");
-    va_list args;
-    free(path);
-    if (journal == NULL)
-        return;
-    va_start(args, format);
-    vfprintf(journal, format, args);
-    va_end(args);
-    fputc('\n', journal);
-    fclose(journal);
-}
-
-static const char *shown(const char *text)
-{
-    return text != NULL ? text : "";
-}
-
-/* The file of a table, or null for a name that could leave the directory. */
-static char *table_path(const char *table)
-{
-    const char *c;
-    char *name, *path;
-    if (table == NULL || *table == 0 || *table == '.')
-        return NULL;
-    for (c = table; *c != 0; ++c)
-        if (!isalnum((unsigned char)*c) && *c != '_' && *c != '$' && *c != '#' && *c != '.')
-            return NULL;
-    name = (char *)malloc(strlen(table) + 5);
-    if (name == NULL) {
-        fprintf(stderr, "dvrun: out of memory\n");
-        exit(9);
-    }
-    sprintf(name, "%s.tbl", table);
-    path = sgbd_path(name);
-    free(name);
-    return path;
-}
-
-/* Copies a file; a missing source gives an empty target. 0 on success. */
-static int copy_file(const char *from, const char *to)
-{
-    char buffer[4096];
-    size_t n;
-    FILE *in = fopen(from, "rb");
-    FILE *out = fopen(to, "wb");
-    int failed = out == NULL;
-    while (!failed && in != NULL && (n = fread(buffer, 1, sizeof buffer, in)) > 0)
-        failed = fwrite(buffer, 1, n, out) != n;
-    if (in != NULL)
-        fclose(in);
-    if (out != NULL && fclose(out) != 0)
-        failed = 1;
-    return failed ? -1 : 0;
-}
-
-void DRAVO_START_SGBD_C(int language)
-{
-    sgbd_journal("START %d", language);
-}
-
-void DRAVO_DCL_ACCES_SGBD_C(const char *base, const char *user, const char *password,
-                            const char *option)
-{
-    sgbd_journal("DECLARE %s user=%s password=%s option=%s", shown(base), shown(user),
-                 password != NULL && *password != 0 ? "given" : "none", shown(option));
-}
-
-void DRAVO_UNDCL_ACCES_SGBD_C(const char *base, const char *user)
-{
-    sgbd_journal("UNDECLARE %s user=%s", shown(base), shown(user));
-}
-
-void DRAVO_CONNECT_SGBD_C(const char *base)
-{
-    sgbd_journal("CONNECT %s", shown(base));
-}
-
-void DRAVO_DECONNECT_SGBD_C(const char *base)
-{
-    sgbd_journal("DISCONNECT %s", shown(base));
-}
-
-void DRAVO_LOAD_SGBD_C(const char *table, const char *file, int saved)
-{
-    char *path = table_path(table);
-    int failed = path == NULL || file == NULL || copy_file(file, path) != 0;
-    sgbd_journal("LOAD %s %s %d%s", shown(table), shown(file), saved, failed ? " failed" : "");
-    free(path);
-}
-
-void DRAVO_UNLOAD_SGBD_C(int item, const char *table, const char *file, int saved, int learned,
-                         int kept)
-{
-    char *path = table_path(table);
-    int failed = path == NULL || file == NULL || copy_file(path, file) != 0;
-    sgbd_journal("UNLOAD %d %s %s %d,%d,%d%s", item, shown(table), shown(file), saved, learned,
-                 kept, failed ? " failed" : "");
-    free(path);
-    /* The table as the call left it is the result of its check. */
-    if (item != 0 && !kept && file != NULL)
-        rio_line("G%d %s", item, file);
-}
-
-void DRAVO_INIT_BASE_C(const char *first, const char *second)
-{
-    sgbd_journal("INIT_BASE %s %s", shown(first), shown(second));
+    rio_line("G%d %s", item, file);
 }
 
 const char *DVU_SGBD_CREDENTIAL(const char *name)

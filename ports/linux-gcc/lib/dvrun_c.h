@@ -107,15 +107,16 @@ extern int strcmp(const char *, const char *);
 #define NULL ((void *)0)
 #endif
 
-/* Database tests (CSQL scripts). This port has no database client: the
-   macros work on a stand-in, a directory (DVU_SGBD_DIR, else "dvu_sgbd" in
-   the current directory) holding one file per table ("<table>.tbl") and a
-   journal of the calls ("journal", one line a call, passwords never
-   written). LOAD replaces a table by the lines of a file; UNLOAD writes a
-   table into a file and, after the call (item not 0, not kept), reports
-   that file as the result of the table's check (a G line). The password
-   of an access is read at run time: DVU_SGBD_CREDENTIAL gives the
-   environment variable the script names. */
+/* Database tests (CSQL scripts), in dvsgbd.c: the database client of this
+   port is SQLite, a base an SQLite database file. DCL_ACCES declares (and
+   connects) a base, UNDCL_ACCES releases it; CONNECT and DECONNECT open and
+   close the harness's own connection around the tested call; LOAD replaces
+   the rows of a table by those of a data file; UNLOAD writes the rows of a
+   table into a data file and, after the call (item not 0, not kept),
+   reports that file as the result of the table's check (a G line);
+   INIT_BASE runs SQL scripts on the connected bases. The password of an
+   access is read at run time: DVU_SGBD_CREDENTIAL gives the environment
+   variable the script names (SQLite itself asks for none). */
 void DRAVO_START_SGBD_C(int language);
 void DRAVO_DCL_ACCES_SGBD_C(const char *base, const char *user, const char *password,
                             const char *option);
@@ -126,6 +127,8 @@ void DRAVO_LOAD_SGBD_C(const char *table, const char *file, int saved);
 void DRAVO_UNLOAD_SGBD_C(int item, const char *table, const char *file, int saved, int learned,
                          int kept);
 void DRAVO_INIT_BASE_C(const char *first, const char *second);
+/* The result line of a table check: "G<item> <file>". */
+void dvu_sgbd_result(int item, const char *file);
 const char *DVU_SGBD_CREDENTIAL(const char *name);
 
 /* Copies a text into a character array, reporting it when asked. */
