@@ -6,6 +6,7 @@
 
 #include "foundation/files.h"
 #include "foundation/messages.h"
+#include "foundation/ribbon.h"
 #include "foundation/textlib.h"
 #include "scripts/c/emit.h"
 #include "scripts/c/expressions.h"
@@ -21,6 +22,8 @@
 #include "scripts/engine/texts.h"
 #include "scripts/engine/variables.h"
 #include "scripts/engine/vocab.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
@@ -56,11 +59,20 @@ std::vector<std::pair<std::string, std::string>> save_list;  // table, save file
 std::pair<std::string, std::string> init_bases[2];
 int file_counter = 0;
 
-// The element: its columns, whether it holds database content and whether
-// its connections were written.
-std::vector<PtucTableColumn> element_columns;
+// The element: its columns (by name, "(" and "[" alike; the entry's values
+// are whether the column has a list of INIT files, their count, its loop
+// level and loop number), whether it holds database content and whether its
+// connections were written.
+PtucColumnNode* element_columns = nullptr;
+Ribbon* column_names = nullptr;
 bool element_content = false;
 bool element_started = false;
+
+void forget_element_columns()
+{
+  ptuc_table_free(element_columns);
+  ribbon_clear(column_names);
+}
 
 bool english() { return ptu_script_language() == 2; }
 const char* word(Word w) { return ptu_word(w, ptu_script_language()); }
@@ -141,14 +153,60 @@ const SchemaTable* schema_find(const std::string& base, const std::string& table
   return nullptr;
 }
 
-// The schema helper of the bases is not run by this system: its answer is
-// "unavailable", so that names are not checked against a schema that
-// nothing filled.
-bool query_schema(const Access&) { return false; }
+// The schema of an SQLite base (-DBMS=sqlite): the base is the database file,
+// opened for reading only; its tables and their fields in the lines a schema
+// helper answers ("table<TAB>field<TAB>field..."), or the line of a base
+// that cannot be reached.
+std::vector<std::string> sqlite_schema_lines(const std::string& base)
+{
+  std::vector<std::string> lines;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* tables = nullptr;
+  const bool opened = sqlite3_open_v2(base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                      sqlite3_prepare_v2(db,
+                                         "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                         "name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name",
+                                         -1, &tables, nullptr) == SQLITE_OK;
+  if (!opened) {
+    lines.push_back("ERRPROCEW CONNEXION A LA BASE IMPOSSIBLE: " + base + ": " +
+                    (db != nullptr ? sqlite3_errmsg(db) : "no memory"));
+    sqlite3_close(db);
+    return lines;
+  }
+  sqlite3_stmt* fields = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &fields, nullptr);
+  while (sqlite3_step(tables) == SQLITE_ROW) {
+    const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
+    std::string line = table;
+    sqlite3_reset(fields);
+    sqlite3_bind_text(fields, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (fields != nullptr && sqlite3_step(fields) == SQLITE_ROW)
+      line += "\t" + std::string(reinterpret_cast<const char*>(sqlite3_column_text(fields, 0)));
+    // A table without a field still has its tab.
+    lines.push_back(line.find('\t') == std::string::npos ? line + "\t" : line);
+  }
+  sqlite3_finalize(fields);
+  sqlite3_finalize(tables);
+  sqlite3_close(db);
+  return lines;
+}
+
+// Asks for the schema of a base; false when it cannot be had. Only the
+// SQLite bases of this system have a schema helper: for another DBMS the
+// answer is "unavailable", so that names are not checked against a schema
+// that nothing filled.
+bool query_schema(const Access& a)
+{
+  if (ptu_settings().dbms != "sqlite")
+    return false;
+  return ptuc_schema_read_lines(a.base, sqlite_schema_lines(a.base));
+}
 
 void access_add(int level, const Access& record)
 {
-  if (schema_check && schema_find(record.base, "") == nullptr && !query_schema(record)) {
+  // A base that cannot be reached has already said so (ERRPROCEW, CONNEXIMP).
+  if (schema_check && schema_find(record.base, "") == nullptr && !query_schema(record) &&
+      schema_check) {
     schema_check = false;
     ptu_warning("CONNEXIMP", record.base);
   }
@@ -482,17 +540,12 @@ bool check_link(const std::string& link, int count, int& level, int& loop, bool 
     values = e->name.value_count;
     level = e->name.loop_level;
     loop = e->name.loop_counter;
-  } else {
-    for (const PtucTableColumn& c : element_columns) {
-      if (c.table == lower(link)) {
-        found = true;
-        has_list = c.init_list || c.init_linked;
-        values = c.init_count;
-        level = c.init_level;
-        loop = c.init_loop;
-        break;
-      }
-    }
+  } else if (const PtucColumn* c = ptuc_table_find(lower(link), element_columns, column_names)) {
+    found = true;
+    has_list = c->values[0] != 0;
+    values = c->values[1];
+    level = c->values[2];
+    loop = c->values[3];
   }
   if (!found) {
     ptu_error("NOMVARINC", link);
@@ -635,7 +688,8 @@ void write_column(PtucTableColumn& c)
   const std::string va_list = c.va_list ? c.va : std::string();
   gen_table_var(c);
   describe_table_var(c, init_list, va_list);
-  element_columns.push_back(c);
+  const int entry[4] = {c.init_list || c.init_linked ? 1 : 0, c.init_count, c.init_level, c.init_loop};
+  ptuc_table_insert(element_columns, column_names, entry, c.table);
   element_content = true;
   st.element_has_content = true;
 }
@@ -813,9 +867,8 @@ void ptuc_table(const std::string& operand)
   start_element_database();
   if (!ptuc_check_table_column(column))
     return;
-  for (const PtucTableColumn& c : element_columns)
-    if (c.table == column.table)
-      ptu_warning("NOMVARDBL", column.table);
+  if (ptuc_table_find(column.table, element_columns, column_names) != nullptr)
+    ptu_warning("NOMVARDBL", column.table);
   write_column(column);
 }
 
@@ -979,7 +1032,7 @@ void ptuc_database_element_end()
     undeclare_accesses(2);
   }
   free_level(3);
-  element_columns.clear();
+  forget_element_columns();
   element_content = false;
   element_started = false;
 }
@@ -1002,7 +1055,7 @@ void ptuc_database_level_released(int level)
   // one that is not is forgotten here.
   if (level == 3 && !(ptu_generation_active() && ptu_state().element_open)) {
     free_level(3);
-    element_columns.clear();
+    forget_element_columns();
     element_content = false;
     element_started = false;
   } else if (level == 1 || level == 2) {
@@ -1076,8 +1129,7 @@ void ptuc_database_environment(const std::vector<std::pair<int, std::string>>& s
     PtucTableColumn column;
     if (!ptuc_parse_table_column(operand, column))
       continue;
-    const bool known = std::any_of(element_columns.begin(), element_columns.end(),
-                                   [&](const PtucTableColumn& c) { return c.table == column.table; });
+    const bool known = ptuc_table_find(column.table, element_columns, column_names) != nullptr;
     if (known || !ptuc_check_table_column(column))
       continue;
     write_column(column);

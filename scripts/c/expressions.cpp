@@ -3,15 +3,10 @@
 
 #include "analysis/c/cana_expr.h"
 #include "analysis/c/cana_types.h"
-#include "foundation/expr.h"
 #include "foundation/pint.h"
 #include "foundation/ribbon.h"
-#include "foundation/textlib.h"
-#include "scripts/c/analysis.h"
 #include "scripts/engine/diag.h"
-#include "scripts/engine/settings.h"
 #include "scripts/engine/texts.h"
-#include "scripts/engine/variables.h"
 
 #include <climits>
 #include <cstdint>
@@ -116,8 +111,6 @@ std::int64_t eval(const CanaExprNode* n)
   }
 }
 
-std::vector<PtucStubVar> stub_vars;
-
 bool is_signed_char(CanaTypeDesc* type)
 {
   CanaTypeDesc* t = ctype_strip(type);
@@ -128,38 +121,6 @@ bool is_signed_char(CanaTypeDesc* type)
 }  // namespace
 
 int ptuc_eval_const_expr(const CanaExprNode* tree) { return static_cast<int>(eval(tree)); }
-
-std::vector<PtucBoundPair> ptuc_parse_bounds_list(const std::vector<PtucBoundTexts>& bounds)
-{
-  std::vector<PtucBoundPair> pairs;
-  for (const PtucBoundTexts& b : bounds) {
-    if (b.min.empty() && b.max.empty())
-      continue;
-    PtucBoundPair pair;
-    pair.min = b.min.empty() ? nullptr : ptuc_parse_c_expr(b.min);
-    pair.max = b.max.empty() ? nullptr : ptuc_parse_c_expr(b.max);
-    pairs.push_back(pair);
-  }
-  return pairs;
-}
-
-void ptuc_free_bounds_list(std::vector<PtucBoundPair>& pairs)
-{
-  for (PtucBoundPair& p : pairs) {
-    cana_expr_free(&p.min);
-    cana_expr_free(&p.max);
-  }
-  pairs.clear();
-}
-
-void ptuc_check_initializer(CanaExprNode** value, CanaTypeDesc* type)
-{
-  if (value == nullptr || *value == nullptr)
-    return;
-  const bool located = ptu_current_line() >= 0;
-  cana_check_initializer(value, type, located ? ptu_current_file().c_str() : nullptr,
-                         located ? ptu_current_line() : 0);
-}
 
 int ptuc_expr_kind(const CanaExprNode* tree)
 {
@@ -176,27 +137,6 @@ int ptuc_expr_kind(const CanaExprNode* tree)
     default: return -1;
   }
 }
-
-void ptuc_stub_var_add(const std::string& stub, const std::string& name, const std::string& size,
-                       int mode, int flag, const std::string& declaration, int second_flag)
-{
-  PtucStubVar v;
-  v.stub = stub;
-  v.name = name;
-  v.mode = mode;
-  v.flag = flag;
-  v.declaration = declaration;
-  v.second_flag = second_flag;
-  std::string expanded;
-  ptu_preprocess_text(size, 1, false, expanded);
-  CanaExprNode* tree = ptuc_parse_c_expr(expanded.empty() ? size : ptu_flatten_cpp_text(expanded));
-  if (tree != nullptr && (tree->kind == CANA_EXPR_INT || tree->kind == CANA_EXPR_FLOAT))
-    v.size = ptuc_eval_const_expr(tree);
-  cana_expr_free(&tree);
-  stub_vars.push_back(v);
-}
-
-std::vector<PtucStubVar>& ptuc_stub_vars() { return stub_vars; }
 
 CanaTypeDesc* ctype_strip(CanaTypeDesc* type)
 {
@@ -228,12 +168,6 @@ bool ctype_is_void_pointer(CanaTypeDesc* type)
 {
   CanaTypeDesc* t = ctype_strip(type);
   return ctype_is_pointer(t) && t->data != nullptr && ctype_is_void(t->box()->pointee);
-}
-
-bool ctype_is_struct_or_union(CanaTypeDesc* type)
-{
-  CanaTypeDesc* t = ctype_strip(type);
-  return t != nullptr && (t->kind == CANA_STRUCT || t->kind == CANA_UNION);
 }
 
 void ctype_zero_initializer(CanaTypeDesc* type, std::string& out)
@@ -320,121 +254,6 @@ void ptuc_table_free(PtucColumnNode*& root)
   ptuc_table_free(root->right);
   delete root;
   root = nullptr;
-}
-
-namespace {
-
-[[noreturn]] void bounds_fault(const char* what)
-{
-  ptu_internal_error("ERRINTERN", std::string("Proc VALEUR") + what);
-}
-
-// The integer value of a bound text, or false.
-bool bound_value(const std::string& text, int& value)
-{
-  if (ptu_settings().analysed) {
-    CanaExprNode* tree = ptuc_parse_c_expr(text);
-    const bool constant = tree != nullptr && tree->kind == CANA_EXPR_INT;
-    value = constant ? ptuc_eval_const_expr(tree) : 0;
-    cana_expr_free(&tree);
-    return constant;
-  }
-  ExprValue v;
-  if (!expr_parse(text, v, LANG_C, PROC_NONE, 0, TYPE_ENTIER, -32) ||
-      v.cls != ExprClass::INTEGER_CST)
-    return false;
-  pint_to_int(value, v.integer);
-  return true;
-}
-
-// Element `n` (from 1) of a list text.
-std::string list_element(const std::string& list, int n)
-{
-  std::string item;
-  if (ptu_settings().analysed) {
-    CanaExprNode* tree = ptuc_parse_c_expr(list);
-    if (tree != nullptr && tree->kind == CANA_EXPR_LIST && n >= 1 &&
-        n <= static_cast<int>(tree->items.size()))
-      cana_print_expression(tree->items[n - 1], item);
-    cana_expr_free(&tree);
-  } else {
-    str_list_item(list, n, item, LANG_C);
-  }
-  return item;
-}
-
-bool is_list_text(const std::string& text)
-{
-  if (text.size() <= 2)
-    return false;
-  const char open = text.front(), close = text.back();
-  return (open == '[' && close == ']') ||
-         (ptu_settings().analysed && ((open == '{' && close == '}') || (open == '(' && close == ')')));
-}
-
-bool visit(const std::vector<RangePart>& o, std::size_t i, const std::vector<RangePart>& c,
-           std::size_t j, const std::string& value, std::string& out)
-{
-  if (i == o.size() && j == c.size()) {
-    out = value;
-    return true;
-  }
-  if (i == o.size() || j == c.size())
-    bounds_fault("_ATTENDUE : nombre de bornes de la variable complementaire et de la variable "
-                 "origine different");
-  const RangePart& a = o[i];
-  const RangePart& b = c[j];
-  if (a.text != b.text || a.has_range != b.has_range)
-    bounds_fault(" ATTENDUE : bornes de la variable complementaire et de la variable origine de "
-                 "caracteristiques differentes");
-  const char* outside =
-      " ATTENDUE : bornes de la variable complementaire non includes dans celles de la variable "
-      "origine";
-  if (!a.has_range)
-    return visit(o, i + 1, c, j + 1, value, out);
-  if (a.low == a.high) {
-    if (b.low != a.low || b.high != a.high)
-      bounds_fault(outside);
-    return visit(o, i + 1, c, j + 1, value, out);
-  }
-  int olow = 0, ohigh = 0, clow = 0, chigh = 0;
-  if (!is_list_text(value) || !bound_value(a.low, olow) || !bound_value(a.high, ohigh) ||
-      !bound_value(b.low, clow) || !bound_value(b.high, chigh))
-    bounds_fault(outside);
-  const int direction = ohigh >= olow ? 1 : -1;
-  auto position = [&](int index) { return (index - olow) * direction + 1; };
-  const int count = (ohigh - olow) * direction + 1;
-  const int first = position(clow), last = position(chigh);
-  if (first < 1 || first > count || last < 1 || last > count)
-    bounds_fault(outside);
-  if (first == last)
-    return visit(o, i + 1, c, j + 1, list_element(value, first), out);
-  const bool braces = ptu_settings().analysed;
-  std::string result(1, braces ? '{' : '[');
-  const int step = last > first ? 1 : -1;
-  for (int p = first;; p += step) {
-    std::string element;
-    if (!visit(o, i + 1, c, j + 1, list_element(value, p), element)) {
-      out.clear();
-      return false;
-    }
-    result += element + ",";
-    if (p == last)
-      break;
-  }
-  result.back() = braces ? '}' : ']';
-  out = result;
-  return true;
-}
-
-}  // namespace
-
-bool ptuc_expected_bounds_visit(const std::vector<RangePart>& origin,
-                                const std::vector<RangePart>& complementary,
-                                const std::string& value, std::string& out)
-{
-  out.clear();
-  return visit(origin, 0, complementary, 0, value, out);
 }
 
 std::string ptuc_strip_brackets(const std::string& text)

@@ -1,6 +1,5 @@
 // The constant evaluator (64-bit arithmetic, results that must fit an int),
-// predicates and zero initialisers on C types, the column tree and the
-// expected values of complementary variables.
+// predicates and zero initialisers on C types, the column tree.
 #include "scripts/c/expressions.h"
 
 #include "analysis/c/cana_expr.h"
@@ -223,8 +222,6 @@ TEST_F(CTypes, PredicatesLookThroughTypedefsAndQualifiers)
   EXPECT_FALSE(ctype_is_void_pointer(type_of("cp")));
   EXPECT_TRUE(ctype_is_pointer(type_of("tp")));
   EXPECT_FALSE(ctype_is_pointer(type_of("a")));
-  EXPECT_TRUE(ctype_is_struct_or_union(type_of("s")));
-  EXPECT_FALSE(ctype_is_struct_or_union(type_of("i")));
   EXPECT_EQ(ctype_strip(nullptr), nullptr);
 }
 
@@ -265,44 +262,6 @@ TEST(ColumnTree, NamesDifferingOnlyInBracketKindsAreEqual)
 TEST(BracketRemover, DropsSquareBracketsOnly)
 {
   EXPECT_EQ(ptuc_strip_brackets("t[1][j](k)"), "t1j(k)");
-}
-
-// --- Expected values of complementary variables. ---
-
-std::vector<RangePart> parts(const std::string& designator)
-{
-  std::vector<RangePart> p;
-  ptu_split_ranges(designator, p);
-  return p;
-}
-
-TEST(ComplementaryBounds, SelectTheElementsOfTheOriginsList)
-{
-  ptu_settings().analysed = false;
-  std::string out;
-  ASSERT_TRUE(ptuc_expected_bounds_visit(parts("t[1..5]"), parts("t[2..3]"),
-                                         "[10,20,30,40,50]", out));
-  EXPECT_EQ(out, "[20,30]");
-  ASSERT_TRUE(ptuc_expected_bounds_visit(parts("t[1..5]"), parts("t[4..4]"),
-                                         "[10,20,30,40,50]", out));
-  EXPECT_EQ(out, "40");
-  // Positions follow the direction of each range.
-  ASSERT_TRUE(ptuc_expected_bounds_visit(parts("t[5..1]"), parts("t[2..1]"),
-                                         "[10,20,30,40,50]", out));
-  EXPECT_EQ(out, "[40,50]");
-  ASSERT_TRUE(ptuc_expected_bounds_visit(parts("m[0..1][0..2]"), parts("m[1..1][1..2]"),
-                                         "[[1,2,3],[4,5,6]]", out));
-  EXPECT_EQ(out, "[5,6]");
-}
-
-TEST(ComplementaryBoundsDeathTest, ARangeOutsideTheOriginsIsAnInternalError)
-{
-  ptu_settings().analysed = false;
-  std::string out;
-  EXPECT_EXIT(ptuc_expected_bounds_visit(parts("t[1..5]"), parts("t[4..6]"), "[1,2,3,4,5]", out),
-              ::testing::ExitedWithCode(9), "ERRINTERN");
-  EXPECT_EXIT(ptuc_expected_bounds_visit(parts("t[1..5]"), parts("t[1..2][0..1]"), "[1,2,3,4,5]", out),
-              ::testing::ExitedWithCode(9), "ERRINTERN");
 }
 
 }  // namespace
