@@ -305,10 +305,16 @@ void review_finish(XobWriter& writer, const EventOrder* cut_off) {
   Session& s = session();
   std::vector<Event> events = std::move(s.events);
   s.events.clear();
-  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-    return compare_orders(a.order, b.order) < 0;
+  // The events are sorted by index (they are large); equal places keep
+  // the order in which they were reported.
+  std::vector<std::uint32_t> order(events.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&events](std::uint32_t a, std::uint32_t b) {
+    const int c = compare_orders(events[a].order, events[b].order);
+    return c != 0 ? c < 0 : a < b;
   });
-  for (const Event& e : events) {
+  for (const std::uint32_t i : order) {
+    const Event& e = events[i];
     if (cut_off && compare_orders(e.order, *cut_off) > 0) break;
     std::visit(Replay{writer, e.gate_open}, e.payload);
   }
