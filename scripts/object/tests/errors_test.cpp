@@ -10,7 +10,7 @@
 
 namespace {
 
-class MessagesTest : public ::testing::Test {
+class ObjMessagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ot_set_sink([this](std::string_view text) { printed += text; });
@@ -24,7 +24,7 @@ class MessagesTest : public ::testing::Test {
   std::string printed;
 };
 
-TEST_F(MessagesTest, LinesNameTheSeverityThenThePosition) {
+TEST_F(ObjMessagesTest, LinesNameTheSeverityThenThePosition) {
   struct Case {
     int code;
     const char* file;
@@ -49,7 +49,7 @@ TEST_F(MessagesTest, LinesNameTheSeverityThenThePosition) {
   EXPECT_EQ(ot_error_count, 7u);
 }
 
-TEST_F(MessagesTest, ArgumentsArePutInOnePassVerbatim) {
+TEST_F(ObjMessagesTest, ArgumentsArePutInOnePassVerbatim) {
   const std::string_view args[] = {"%2 and %1", "second"};
   EXPECT_EQ(ot_place_arguments("`%1' then `%2'", args, 2), "`%2 and %1' then `second'");
   const std::string_view skipped[] = {"", "only"};
@@ -59,7 +59,7 @@ TEST_F(MessagesTest, ArgumentsArePutInOnePassVerbatim) {
   EXPECT_EQ(ot_place_arguments("100% of %1", gapped, 1), "100% of a");
 }
 
-TEST_F(MessagesTest, TheLimitPrintsTooManyErrorsOnceAndCountsEverything) {
+TEST_F(ObjMessagesTest, TheLimitPrintsTooManyErrorsOnceAndCountsEverything) {
   fi_compilation->maxErrors = 1;
   ot_report(14, "./a.otd", 1, ";", "x");
   ot_report(14, "./a.otd", 2, ";", "y");
@@ -70,7 +70,7 @@ TEST_F(MessagesTest, TheLimitPrintsTooManyErrorsOnceAndCountsEverything) {
   EXPECT_EQ(ot_error_count, 3u);
 }
 
-TEST_F(MessagesTest, TheDefaultLimitIsThirty) {
+TEST_F(ObjMessagesTest, TheDefaultLimitIsThirty) {
   for (int i = 1; i <= 33; ++i) ot_report(59, nullptr, 0);
   size_t lines = 0;
   for (char c : printed) lines += c == '\n';
@@ -79,7 +79,7 @@ TEST_F(MessagesTest, TheDefaultLimitIsThirty) {
   EXPECT_EQ(ot_error_count, 33u);
 }
 
-TEST_F(MessagesTest, TheSummaryCountsEveryMessage) {
+TEST_F(ObjMessagesTest, TheSummaryCountsEveryMessage) {
   print_summary(3);
   EXPECT_EQ(printed,
             "\n----------------------------------\n"

@@ -13,7 +13,7 @@
 namespace {
 
 // A fresh run (context, pool, root) whose messages are captured.
-class FormTest : public ::testing::Test {
+class ObjFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ot_set_sink([this](std::string_view text) { printed += text; });
@@ -44,7 +44,7 @@ class FormTest : public ::testing::Test {
   std::string printed;
 };
 
-TEST_F(FormTest, NodesAreNumberedFromTwoInTheOrderTheyAreMade) {
+TEST_F(ObjFormTest, NodesAreNumberedFromTwoInTheOrderTheyAreMade) {
   EXPECT_EQ(root->id, 1u);
   EXPECT_EQ(root->sid, 0u);
   FiNode* a = fi_new_plain(at(root), TK_TEST_SUITE, text_pool_intern("A"));
@@ -62,14 +62,14 @@ TEST_F(FormTest, NodesAreNumberedFromTwoInTheOrderTheyAreMade) {
   EXPECT_EQ(fi_parent(nullptr), nullptr);
 }
 
-TEST_F(FormTest, ANodeWithoutParentIsNotMadeAndUsesNoNumber) {
+TEST_F(ObjFormTest, ANodeWithoutParentIsNotMadeAndUsesNoNumber) {
   const uint32_t before = fi_node_counter;
   EXPECT_EQ(fi_new_node(nullptr, TK_TEST_CASE, nullptr, nullptr, nullptr, 1, 1, 1, 1, 1, 0),
             nullptr);
   EXPECT_EQ(fi_node_counter, before);
 }
 
-TEST_F(FormTest, PoolingKeepsOneCopyPerTextAndCaseCounts) {
+TEST_F(ObjFormTest, PoolingKeepsOneCopyPerTextAndCaseCounts) {
   FiText a = text_pool_intern("Name");
   EXPECT_EQ(text_pool_intern(std::string("Na") + "me"), a);
   EXPECT_NE(text_pool_intern("NAME"), a);
@@ -78,7 +78,7 @@ TEST_F(FormTest, PoolingKeepsOneCopyPerTextAndCaseCounts) {
   EXPECT_EQ(text_pool_intern(""), text_pool_intern(std::string()));
 }
 
-TEST_F(FormTest, ParameterListsSplitIntoSingleWords) {
+TEST_F(ObjFormTest, ParameterListsSplitIntoSingleWords) {
   struct Case {
     const char* text;
     bool splits;
@@ -103,7 +103,7 @@ TEST_F(FormTest, ParameterListsSplitIntoSingleWords) {
   }
 }
 
-TEST_F(FormTest, ArgumentListsKeepNestedCommasInOneArgument) {
+TEST_F(ObjFormTest, ArgumentListsKeepNestedCommasInOneArgument) {
   FiWord* list =
       fi_split_arguments("1, f(2, 3), \"a,b\", ',', std::map<int, int> m");
   ASSERT_NE(list, nullptr);
@@ -117,7 +117,7 @@ TEST_F(FormTest, ArgumentListsKeepNestedCommasInOneArgument) {
     EXPECT_EQ(fi_split_arguments(refused), nullptr) << refused;
 }
 
-TEST_F(FormTest, DottedReferencesAreWrittenWithDots) {
+TEST_F(ObjFormTest, DottedReferencesAreWrittenWithDots) {
   FiNameRef* ref = fi_append_name_ref(nullptr, text_pool_intern("A"), nullptr);
   fi_append_name_ref(ref, text_pool_intern("B"), nullptr);
   fi_append_name_ref(ref, text_pool_intern("C"), nullptr);
@@ -126,7 +126,7 @@ TEST_F(FormTest, DottedReferencesAreWrittenWithDots) {
   EXPECT_EQ(text, "run A.B.C");
 }
 
-TEST_F(FormTest, ScriptKindsComeFromTheFirstDotOfTheName) {
+TEST_F(ObjFormTest, ScriptKindsComeFromTheFirstDotOfTheName) {
   EXPECT_EQ(script_kind("x.otd"), SCRIPT_DRIVER);
   EXPECT_EQ(script_kind("X.OTD"), SCRIPT_DRIVER);
   EXPECT_EQ(script_kind("s.Stb"), SCRIPT_DRIVER);
@@ -137,7 +137,7 @@ TEST_F(FormTest, ScriptKindsComeFromTheFirstDotOfTheName) {
   EXPECT_EQ(script_kind("t.txt"), SCRIPT_NONE);
 }
 
-TEST_F(FormTest, ScriptsAreShownRelativeToTheCurrentDirectory) {
+TEST_F(ObjFormTest, ScriptsAreShownRelativeToTheCurrentDirectory) {
   const std::string cwd = *fi_compilation->currentDir;
   FiText dir = nullptr, name = nullptr;
   ASSERT_EQ(split_script_path(cwd, "x.otd", dir, name), 0);
@@ -154,7 +154,7 @@ TEST_F(FormTest, ScriptsAreShownRelativeToTheCurrentDirectory) {
   EXPECT_EQ(path_file_name("d/e/name.otd"), "name.otd");
 }
 
-TEST_F(FormTest, OutputNamesCarryTheFileNumber) {
+TEST_F(ObjFormTest, OutputNamesCarryTheFileNumber) {
   EXPECT_EQ(*numbered_name("x.otd", 1, ".tsf"), "x.otd01.tsf");
   EXPECT_EQ(*numbered_name("x.otd", 123, ".ots"), "x.otd123.ots");
   FiSourceFile* files = fi_add_source_file(nullptr, 2, text_pool_intern("/d/"),
@@ -164,7 +164,7 @@ TEST_F(FormTest, OutputNamesCarryTheFileNumber) {
   EXPECT_EQ(fi_find_source_file(7), nullptr);
 }
 
-TEST_F(FormTest, ReleasingAnUnknownKindReportsItAndGoesOn) {
+TEST_F(ObjFormTest, ReleasingAnUnknownKindReportsItAndGoesOn) {
   FiNode* suite = fi_new_plain(at(root), TK_TEST_SUITE, text_pool_intern("S"));
   fi_new_node(suite, 4242, text_pool_intern("odd"), text_pool_intern("/d/"),
               text_pool_intern("x.otd"), 1, 1, 1, 1, 9, 1);
@@ -176,7 +176,7 @@ TEST_F(FormTest, ReleasingAnUnknownKindReportsItAndGoesOn) {
   EXPECT_EQ(ot_error_count, 1u);
 }
 
-TEST_F(FormTest, StudioLogNotesEveryOutputCreated) {
+TEST_F(ObjFormTest, StudioLogNotesEveryOutputCreated) {
   const std::string dir = ::testing::TempDir() + "dvot_log/";
   std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
   const std::string log = dir + "studio.log";

@@ -10,7 +10,7 @@
 
 namespace {
 
-class ScannerTest : public ::testing::Test {
+class ObjScannerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ot_set_sink([this](std::string_view text) { printed += text; });
@@ -58,7 +58,7 @@ class ScannerTest : public ::testing::Test {
   std::string printed;
 };
 
-TEST_F(ScannerTest, KeywordPairsJoinAcrossSpaceLinesAndComments) {
+TEST_F(ObjScannerTest, KeywordPairsJoinAcrossSpaceLinesAndComments) {
   struct Case {
     const char* input;
     const char* tokens;
@@ -80,7 +80,7 @@ TEST_F(ScannerTest, KeywordPairsJoinAcrossSpaceLinesAndComments) {
   for (const Case& c : cases) EXPECT_EQ(scan(c.input), c.tokens) << c.input;
 }
 
-TEST_F(ScannerTest, WordsAndMarks) {
+TEST_F(ObjScannerTest, WordsAndMarks) {
   struct Case {
     const char* input;
     const char* tokens;
@@ -99,7 +99,7 @@ TEST_F(ScannerTest, WordsAndMarks) {
   EXPECT_EQ(scan("run"), "1419:run");
 }
 
-TEST_F(ScannerTest, QuotedTextsAndExpressions) {
+TEST_F(ObjScannerTest, QuotedTextsAndExpressions) {
   struct Case {
     const char* input;
     const char* tokens;
@@ -122,7 +122,7 @@ TEST_F(ScannerTest, QuotedTextsAndExpressions) {
   for (const Case& c : cases) EXPECT_EQ(scan(c.input), c.tokens) << c.input;
 }
 
-TEST_F(ScannerTest, ErrorsAreReportedAtTheirLine) {
+TEST_F(ObjScannerTest, ErrorsAreReportedAtTheirLine) {
   struct Case {
     const char* input;
     const char* tokens;
@@ -147,14 +147,14 @@ TEST_F(ScannerTest, ErrorsAreReportedAtTheirLine) {
   }
 }
 
-TEST_F(ScannerTest, LocationsSpanTheTokenBytes) {
+TEST_F(ObjScannerTest, LocationsSpanTheTokenBytes) {
   EXPECT_EQ(first_location("  abc"), "1.3-1.5");
   EXPECT_EQ(first_location("\n\n  TEST\n CLASS x"), "3.3-4.6");
   EXPECT_EQ(first_location("(a\nb)"), "1.1-2.2");
   EXPECT_EQ(first_location("/* c */ ;"), "1.9-1.9");
 }
 
-TEST_F(ScannerTest, SignaturesAreTrimmedRawText) {
+TEST_F(ObjScannerTest, SignaturesAreTrimmedRawText) {
   ScriptStream stream;
   stream.bytes = ": \n  int f(int a, /* { */\r\n  char b)  \n{";
   uint32_t line = 1, column = 1;
