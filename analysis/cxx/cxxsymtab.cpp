@@ -759,10 +759,7 @@ CxxEnumerator* lookup_enumerator(const char* name, CxxSymbolTable* table, CxxTyp
     CxxTypeDesc* t = e->decl ? e->decl->type : nullptr;
     if (!t || t->kind != CXX_ENUM || !t->data)
       return nullptr;
-    for (CxxEnumerator* n = t->enum_data()->first; n; n = n->next)
-      if (n->name && std::strcmp(n->name, name) == 0)
-        return n;
-    return nullptr;
+    return cxx_enum_find(t->enum_data(), name);
   };
   if (CxxSymbolEntry* e = visible_entry(table, CXX_FAMILY_ENUMERATORS, name, scope, false,
                                         [&](CxxSymbolEntry* c) { return enumerator_of(c) != nullptr; })) {

@@ -12,6 +12,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 const char* const cxx_direction_words[10] = {"_in",  "_IN",    "_out", "_OUT", "_inout",
                                              "_INOUT", "_no", "_NO",  "_nocheck", "_NOCHECK"};
@@ -87,6 +89,55 @@ CxxEnumData* cxx_enum_data_new(const char* name, int32_t count, CxxEnumerator* f
                                CxxEnumerator* last)
 {
   return new CxxEnumData{name, count, 0, first, last};
+}
+
+// The enumerators of a long enumeration by name, with the ends of the list
+// they were taken from (a list that changed is indexed again).
+struct CxxEnumIndex {
+  CxxEnumerator* first = nullptr;
+  CxxEnumerator* last = nullptr;
+  std::unordered_map<std::string_view, CxxEnumerator*> by_name;
+};
+
+CxxEnumerator* cxx_enum_find(CxxEnumData* data, const char* name)
+{
+  if (!data || !name)
+    return nullptr;
+  // Short enumerations are searched in place.
+  constexpr int32_t kIndexFrom = 16;
+  if (data->count < kIndexFrom && !data->index) {
+    for (CxxEnumerator* n = data->first; n; n = n->next)
+      if (n->name && std::strcmp(n->name, name) == 0)
+        return n;
+    return nullptr;
+  }
+  if (!data->index)
+    data->index = new CxxEnumIndex;
+  CxxEnumIndex& x = *data->index;
+  if (x.first != data->first || x.last != data->last || (x.by_name.empty() && data->first)) {
+    x.by_name.clear();
+    for (CxxEnumerator* n = data->first; n; n = n->next)
+      if (n->name)
+        x.by_name.try_emplace(n->name, n);
+    x.first = data->first;
+    x.last = data->last;
+  }
+  auto found = x.by_name.find(name);
+  return found == x.by_name.end() ? nullptr : found->second;
+}
+
+void cxx_enum_data_free(CxxEnumData* d)
+{
+  if (!d)
+    return;
+  for (CxxEnumerator* e = d->first; e;) {
+    CxxEnumerator* next = e->next;
+    cval_free(&e->value);
+    delete e;
+    e = next;
+  }
+  delete d->index;
+  delete d;
 }
 
 CxxEnumerator* cxx_enumerator_new(const char* name, CValueNode* value, CxxEnumerator* next,
@@ -377,14 +428,7 @@ void cxx_type_free(CxxTypeDesc** slot, CxxSymbolTable* table, int contents, int 
     cxx_type_free(&t->next_word, table, 0, 0, 0);
     if (t->data) {
       if (t->kind == CXX_ENUM && contents) {
-        CxxEnumData* d = t->enum_data();
-        for (CxxEnumerator* e = d->first; e;) {
-          CxxEnumerator* next = e->next;
-          cval_free(&e->value);
-          delete e;
-          e = next;
-        }
-        delete d;
+        cxx_enum_data_free(t->enum_data());
         t->data = nullptr;
       } else if (t->kind == CXX_UNION && contents) {
         CxxUnionData* d = t->union_data();

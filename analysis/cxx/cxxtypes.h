@@ -91,12 +91,15 @@ struct CxxArrayData {
   CValueNode* dim_value;   // owned
 };
 
+struct CxxEnumIndex;
+
 struct CxxEnumData {
   const char* name;
   int32_t count;
   int32_t evaluated;
   CxxEnumerator* first;
   CxxEnumerator* last;
+  CxxEnumIndex* index = nullptr;  // enumerators by name, made on a lookup (owned)
 };
 
 struct CxxUnionData {
@@ -322,6 +325,10 @@ CxxEnumData* cxx_enum_data_new(const char* name, int32_t count, CxxEnumerator* f
                                CxxEnumerator* last);
 CxxEnumerator* cxx_enumerator_new(const char* name, CValueNode* value, CxxEnumerator* next,
                                   CxxEnumerator* prev);
+// The first enumerator of a name in an enumeration, or null.
+CxxEnumerator* cxx_enum_find(CxxEnumData* data, const char* name);
+// Releases an enumeration's data with its enumerators.
+void cxx_enum_data_free(CxxEnumData* data);
 CxxTypedefData* cxx_typedef_data_new(CxxTypeDesc* target, const char* name);
 CxxFunctionData* cxx_function_data_new(CxxTypeDesc* return_type, CxxFunctionDetails* details);
 CxxFunctionDetails* cxx_function_details_new(int32_t param_count, CxxParamNode* first_param,

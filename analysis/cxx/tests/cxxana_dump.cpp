@@ -20,6 +20,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -119,6 +120,9 @@ const char* tag_word(const CxxTypeDesc* t)
 void list_entries(CxxSymbolTable& table)
 {
   static const char* const families[] = {"name", "tag", "enumerator"};
+  // Each enumeration is evaluated once, when its first enumerator is listed,
+  // and its enumerators are then found by name through an index.
+  std::unordered_map<const CxxTypeDesc*, std::unordered_map<const char*, std::vector<CxxEnumerator*>>> enumerations;
   for (int f = 0; f < 3; ++f) {
     cxx_symtab_each(&table, f, [&](CxxSymbolEntry* e) {
       CxxDecl* d = e->decl;
@@ -140,9 +144,15 @@ void list_entries(CxxSymbolTable& table)
                   scope_text(d->scope_kind, d->scope).c_str(), e->decl_order, e->def_order,
                   name ? name : "-");
       if (f == 2 && d->type && d->type->data) {
-        cxx_enum_evaluate(d->type, nullptr, nullptr, 0);
-        for (CxxEnumerator* n = d->type->enum_data()->first; n; n = n->next)
-          if (n->name == d->name) {
+        auto [known, fresh] = enumerations.try_emplace(d->type);
+        if (fresh) {
+          cxx_enum_evaluate(d->type, nullptr, nullptr, 0);
+          for (CxxEnumerator* n = d->type->enum_data()->first; n; n = n->next)
+            known->second[n->name].push_back(n);
+        }
+        auto found = known->second.find(d->name);
+        if (found != known->second.end())
+          for (CxxEnumerator* n : found->second) {
             if (n->value_known)
               std::printf(" = %lld", cxx_enumerator_value(n));
             else if (n->value) {
