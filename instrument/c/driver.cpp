@@ -136,7 +136,8 @@ int cc1_main(int argc, char** argv) {
 
   accept_lists_free();
   cc1_free_options(&options);
-  tree_free(tree);
+  // The tree's nodes stay in their pool until the process ends: handing them
+  // back one by one would only cost time.
   parse_maps_free();
   alpha_table_free(nullptr);
   for (auto& t : translators) QCoreApplication::removeTranslator(t.get());

@@ -41,7 +41,7 @@ const Punctuator kPunctuators[] = {
 };
 
 // The 32 keywords in the order of their operator slots.
-const char* const kKeywords[] = {
+constexpr std::string_view kKeywords[] = {
   "auto", "double", "int", "struct", "break", "else", "long", "switch", "case", "enum", "register",
   "typedef", "char", "extern", "return", "union", "const", "float", "short", "unsigned", "continue",
   "for", "signed", "void", "default", "goto", "sizeof", "volatile", "do", "if", "static", "while",
