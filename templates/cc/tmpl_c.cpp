@@ -597,16 +597,13 @@ void tested_declarations()
 {
   const std::string& tested = tmpl_state().tested_file;
   analyse_file_f(tested, true);
-  tmpl_empty_line();
-  tmpl_line(word(TMPL_GLOBALS_TITLE));
-  tmpl_empty_line();
+  tmpl_globals_title();
   file_declarations(tested);
 }
 
 void integrated_file(const std::string& file)
 {
-  tmpl_line(word(TMPL_INTEGRATED_FILE_TITLE) + tmpl_base_name(file));
-  tmpl_empty_line();
+  tmpl_integrated_title(file);
   analyse_file_f(file, true);
   file_declarations(file);
 }
@@ -621,9 +618,7 @@ bool same_base(const char* declaring, const std::string& file)
 void simulated_stubs(const std::string& file)
 {
   analyse_file_f(file, false);
-  tmpl_empty_line();
-  tmpl_line(word(TMPL_SIMULATED_FILE_TITLE) + tmpl_base_name(file));
-  tmpl_empty_line();
+  tmpl_simulated_title(file);
   std::vector<CanaDecl*> stubbed;
   each_link(table_f.symbols, [&](CanaDecl* d) {
     if (!same_base(d->unit, file) || d->name == nullptr || is_typedef_of_itself(d))
@@ -640,14 +635,10 @@ void simulated_stubs(const std::string& file)
       stubbed.push_back(d);
     }
   });
-  if (!stubbed.empty()) {
-    tmpl_empty_line();
-    tmpl_stub_block_open(tmpl_unit_word(file));
-    for (CanaDecl* d : stubbed)
-      tmpl_write_native(decl_text(d, is_function(d) ? 4 : 0));
-    tmpl_stub_block_close();
-    tmpl_empty_line();
-  }
+  std::vector<std::string> texts;
+  for (CanaDecl* d : stubbed)
+    texts.push_back(decl_text(d, is_function(d) ? 4 : 0));
+  tmpl_write_file_stubs(file, texts);
 }
 
 void unit_stubs()
@@ -788,12 +779,12 @@ void symbol_listing(const std::string& command_echo)
 {
   const TmplRunState& s = tmpl_state();
   analyse_file_f(s.tested_file, false);
-  std::string list = "{";
+  std::vector<std::string> names;
   each_link(table_f.symbols, [&](CanaDecl* d) {
     if (d->name != nullptr && has_body(d) && !is_static(d) && belongs(d, s.tested_file))
-      list += (list.size() > 1 ? "," : "") + std::string(d->name);
+      names.push_back(d->name);
   });
-  list += "}";
+  const std::string list = tmpl_function_list(names);
   cana_set_current_table(&table_h);
   CanaExprNode* services_list = cana_parse_expression(list.c_str(), "", 0, tmpl_analysis_message);
   std::string date;

@@ -3,10 +3,17 @@
 // fixed order, and the scan of the tested file's preprocessor directives.
 #pragma once
 
+#include "templates/core/tmpl.h"
+
 #include <string>
 #include <vector>
 
 struct PpMacro;
+
+// The build of a C or C++ generator: its language word, the translations
+// and catalogues of the template generators and the analysers, and the
+// template mode of the preprocessor; the program adds its option rules and run.
+TmplBuild tmpl_cc_build(const char* language_word);
 
 // What the C and the C++ analyses put inside the frame of the script.
 struct TmplLanguage {

@@ -533,16 +533,13 @@ void tested_declarations()
     collect(d->type, deps, 0);
   });
   write_collected(deps, 0);
-  tmpl_empty_line();
-  tmpl_line(word(TMPL_GLOBALS_TITLE));
-  tmpl_empty_line();
+  tmpl_globals_title();
   file_declarations(tested);
 }
 
 void integrated_file(const std::string& file)
 {
-  tmpl_line(word(TMPL_INTEGRATED_FILE_TITLE) + tmpl_base_name(file));
-  tmpl_empty_line();
+  tmpl_integrated_title(file);
   analyse_file_f(file);
   file_declarations(file);
 }
@@ -588,9 +585,7 @@ void class_stubs(CxxTypeDesc* cls, const std::string& file, std::vector<std::str
 void simulated_stubs(const std::string& file)
 {
   analyse_file_f(file);
-  tmpl_empty_line();
-  tmpl_line(word(TMPL_SIMULATED_FILE_TITLE) + tmpl_base_name(file));
-  tmpl_empty_line();
+  tmpl_simulated_title(file);
   Collected deps;
   std::vector<std::string> lines;
   std::set<CxxDecl*> seen;
@@ -624,14 +619,7 @@ void simulated_stubs(const std::string& file)
     }
   });
   write_collected(deps, 0);
-  if (!lines.empty()) {
-    tmpl_empty_line();
-    tmpl_stub_block_open(tmpl_unit_word(file));
-    for (const std::string& line : lines)
-      tmpl_write_native(line);
-    tmpl_stub_block_close();
-    tmpl_empty_line();
-  }
+  tmpl_write_file_stubs(file, lines);
 }
 
 void file_environment(const std::string& file, bool statics)
@@ -840,14 +828,14 @@ void symbol_listing(const std::string& command_echo)
 {
   const TmplRunState& s = tmpl_state();
   analyse_file_f(s.tested_file);
-  std::string list = "{";
+  std::vector<std::string> names;
   cxx_symtab_each(&table_f, CXX_FAMILY_NAMES, [&](CxxSymbolEntry* e) {
     CxxDecl* d = e->decl;
     if (d != nullptr && d->name != nullptr && is_function(d) && has_body(d) &&
         !(d->flags & CXX_FLAG_STATIC) && belongs(d->origin, s.tested_file))
-      list += (list.size() > 1 ? "," : "") + std::string(d->name);
+      names.push_back(d->name);
   });
-  list += "}";
+  const std::string list = tmpl_function_list(names);
   std::string date;
   date_now_text(date);
   FILE* out = nullptr;

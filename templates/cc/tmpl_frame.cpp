@@ -6,6 +6,7 @@
 
 #include "analysis/cxx/cxxpp.h"
 #include "foundation/files_settings.h"
+#include "foundation/messages.h"
 #include "templates/core/tmpl.h"
 #include "templates/core/tmpl_files.h"
 #include "templates/core/tmpl_script.h"
@@ -52,6 +53,21 @@ void complete_input_names(const TmplLanguage& language)
 }
 
 }  // namespace
+
+TmplBuild tmpl_cc_build(const char* language_word)
+{
+  TmplBuild build;
+  build.language_word = language_word;
+  build.translation_prefixes = {"squelet_", "kolvident_", "modbas_", "bibli_", "anaccpp_", "cab_"};
+  build.register_catalogues = [] {
+    msg_load_modbas_catalogue();
+    msg_load_bibli_catalogue();
+    msg_load_anaccpp_catalogue();
+  };
+  // "#pragma dravo" without a word is no mistake in the code under test.
+  build.start = [] { cxxpp_template_mode = 1; };
+  return build;
+}
 
 // --- Preprocessing contexts. ---
 

@@ -2,6 +2,7 @@
 #include "templates/cc/tmpl_words.h"
 
 #include "templates/cc/tmpl_cc.h"
+#include "templates/core/tmpl_files.h"
 
 const TmplText TMPL_ENVIRONMENT_WORD = {"ENVIRONNEMENT", nullptr, "ENVIRONMENT"};
 const TmplText TMPL_END_WORD = {"FIN", nullptr, "END"};
@@ -11,17 +12,17 @@ const TmplText TMPL_STUB_WORD = {"MUET", nullptr, "STUB"};
 const TmplText TMPL_OTHERS_WORD = {"autres", nullptr, "others"};
 const TmplText TMPL_ARRAY_WORD = {"TAB", nullptr, "ARRAY"};
 const TmplText TMPL_EV_WORD = {"va", nullptr, "ev"};
-const TmplText TMPL_GLOBALS_TITLE = {"-- Declarations des variables globales du fichier teste",
+namespace {
+
+const TmplText kGlobalsTitle = {"-- Declarations des variables globales du fichier teste",
                                      "-- D\xe9\x63larations des variables globales du fichier test\xe9",
                                      "-- Declarations of the global variables of the tested file"};
-const TmplText TMPL_INTEGRATED_FILE_TITLE = {"-- Declarations liees au fichier integre ",
+const TmplText kIntegratedFileTitle = {"-- Declarations liees au fichier integre ",
                                              "-- D\xe9\x63larations li\xe9\x65s au fichier int\xe9gr\xe9 ",
                                              "-- Integrated file declarations "};
-const TmplText TMPL_SIMULATED_FILE_TITLE = {"-- Declarations liees au fichier simule ",
+const TmplText kSimulatedFileTitle = {"-- Declarations liees au fichier simule ",
                                             "-- D\xe9\x63larations li\xe9\x65s au fichier simul\xe9 ",
                                             "-- Simulated file declarations "};
-
-namespace {
 
 const TmplText kEnvironmentTitle = {"-- Environnement du fichier ", nullptr,
                                     "-- Environment of the file "};
@@ -140,3 +141,43 @@ void tmpl_stub_block_open(const std::string& name)
 }
 
 void tmpl_stub_block_close() { tmpl_line(word(TMPL_END_WORD) + " " + word(TMPL_DEFINE_WORD)); }
+
+void tmpl_write_file_stubs(const std::string& file, const std::vector<std::string>& texts)
+{
+  if (texts.empty())
+    return;
+  tmpl_empty_line();
+  tmpl_stub_block_open(tmpl_unit_word(file));
+  for (const std::string& text : texts)
+    tmpl_write_native(text);
+  tmpl_stub_block_close();
+  tmpl_empty_line();
+}
+
+void tmpl_globals_title()
+{
+  tmpl_empty_line();
+  tmpl_line(word(kGlobalsTitle));
+  tmpl_empty_line();
+}
+
+void tmpl_integrated_title(const std::string& file)
+{
+  tmpl_line(word(kIntegratedFileTitle) + tmpl_base_name(file));
+  tmpl_empty_line();
+}
+
+void tmpl_simulated_title(const std::string& file)
+{
+  tmpl_empty_line();
+  tmpl_line(word(kSimulatedFileTitle) + tmpl_base_name(file));
+  tmpl_empty_line();
+}
+
+std::string tmpl_function_list(const std::vector<std::string>& names)
+{
+  std::string list = "{";
+  for (const std::string& name : names)
+    list += (list.size() > 1 ? "," : "") + name;
+  return list + "}";
+}

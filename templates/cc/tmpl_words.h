@@ -15,9 +15,6 @@ extern const TmplText TMPL_STUB_WORD;         // STUB
 extern const TmplText TMPL_OTHERS_WORD;       // others
 extern const TmplText TMPL_ARRAY_WORD;        // ARRAY
 extern const TmplText TMPL_EV_WORD;           // ev
-extern const TmplText TMPL_GLOBALS_TITLE;
-extern const TmplText TMPL_INTEGRATED_FILE_TITLE;
-extern const TmplText TMPL_SIMULATED_FILE_TITLE;
 
 // indent, word, " ", name, ",\t\tinit = ", value, ",\t\t", ev word, " = init".
 std::string tmpl_var_line(const std::string& indent, const std::string& word,
@@ -50,3 +47,14 @@ const char* tmpl_extern_word();
 void tmpl_stub_block_open(const std::string& name);
 // Closes it ("END DEFINE").
 void tmpl_stub_block_close();
+// The stub block of a simulated file: an empty line, the block with one
+// native line a declaration text, an empty line; nothing without texts.
+void tmpl_write_file_stubs(const std::string& file, const std::vector<std::string>& texts);
+// Empty line, the title of the tested file's global variables, empty line.
+void tmpl_globals_title();
+// The title of an integrated file with its base name, then an empty line.
+void tmpl_integrated_title(const std::string& file);
+// Empty line, the title of a simulated file with its base name, empty line.
+void tmpl_simulated_title(const std::string& file);
+// The functions of a listing: "{", the names joined by ",", "}".
+std::string tmpl_function_list(const std::vector<std::string>& names);

@@ -1,35 +1,14 @@
 // dravostartCPP: the C++ test-template generator.
-#include "analysis/cxx/cxxpp.h"
-#include "foundation/messages.h"
 #include "templates/cc/tmpl_cc.h"
 #include "templates/cc/tmpl_cxx.h"
-#include "templates/core/tmpl.h"
-
-namespace {
-
-void register_catalogues()
-{
-  msg_load_modbas_catalogue();
-  msg_load_bibli_catalogue();
-  msg_load_anaccpp_catalogue();
-}
-
-int run()
-{
-  tmpl_generate(tmpl_cxx_language(), tmpl_state().command_echo);
-  return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
-  TmplBuild build;
-  build.language_word = "C++";
-  build.translation_prefixes = {"squelet_", "kolvident_", "modbas_", "bibli_", "anaccpp_", "cab_"};
-  build.register_catalogues = register_catalogues;
-  build.start = [] { cxxpp_template_mode = 1; };
+  TmplBuild build = tmpl_cc_build("C++");
   build.class_allowed = true;
-  build.run = run;
+  build.run = [] {
+    tmpl_generate(tmpl_cxx_language(), tmpl_state().command_echo);
+    return 0;
+  };
   return tmpl_main(argc, argv, build);
 }
