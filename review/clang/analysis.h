@@ -63,6 +63,10 @@ public:
   // Severity requests of the options file by diagnostic number.
   llvm::DenseMap<unsigned, DiagSeverity> severities;
 
+  // Errors of the set-up (driver, command line, reading the source) met
+  // before the source was entered, in the front end's own form.
+  std::vector<std::string> setup_errors;
+
   // A catastrophic error.
   bool stopped = false;
   std::string stop_message;

@@ -111,6 +111,11 @@ void ReviewDiagnostics::HandleDiagnostic(clang::DiagnosticsEngine::Level level,
     stop(info, text.str().str());
     return;
   }
+  if (m_analysis.main_file < 0 && level >= clang::DiagnosticsEngine::Error) {
+    m_analysis.setup_errors.push_back(translate("catastrophic error") + " #" +
+                                      std::to_string(info.getID()) + ": " + text.str().str() + "\n\n");
+    return;
+  }
   SourcePosition position;
   if (info.getLocation().isValid() && info.hasSourceManager()) {
     // Diagnostics of the predefined macros and of the command line belong

@@ -109,6 +109,15 @@ FrontEndOutcome run_front_end(const FrontEndSettings& settings, const ReviewOpti
   analysis.sm = nullptr;
   analysis.pp = nullptr;
 
+  // Errors of the set-up (an unreadable source, arguments the front end
+  // refuses) and a source never entered stop the run: no review of nothing.
+  if (!analysis.stopped && (analysis.main_file < 0 || !analysis.setup_errors.empty())) {
+    analysis.stopped = true;
+    analysis.stop_position = SourcePosition{};
+    for (const std::string& e : analysis.setup_errors) analysis.stop_message += e;
+    if (analysis.stop_message.empty())
+      analysis.stop_message = "catastrophic error: " + settings.source + " was not translated\n\n";
+  }
   FrontEndOutcome outcome;
   if (analysis.stopped) {
     outcome.stopped = true;
