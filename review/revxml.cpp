@@ -90,15 +90,17 @@ std::string xml_escape(std::string_view text) {
   return out;
 }
 
-std::string xml_unescape(std::string_view text) {
+std::string xml_unescape(std::string_view text, bool apostrophe) {
   static const std::array<std::pair<std::string_view, char>, 5> kEntities = {
       {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}}};
+  const std::size_t known = apostrophe ? kEntities.size() : kEntities.size() - 1;
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     bool replaced = false;
     if (text[i] == '&') {
-      for (const auto& [entity, c] : kEntities) {
+      for (std::size_t k = 0; k < known; ++k) {
+        const auto& [entity, c] = kEntities[k];
         if (text.substr(i, entity.size()) == entity) {
           out += c;
           i += entity.size();

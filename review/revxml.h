@@ -60,8 +60,9 @@ struct XmlLexeme {
 int xml_element_of(XmlMode mode, std::string_view name);
 // The attribute of `mode` that `name` names (letter case ignored), or -1.
 int xml_attribute_of(XmlMode mode, std::string_view name);
-// `text` with "&amp;", "&lt;", "&gt;", "&quot;" and "&apos;" replaced.
-std::string xml_unescape(std::string_view text);
+// `text` with "&amp;", "&lt;", "&gt;", "&quot;" and (unless told not to)
+// "&apos;" replaced.
+std::string xml_unescape(std::string_view text, bool apostrophe = true);
 // `text` with "&", "<", ">", the double quote and "'" written as entities.
 std::string xml_escape(std::string_view text);
 

@@ -3,6 +3,7 @@
 
 #include "review/console.h"
 #include "review/options.h"
+#include "review/revxml.h"
 #include "review/rules.h"
 
 #include <algorithm>
@@ -353,28 +354,16 @@ bool justify_lookup(int rule, int file, int line) {
 }
 
 std::string rule_message_print(int rule, const std::optional<std::string>& name) {
-  static const std::pair<std::string_view, char> kEntities[] = {
-      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+  // The template's own text has its entities turned back; the name is
+  // printed as it is.
   const std::string message = rule_message(rule);
   std::string out;
-  for (std::size_t i = 0; i < message.size();) {
-    const std::string_view rest = std::string_view(message).substr(i);
-    if (rest.rfind("%name%", 0) == 0) {
-      out += name ? *name : std::string("%name%");
-      i += 6;
-      continue;
-    }
-    bool replaced = false;
-    for (const auto& [entity, c] : kEntities) {
-      if (rest.rfind(entity, 0) == 0) {
-        out += c;
-        i += entity.size();
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) out += message[i++];
+  std::size_t start = 0;
+  for (std::size_t at; (at = message.find("%name%", start)) != std::string::npos; start = at + 6) {
+    out += xml_unescape(std::string_view(message).substr(start, at - start), false);
+    out += name ? *name : std::string("%name%");
   }
+  out += xml_unescape(std::string_view(message).substr(start), false);
   return out;
 }
 
