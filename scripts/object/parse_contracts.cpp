@@ -78,15 +78,8 @@ int parse_invariant(ParseFile& f, int depth, FiNode* parent) {
   Tok expression;
   if (require_expression(f, expression, "INVARIANT") != 0) return -1;
   const FiSpan span = token_span(f);
-  Tok semicolon;
-  if (require_token(f, semicolon, TK_SEMICOLON, ";") != 0) return -1;
-  FiNode* node = fi_new_invariant(place_here(f, depth, parent), expression.text, span);
-  if (!node) {
-    report_node_failure(f, "INVARIANT", *expression.text);
-    return -1;
-  }
-  finish_span(f, node, first_line, first_column);
-  return 0;
+  return end_statement(f, depth, parent, first_line, first_column, "INVARIANT", *expression.text,
+                       [&](const FiPlace& at) { return fi_new_invariant(at, expression.text, span); });
 }
 
 int parse_wrap(ParseFile& f, int depth, FiNode* parent) {
@@ -121,16 +114,12 @@ int parse_uml_state(ParseFile& f, int depth, FiNode* parent) {
 
 int parse_transition(ParseFile& f, int depth, FiNode* parent, FiText keyword) {
   const uint32_t first_line = f.loc.first_line, first_column = f.loc.first_column;
-  Tok from, to, word, semicolon;
+  Tok from, to, word;
   if (require_name(f, from, "SOURCE STATE") != 0) return -1;
   if (require_token(f, word, TK_TO, "TO") != 0) return -1;
   if (require_name(f, to, "DESTINATION STATE") != 0) return -1;
-  if (require_token(f, semicolon, TK_SEMICOLON, ";") != 0) return -1;
-  FiNode* node = fi_new_transition(place_here(f, depth, parent), keyword, from.text, to.text);
-  if (!node) {
-    report_node_failure(f, "TRANSITION", *keyword);
-    return -1;
-  }
-  finish_span(f, node, first_line, first_column);
-  return 0;
+  return end_statement(f, depth, parent, first_line, first_column, "TRANSITION", *keyword,
+                       [&](const FiPlace& at) {
+                         return fi_new_transition(at, keyword, from.text, to.text);
+                       });
 }

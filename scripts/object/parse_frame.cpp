@@ -177,29 +177,31 @@ int parse_include(ParseFile& f, int depth, FiNode* parent) {
     }
     unescaped.push_back((*t.text)[i]);
   }
-  Tok semicolon;
-  if (require_token(f, semicolon, TK_SEMICOLON, ";") != 0) return -1;
   FiText file_name = text_pool_intern(unescaped);
-  FiNode* node = fi_new_plain(place_here(f, depth, parent), TK_INCLUDE, file_name);
-  if (!node) {
-    report_node_failure(f, "INCLUDE", unescaped);
+  if (end_statement(f, depth, parent, first_line, first_column, "INCLUDE", unescaped,
+                    [&](const FiPlace& at) { return fi_new_plain(at, TK_INCLUDE, file_name); }) != 0)
     return -1;
-  }
-  finish_span(f, node, first_line, first_column);
   return parse_source_file(unescaped, fi_root(parent), true, f.dir);
 }
 
 // --- Tokens. ---
 
 Tok read_token(ParseFile& f) {
+  f.token_offset = f.stream.pos;
+  f.token_line = f.line;
+  f.token_column = f.column;
   Tok t;
   t.rc = scan_next_token(f.stream, f.file(), t.text, t.code, f.loc, f.line, f.column);
   return t;
 }
 
+void give_back_token(ParseFile& f) {
+  f.stream.pos = f.token_offset;
+  f.line = f.token_line;
+  f.column = f.token_column;
+}
+
 int look_ahead(ParseFile& f, Tok& t, int c1, int c2) {
-  const size_t offset = f.stream.pos;
-  const uint32_t line = f.line, column = f.column;
   ot_hold_messages();
   t = read_token(f);
   if (t.rc == -1 || (t.ok() && (t.code == c1 || t.code == c2))) {
@@ -208,9 +210,7 @@ int look_ahead(ParseFile& f, Tok& t, int c1, int c2) {
   }
   // The token given back is read again, and reports its messages then.
   ot_release_held(false);
-  f.stream.pos = offset;
-  f.line = line;
-  f.column = column;
+  give_back_token(f);
   return 0;
 }
 

@@ -20,6 +20,9 @@ struct ParseFile {
   TokenLocation loc;  // of the last token read
   uint32_t line = 1;
   uint32_t column = 1;
+  // Where the last token read began to be read, so that it can be given back.
+  size_t token_offset = 0;
+  uint32_t token_line = 1, token_column = 1;
 
   const char* file() const { return where ? where->c_str() : ""; }
 };
@@ -47,6 +50,8 @@ void report_here(const ParseFile& f, int code, const A&... args) {
 
 // Reads the next token.
 Tok read_token(ParseFile& f);
+// Gives back the last token read: it is read again next.
+void give_back_token(ParseFile& f);
 // Reads one token and keeps it when its code is `c1` or `c2`; otherwise
 // rewinds the stream and the counters (the location keeps the token's).
 // 1 kept, 0 rewound, -1 a failed read.
@@ -70,6 +75,24 @@ void finish_span(const ParseFile& f, FiNode* node, uint32_t first_line, uint32_t
 FiSpan token_span(const ParseFile& f);
 // Message 46 for a node that could not be made.
 void report_node_failure(const ParseFile& f, std::string_view construct, std::string_view name);
+
+// Ends a statement at its ";": makes its node with `make` (given the place)
+// spanning from the keyword, or reports message 46 naming `construct` and
+// `name`. 0 or -1.
+template <class Make>
+int end_statement(ParseFile& f, int depth, FiNode* parent, uint32_t first_line,
+                  uint32_t first_column, std::string_view construct, std::string_view name,
+                  Make make) {
+  Tok semicolon;
+  if (require_token(f, semicolon, TK_SEMICOLON, ";") != 0) return -1;
+  FiNode* node = make(place_here(f, depth, parent));
+  if (!node) {
+    report_node_failure(f, construct, name);
+    return -1;
+  }
+  finish_span(f, node, first_line, first_column);
+  return 0;
+}
 
 // A body's item routine: reads the item opened by `t` under `parent` and
 // returns true, or returns false when the body does not accept the token.

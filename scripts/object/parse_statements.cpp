@@ -37,6 +37,17 @@ int semicolon_or_body(ParseFile& f, int depth, FiNode* node, bool semicolon, Bod
   return read_body(f, depth, node, items, description, comment, first_line, first_column);
 }
 
+// The checked part ends at the token just read, and starts there too
+// unless a label started it.
+void checked_part_to_token(const ParseFile& f, bool started, FiSpan& check) {
+  if (!started) {
+    check.firstLine = f.loc.first_line;
+    check.firstColumn = f.loc.first_column;
+  }
+  check.lastLine = f.loc.last_line;
+  check.lastColumn = f.loc.last_column;
+}
+
 // An optional label string: its text and where the checked part starts.
 int optional_label(ParseFile& f, FiText& label, uint32_t& line, uint32_t& column) {
   Tok t;
@@ -75,15 +86,8 @@ int parse_call(ParseFile& f, int depth, FiNode* parent) {
     report_here(f, 24);
     return -1;
   }
-  Tok semicolon;
-  if (require_token(f, semicolon, TK_SEMICOLON, ";") != 0) return -1;
-  FiNode* node = fi_new_call(place_here(f, depth, parent), name.text, ref, args);
-  if (!node) {
-    report_node_failure(f, "CALL", *name.text);
-    return -1;
-  }
-  finish_span(f, node, first_line, first_column);
-  return 0;
+  return end_statement(f, depth, parent, first_line, first_column, "CALL", *name.text,
+                       [&](const FiPlace& at) { return fi_new_call(at, name.text, ref, args); });
 }
 
 int parse_check(ParseFile& f, int depth, FiNode* parent) {
@@ -93,21 +97,9 @@ int parse_check(ParseFile& f, int depth, FiNode* parent) {
   if (optional_label(f, label, check.firstLine, check.firstColumn) < 0) return -1;
   Tok condition;
   if (require_expression(f, condition, "CHECK") != 0) return -1;
-  if (!label) {
-    check.firstLine = f.loc.first_line;
-    check.firstColumn = f.loc.first_column;
-  }
-  check.lastLine = f.loc.last_line;
-  check.lastColumn = f.loc.last_column;
-  Tok semicolon;
-  if (require_token(f, semicolon, TK_SEMICOLON, ";") != 0) return -1;
-  FiNode* node = fi_new_check(place_here(f, depth, parent), label, condition.text, check);
-  if (!node) {
-    report_node_failure(f, "CHECK", *condition.text);
-    return -1;
-  }
-  finish_span(f, node, first_line, first_column);
-  return 0;
+  checked_part_to_token(f, label != nullptr, check);
+  return end_statement(f, depth, parent, first_line, first_column, "CHECK", *condition.text,
+                       [&](const FiPlace& at) { return fi_new_check(at, label, condition.text, check); });
 }
 
 int parse_check_property(ParseFile& f, int depth, FiNode* parent) {
@@ -117,49 +109,28 @@ int parse_check_property(ParseFile& f, int depth, FiNode* parent) {
   if (optional_label(f, label, check.firstLine, check.firstColumn) < 0) return -1;
   Tok name;
   if (require_name(f, name, "PROPERTY") != 0) return -1;
-  if (!label) {
-    check.firstLine = f.loc.first_line;
-    check.firstColumn = f.loc.first_column;
-  }
-  check.lastLine = f.loc.last_line;
-  check.lastColumn = f.loc.last_column;
+  checked_part_to_token(f, label != nullptr, check);
   FiWord* args = nullptr;
   const int has_args = optional_list(f, true, args);
   if (has_args < 0) return -1;
-  if (has_args) {
-    check.lastLine = f.loc.last_line;
-    check.lastColumn = f.loc.last_column;
-  }
+  if (has_args) checked_part_to_token(f, true, check);
   FiNameRef* ref = fi_append_name_ref(nullptr, name.text, args);
   if (!ref) {
     report_here(f, 24);
     return -1;
   }
-  Tok semicolon;
-  if (require_token(f, semicolon, TK_SEMICOLON, ";") != 0) return -1;
-  FiNode* node =
-      fi_new_check_property(place_here(f, depth, parent), label, name.text, ref, args, check);
-  if (!node) {
-    report_node_failure(f, "CHECK PROPERTY", *name.text);
-    return -1;
-  }
-  finish_span(f, node, first_line, first_column);
-  return 0;
+  return end_statement(f, depth, parent, first_line, first_column, "CHECK PROPERTY", *name.text,
+                       [&](const FiPlace& at) {
+                         return fi_new_check_property(at, label, name.text, ref, args, check);
+                       });
 }
 
 int parse_check_method(ParseFile& f, int depth, FiNode* parent) {
   const uint32_t first_line = f.loc.first_line, first_column = f.loc.first_column;
   FiText signature = nullptr;
   if (capture_signature(f, TK_CHECK_METHOD, signature) != 0) return -1;
-  Tok semicolon;
-  if (require_token(f, semicolon, TK_SEMICOLON, ";") != 0) return -1;
-  FiNode* node = fi_new_plain(place_here(f, depth, parent), TK_CHECK_METHOD, signature);
-  if (!node) {
-    report_node_failure(f, "CHECK METHOD", *signature);
-    return -1;
-  }
-  finish_span(f, node, first_line, first_column);
-  return 0;
+  return end_statement(f, depth, parent, first_line, first_column, "CHECK METHOD", *signature,
+                       [&](const FiPlace& at) { return fi_new_plain(at, TK_CHECK_METHOD, signature); });
 }
 
 int parse_check_exception(ParseFile& f, int depth, FiNode* parent) {
@@ -249,13 +220,6 @@ int parse_print(ParseFile& f, int depth, FiNode* parent, FiText keyword) {
     report_here(f, 26, *list.text);
     return -1;
   }
-  Tok semicolon;
-  if (require_token(f, semicolon, TK_SEMICOLON, ";") != 0) return -1;
-  FiNode* node = fi_new_with_value(place_here(f, depth, parent), TK_PRINT, keyword, args);
-  if (!node) {
-    report_node_failure(f, "PRINT", *keyword);
-    return -1;
-  }
-  finish_span(f, node, first_line, first_column);
-  return 0;
+  return end_statement(f, depth, parent, first_line, first_column, "PRINT", *keyword,
+                       [&](const FiPlace& at) { return fi_new_with_value(at, TK_PRINT, keyword, args); });
 }

@@ -32,6 +32,14 @@ bool test_suite_item(ParseFile& f, const Tok& t, int depth, FiNode* parent) {
   }
 }
 
+// A name starts a run element, which reads it again.
+bool run_item(ParseFile& f, const Tok& t, int depth, FiNode* parent) {
+  if (t.code != TK_IDENT) return false;
+  give_back_token(f);
+  parse_run_element(f, depth, parent);
+  return true;
+}
+
 bool prologue_item(ParseFile& f, const Tok& t, int depth, FiNode* parent) {
   if (t.code == TK_PRINT) {
     parse_print(f, depth, parent, t.text);
@@ -191,28 +199,8 @@ int parse_run(ParseFile& f, int depth, FiNode* parent, FiText keyword) {
   }
   Tok brace;
   if (require_token(f, brace, TK_LBRACE, "{") != 0) return -1;
-  for (;;) {
-    const size_t offset = f.stream.pos;
-    const uint32_t line = f.line, column = f.column;
-    Tok t = read_token(f);
-    if (t.rc == SCAN_EOF) {
-      report_here(f, 14, "}", "EOF");
-      return -1;
-    }
-    if (t.rc == -1 || t.code == TK_RBRACE) {
-      finish_span(f, node, first_line, first_column);
-      return 0;
-    }
-    if (t.code == TK_IDENT) {
-      f.stream.pos = offset;
-      f.line = line;
-      f.column = column;
-      parse_run_element(f, depth + 1, node);
-      continue;
-    }
-    report_here(f, 23, *t.text,
-                ot_tr("DVO Error Parameter", "a `RUN'", "RUN is a keyword; do not translate"));
-  }
+  return read_body(f, depth, node, run_item, "a `RUN'", "RUN is a keyword; do not translate",
+                   first_line, first_column);
 }
 
 int parse_run_element(ParseFile& f, int depth, FiNode* parent) {
@@ -243,13 +231,6 @@ int parse_run_element(ParseFile& f, int depth, FiNode* parent) {
     if (more < 0) return -1;
     if (!more) break;
   }
-  Tok semicolon;
-  if (require_token(f, semicolon, TK_SEMICOLON, ";") != 0) return -1;
-  FiNode* node = fi_new_run_element(place_here(f, depth, parent), last, path);
-  if (!node) {
-    report_node_failure(f, "RUN ELEMENT", *last);
-    return -1;
-  }
-  finish_span(f, node, first_line, first_column);
-  return 0;
+  return end_statement(f, depth, parent, first_line, first_column, "RUN ELEMENT", *last,
+                       [&](const FiPlace& at) { return fi_new_run_element(at, last, path); });
 }

@@ -100,6 +100,52 @@ void keep_blanked(std::string& buffer, int c) {
 
 std::string byte_text(int c) { return std::string(1, char(c)); }
 
+// Keeps the bytes up to the end of the line (whose break is given back) or
+// of the input, carriage returns as blanks.
+void read_rest_of_line(ScriptStream& s, std::string& buffer, uint32_t& column) {
+  for (;;) {
+    const size_t offset = s.pos;
+    const int c = read_byte(s);
+    if (c < 0) return;
+    ++column;
+    if (c == '\n') {
+      give_back(s, offset, column);
+      return;
+    }
+    keep_blanked(buffer, c);
+  }
+}
+
+// Keeps the bytes of a closed text up to `last`, or with `before` up to a
+// `last` right after a kept `before` (which is then removed). Line breaks
+// are counted and kept, as blanks unless `keep_breaks`. 0, or -1 after
+// message 10 naming `closing` at the end of the input.
+int read_closed_text(ScriptStream& s, const char* file, std::string& buffer, uint32_t& line,
+                     uint32_t& column, int before, int last, const char* closing, bool keep_breaks) {
+  bool before_kept = false;
+  for (;;) {
+    const int c = read_byte(s);
+    if (c < 0) {
+      ot_report(10, file, line, closing, "EOF");
+      return -1;
+    }
+    ++column;
+    if (c == last && (before < 0 || before_kept)) {
+      if (before >= 0) buffer.pop_back();
+      return 0;
+    }
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    }
+    if (c == '\n' && keep_breaks)
+      buffer.push_back('\n');
+    else
+      keep_blanked(buffer, c);
+    before_kept = c == before;
+  }
+}
+
 // Finishes a token: pools its text and sets its end.
 int make_token(std::string_view buffer, FiText& text, int& code, int value,
                TokenLocation& location, uint32_t line, uint32_t column) {
@@ -215,34 +261,11 @@ int scan_comment_text(ScriptStream& s, const char* file, FiText& text, int& code
     if (c != ' ' && c != '\t' && c != '\r') break;
   }
   if (c == '{') {
-    for (;;) {
-      c = read_byte(s);
-      if (c < 0) {
-        ot_report(10, file, line, "}", "EOF");
-        return -1;
-      }
-      ++column;
-      if (c == '}') break;
-      if (c == '\n') {
-        ++line;
-        column = 1;
-      }
-      keep_blanked(buffer, c);
-    }
+    if (read_closed_text(s, file, buffer, line, column, -1, '}', "}", false) != 0) return -1;
     return make_token(buffer, text, code, TK_COMMENT_BLOCK, location, line, column);
   }
   give_back(s, offset, column);
-  for (;;) {
-    offset = s.pos;
-    c = read_byte(s);
-    if (c < 0) break;
-    ++column;
-    if (c == '\n') {
-      give_back(s, offset, column);
-      break;
-    }
-    keep_blanked(buffer, c);
-  }
+  read_rest_of_line(s, buffer, column);
   return make_token(buffer, text, code, TK_COMMENT_LINE, location, line, column);
 }
 
@@ -287,41 +310,11 @@ int scan_native_fragment(ScriptStream& s, const char* file, FiText& text, int& c
   }
   ++column;
   if (c == '{') {
-    bool brace_kept = false;
-    for (;;) {
-      c = read_byte(s);
-      if (c < 0) {
-        ot_report(10, file, line, "}#", "EOF");
-        return -1;
-      }
-      ++column;
-      if (c == '#' && brace_kept) {
-        buffer.pop_back();
-        break;
-      }
-      if (c == '\n') {
-        ++line;
-        column = 1;
-        buffer.push_back('\n');
-      } else {
-        buffer.push_back(c == '\r' ? ' ' : char(c));
-      }
-      brace_kept = c == '}';
-    }
+    if (read_closed_text(s, file, buffer, line, column, '}', '#', "}#", true) != 0) return -1;
     return make_token(buffer, text, code, line_code + 1, location, line, column);
   }
   give_back(s, offset, column);
-  for (;;) {
-    offset = s.pos;
-    c = read_byte(s);
-    if (c < 0) break;
-    ++column;
-    if (c == '\n') {
-      give_back(s, offset, column);
-      break;
-    }
-    keep_blanked(buffer, c);
-  }
+  read_rest_of_line(s, buffer, column);
   return make_token(buffer, text, code, line_code, location, line, column);
 }
 
@@ -362,17 +355,7 @@ int scan_comment(ScriptStream& s, const char* file, uint32_t& line, FiText& text
   ++column;
   std::string buffer;
   if (c == '/') {
-    for (;;) {
-      offset = s.pos;
-      c = read_byte(s);
-      if (c < 0) break;
-      ++column;
-      if (c == '\n') {
-        give_back(s, offset, column);
-        break;
-      }
-      keep_blanked(buffer, c);
-    }
+    read_rest_of_line(s, buffer, column);
     return make_token(buffer, text, code, TK_LINE_COMMENT, location, line, column);
   }
   if (c != '*') {
@@ -390,25 +373,7 @@ int scan_comment(ScriptStream& s, const char* file, uint32_t& line, FiText& text
     ++column;
     kind = TK_COMMENT_BLOCK;
   }
-  bool star_kept = false;
-  for (;;) {
-    c = read_byte(s);
-    if (c < 0) {
-      ot_report(10, file, line, "*/", "EOF");
-      return -1;
-    }
-    ++column;
-    if (c == '/' && star_kept) {
-      buffer.pop_back();
-      break;
-    }
-    if (c == '\n') {
-      ++line;
-      column = 1;
-    }
-    keep_blanked(buffer, c);
-    star_kept = c == '*';
-  }
+  if (read_closed_text(s, file, buffer, line, column, '*', '/', "*/", false) != 0) return -1;
   return make_token(buffer, text, code, kind, location, line, column);
 }
 

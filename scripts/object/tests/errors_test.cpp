@@ -4,25 +4,13 @@
 
 #include <string>
 
-#include "scripts/object/dvot.h"
+#include "scripts/object/tests/run_fixture.h"
 #include "scripts/object/errors.h"
 #include "scripts/object/form.h"
 
 namespace {
 
-class ObjMessagesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ot_set_sink([this](std::string_view text) { printed += text; });
-    root = dvot_begin_run();
-  }
-  void TearDown() override {
-    dvot_end_run(root);
-    ot_set_sink(nullptr);
-  }
-  FiNode* root = nullptr;
-  std::string printed;
-};
+using ObjMessagesTest = DvotRunTest;
 
 TEST_F(ObjMessagesTest, LinesNameTheSeverityThenThePosition) {
   struct Case {

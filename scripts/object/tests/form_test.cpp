@@ -5,26 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "scripts/object/dvot.h"
+#include "scripts/object/tests/run_fixture.h"
 #include "scripts/object/errors.h"
 #include "scripts/object/form.h"
 #include "scripts/object/utils.h"
 
 namespace {
 
-// A fresh run (context, pool, root) whose messages are captured.
-class ObjFormTest : public ::testing::Test {
+// The form's tests, with helpers to read word lists and place nodes.
+class ObjFormTest : public DvotRunTest {
  protected:
-  void SetUp() override {
-    ot_set_sink([this](std::string_view text) { printed += text; });
-    root = dvot_begin_run();
-    ASSERT_NE(root, nullptr);
-  }
-  void TearDown() override {
-    dvot_end_run(root);
-    ot_set_sink(nullptr);
-  }
-
   std::vector<std::string> texts(const FiWord* word) {
     std::vector<std::string> out;
     for (; word; word = word->next) out.push_back(*word->text);
@@ -39,9 +29,6 @@ class ObjFormTest : public ::testing::Test {
     place.line = 3;
     return place;
   }
-
-  FiNode* root = nullptr;
-  std::string printed;
 };
 
 TEST_F(ObjFormTest, NodesAreNumberedFromTwoInTheOrderTheyAreMade) {

@@ -4,23 +4,14 @@
 
 #include <string>
 
-#include "scripts/object/dvot.h"
+#include "scripts/object/tests/run_fixture.h"
 #include "scripts/object/errors.h"
 #include "scripts/object/scanner.h"
 
 namespace {
 
-class ObjScannerTest : public ::testing::Test {
+class ObjScannerTest : public DvotRunTest {
  protected:
-  void SetUp() override {
-    ot_set_sink([this](std::string_view text) { printed += text; });
-    root = dvot_begin_run();
-  }
-  void TearDown() override {
-    dvot_end_run(root);
-    ot_set_sink(nullptr);
-  }
-
   // Every token of `input` as "code:text", joined by " | "; a failed read
   // shows as "ERR", and the messages are kept in `printed`.
   std::string scan(const std::string& input) {
@@ -54,8 +45,6 @@ class ObjScannerTest : public ::testing::Test {
            std::to_string(l.last_line) + "." + std::to_string(l.last_column);
   }
 
-  FiNode* root = nullptr;
-  std::string printed;
 };
 
 TEST_F(ObjScannerTest, KeywordPairsJoinAcrossSpaceLinesAndComments) {
