@@ -6,6 +6,7 @@
 #include "foundation/messages.h"
 #include "foundation/syscalls.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -123,15 +124,10 @@ void cxxpp_push_file(const std::string& path, std::string&& text, PpOutput& out,
     return;
   // A NUL byte would end the text early for every reader after us.
   int nul_line = 0;
-  int line = 1;
-  for (char& c : text) {
-    if (c == '\n')
-      ++line;
-    else if (c == '\0') {
-      if (!nul_line)
-        nul_line = line;
-      c = ' ';
-    }
+  const size_t first_nul = text.find('\0');
+  if (first_nul != std::string::npos) {
+    nul_line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(first_nul), '\n'));
+    std::replace(text.begin() + static_cast<std::ptrdiff_t>(first_nul), text.end(), '\0', ' ');
   }
   cxxpp_replace_trigraphs(text);
   cxxpp_replace_digraphs(text);

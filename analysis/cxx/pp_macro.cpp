@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -46,11 +47,31 @@ int cxxpp_macro_hash(const char* name, int length, int buckets)
   return static_cast<int>((h & 0x7FFFFFFFu) % static_cast<uint32_t>(buckets));
 }
 
+namespace {
+
+// Every name ever entered in a macro table, as bits of a filter: most names
+// that a scan looks up are no macro, and the filter says so without walking
+// a bucket. Names are never taken out (a removed macro only costs a walk).
+constexpr uint32_t k_filter_bits = 1u << 20;
+std::vector<uint64_t> g_name_filter(k_filter_bits / 64);
+
+uint32_t filter_bit(const char* name, int length)
+{
+  uint32_t h = 2166136261u;
+  for (int i = 0; i < length; ++i)
+    h = (h ^ static_cast<unsigned char>(name[i])) * 16777619u;
+  return (h ^ (h >> 20)) & (k_filter_bits - 1);
+}
+
+}  // namespace
+
 PpMacro* cxxpp_macro_insert(const char* name, int length, int type,
                             std::shared_ptr<const PpMacroDef> def, int bucket)
 {
   if (length < 0)
     length = leading_ident_length(name);
+  const uint32_t bit = filter_bit(name, length);
+  g_name_filter[bit / 64] |= 1ull << (bit % 64);
   if (bucket < 0)
     bucket = cxxpp_macro_hash(name, length, CXXPP_MACRO_BUCKETS);
   auto* m = new PpMacro;
@@ -71,6 +92,9 @@ PpMacro* cxxpp_macro_lookup(const char* name, int length, int bucket)
     return nullptr;
   if (length < 0)
     length = leading_ident_length(name);
+  const uint32_t bit = filter_bit(name, length);
+  if (!(g_name_filter[bit / 64] & (1ull << (bit % 64))))
+    return nullptr;
   if (bucket < 0)
     bucket = cxxpp_macro_hash(name, length, CXXPP_MACRO_BUCKETS);
   for (PpMacro* m = pp.table[bucket]; m; m = m->next)

@@ -567,38 +567,48 @@ static bool has_digraph_pair(const std::string& t)
   return false;
 }
 
-void cxxpp_replace_digraphs(std::string& t)
+// One pass of the digraph rewriting over `t`. Without `Write` it only tells
+// whether code (not a literal or a comment) holds a digraph; with it, the
+// rewritten text goes to `out`.
+template <bool Write>
+static bool digraph_pass(const std::string& t, std::string* out)
 {
-  if (!has_digraph_pair(t))
-    return;
+  std::string scratch;
+  std::string& r = Write ? *out : scratch;
+  auto put = [&r](const auto& text) {
+    if constexpr (Write)
+      r += text;
+  };
   static const struct {
     char a, b, to;
   } pairs[] = {{'<', ':', '['}, {':', '>', ']'}, {'<', '%', '{'}, {'%', '>', '}'}, {'%', ':', '#'}};
   enum { CODE, LITERAL, LINE_COMMENT, BLOCK_COMMENT } state = CODE;
   char quote = 0;
-  std::string r;
-  r.reserve(t.size());
+  if (Write)
+    r.reserve(t.size());
   size_t removed = 0;
   size_t i = 0;
   while (i < t.size()) {
     const char c = t[i];
     if (at_line_end(t, i)) {
-      const bool continued = !r.empty() && r.back() == '\\';
-      put_blanks_before_line_end(r, removed);
+      // Until the first digraph the output is the text itself.
+      const bool continued = Write ? !r.empty() && r.back() == '\\' : i > 0 && t[i - 1] == '\\';
+      if (Write)
+        put_blanks_before_line_end(r, removed);
       removed = 0;
       if (state == LITERAL && !continued)
         state = CODE;
       if (state == LINE_COMMENT && !continued)
         state = CODE;
-      r += t[i++];
+      put(t[i++]);
       continue;
     }
     const char next = i + 1 < t.size() ? t[i + 1] : '\0';
     switch (state) {
     case LITERAL:
       if (c == '\\' && next && next != '\n' && next != '\r') {
-        r += c;
-        r += next;
+        put(c);
+        put(next);
         i += 2;
         continue;
       }
@@ -609,7 +619,7 @@ void cxxpp_replace_digraphs(std::string& t)
       break;
     case BLOCK_COMMENT:
       if (c == '*' && next == '/') {
-        r += "*/";
+        put("*/");
         i += 2;
         state = CODE;
         continue;
@@ -623,11 +633,13 @@ void cxxpp_replace_digraphs(std::string& t)
       }
       if (c == '/' && (next == '/' || next == '*')) {
         state = next == '/' ? LINE_COMMENT : BLOCK_COMMENT;
-        r += c;
-        r += next;
+        put(c);
+        put(next);
         i += 2;
         continue;
       }
+      if (c != '<' && c != ':' && c != '%')
+        break;
       for (const auto& d : pairs) {
         if (c != d.a || next != d.b)
           continue;
@@ -635,17 +647,29 @@ void cxxpp_replace_digraphs(std::string& t)
         if (c == '<' && next == ':' && i + 2 < t.size() && t[i + 2] == ':' &&
             !(i + 3 < t.size() && (t[i + 3] == ':' || t[i + 3] == '>')))
           break;
-        r += d.to;
+        if (!Write)
+          return true;
+        put(d.to);
         removed += 1;
         i += 2;
         goto next_char;
       }
       break;
     }
-    r += c;
+    put(c);
     ++i;
   next_char:;
   }
-  put_blanks_before_line_end(r, removed);
+  if (Write)
+    put_blanks_before_line_end(r, removed);
+  return false;
+}
+
+void cxxpp_replace_digraphs(std::string& t)
+{
+  if (!has_digraph_pair(t) || !digraph_pass<false>(t, nullptr))
+    return;
+  std::string r;
+  digraph_pass<true>(t, &r);
   t = std::move(r);
 }

@@ -561,8 +561,12 @@ void cxxpp_skip_group(PpInputFrame& f, bool stop)
         break;
       }
     } else {
+      // Up to the next line end, continuation, comment or literal nothing
+      // matters: a directive needs a line start.
       bol = false;
       ++p;
+      while (p < f.end && *p != '\n' && *p != '\\' && *p != '/' && *p != '"' && *p != '\'')
+        ++p;
     }
   }
   f.cur = f.end;
@@ -883,8 +887,14 @@ void cxxpp_scan(PpOutput& out, bool argument_mode)
         id.active = true;
         id.start = o.size();
       }
-      o += c;
-      f.cur = p + 1;
+      // The rest of the identifier within this input goes in one step, as
+      // the character-by-character loop would copy it.
+      char* q = p + 1;
+      if (pp.analysis || pp.analyse_all)
+        while (q < f.end && pp_is_ident(*q))
+          ++q;
+      o.append(p, q);
+      f.cur = q;
       f.bol = false;
       continue;
     }
