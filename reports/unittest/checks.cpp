@@ -7,6 +7,7 @@
 #include "foundation/expr.h"
 #include "foundation/textlib.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace postpro {
@@ -358,18 +359,34 @@ void check_table(Run& run, std::string_view record) {
   if (!tdc_decode_table_check(record, t)) return;
   const std::string number = std::to_string(run.p2.number);
   const RioLine& result = run.p2.result[0].line;
-  if (run.p2.result[0].found && !result.value.empty()) run.p2.table_files.push_back(result.value);
-  // No comparison of table files is available: the check is reported as
-  // not evaluated, never as passed.
-  rep_warning(run, "TABNOEVAL", "table " + number + " (" + t.field[1] + ") not evaluated");
+  const bool found = run.p2.result[0].found && !result.value.empty();
+  if (found) run.p2.table_files.push_back(result.value);
+  // The iteration of a repeated test picks the files of list forms.
+  std::string counts;
+  for (int v : run.factors.value) counts += std::to_string(v) + ",";
+  const TableJudgement j = table_judge(t, found, result.value, counts, std::max(1, run.p2.running_index));
   if (run.settings.report_mode <= 1) wr_table_block(run, number, t.field[3], t.field[4]);
+  // The table's own line, then one line a difference; the differences are
+  // the incorrect fields of the test.
   CheckLine c;
   c.name = t.field[1];
   c.initial = t.field[3];
-  c.expected = t.field[4];
-  c.obtained[0] = result.value;
-  c.incorrect = true;
-  wr_check(run, c);
+  c.expected = j.compared ? j.expected_file : t.field[4];
+  c.obtained[0] = rtxt(run, j.incorrect ? Txt::BadTable : Txt::TableOk);
+  c.incorrect = j.incorrect;
+  c.counted = false;
+  if (check_printed(run, c.incorrect, false)) wr_check(run, c);
+  for (const TableDifference& d : j.differences) {
+    static const Txt kAction[] = {Txt::ChangedRow, Txt::MissingRow, Txt::ExtraRow, Txt::MissingColumn,
+                                  Txt::FileNotRead};
+    CheckLine line;
+    line.name = d.name;
+    line.initial = rtxt(run, kAction[d.kind]);
+    line.expected = d.expected;
+    line.obtained[0] = d.obtained;
+    line.incorrect = true;
+    wr_check(run, line);
+  }
   if (run.settings.report_mode <= 1) wr_table_end(run, number);
 }
 

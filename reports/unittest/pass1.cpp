@@ -199,6 +199,24 @@ SyncAnswer sync_one(Run& run, int file, const SyncRequest& rq) {
         cur.held = false;
         continue;
       case 'G':
+        // The result file of a table check, when a table record asks for it.
+        if (accepts(rq.accepted, 'G') && !cur.in_stub) {
+          rio_decode_line(run, line, channel, d);
+          if (d.number == rq.n || rq.extra) {
+            cur.held = false;
+            answer.status = Sync::Found;
+            answer.line = d;
+            return answer;
+          }
+          if (d.number > rq.n) {
+            if (!p.stop_expected) answer.failed = true;
+            answer.status = Sync::NotFound;
+            answer.line = d;
+            return answer;
+          }
+        }
+        cur.held = false;
+        continue;
       case 'J':
       case 'C':
       case 'N':
@@ -361,6 +379,13 @@ TestEntry take_entry(Run& run, long long iteration_kind) {
   return e;
 }
 
+// Judges the result file of a table check at an iteration of its test.
+bool table_incorrect(Run& run, const std::string& record, const RioLine& result, long long iteration) {
+  TableCheck t;
+  if (!tdc_decode_table_check(record, t)) return false;
+  return table_judge(t, result.kind == 'G', result.value, run.p1.repetition, iteration).incorrect;
+}
+
 // Reads the further iterations of a repeated test from the results.
 void read_iterations(Run& run, ServiceEntry& service, int first_checks) {
   Pass1State& p = run.p1;
@@ -386,11 +411,16 @@ void read_iterations(Run& run, ServiceEntry& service, int first_checks) {
       SyncCursor& c = p.cursor[0];
       if (c.at_end) break;
       RioLine line;
-      Sync v = rio_sync(run, {"VAR", true, 1, true, true}, failed, &line);
+      Sync v = rio_sync(run, {"VARG", true, 1, true, true}, failed, &line);
       if (failed) p.test_failed = true;
       if (v == Sync::Stopped) break;
       if (v != Sync::Found) break;
-      if (line.kind == 'V' || line.kind == 'A') ++p.checks_done;
+      if (line.kind == 'V' || line.kind == 'A' || line.kind == 'G') ++p.checks_done;
+      if (line.kind == 'G') {
+        auto record = p.table_records.find(line.number);
+        if (record == p.table_records.end() || table_incorrect(run, record->second, line, it))
+          p.test_failed = true;
+      }
     }
     TestEntry e = take_entry(run, 0);
     if (p.test_failed || p.checks_done != first_checks) e.verdict = 1;
@@ -455,6 +485,21 @@ void check_record(Run& run, std::string_view accepted, int number, const std::st
   if (s == Sync::Stopped) return;
   if (is_found(s)) ++p.checks_done;
   if (failed && !display_only) {
+    p.test_failed = true;
+    current_service(run).all_passed = false;
+  }
+}
+
+void table_record(Run& run, int number, const std::string& record) {
+  Pass1State& p = run.p1;
+  p.table_records[number] = record;
+  bool failed = false;
+  RioLine result;
+  Sync s = rio_sync(run, {"G", false, number, true}, failed, &result);
+  if (s == Sync::Stopped) return;
+  if (is_found(s)) ++p.checks_done;
+  if (s == Sync::Found && table_incorrect(run, record, result, 1)) failed = true;
+  if (failed) {
     p.test_failed = true;
     current_service(run).all_passed = false;
   }
@@ -546,10 +591,7 @@ void pass1_scan_description(Run& run) {
         check_record(run, "A", number, format);
         break;
       case 'G':
-        // Table checks cannot be judged here: the test cannot pass.
-        ++p.checks_done;
-        p.test_failed = true;
-        current_service(run).all_passed = false;
+        table_record(run, number, line);
         break;
       case 'F':
         family_add_list(current_service(run), name);

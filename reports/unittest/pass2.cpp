@@ -561,12 +561,14 @@ void handle_record(Run& run, const std::string& record) {
   }
 }
 
-// Deletes the table result files named by the run; only plain names inside
-// the results directory are taken.
+// Deletes the table result files named by the run; only files directly
+// inside the results directory are taken (a plain name, or that directory's
+// path followed by a plain name).
 void delete_table_files(Run& run) {
   std::size_t slash = run.root.find_last_of('/');
   std::string dir = slash == std::string::npos ? std::string() : run.root.substr(0, slash + 1);
-  for (const std::string& name : run.p2.table_files) {
+  for (std::string name : run.p2.table_files) {
+    if (!dir.empty() && dir[0] == '/' && name.compare(0, dir.size(), dir) == 0) name.erase(0, dir.size());
     if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos) continue;
     std::string path = dir + name;
     std::FILE* f = std::fopen(path.c_str(), "r");

@@ -72,6 +72,35 @@ struct TableCheck {
   int expected_kind = 0;
 };
 
+// A data file of a database test: its column names and its rows.
+struct TableField {
+  bool null = false;
+  std::string text;
+};
+struct TableFile {
+  std::vector<std::string> columns;
+  std::vector<std::vector<TableField>> rows;
+};
+
+// One difference between the expected rows of a table and what the call
+// left: a changed field, a missing or extra row, a missing column, a file
+// that could not be read.
+struct TableDifference {
+  enum Kind { Changed, Missing, Extra, MissingColumn, NotRead } kind = Changed;
+  std::string name;
+  std::string expected;
+  std::string obtained;
+};
+
+// The verdict of a table check; `compared` is false when nothing is
+// expected of the table (VA ==, learned contents).
+struct TableJudgement {
+  bool compared = false;
+  bool incorrect = false;
+  std::string expected_file;
+  std::vector<TableDifference> differences;
+};
+
 // ------------------------------------------------------------------ pass 1
 
 struct DescriptionHeader {
@@ -161,6 +190,7 @@ struct Pass1State {
   bool cmp_table_reported = false;
   bool cmp_stub_reported = false;
   SyncCursor cursor[2];
+  std::map<int, std::string> table_records;  // the G records of the description by number
 };
 
 // ---------------------------------------------------- constants workspace
@@ -467,6 +497,23 @@ void check_stub_calls(Run& run, const RioLine& line, int exec);
 void check_stub_block(Run& run, const RioLine& line, int exec);
 void check_coverage(Run& run, std::string_view text);
 void check_table(Run& run, std::string_view record);
+
+// ---------------------------------------------------------------- tables
+
+// Reads a data file (a line of column names, then one line a row, fields
+// separated by tabs); false when it cannot be read or has no first line.
+bool table_read(const std::string& path, TableFile& out);
+// The differences of the obtained rows from the expected ones, on the
+// expected file's columns kept by the limitation (mode 1 INCLUS, 2 EXCLUS,
+// names in lower case).
+std::vector<TableDifference> table_compare(const std::string& table, const TableFile& expected,
+                                           const TableFile& obtained, int limit_mode,
+                                           const std::vector<std::string>& limits);
+// Judges a table check of the description against the result file its G
+// result line named, at iteration `iteration` of a test repeated by the
+// counts `repetition` ("2,3,").
+TableJudgement table_judge(const TableCheck& record, bool result_found, const std::string& result_file,
+                           const std::string& repetition, long long iteration);
 // An element line of an array or list; in compare mode either side may be
 // missing (null), the other execution then counts as correct.
 void check_element(Run& run, const RioLine* first, const RioLine* second);
@@ -526,7 +573,8 @@ enum class Txt {
   ExecutedTests, EmptyTests, CorrectTests, IncorrectTests, IncorrectList, ModuleConclusion,
   GlobalConclusion, NumberEmpty, NumberCorrect, NumberIncorrect, StubPrefix, ParamsOfCall,
   CallNumber, NumberOfCalls, Execution1, Execution2, Stub, Blank, CorrectParams,
-  IncorrectParams, NotCovered, Covered, Count_
+  IncorrectParams, NotCovered, Covered, BadTable, TableOk, ChangedRow, MissingRow, ExtraRow,
+  MissingColumn, FileNotRead, Count_
 };
 
 // The text in report language `language` (0 FR, 1 FA, 2 GB).

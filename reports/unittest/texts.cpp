@@ -150,6 +150,13 @@ const TextRow kTexts[] = {
     {": incorrect parameters", ": parametres incorrects", nullptr},
     {"not covered", "not covered", nullptr},
     {"covered", "covered", nullptr},
+    {"BAD TABLE", "TABLE ERRONEE", "TABLE ERRONÉE"},
+    {"TABLE OK", "TABLE EXACTE", nullptr},
+    {"CHANGED ROW", "LIGNE MODIFIEE", "LIGNE MODIFIÉE"},
+    {"MISSING ROW", "LIGNE ABSENTE", nullptr},
+    {"EXTRA ROW", "LIGNE EN TROP", nullptr},
+    {"MISSING COLUMN", "COLONNE ABSENTE", nullptr},
+    {"FILE NOT READ", "FICHIER NON LU", nullptr},
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<std::size_t>(Txt::Count_),

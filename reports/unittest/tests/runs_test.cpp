@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/resource.h>
 
@@ -120,16 +121,67 @@ TEST_F(Runs, StrictComparisonFailsDifferentValuesAndNamesArraysOnce) {
   EXPECT_EQ(sink.codes(), (std::vector<std::string>{"CMPSTRINCTAB"}));
 }
 
-TEST_F(Runs, TableChecksAreNeverReportedAsPassed) {
-  std::string tdc = lines({"E9 C E", "E20 base", "O1 S", "T2 A", "G3 price,FORM=C,INIT=3,VA=4,VO=p.dat"});
-  EXPECT_EQ(whole(tdc, lines({"O1", "T2", "G3 p_out.dat"})), 3);
-  std::vector<std::string> r = rod();
-  EXPECT_NE(std::find(r.begin(), r.end(), "RT INCORRECT"), r.end());
-  auto nv = std::find(r.begin(), r.end(), "NV price");
-  ASSERT_NE(nv, r.end());
-  EXPECT_EQ(*(nv + 4), "RV INCORRECT");
-  EXPECT_TRUE(sink.has("TABNOEVAL"));
+// The check lines of a report data file: name, initial, expected, obtained, verdict.
+std::vector<std::string> checks_of(const std::vector<std::string>& rod) {
+  auto value = [&](std::size_t i) { return rod[i].size() > 3 ? rod[i].substr(3) : std::string(); };
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i + 4 < rod.size(); ++i)
+    if (rod[i].rfind("NV ", 0) == 0)
+      out.push_back(value(i) + " | " + value(i + 1) + " | " + value(i + 2) + " | " + value(i + 3) + " | " +
+                    value(i + 4));
+  return out;
+}
+
+TEST_F(Runs, TableChecksCompareTheResultWithTheExpectedRows) {
+  // Numbers compare by value; a changed field, a missing and an extra row
+  // are one line each, and count as incorrect fields.
+  write_file(dir / "price.exp", "id\tname\tqty\n1\tnut\t1.50\n2\tbolt\t3\n3\tscrew\t\\N\n");
+  write_file(dir / "same.dat", "id\tname\tqty\n1\tnut\t1.5\n2\tbolt\t3.0\n3\tscrew\t\\N\n");
+  write_file(dir / "other.dat", "qty\tid\tname\n1.5\t1\tnut\n4\t2\tbolt\n0\t4\twasher\n");
+  const std::string exp = (dir / "price.exp");
+  const std::string g3 = "G3 price,FORM=C,INIT=price.ini,VA=" + exp + ",VO=p.dat";
+  const std::string g5 = "G5 price,FORM=C,INIT=price.ini,VA=" + exp + ",VO=p.dat";
+  std::string tdc = lines({"E9 C E", "E20 sqlite", "O1 S", "T2 SAME", g3.c_str(), "T4 OTHER", g5.c_str()});
+  const std::string same = "G3 " + (dir / "same.dat"), other = "G5 " + (dir / "other.dat");
+  EXPECT_EQ(whole(tdc, lines({"O1", "T2", same.c_str(), "T4", other.c_str()})), 3);
+  const std::vector<std::string> r = rod();
+  const std::vector<std::string> expected = {
+      "price | INIT=price.ini | " + exp + " | TABLE OK | CORRECT",
+      "price | INIT=price.ini | " + exp + " | BAD TABLE | INCORRECT",
+      "price[2].qty | CHANGED ROW | 3 | 4 | INCORRECT",
+      "price[3] | MISSING ROW | 3, screw, NULL |  | INCORRECT",
+      "price[3] | EXTRA ROW |  | 4, washer, 0 | INCORRECT"};
+  EXPECT_EQ(checks_of(r), expected);
+  EXPECT_EQ(std::count(r.begin(), r.end(), "IC 0"), 1);
+  EXPECT_EQ(std::count(r.begin(), r.end(), "IC 3"), 1);
   EXPECT_TRUE(sink.has("TEST_ERRO"));
+}
+
+TEST_F(Runs, TableChecksCompareTheColumnsTheLimitationKeeps) {
+  write_file(dir / "t.exp", "id\tname\tstamp\n1\tann\t10\n");
+  const std::string exp = (dir / "t.exp"), out = "G3 " + (dir / "t.out");
+  for (const char* limitation : {",INCLUS=[id,NAME]", ",EXCLUS=[stamp]", ""}) {
+    // The result files of a run in its results folder are deleted at its end.
+    write_file(dir / "t.out", "id\tname\tstamp\n1\tann\t99\n");
+    const std::string g = "G3 t,FORM=C,INIT=t.ini,VA=" + exp + ",VO=o" + limitation;
+    whole(lines({"E9 C E", "E20 sqlite", "O1 S", "T2 A", g.c_str()}), lines({"O1", "T2", out.c_str()}));
+    const std::vector<std::string> r = rod();
+    EXPECT_EQ(std::count(r.begin(), r.end(), "RT CORRECT"), *limitation ? 1 : 0) << limitation;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "t.out"));
+}
+
+TEST_F(Runs, ATableWithoutItsResultOrExpectedFileIsIncorrect) {
+  const std::string g3 = "G3 t,FORM=C,INIT=t.ini,VA=" + (dir / "none.exp") + ",VO=o";
+  whole(lines({"E9 C E", "E20 sqlite", "O1 S", "T2 A", g3.c_str(), "T4 B", "G5 t,FORM=C,INIT=t.ini,VA==,VO=o"}),
+        lines({"O1", "T2", "G3 gone.dat", "T4", "G5 gone.dat"}));
+  const std::vector<std::string> c = checks_of(rod());
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_EQ(c[0], "t | INIT=t.ini | " + (dir / "none.exp") + " | BAD TABLE | INCORRECT");
+  EXPECT_EQ(c[1], "t | FILE NOT READ | " + (dir / "none.exp") + " |  | INCORRECT");
+  EXPECT_EQ(c[2], "t | FILE NOT READ |  | gone.dat | INCORRECT");
+  // Nothing expected of the table (VA ==): nothing to compare.
+  EXPECT_EQ(c[3], "t | INIT=t.ini | VA== | TABLE OK | CORRECT");
 }
 
 TEST_F(Runs, OnlyPlainNamesInTheResultsFolderAreDeleted) {
