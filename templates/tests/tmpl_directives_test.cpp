@@ -58,6 +58,17 @@ TEST_F(Condition, OperatorsNumbersAndDefinitionsGiveTheValuesOfC)
     EXPECT_EQ(tmpl_if_eval(c.text), c.value) << c.text;
 }
 
+TEST_F(Condition, NamesAndValuesHaveNoLengthLimit)
+{
+  const std::string name(5000, 'N');
+  std::string value = "1";
+  for (int i = 0; i < 1000; ++i)
+    value = "(" + value + ")";
+  define(name + " " + value);
+  EXPECT_EQ(tmpl_if_eval(name + " == 1 && defined(" + name + ")"), 1);
+  EXPECT_EQ(tmpl_if_eval(name + "X"), 0);
+}
+
 TEST_F(Condition, AnUndefinitionStopsTheNewestDefinition)
 {
   define("A 2");
