@@ -49,6 +49,27 @@ QStringList relativeTo(const QString& base, const QStringList& paths) {
   return out;
 }
 
+// A read-only combo box listing the choice texts of a map, in text order.
+template <typename Map>
+QComboBox* choiceBox(QWidget* parent, const Map& content) {
+  auto* box = new QComboBox(parent);
+  box->addItems(content.keys());
+  return box;
+}
+
+// Selects the first choice whose value is `value`; no match keeps the selection.
+template <typename Map, typename Value>
+void selectChoice(QComboBox* box, const Map& content, const Value& value) {
+  if (!box) return;
+  QSignalBlocker block(box);
+  for (int i = 0; i < box->count(); ++i) {
+    if (content.value(box->itemText(i)) == value) {
+      box->setCurrentIndex(i);
+      return;
+    }
+  }
+}
+
 QWidget* makePropertyEditor(QDProperty* p, QWidget* parent) {
   if (auto* k = dynamic_cast<QDPropertyInt*>(p)) return new QDPropertyIntWidget(k, parent);
   if (auto* k = dynamic_cast<QDPropertyComboInt*>(p)) return new QDPropertyComboIntWidget(k, parent);
@@ -143,8 +164,7 @@ void QDPropertyIntWidget::update(const QVariant& value) {
 QDPropertyComboIntWidget::QDPropertyComboIntWidget(QDPropertyComboInt* property, QWidget* parent, const char* name)
     : QDPropertyWidget(property, parent, name), m_kind(property) {
   if (!property) return;
-  m_editor = new QComboBox(this);
-  m_editor->addItems(property->content().keys());
+  m_editor = choiceBox(this, property->content());
   row()->addWidget(m_editor, 1);
   addResetButton();
   connect(m_editor, &QComboBox::textActivated, this, &QDPropertyComboIntWidget::commit);
@@ -156,14 +176,7 @@ void QDPropertyComboIntWidget::commit(const QString& text) {
 }
 
 void QDPropertyComboIntWidget::update(const QVariant& value) {
-  if (!m_editor) return;
-  QSignalBlocker block(m_editor);
-  for (int i = 0; i < m_editor->count(); ++i) {
-    if (m_kind->content().value(m_editor->itemText(i)) == value.toInt()) {
-      m_editor->setCurrentIndex(i);
-      return;
-    }
-  }
+  selectChoice(m_editor, m_kind->content(), value.toInt());
 }
 
 QDPropertyBoolWidget::QDPropertyBoolWidget(QDPropertyBool* property, QWidget* parent, const char* name)
@@ -231,8 +244,7 @@ QDPropertyComboStringWidget::QDPropertyComboStringWidget(QDPropertyComboString* 
                                                          const char* name)
     : QDPropertyWidget(property, parent, name), m_kind(property) {
   if (!property) return;
-  m_editor = new QComboBox(this);
-  m_editor->addItems(property->content().keys());
+  m_editor = choiceBox(this, property->content());
   row()->addWidget(m_editor, 1);
   addResetButton();
   connect(m_editor, &QComboBox::textActivated, this, &QDPropertyComboStringWidget::commit);
@@ -244,14 +256,7 @@ void QDPropertyComboStringWidget::commit(const QString& text) {
 }
 
 void QDPropertyComboStringWidget::update(const QVariant& value) {
-  if (!m_editor) return;
-  QSignalBlocker block(m_editor);
-  for (int i = 0; i < m_editor->count(); ++i) {
-    if (m_kind->content().value(m_editor->itemText(i)) == value.toString()) {
-      m_editor->setCurrentIndex(i);
-      return;
-    }
-  }
+  selectChoice(m_editor, m_kind->content(), value.toString());
 }
 
 QDPropertyPathItemWidget::QDPropertyPathItemWidget(QDPropertyPathItem* property, QWidget* parent, const char* name)

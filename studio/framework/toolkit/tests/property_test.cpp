@@ -2,6 +2,7 @@
 #include "toolkit/qdlogmonitor.h"
 #include "toolkit/qdproperty.h"
 #include "toolkit/qdpropertystore.h"
+#include "test_stores.h"
 #include "toolkit/qdres.h"
 
 #include <QDomDocument>
@@ -15,16 +16,6 @@
 #include <memory>
 
 namespace {
-
-// A store inheriting from another one, as configurations do.
-class ChildStore : public QDPropertyStore {
-public:
-  explicit ChildStore(QDPropertyStore* parent) : m_parent(parent) {}
-  QDPropertyStore* inheritOf() const override { return m_parent; }
-
-private:
-  QDPropertyStore* m_parent;
-};
 
 // A sink that keeps the messages.
 class Messages : public QDLogConsole {

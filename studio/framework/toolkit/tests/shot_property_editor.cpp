@@ -4,6 +4,7 @@
 #include "toolkit/qdlogmonitor.h"
 #include "toolkit/qdpropertyeditor.h"
 #include "toolkit/qdpropertystore.h"
+#include "test_stores.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,19 +12,6 @@
 #include <QTimer>
 
 #include <memory>
-
-namespace {
-
-class ConfigStore : public QDPropertyStore {
-public:
-  explicit ConfigStore(QDPropertyStore* parent) : m_parent(parent) {}
-  QDPropertyStore* inheritOf() const override { return m_parent; }
-
-private:
-  QDPropertyStore* m_parent;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -36,7 +24,7 @@ int main(int argc, char** argv) {
   project.setProperty(QStringLiteral("flags"), QStringLiteral("-O2"));
   project.setProperty(QStringLiteral("includes"), QStringList{"include", "../common"});
   project.setProperty(QStringLiteral("level"), 3);
-  ConfigStore config(&project);
+  ChildStore config(&project);
   config.setProperty(QStringLiteral("debug"), true);
   root->setPropertyStore(&config);
   QDPropertyEditor editor(true);

@@ -10,6 +10,7 @@
 #include "toolkit/qdpixmap.h"
 #include "toolkit/qdpropertyeditor.h"
 #include "toolkit/qdpropertystore.h"
+#include "test_stores.h"
 #include "toolkit/qdpropertywidgets.h"
 
 #include <QApplication>
@@ -33,15 +34,6 @@
 #include <unistd.h>
 
 namespace {
-
-class ChildStore : public QDPropertyStore {
-public:
-  explicit ChildStore(QDPropertyStore* parent) : m_parent(parent) {}
-  QDPropertyStore* inheritOf() const override { return m_parent; }
-
-private:
-  QDPropertyStore* m_parent;
-};
 
 const QMap<QString, int> kSymbols{{"C", 0x1}, {"CPP", 0x2}, {"ADA", 0x4}};
 const QList<uint> kMasks{0xFF};
