@@ -57,7 +57,8 @@ sub plant_fault {
 
 # Runs a sample: run(studio => ..., sample => dir, project => dir, name =>
 # node name, script => file, sources => [files], settings => {...}, fault =>
-# planted fault or undef). Returns { ok, node, studio }.
+# planted fault or undef, prepare => code run on the project folder before
+# the build, or undef). Returns { ok, node, studio }.
 sub run {
   my (%a) = @_;
   my $studio = $a{studio};
@@ -69,6 +70,8 @@ sub run {
   }
   closedir $dh;
   plant_fault($a{project}, $a{fault}) if $a{fault};
+  # What the project needs before its build (a database, say).
+  $a{prepare}->($a{project}) if $a{prepare};
   my $project = $studio->project(name => $a{name}, directory => $a{project});
   my $config = $studio->configuration('Default', 'linux-gcc', %{$a{settings} // {}});
   my $test = $studio->node($project, kind => 'unit_testing', name => $a{name}, config => $config);
