@@ -605,6 +605,9 @@ void DRAVO_LOAD_SGBD_C(const char *table, const char *file, int saved)
     journal("LOAD %s %s %d%s", shown(table), shown(file), saved, failed ? " failed" : "");
     if (b == NULL)
         complain("no connected base holds the table", table, NULL);
+    /* A save, once restored, has served. */
+    if (saved && !failed)
+        remove(file);
 }
 
 void DRAVO_UNLOAD_SGBD_C(int item, const char *table, const char *file, int saved, int learned,
