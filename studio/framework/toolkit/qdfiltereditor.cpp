@@ -42,6 +42,11 @@ QDFilterEditorAbstract::QDFilterEditorAbstract(QWidget* parent, const char* name
   setModal(modal);
 }
 
+QDFilterExprGroupWidgetAbstract::QDFilterExprGroupWidgetAbstract(QWidget* parent, const char* name)
+    : QWidget(parent) {
+  if (name) setObjectName(QString::fromLatin1(name));
+}
+
 QDFEExpr::QDFEExpr(QComboBox* type, QComboBox* text, QToolButton* caseButton)
     : m_type(type), m_text(text), m_case(caseButton) {
   if (m_case) connect(m_case, &QToolButton::clicked, this, &QDFEExpr::tbCaseSensitiveClicked);

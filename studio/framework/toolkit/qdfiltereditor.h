@@ -34,6 +34,15 @@ public:
   virtual void updateFilter(QDFilter*) {}
 };
 
+// A base for a viewer's own group widget (the frame's editor uses QDFEExprGroupWidget).
+class QDFilterExprGroupWidgetAbstract : public QWidget {
+  Q_OBJECT
+public:
+  explicit QDFilterExprGroupWidgetAbstract(QWidget* parent = nullptr, const char* name = nullptr);
+  virtual void fromGroup(QDFilterExprGroup*) {}
+  virtual void updateGroup(QDFilterExprGroup*) {}
+};
+
 // One expression row: type, text (with a history) and case button.
 class QDFEExpr : public QObject {
   Q_OBJECT
