@@ -39,3 +39,21 @@ TEST(MessageLayer, ReadsOptionalEnvironmentVariables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageLayerDeathTest, FatalAndInternalLinesEndTheProgram) {
+  msg_set_names("Kolvane", "revscan");
+  EXPECT_EXIT(msg_fatal("Fatar Error", "Cannot open input file %1", nullptr, {"a.c", "unused"}),
+              ::testing::ExitedWithCode(7), "^Kolvane revscan - FATAL ERROR: Cannot open input file a\\.c\n$");
+  EXPECT_EXIT(msg_fatal("Fatal Error", "No placeholder", nullptr, {"ignored"}),
+              ::testing::ExitedWithCode(7), "^Kolvane revscan - FATAL ERROR: No placeholder\n$");
+  EXPECT_EXIT(internal_error_support(), ::testing::ExitedWithCode(9),
+              "^Kolvane revscan - INTERNAL ERROR: Please, contact your support\n\n$");
+  EXPECT_EXIT(msg_internal("xob.cpp", 12, "Internal Error", "bad %1", nullptr, {"state"}),
+              ::testing::ExitedWithCode(9), "^Kolvane revscan - INTERNAL ERROR: bad state\n\\[xob\\.cpp:12\\]\n$");
+  EXPECT_EXIT(env_required("REVIEW_TEST_SURELY_UNSET", true), ::testing::ExitedWithCode(7),
+              "^Kolvane revscan - FATAL ERROR: Environment variable not defined: REVIEW_TEST_SURELY_UNSET\n$");
+}
+
+}  // namespace
