@@ -4,8 +4,9 @@
 # every class deriving from one base, each case with a native line, two
 # CALLs, a CHECK, a CHECK PROPERTY and a CHECK STUB, a RUN list naming every
 # suite) and times dvot_dump -q (parse and check, as dvoprepro runs them)
-# and dvoprepro itself: the median of 5 runs each, and the ratio of each
-# size's time to the previous one's.
+# and dvoprepro itself. Each size is timed against the previous one in
+# alternating pairs (7 pairs, wall time), and the median of the pairs'
+# ratios is the cost of that doubling.
 # Usage: bench/dvoprepro-scale.pl BUILD-DIR
 use strict;
 use warnings;
@@ -44,30 +45,51 @@ sub script {
   close $out;
 }
 
-sub median_time {
+# Wall time of one run of a command (a list, or one shell string).
+sub run_time {
   my @command = @_;
-  my @times;
-  for (1 .. 5) {
-    my $start = time;
-    system(@command) == 0 or die "@command failed\n";
-    push @times, time - $start;
-  }
-  @times = sort { $a <=> $b } @times;
-  return $times[2];
+  my $start = time;
+  system(@command) == 0 or die "@command failed\n";
+  return time - $start;
 }
 
-printf "%8s %9s %12s %7s %12s %7s\n", 'cases', 'lines', 'parse+check', 'ratio', 'dvoprepro', 'ratio';
-my ($previous_check, $previous_tool, $worst) = (0, 0, 0);
-for (my $n = 1000; $n <= 128000; $n *= 2) {
-  script($n, "b.otd");
-  my $lines = do { open my $h, '<', 'b.otd' or die; my $c = 0; $c++ while <$h>; $c };
-  my $check = median_time($dump, '-q', 'b.otd');
-  my $whole = median_time("$tool b.otd -G C++ -O b.cc -OTI b.oti -TDF b.tdf 2>/dev/null");
-  my $ratio = $previous_check ? $check / $previous_check : 0;
-  $worst = $ratio if $n >= 8000 && $ratio > $worst;
-  printf "%8d %9d %11.3fs %7s %11.3fs %7s\n", $n, $lines, $check,
-         $previous_check ? sprintf('%.2f', $ratio) : '-', $whole,
-         $previous_tool ? sprintf('%.2f', $whole / $previous_tool) : '-';
-  ($previous_check, $previous_tool) = ($check, $whole);
+sub median { my @v = sort { $a <=> $b } @_; return $v[$#v / 2]; }
+
+# The median time of `new` and of `old` and the median ratio new/old, timed
+# in alternating pairs.
+sub paired {
+  my ($new, $old) = @_;
+  my (@a, @b, @ratio);
+  for (1 .. 7) {
+    my $ta = run_time(@$new);
+    my $tb = run_time(@$old);
+    push @a, $ta;
+    push @b, $tb;
+    push @ratio, $tb > 0 ? $ta / $tb : 0;
+  }
+  return (median(@a), median(@b), median(@ratio));
 }
-printf "largest ratio of a doubling from 8000 cases on (parse+check): %.2f (bound 2.2)\n", $worst;
+
+sub check_command { my ($file) = @_; return [$dump, '-q', $file]; }
+sub tool_command { my ($file) = @_; return ["$tool $file -G C++ -O b.cc -OTI b.oti -TDF b.tdf 2>/dev/null"]; }
+
+printf "%8s %9s %12s %7s %12s %7s\n", 'cases', 'lines', 'parse+check', 'ratio', 'dvoprepro', 'ratio';
+my $worst = 0;
+my $previous;
+for (my $n = 1000; $n <= 128000; $n *= 2) {
+  script($n, "b$n.otd");
+  my $lines = do { open my $h, '<', "b$n.otd" or die; my $c = 0; $c++ while <$h>; $c };
+  if (!defined $previous) {
+    printf "%8d %9d %11.3fs %7s %11.3fs %7s\n", $n, $lines,
+           median(map { run_time(@{check_command("b$n.otd")}) } 1 .. 5), '-',
+           median(map { run_time(@{tool_command("b$n.otd")}) } 1 .. 5), '-';
+  } else {
+    my ($check, undef, $check_ratio) = paired(check_command("b$n.otd"), check_command("b$previous.otd"));
+    my ($whole, undef, $tool_ratio) = paired(tool_command("b$n.otd"), tool_command("b$previous.otd"));
+    $worst = $check_ratio if $check_ratio > $worst;
+    printf "%8d %9d %11.3fs %7.2f %11.3fs %7.2f\n", $n, $lines, $check, $check_ratio, $whole, $tool_ratio;
+    unlink "b$previous.otd";
+  }
+  $previous = $n;
+}
+printf "largest cost of a doubling (parse+check, median of paired ratios): %.2f (bound 2.2)\n", $worst;

@@ -89,6 +89,28 @@ FiWord* formal_parameters(const FiNode* node) {
   return nullptr;
 }
 
+// The classes a lookup has searched: a few in place, more in a set.
+class SearchedClasses {
+ public:
+  void insert(const FiNode* klass) {
+    if (count_ < kInPlace)
+      first_[count_++] = klass;
+    else
+      more_.insert(klass);
+  }
+  bool contains(const FiNode* klass) const {
+    for (size_t i = 0; i < count_; ++i)
+      if (first_[i] == klass) return true;
+    return more_.count(klass) != 0;
+  }
+
+ private:
+  static constexpr size_t kInPlace = 8;
+  const FiNode* first_[kInPlace] = {};
+  size_t count_ = 0;
+  std::unordered_set<const FiNode*> more_;
+};
+
 // Test classes whose base is being resolved now: a lookup that meets one of
 // them does not start resolving it again.
 std::unordered_set<const FiNode*>& bases_in_progress() {
@@ -312,14 +334,14 @@ FiNode* chk_lookup(FiNode* scope, FiNode* from, FiNameRef* part, int kind) {
   FiNode* found = nullptr;
   // Bases are searched until a class comes round again, so that a cycle of
   // bases (reported by the cycle check) cannot hold the lookup.
-  std::unordered_set<const FiNode*> searched;
+  SearchedClasses searched;
   for (FiNode* current = scope; current;) {
     found = first_child_named(current, part->name,
                               [&](const FiNode* child) { return chk_match(child, part, kind); });
     if (found || current->kind != TK_TEST_CLASS) break;
     searched.insert(current);
     current = base_of(current);
-    if (current && searched.count(current)) break;
+    if (current && searched.contains(current)) break;
   }
   part->target = found;
   return found;

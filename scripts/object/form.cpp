@@ -54,6 +54,29 @@ bool is_param_byte(unsigned char c) {
          c == '+';
 }
 
+uint32_t pool_epoch = 0;
+
+// Free node blocks, taken from chunks that are never given back.
+struct NodeBlock {
+  NodeBlock* next;
+};
+NodeBlock* free_nodes = nullptr;
+constexpr size_t kNodesPerChunk = 1024;
+
+// The display path of a node's script: nodes come file by file, so the
+// last one answers nearly every time.
+FiText node_where(FiText dir, FiText name) {
+  static FiText last_dir = nullptr, last_name = nullptr, last_where = nullptr;
+  static uint32_t epoch = 0;
+  if (epoch != pool_epoch || dir != last_dir || name != last_name || !last_where) {
+    last_dir = dir;
+    last_name = name;
+    last_where = display_path(dir, name);
+    epoch = pool_epoch;
+  }
+  return last_where;
+}
+
 FiNode* typed(const FiPlace& at, int kind, FiText name) {
   return fi_new_node(at.parent, kind, name, at.dir, at.baseName, at.firstLine, at.lastLine,
                      at.firstColumn, at.lastColumn, at.line, at.depth);
@@ -63,7 +86,12 @@ FiNode* typed(const FiPlace& at, int kind, FiText name) {
 
 // --- Text pool. ---
 
-void text_pool_clear() { pool().clear(); }
+void text_pool_clear() {
+  pool().clear();
+  ++pool_epoch;
+}
+
+uint32_t text_pool_epoch() { return pool_epoch; }
 
 FiText text_pool_intern(std::string_view text) {
   auto& texts = pool();
@@ -76,11 +104,38 @@ void text_pool_free() {
   auto& texts = pool();
   texts.clear();
   texts.rehash(0);
+  ++pool_epoch;
 }
 
 size_t text_pool_size() { return pool().size(); }
 
 // --- Nodes. ---
+
+void* FiNode::operator new(size_t size) {
+  if (size != sizeof(FiNode)) return ::operator new(size);
+  if (!free_nodes) {
+    auto* chunk = static_cast<unsigned char*>(::operator new(sizeof(FiNode) * kNodesPerChunk));
+    for (size_t i = kNodesPerChunk; i-- > 0;) {
+      auto* block = reinterpret_cast<NodeBlock*>(chunk + i * sizeof(FiNode));
+      block->next = free_nodes;
+      free_nodes = block;
+    }
+  }
+  NodeBlock* block = free_nodes;
+  free_nodes = block->next;
+  return block;
+}
+
+void FiNode::operator delete(void* block, size_t size) noexcept {
+  if (!block) return;
+  if (size != sizeof(FiNode)) {
+    ::operator delete(block);
+    return;
+  }
+  auto* freed = static_cast<NodeBlock*>(block);
+  freed->next = free_nodes;
+  free_nodes = freed;
+}
 
 FiNode* fi_new_script() {
   ++fi_tree_generation;
@@ -99,7 +154,7 @@ FiNode* fi_new_node(FiNode* parent, int kind, FiText name, FiText dir, FiText ba
   auto* node = new FiNode;
   node->id = node->sid = fi_node_counter++;
   node->fileNo = fi_current_file;
-  node->where = display_path(dir, baseName);
+  node->where = node_where(dir, baseName);
   node->kind = kind;
   node->name = name;
   node->dir = dir;

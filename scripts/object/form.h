@@ -210,6 +210,11 @@ struct FiNode {
   FiNode* lastChild = nullptr;
   FiNode* prev = nullptr;
   FiNode* next = nullptr;
+
+  // Nodes come from a pool of their own: a run makes many and keeps them
+  // all to its end.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
 };
 
 // The record of type R of a node, or null when the node holds another kind.
@@ -293,6 +298,9 @@ FiText text_pool_intern(std::string_view text);
 void text_pool_free();
 // Number of distinct texts held.
 size_t text_pool_size();
+// Raised whenever the pool is emptied, so that what keeps pooled texts
+// between calls knows when they are gone.
+uint32_t text_pool_epoch();
 
 // --- Nodes. ---
 

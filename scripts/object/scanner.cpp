@@ -3,13 +3,14 @@
 #include "scripts/object/scanner.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "scripts/object/errors.h"
 
 namespace {
 
 struct Keyword {
-  const char* word;  // upper case
+  std::string_view word;  // upper case
   int code;
 };
 
@@ -331,8 +332,8 @@ int scan_keyword_code(const std::string& word) {
   char upper[11];
   for (size_t i = 0; i < length; ++i) upper[i] = ascii_upper(word[i]);
   for (const Keyword& keyword : kKeywords)
-    if (keyword.word[0] == upper[0] && std::strlen(keyword.word) == length &&
-        std::memcmp(keyword.word, upper, length) == 0)
+    if (keyword.word.size() == length && keyword.word[0] == upper[0] &&
+        std::memcmp(keyword.word.data(), upper, length) == 0)
       return keyword.code;
   return TK_IDENT;
 }
