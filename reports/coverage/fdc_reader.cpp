@@ -8,7 +8,10 @@
 #include "instrument/c/alpha.h"
 #include "instrument/c/paths.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -262,39 +265,55 @@ bool skip_structure(Reader& r) {
   const char* word = line_next_token();
   if (word && std::strcmp(word, "VE") == 0) return true;
 
-  std::size_t at = 0;
-  auto next = [&]() -> int {
-    return at < pending.size() ? static_cast<unsigned char>(pending[at++]) : std::fgetc(r.stream);
-  };
+  // The part is read a line at a time; outside markup only an "@" matters.
+  struct LineBuffer {
+    char* data = nullptr;
+    std::size_t capacity = 0;
+    ~LineBuffer() { std::free(data); }
+  } buffer;
+  std::string_view chunk(pending);
   static const char kMarker[] = "/RIK";
   bool inside = false;
   int matched = 0;
   for (;;) {
-    int c = next();
-    if (c == EOF) return false;
-    if (c == '@') {
-      inside = !inside;
+    bool marker_end = false;
+    std::size_t i = 0;
+    while (i < chunk.size()) {
+      if (!inside) {
+        std::size_t at = chunk.find('@', i);
+        if (at == std::string_view::npos) break;
+        inside = true;
+        matched = 0;
+        i = at + 1;
+        continue;
+      }
+      char c = chunk[i++];
+      if (c == '@') {
+        inside = false;
+        matched = 0;
+        continue;
+      }
+      if (c != kMarker[matched]) {
+        matched = 0;
+        continue;
+      }
+      if (++matched < 4) continue;
       matched = 0;
-      continue;
+      marker_end = true;
+      break;
     }
-    if (!inside) continue;
-    if (c != kMarker[matched]) {
-      matched = 0;
-      continue;
+    if (marker_end) {
+      // The marker ends the part: the rest of its line goes (a line without
+      // its end is the end of the file), then the next line tells.
+      if (chunk.find('\n', i) == std::string_view::npos) return false;
+      line = read_text_line(r.stream);
+      if (!line) return false;
+      word = line_next_token();
+      if (word && std::strcmp(word, "VE") == 0) return true;
     }
-    if (++matched < 4) continue;
-    // The marker ends the part: the rest of its line goes, then the next line tells.
-    matched = 0;
-    int d;
-    do d = next();
-    while (d != '\n' && d != EOF);
-    if (d == EOF) return false;
-    pending.clear();
-    at = 0;
-    line = read_text_line(r.stream);
-    if (!line) return false;
-    word = line_next_token();
-    if (word && std::strcmp(word, "VE") == 0) return true;
+    ssize_t n = getline(&buffer.data, &buffer.capacity, r.stream);
+    if (n <= 0) return false;
+    chunk = std::string_view(buffer.data, static_cast<std::size_t>(n));
   }
 }
 

@@ -10,8 +10,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct alpha;
@@ -108,15 +110,48 @@ struct composition {
 };
 
 // One procedure (a service of the reports).
+// A list of a function's cells: they never move once added (other cells
+// point at them), and the list takes no memory until its first cell, since
+// most functions have none of several kinds.
+template <class T>
+class part_list {
+ public:
+  using iterator = typename std::deque<T>::iterator;
+  using const_iterator = typename std::deque<T>::const_iterator;
+
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    if (!cells_) cells_ = std::make_unique<std::deque<T>>();
+    return cells_->emplace_back(std::forward<Args>(args)...);
+  }
+  std::size_t size() const { return cells_ ? cells_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  T& operator[](std::size_t i) { return (*cells_)[i]; }
+  const T& operator[](std::size_t i) const { return (*cells_)[i]; }
+  T& at(std::size_t i) {
+    if (i >= size()) throw std::out_of_range("part_list::at");
+    return (*cells_)[i];
+  }
+  T& back() { return cells_->back(); }
+  const T& back() const { return cells_->back(); }
+  iterator begin() { return cells_ ? cells_->begin() : iterator(); }
+  iterator end() { return cells_ ? cells_->end() : iterator(); }
+  const_iterator begin() const { return cells_ ? cells_->cbegin() : const_iterator(); }
+  const_iterator end() const { return cells_ ? cells_->cend() : const_iterator(); }
+
+ private:
+  std::unique_ptr<std::deque<T>> cells_;
+};
+
 struct cov_part {
   alpha* name = nullptr;
   cov_counters totals{}, test_hits{}, all_hits{};
   std::optional<cov_branch> entry;
-  std::deque<exit_cell> exits;
-  std::deque<call_cell> calls;
-  std::deque<block_cell> blocks;
-  std::deque<cond_cell> conds;
-  std::deque<composition> compositions;
+  part_list<exit_cell> exits;
+  part_list<call_cell> calls;
+  part_list<block_cell> blocks;
+  part_list<cond_cell> conds;
+  part_list<composition> compositions;
   uint32_t first_line = 0xFFFFFFFF;
   uint32_t last_line = 0;
 };

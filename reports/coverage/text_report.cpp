@@ -10,7 +10,11 @@
 
 #include "instrument/c/alpha.h"
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <string_view>
 #include <ctime>
 
 namespace {
@@ -64,9 +68,8 @@ class Writer {
       : run_(run), out_(run.report), t_(kTexts[run.language ? 1 : 0]), counted_(counted) {}
 
   void block(const Block& b) {
-    std::string name = b.name;
-    if (b.label) std::fprintf(out_, "%s%s :\n%s  (%s)\n", b.prefix, name.c_str(), b.prefix, b.label->text);
-    else std::fprintf(out_, "%s%s :\n", b.prefix, name.c_str());
+    if (b.label) put({b.prefix, b.name.c_str(), " :\n", b.prefix, "  (", b.label->text, ")\n"});
+    else put({b.prefix, b.name.c_str(), " :\n"});
     const uint16_t eff = run_.effective;
     const bool refs = b.part && run_.options->summary == 0;
     const auto& t = b.totals;
@@ -137,7 +140,7 @@ class Writer {
 
  private:
   void rate(const char* prefix, const char* label, uint32_t total, uint32_t hits, bool instrumented) {
-    if (total == 0) std::fprintf(out_, "\t\t%s%s %s\n", prefix, label, instrumented ? t_.none : t_.na);
+    if (total == 0) put({"\t\t", prefix, label, " ", instrumented ? t_.none : t_.na, "\n"});
     else
       std::fprintf(out_, "\t\t%s%s %5.01f%% (%lu/%lu)\n", prefix, label, cov_rate(hits, total),
                    static_cast<unsigned long>(hits), static_cast<unsigned long>(total));
@@ -148,13 +151,26 @@ class Writer {
     const char* blank = extra ? " " : "";
     if (!extra) extra = "";
     if (counted_ && !always_plain) {
-      std::fprintf(out_, "\t\t\t%s\t%s%s%s, %s %lu, %lu %s%s\n", count == 0 ? "*****" : "", label, blank, extra,
-                   t_.line, static_cast<unsigned long>(line), static_cast<unsigned long>(count), t_.count_unit,
-                   count == COV_COUNT_MAX ? t_.maximum : "");
+      put({"\t\t\t", count == 0 ? "*****" : "", "\t", label, blank, extra, ", ", t_.line, " ", decimal(line, 0),
+           ", ", decimal(count, 1), " ", t_.count_unit, count == COV_COUNT_MAX ? t_.maximum : "", "\n"});
       return;
     }
     if (run_.options->branchCov ? count == 0 : count != 0) return;
-    std::fprintf(out_, "\t\t\t\t%s%s%s, %s %lu\n", label, blank, extra, t_.line, static_cast<unsigned long>(line));
+    put({"\t\t\t\t", label, blank, extra, ", ", t_.line, " ", decimal(line, 0), "\n"});
+  }
+
+  // Writes the pieces of a line as they stand.
+  void put(std::initializer_list<std::string_view> pieces) {
+    line_.clear();
+    for (std::string_view p : pieces) line_.append(p);
+    std::fwrite(line_.data(), 1, line_.size(), out_);
+  }
+
+  // A number in decimal, in one of two scratch places (a line may show two).
+  std::string_view decimal(uint32_t n, int slot) {
+    char* first = digits_[slot];
+    auto end = std::to_chars(first, first + sizeof digits_[slot], n).ptr;
+    return std::string_view(first, static_cast<std::size_t>(end - first));
   }
 
   void entry_ref(cov_part& part) {
@@ -179,6 +195,8 @@ class Writer {
 
   TioRun& run_;
   FILE* out_;
+  std::string line_;
+  char digits_[2][16];
   const Texts& t_;
   bool counted_;
 };
