@@ -250,10 +250,11 @@ void check_structure_record(Run& run, std::string_view record) {
   wr_check(run, c);
 }
 
-void check_exception(Run& run, const RioLine& line, int exec) {
-  CheckLine c;
-  c.exception = true;
-  c.incorrect = true;
+namespace {
+
+// The name, initial and obtained columns of an exception line of execution
+// `exec`; false when the exception makes the check incorrect.
+bool exception_columns(Run& run, const RioLine& line, int exec, CheckLine& c) {
   const std::string& value = line.value;
   switch (line.number) {
     case 0: c.name = rtxt(run, Txt::GeneralError); break;
@@ -273,15 +274,34 @@ void check_exception(Run& run, const RioLine& line, int exec) {
       c.name = rtxt(run, Txt::ExceptionTitle);
       c.initial = value;
       c.obtained[exec] = rtxt(run, Txt::Raised);
-      c.incorrect = false;
-      break;
+      return true;
     case 7: c.name = rtxt(run, Txt::ExcOutParam); c.obtained[exec] = rtxt(run, Txt::Raised); break;
     default:
       c.name = rtxt(run, Txt::Warning) + "W" + std::to_string(line.number) + (value.empty() ? "" : " " + value) +
                rtxt(run, Txt::NotImplemented);
       break;
   }
-  if (line.number == 6 && !check_printed(run, false, false)) return;
+  return false;
+}
+
+// In compare mode, the column of an execution that has no line here.
+void mark_absent(const Run& run, CheckLine& c, const RioLine* first, const RioLine* second) {
+  if (!run.settings.compare_mode) return;
+  if (!first) c.obtained[0] = "---";
+  if (!second) c.obtained[1] = "---";
+}
+
+}  // namespace
+
+void check_exception(Run& run, const RioLine* first, const RioLine* second) {
+  CheckLine c;
+  c.exception = true;
+  bool correct = true;
+  if (first) correct = exception_columns(run, *first, 0, c) && correct;
+  if (second) correct = exception_columns(run, *second, 1, c) && correct;
+  c.incorrect = !correct;
+  mark_absent(run, c, first, second);
+  if (!c.incorrect && !check_printed(run, false, false)) return;
   wr_check(run, c);
 }
 
@@ -301,7 +321,8 @@ void check_stub_block(Run& run, const RioLine& line, int exec) {
   wr_stub_header(run, stub_name(run, line.number), p.stub_call);
 }
 
-void check_stub_param(Run& run, const RioLine& line, int exec) {
+void check_stub_param(Run& run, const RioLine* first, const RioLine* second) {
+  const RioLine& line = first ? *first : *second;
   CheckLine c;
   c.stub_param = true;
   if (run.p2.stub_call.empty()) {
@@ -312,17 +333,21 @@ void check_stub_param(Run& run, const RioLine& line, int exec) {
   }
   c.initial.assign(1, '-');
   c.expected = range_text(line, "<=..<=");
-  c.obtained[exec] = line.value;
-  c.incorrect = line.verdict == 0;
+  if (first) c.obtained[0] = first->value;
+  if (second) c.obtained[1] = second->value;
+  mark_absent(run, c, first, second);
+  c.incorrect = (first && first->verdict == 0) || (second && second->verdict == 0);
   if (check_printed(run, c.incorrect, false)) wr_check(run, c);
 }
 
-void check_stub_return(Run& run, const RioLine& line, int exec) {
+void check_stub_return(Run& run, const RioLine* first, const RioLine* second) {
   CheckLine c;
   c.stub_param = true;
   c.name = "???";
   c.initial.assign(1, '-');
-  c.obtained[exec] = line.value;
+  if (first) c.obtained[0] = first->value;
+  if (second) c.obtained[1] = second->value;
+  mark_absent(run, c, first, second);
   if (check_printed(run, false, false)) wr_check(run, c);
 }
 

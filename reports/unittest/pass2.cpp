@@ -9,6 +9,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace postpro {
@@ -74,7 +75,15 @@ const RioLine& decoded(Run& run, int exec) {
   return cur.decoded;
 }
 
-enum class Line { Check, Used, Blank };
+enum class Line { Check, Used, Blank, Joint };
+
+// In compare mode, the lines walked with the other file's: stub blocks and
+// their lines, call summaries and exceptions.
+bool joint_kind(const Run& run, char kind) {
+  if (!run.settings.compare_mode) return false;
+  if (kind == 'M' || kind == 'L' || kind == 'W') return true;
+  return run.p2.stub != 0 && std::string_view("AOTVB").find(kind) != std::string_view::npos;
+}
 
 // Handles the current line of results file `exec` when it is not a check
 // line waiting for its record.
@@ -89,10 +98,11 @@ Line handle_line(Run& run, int exec) {
     cur.consumed = true;
     return Line::Used;
   }
+  if (joint_kind(run, kind) && kind != 'G') return Line::Joint;
   if (check_kind(kind)) {
     const RioLine& c = decoded(run, exec);
     if (p.stub == 0 || kind == 'G') return Line::Check;
-    check_stub_param(run, c, exec);
+    check_stub_param(run, &c, nullptr);
     cur.consumed = true;
     return Line::Used;
   }
@@ -104,7 +114,7 @@ Line handle_line(Run& run, int exec) {
   switch (kind) {
     case 'B':
       if (p.stub != 0) {
-        check_stub_return(run, d, exec);
+        check_stub_return(run, &d, nullptr);
       } else if (d.number > p.number) {
         return Line::Check;
       }
@@ -141,7 +151,7 @@ Line handle_line(Run& run, int exec) {
       break;
     }
     case 'W':
-      check_exception(run, d, exec);
+      check_exception(run, &d, nullptr);
       break;
     case 'Z':
       if (starts_with_digit(d.value)) dim_set_count(run, p.dims, str_parse_int(run, d.value), d.number);
@@ -230,6 +240,102 @@ void pair_elements(Run& run) {
   if (second) p.cursor[1].consumed = true;
 }
 
+// The kind of the waiting line of results file `exec`, or 0.
+char waiting_kind(Run& run, int exec) {
+  const ResultCursor& cur = run.p2.cursor[exec];
+  return cur.at_end || cur.consumed || cur.line.empty() ? 0 : cur.line[0];
+}
+
+// The number after the stub number of an M line: its call, or 0 for the
+// check of the number of calls.
+long call_number(const RioLine& m) {
+  return std::atol(m.value.c_str());
+}
+
+// The M lines waiting in both files: a block of the same stub and call in
+// both is opened once and walked side by side; otherwise the block of the
+// smaller stub (or call) number is opened alone. M0 ends the stub checks.
+void stub_blocks(Run& run, bool at0, bool at1) {
+  const RioLine* m[2] = {at0 ? &decoded(run, 0) : nullptr, at1 ? &decoded(run, 1) : nullptr};
+  bool take[2] = {at0, at1};
+  if (at0 && at1) {
+    const RioLine& a = *m[0];
+    const RioLine& b = *m[1];
+    if ((a.number == 0) != (b.number == 0)) {
+      // One file ends its stub checks while the other opens a block.
+      take[0] = a.number != 0;
+      take[1] = b.number != 0;
+    } else if (a.number != b.number || a.value != b.value) {
+      const bool first = a.number != b.number ? a.number < b.number : call_number(a) < call_number(b);
+      take[0] = first;
+      take[1] = !first;
+    }
+  }
+  const int opener = take[0] ? 0 : 1;
+  check_stub_block(run, *m[opener], opener);
+  for (int exec = 0; exec < 2; ++exec)
+    if (take[exec]) run.p2.cursor[exec].consumed = true;
+}
+
+// The lines of the open stub block waiting in either file: equal parameter
+// numbers (or two return values) side by side, otherwise the smaller alone.
+void stub_lines(Run& run, bool in0, bool in1) {
+  const RioLine* line[2] = {in0 ? &decoded(run, 0) : nullptr, in1 ? &decoded(run, 1) : nullptr};
+  if (line[0] && line[1]) {
+    const bool returns0 = line[0]->kind == 'B', returns1 = line[1]->kind == 'B';
+    if (returns0 != returns1 || (!returns0 && line[0]->number != line[1]->number)) {
+      const bool first = returns0 != returns1 ? !returns0 : line[0]->number < line[1]->number;
+      line[first ? 1 : 0] = nullptr;
+    }
+  }
+  const RioLine* shown = line[0] ? line[0] : line[1];
+  if (shown->kind == 'B') check_stub_return(run, line[0], line[1]);
+  else check_stub_param(run, line[0], line[1]);
+  for (int exec = 0; exec < 2; ++exec)
+    if (line[exec]) run.p2.cursor[exec].consumed = true;
+}
+
+// The exception lines waiting in either file: the same exception (or the
+// outcomes 5 and 6 of an expected one) on one line, otherwise each alone.
+void exception_lines(Run& run, bool at0, bool at1) {
+  const RioLine* line[2] = {at0 ? &decoded(run, 0) : nullptr, at1 ? &decoded(run, 1) : nullptr};
+  if (line[0] && line[1]) {
+    auto outcome = [](int n) { return n == 5 || n == 6; };
+    const int a = line[0]->number, b = line[1]->number;
+    if (a != b && !(outcome(a) && outcome(b))) line[a < b ? 1 : 0] = nullptr;
+  }
+  check_exception(run, line[0], line[1]);
+  for (int exec = 0; exec < 2; ++exec)
+    if (line[exec]) run.p2.cursor[exec].consumed = true;
+}
+
+// Handles the lines both files walk together (compare mode); false when
+// neither waits on one.
+bool joint_lines(Run& run) {
+  char kind[2] = {waiting_kind(run, 0), waiting_kind(run, 1)};
+  bool joint[2] = {kind[0] != 0 && joint_kind(run, kind[0]), kind[1] != 0 && joint_kind(run, kind[1])};
+  auto is = [&](int exec, std::string_view kinds) {
+    return joint[exec] && kinds.find(kind[exec]) != std::string_view::npos;
+  };
+  if (run.p2.stub != 0 && (is(0, "AOTVB") || is(1, "AOTVB"))) {
+    stub_lines(run, is(0, "AOTVB"), is(1, "AOTVB"));
+  } else if (is(0, "M") || is(1, "M")) {
+    stub_blocks(run, is(0, "M"), is(1, "M"));
+  } else if (is(0, "W") || is(1, "W")) {
+    exception_lines(run, is(0, "W"), is(1, "W"));
+  } else if (is(0, "L") || is(1, "L")) {
+    // Each execution has its own call summary.
+    for (int exec = 0; exec < 2; ++exec) {
+      if (!is(exec, "L")) continue;
+      check_stub_calls(run, decoded(run, exec), exec);
+      run.p2.cursor[exec].consumed = true;
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Advances both results files to the current record and reconciles them.
 bool synchro_rio2(Run& run) {
   Pass2State& p = run.p2;
@@ -245,6 +351,7 @@ bool synchro_rio2(Run& run) {
         if (handle_line(run, exec) != Line::Used) break;
       }
     }
+    if (joint_lines(run)) continue;
     if (!element_waiting(run, 0) && !element_waiting(run, 1)) break;
     pair_elements(run);
   }

@@ -489,10 +489,14 @@ void pass2_run(Run& run);
 // ---------------------------------------------------------------- checks
 
 void check_variable(Run& run, const VariableRecord& record, char kind);
-void check_exception(Run& run, const RioLine& line, int exec);
+// An exception line of one execution, or of both side by side (compare
+// mode); an absent side is null.
+void check_exception(Run& run, const RioLine* first, const RioLine* second);
 void check_structure_record(Run& run, std::string_view record);
-void check_stub_param(Run& run, const RioLine& line, int exec);
-void check_stub_return(Run& run, const RioLine& line, int exec);
+// A parameter check or a return value inside a stub block, of one execution
+// or of both side by side; an absent side is null.
+void check_stub_param(Run& run, const RioLine* first, const RioLine* second);
+void check_stub_return(Run& run, const RioLine* first, const RioLine* second);
 void check_stub_calls(Run& run, const RioLine& line, int exec);
 void check_stub_block(Run& run, const RioLine& line, int exec);
 void check_coverage(Run& run, std::string_view text);
