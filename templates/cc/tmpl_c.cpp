@@ -43,14 +43,6 @@ const TmplText kNoPrototype = {"pas de prototype", nullptr, "no prototype"};
 // descriptors that lead back to themselves).
 constexpr int kMaxTypeDepth = 200;
 
-std::string word(const TmplText& t) { return tmpl_text(t); }
-
-std::string trim(const std::string& text)
-{
-  std::string out;
-  str_trim(text, out);
-  return out;
-}
 
 // --- Analysis. ---
 
@@ -266,7 +258,7 @@ std::string entry_text(CanaDecl* d, int mode, const char* ret_name = nullptr, bo
 {
   std::string out;
   cana_entry_to_text(d, out, ret_name, mode, expand, "");
-  return trim(out);
+  return tmpl_trimmed(out);
 }
 
 // A declaration with its ";" (and initialiser), as cana writes it in a mode.
@@ -274,7 +266,7 @@ std::string decl_text(CanaDecl* d, int mode, const char* ret_name = nullptr, boo
 {
   std::string out;
   cana_decl_to_text(d, out, ret_name, mode, expand, false, "");
-  return trim(out);
+  return tmpl_trimmed(out);
 }
 
 // --- Default values and variable lines. ---
@@ -326,8 +318,8 @@ std::string value_of(CanaTypeDesc* type, std::string& word_out, int mode, int de
     if (is_char_type(element))
       return "\"\"";
     std::string w;
-    word_out = word(TMPL_ARRAY_WORD);
-    return "{ " + word(TMPL_OTHERS_WORD) + " => " + value_of(element, w, 0, depth + 1) + " }";
+    word_out = tmpl_word(TMPL_ARRAY_WORD);
+    return "{ " + tmpl_word(TMPL_OTHERS_WORD) + " => " + value_of(element, w, 0, depth + 1) + " }";
   }
   case CANA_ENUM: {
     const CanaEnumData* ed = type->enumData();
@@ -658,10 +650,10 @@ void unit_stubs()
       wanted = true;
   if (!wanted)
     return;
-  tmpl_title_block(word(kUnitStubsTitle));
+  tmpl_title_block(tmpl_word(kUnitStubsTitle));
   auto located = [](const CanaUsedName* u) {
     return std::string(u->declText) + " /* " +
-           (u->source != nullptr ? std::string(u->source) : word(kNoPrototypeFile)) + " */";
+           (u->source != nullptr ? std::string(u->source) : tmpl_word(kNoPrototypeFile)) + " */";
   };
   bool first = true;
   for (CanaUsedName* u : entries) {
@@ -685,7 +677,7 @@ void unit_stubs()
     if (u->declText != nullptr)
       tmpl_line(located(u));
     else
-      tmpl_line(std::string("    #void ") + u->name + "(); /* " + word(kNoPrototype) + " */");
+      tmpl_line(std::string("    #void ") + u->name + "(); /* " + tmpl_word(kNoPrototype) + " */");
     u->defined = 1;
   }
   if (header)

@@ -38,14 +38,6 @@ const TmplText kTypesTitle = {"-- Declarations des types dont les methodes sont 
 
 constexpr int kMaxTypeDepth = 200;
 
-std::string word(const TmplText& t) { return tmpl_text(t); }
-
-std::string trim(const std::string& text)
-{
-  std::string out;
-  str_trim(text, out);
-  return out;
-}
 
 // The code under test is C++: its headers test __cplusplus.
 const std::vector<std::string> kDefinitions = {"__cplusplus=201402L"};
@@ -191,8 +183,8 @@ std::string value_of(CxxTypeDesc* t, std::string& word_out, int mode, int depth)
     if (is_char(element))
       return "\"\"";
     std::string w;
-    word_out = word(TMPL_ARRAY_WORD);
-    return "{ " + word(TMPL_OTHERS_WORD) + " => " + value_of(element, w, 0, depth + 1) + " }";
+    word_out = tmpl_word(TMPL_ARRAY_WORD);
+    return "{ " + tmpl_word(TMPL_OTHERS_WORD) + " => " + value_of(element, w, 0, depth + 1) + " }";
   }
   case CXX_ENUM: {
     const CxxEnumData* ed = t->data != nullptr ? t->enum_data() : nullptr;
@@ -421,7 +413,7 @@ std::string declaration_text(CxxDecl* d, int mode, const char* name_text = nullp
 {
   std::string out;
   cxx_decl_to_text(d, out, name_text, mode, expand, 0, "", object);
-  return trim(out);
+  return tmpl_trimmed(out);
 }
 
 void write_collected(const Collected& map, int mode)
@@ -526,7 +518,7 @@ void tested_declarations()
       return;
     if (!titled) {
       tmpl_empty_line();
-      tmpl_line(word(kTypesTitle));
+      tmpl_line(tmpl_word(kTypesTitle));
       tmpl_empty_line();
       titled = true;
     }
@@ -761,7 +753,7 @@ void class_services(CxxTypeDesc* cls, int depth)
     std::string qualified, instance;
     const CxxScopeRef outer{cls->scope_kind, cls->scope};
     cxx_mangle_operator_name(qualified, cxx_tag_name(cls), &outer, "::", 1);
-    qualified = trim(qualified);
+    qualified = tmpl_trimmed(qualified);
     cxx_mangle_operator_name(instance, nullptr, &scope, "_", 0);
     instance = identifier_of(instance) + "_instance";
     CxxDecl* instance_decl = nullptr;
@@ -862,7 +854,7 @@ void symbol_listing(const std::string& command_echo)
           c = ' ';
       std::string collapsed;
       str_collapse_blanks(text, collapsed, 0);
-      text = trim(collapsed);
+      text = tmpl_trimmed(collapsed);
       if (!text.empty() && text != ";")
         write(text);
     }

@@ -2,6 +2,7 @@
 #include "templates/cc/tmpl_words.h"
 
 #include "templates/cc/tmpl_cc.h"
+#include "foundation/textlib.h"
 #include "templates/core/tmpl_files.h"
 
 const TmplText TMPL_ENVIRONMENT_WORD = {"ENVIRONNEMENT", nullptr, "ENVIRONMENT"};
@@ -41,8 +42,6 @@ const TmplText kFamilyWord = {"FAMILLE", nullptr, "FAMILY"};
 const TmplText kServiceTypeWord = {"TYPE_SERVICE", nullptr, "SERVICE_TYPE"};
 const TmplText kExternWord = {"externe", nullptr, "extern"};
 
-std::string word(const TmplText& t) { return tmpl_text(t); }
-
 }  // namespace
 
 void tmpl_write_native(const std::string& text)
@@ -71,14 +70,14 @@ std::string tmpl_var_line(const std::string& indent, const std::string& word,
 void tmpl_write_file_environment(const std::string& file, const std::vector<std::string>& lines)
 {
   const std::string e = tmpl_unit_word(file);
-  const std::string environment = word(TMPL_ENVIRONMENT_WORD);
+  const std::string environment = tmpl_word(TMPL_ENVIRONMENT_WORD);
   tmpl_empty_line();
-  tmpl_line(word(kEnvironmentTitle) + file);
+  tmpl_line(tmpl_word(kEnvironmentTitle) + file);
   tmpl_line(environment + " ENV_" + e);
   for (const std::string& line : lines)
     tmpl_line(line);
-  tmpl_line(word(TMPL_END_WORD) + " " + environment + " -- ENV_" + e);
-  tmpl_line(word(TMPL_USE_WORD) + " ENV_" + e);
+  tmpl_line(tmpl_word(TMPL_END_WORD) + " " + environment + " -- ENV_" + e);
+  tmpl_line(tmpl_word(TMPL_USE_WORD) + " ENV_" + e);
   tmpl_empty_line();
 }
 
@@ -87,28 +86,28 @@ void tmpl_write_service_header(const std::string& title_name, const std::string&
 {
   tmpl_empty_line();
   tmpl_line(TMPL_RULE);
-  tmpl_line(word(kServiceTitle) + title_name);
+  tmpl_line(tmpl_word(kServiceTitle) + title_name);
   tmpl_line(TMPL_RULE);
   tmpl_line("SERVICE " + service_name);
-  tmpl_line(word(kServiceTypeWord) + " " + type_word);
+  tmpl_line(tmpl_word(kServiceTypeWord) + " " + type_word);
   tmpl_empty_line();
 }
 
 void tmpl_write_service_body(const std::string& service_name, const TmplServiceBody& body)
 {
-  const std::string environment = word(TMPL_ENVIRONMENT_WORD);
-  const std::string end = word(TMPL_END_WORD);
+  const std::string environment = tmpl_word(TMPL_ENVIRONMENT_WORD);
+  const std::string end = tmpl_word(TMPL_END_WORD);
   for (std::size_t i = 0; i < body.parameters.size(); ++i) {
     if (i == 0)
-      tmpl_line("    " + word(kParametersTitle));
+      tmpl_line("    " + tmpl_word(kParametersTitle));
     tmpl_line("    #" + body.parameters[i]);
   }
   if (!body.return_declaration.empty()) {
-    tmpl_line("    " + word(kReturnTitle));
+    tmpl_line("    " + tmpl_word(kReturnTitle));
     tmpl_line("    #" + body.return_declaration);
   }
   if (!body.instance_declaration.empty()) {
-    tmpl_line("    " + word(kInstanceTitle));
+    tmpl_line("    " + tmpl_word(kInstanceTitle));
     tmpl_line("    #" + body.instance_declaration);
   }
   if (body.blank_line)
@@ -118,11 +117,11 @@ void tmpl_write_service_body(const std::string& service_name, const TmplServiceB
     for (const std::string& line : body.environment)
       tmpl_line(line);
     tmpl_line("    " + end + " " + environment + " -- ENV_" + service_name);
-    tmpl_line("    " + word(TMPL_USE_WORD) + " ENV_" + service_name);
+    tmpl_line("    " + tmpl_word(TMPL_USE_WORD) + " ENV_" + service_name);
     tmpl_empty_line();
   }
   tmpl_line("    TEST 1");
-  tmpl_line("    " + word(kFamilyWord) + " nominal");
+  tmpl_line("    " + tmpl_word(kFamilyWord) + " nominal");
   tmpl_empty_line();
   tmpl_line("        ELEMENT");
   for (const std::string& call : body.calls)
@@ -137,10 +136,10 @@ void tmpl_write_service_body(const std::string& service_name, const TmplServiceB
 
 void tmpl_stub_block_open(const std::string& name)
 {
-  tmpl_line(word(TMPL_DEFINE_WORD) + " " + word(TMPL_STUB_WORD) + " " + name);
+  tmpl_line(tmpl_word(TMPL_DEFINE_WORD) + " " + tmpl_word(TMPL_STUB_WORD) + " " + name);
 }
 
-void tmpl_stub_block_close() { tmpl_line(word(TMPL_END_WORD) + " " + word(TMPL_DEFINE_WORD)); }
+void tmpl_stub_block_close() { tmpl_line(tmpl_word(TMPL_END_WORD) + " " + tmpl_word(TMPL_DEFINE_WORD)); }
 
 void tmpl_write_file_stubs(const std::string& file, const std::vector<std::string>& texts)
 {
@@ -157,21 +156,28 @@ void tmpl_write_file_stubs(const std::string& file, const std::vector<std::strin
 void tmpl_globals_title()
 {
   tmpl_empty_line();
-  tmpl_line(word(kGlobalsTitle));
+  tmpl_line(tmpl_word(kGlobalsTitle));
   tmpl_empty_line();
 }
 
 void tmpl_integrated_title(const std::string& file)
 {
-  tmpl_line(word(kIntegratedFileTitle) + tmpl_base_name(file));
+  tmpl_line(tmpl_word(kIntegratedFileTitle) + tmpl_base_name(file));
   tmpl_empty_line();
 }
 
 void tmpl_simulated_title(const std::string& file)
 {
   tmpl_empty_line();
-  tmpl_line(word(kSimulatedFileTitle) + tmpl_base_name(file));
+  tmpl_line(tmpl_word(kSimulatedFileTitle) + tmpl_base_name(file));
   tmpl_empty_line();
+}
+
+std::string tmpl_trimmed(const std::string& text)
+{
+  std::string out;
+  str_trim(text, out);
+  return out;
 }
 
 std::string tmpl_function_list(const std::vector<std::string>& names)

@@ -56,5 +56,7 @@ void tmpl_globals_title();
 void tmpl_integrated_title(const std::string& file);
 // Empty line, the title of a simulated file with its base name, empty line.
 void tmpl_simulated_title(const std::string& file);
+// The text without its leading and trailing blanks and tabs.
+std::string tmpl_trimmed(const std::string& text);
 // The functions of a listing: "{", the names joined by ",", "}".
 std::string tmpl_function_list(const std::vector<std::string>& names);

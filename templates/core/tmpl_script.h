@@ -16,6 +16,8 @@ struct TmplText {
 
 // The spelling of `text` for the run's message language.
 const char* tmpl_text(const TmplText& text);
+// The same as a string.
+inline std::string tmpl_word(const TmplText& text) { return tmpl_text(text); }
 
 // The rule line: 80 hyphens.
 extern const char* const TMPL_RULE;
