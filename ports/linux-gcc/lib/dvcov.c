@@ -16,6 +16,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -99,86 +100,255 @@ static void dvc_put_number(struct dv_text *t, unsigned long value) {
 }
 
 /* The hits of a branch as the trace writes them: counts stop at 2^32 - 1. */
-static unsigned long dvc_count(const struct _dvc_file *f, int cls, unsigned long n) {
-  const _dvc_cell *table = f->table[cls];
-  if (f->mode == 1) return (unsigned long)((table[n >> 6] >> (n & 63)) & 1u);
+static unsigned long dvc_cell_count(const _dvc_cell *table, int mode, unsigned long n) {
+  if (mode == 1) return (unsigned long)((table[n >> 6] >> (n & 63)) & 1u);
   return table[n] > 0xFFFFFFFFull ? 0xFFFFFFFFul : (unsigned long)table[n];
 }
 
-static int dvc_file_hit(const struct _dvc_file *f) {
+static unsigned long dvc_cells(const struct _dvc_file *f, int cls) {
+  return f->mode == 1 ? (f->count[cls] + 63) / 64 : f->count[cls];
+}
+
+/* The hits of the tables as they were written at the end of the execution
+   (the test written then stays open to the hits that still come). */
+struct dvc_snapshot {
+  struct _dvc_file *file;
+  _dvc_cell *table[4];
+  struct dvc_snapshot *next;
+};
+
+struct dvc_end_place {
+  dev_t device;             /* the trace file and where the test stands in it */
+  ino_t inode;
+  off_t start, end;
+};
+
+static struct {
+  int open;                 /* a test was written at the end of the execution */
+  dev_t device;
+  ino_t inode;
+  off_t start, end;
+  unsigned int errors;      /* the runtime errors that test holds */
+  struct dvc_snapshot *snapshots;
+} dvc_end;
+
+static const _dvc_cell *dvc_snapshot_of(const struct _dvc_file *f, int cls) {
+  struct dvc_snapshot *s;
+  for (s = dvc_end.snapshots; s; s = s->next)
+    if (s->file == f) return s->table[cls];
+  return 0;
+}
+
+/* The hits of branch n: all of them, or (`since_end`) those after the
+   test written at the end of the execution. */
+static unsigned long dvc_count(const struct _dvc_file *f, int cls, unsigned long n, int since_end) {
+  unsigned long now = dvc_cell_count(f->table[cls], f->mode, n), before;
+  const _dvc_cell *old = since_end ? dvc_snapshot_of(f, cls) : 0;
+  if (!old) return now;
+  before = dvc_cell_count(old, f->mode, n);
+  if (f->mode == 2) return now > before ? now - before : 0;
+  return now && !before;
+}
+
+static int dvc_file_hit(const struct _dvc_file *f, int since_end) {
   int cls;
   unsigned long n;
   for (cls = 0; cls < 4; ++cls)
     for (n = 0; f->table[cls] && n < f->count[cls]; ++n)
-      if (dvc_count(f, cls, n)) return 1;
+      if (dvc_count(f, cls, n, since_end)) return 1;
   return 0;
 }
 
 static void dvc_clear(struct _dvc_file *f) {
   int cls;
-  for (cls = 0; cls < 4; ++cls) {
-    unsigned long cells = f->mode == 1 ? (f->count[cls] + 63) / 64 : f->count[cls];
-    if (f->table[cls]) memset(f->table[cls], 0, cells * sizeof *f->table[cls]);
-  }
+  for (cls = 0; cls < 4; ++cls)
+    if (f->table[cls]) memset(f->table[cls], 0, dvc_cells(f, cls) * sizeof *f->table[cls]);
 }
 
-void _dvc_dump(void) {
+/* One test of the trace: the hits of every file (since the end of the
+   execution with `since_end`); 0 when there is none and no error. */
+static int dvc_test_text(struct dv_text *t, int since_end) {
   static const char *const marks[4] = {"TP ", "TA ", "TB ", "TE "};
-  struct dv_text t = {0, 0, 0, 0};
   struct _dvc_file *f;
-  const char *path = getenv("DVC_TIO_NAME");
   int counts = 0, any = 0, cls;
   unsigned int errors = 0;
+  if (!since_end && dvc_end.open) errors = dvc_end.errors;
   for (f = __atomic_load_n(&dvc_files, __ATOMIC_ACQUIRE); f; f = f->next) {
     errors |= f->errors;
-    f->errors = 0;
-    if (!dvc_file_hit(f)) continue;
+    if (!dvc_file_hit(f, since_end)) continue;
     any = 1;
     if (f->mode == 2) counts = 1;
   }
-  if (!any && !errors) return;
-  dv_text_put(&t, "NT\nDT ");
-  dvc_put_number(&t, (unsigned long)time(NULL));
-  dv_text_put(&t, counts ? "\nCO\n" : "\n");
+  if (!any && !errors) return 0;
+  dv_text_put(t, "NT\nDT ");
+  dvc_put_number(t, (unsigned long)time(NULL));
+  dv_text_put(t, counts ? "\nCO\n" : "\n");
   /* The codes of the errors: 0x31 an unexpected outcome, 0x32 an unexpected vector. */
-  if (errors & _DVC_ERROR_RESULT) dv_text_put(&t, "EI 13\n");
-  if (errors & _DVC_ERROR_VECTOR) dv_text_put(&t, "EI 23\n");
+  if (errors & _DVC_ERROR_RESULT) dv_text_put(t, "EI 13\n");
+  if (errors & _DVC_ERROR_VECTOR) dv_text_put(t, "EI 23\n");
   for (f = __atomic_load_n(&dvc_files, __ATOMIC_ACQUIRE); f; f = f->next) {
     unsigned long n;
-    if (!dvc_file_hit(f)) continue;
-    dv_text_put(&t, "FT ");
-    dvc_put_number(&t, f->key);
-    dv_text_put(&t, "\nDC ");
-    dvc_put_number(&t, f->checksum);
-    dv_text_put(&t, "\n");
+    if (!dvc_file_hit(f, since_end)) continue;
+    dv_text_put(t, "FT ");
+    dvc_put_number(t, f->key);
+    dv_text_put(t, "\nDC ");
+    dvc_put_number(t, f->checksum);
+    dv_text_put(t, "\n");
     for (cls = 0; cls < 4; ++cls) {
       for (n = 0; f->table[cls] && n < f->count[cls]; ++n) {
-        unsigned long count = dvc_count(f, cls, n);
+        unsigned long count = dvc_count(f, cls, n, since_end);
         if (!count) continue;
-        dv_text_put(&t, marks[cls]);
-        dvc_put_number(&t, n);
+        dv_text_put(t, marks[cls]);
+        dvc_put_number(t, n);
         if (counts) {
-          dv_text_put(&t, " ");
-          dvc_put_number(&t, count);
+          dv_text_put(t, " ");
+          dvc_put_number(t, count);
         }
-        dv_text_put(&t, "\n");
+        dv_text_put(t, "\n");
       }
     }
-    dvc_clear(f);
   }
-  if (t.failed)
+  return 1;
+}
+
+static const char *dvc_trace_path(void) {
+  const char *path = getenv("DVC_TIO_NAME");
+  return path && *path ? path : DVC_TIO_DEFAULT;
+}
+
+static int dvc_write_all(int fd, const struct dv_text *t) {
+  size_t done = 0;
+  while (done < t->size) {
+    ssize_t n = write(fd, t->data + done, t->size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    done += (size_t)n;
+  }
+  return 0;
+}
+
+/* Writes a test into the trace under an exclusive lock: `whole` over the
+   test written at the end of the execution when nothing was appended after
+   that one, else `added` (or `whole` when there is no end test) at the
+   end of the file. With `remember`, notes where the test stands. Returns
+   1 when `whole` was written, 0 otherwise. */
+static int dvc_write_test(const struct dv_text *whole, const struct dv_text *added, int remember) {
+  const char *path = dvc_trace_path();
+  const struct dv_text *t = added ? added : whole;
+  int fd = open(path, O_WRONLY | O_CREAT, 0666);
+  struct stat st;
+  int failed = fd < 0;
+  while (!failed && flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  if (!failed && fstat(fd, &st) != 0) failed = 1;
+  if (!failed) {
+    off_t at = st.st_size;
+    if (dvc_end.open && st.st_dev == dvc_end.device && st.st_ino == dvc_end.inode && st.st_size == dvc_end.end &&
+        ftruncate(fd, dvc_end.start) == 0) {
+      at = dvc_end.start;
+      t = whole;
+    }
+    failed = lseek(fd, at, SEEK_SET) < 0 || dvc_write_all(fd, t) != 0;
+    if (!failed && remember) {
+      dvc_end.device = st.st_dev;
+      dvc_end.inode = st.st_ino;
+      dvc_end.start = at;
+      dvc_end.end = at + (off_t)t->size;
+    }
+  }
+  if (failed) fprintf(stderr, "dvcov: cannot write the coverage trace %s: %s\n", path, strerror(errno));
+  if (fd >= 0) close(fd);
+  return !failed && t == whole;
+}
+
+static void dvc_forget_end(void) {
+  struct dvc_snapshot *s = dvc_end.snapshots, *next;
+  int cls;
+  for (; s; s = next) {
+    next = s->next;
+    for (cls = 0; cls < 4; ++cls) free(s->table[cls]);
+    free(s);
+  }
+  memset(&dvc_end, 0, sizeof dvc_end);
+}
+
+/* Keeps the tables as they were written at the end of the execution. */
+static void dvc_take_snapshots(void) {
+  struct _dvc_file *f;
+  int cls;
+  for (f = __atomic_load_n(&dvc_files, __ATOMIC_ACQUIRE); f; f = f->next) {
+    struct dvc_snapshot *s = (struct dvc_snapshot *)calloc(1, sizeof *s);
+    if (!s) return;
+    s->file = f;
+    for (cls = 0; cls < 4; ++cls) {
+      size_t size = dvc_cells(f, cls) * sizeof *f->table[cls];
+      if (!f->table[cls] || !size) continue;
+      s->table[cls] = (_dvc_cell *)malloc(size);
+      if (s->table[cls]) memcpy(s->table[cls], f->table[cls], size);
+    }
+    s->next = dvc_end.snapshots;
+    dvc_end.snapshots = s;
+  }
+}
+
+/* Writes the hits gathered so far as one test. After the end of the
+   execution (`end`), the test stays open: what the process still reaches (a
+   return expression of main, exit handlers) is written into that same test,
+   not into one more. */
+static void dvc_dump_test(int end) {
+  struct dv_text whole = {0, 0, 0, 0}, added = {0, 0, 0, 0};
+  struct _dvc_file *f;
+  unsigned int errors = 0;
+  const int after_end = dvc_end.open;
+  if (after_end ? !dvc_test_text(&added, 1) : !dvc_test_text(&whole, 0)) {
+    /* Nothing (new) to write. */
+    free(added.data);
+    free(whole.data);
+    if (!end) dvc_forget_end();
+    return;
+  }
+  /* After the end of the execution: the test written then, with what came
+     after it; only what came after it when another run wrote since. */
+  if (after_end) dvc_test_text(&whole, 0);
+  if (whole.failed || added.failed)
     fprintf(stderr, "dvcov: no memory left for the coverage trace\n");
-  else
-    dv_text_append_to(path && *path ? path : DVC_TIO_DEFAULT, &t, "dvcov: cannot write the coverage trace");
-  free(t.data);
+  else if (!dvc_write_test(&whole, after_end ? &added : 0, end))
+    /* Another test stands after ours: later hits go into tests of their own. */
+    dvc_end.inode = 0;
+  free(whole.data);
+  free(added.data);
+  for (f = __atomic_load_n(&dvc_files, __ATOMIC_ACQUIRE); f; f = f->next) {
+    errors |= f->errors;
+    f->errors = 0;
+  }
+  if (end) {
+    /* The tables stay as written, so that the next hits join this test. */
+    const struct dvc_end_place place = {dvc_end.device, dvc_end.inode, dvc_end.start, dvc_end.end};
+    errors |= dvc_end.errors;
+    dvc_forget_end();
+    dvc_end.open = 1;
+    dvc_end.device = place.device;
+    dvc_end.inode = place.inode;
+    dvc_end.start = place.start;
+    dvc_end.end = place.end;
+    dvc_end.errors = errors;
+    dvc_take_snapshots();
+    return;
+  }
+  dvc_forget_end();
+  for (f = __atomic_load_n(&dvc_files, __ATOMIC_ACQUIRE); f; f = f->next) dvc_clear(f);
+}
+
+void _dvc_dump(void) {
+  dvc_dump_test(0);
 }
 
 void _dvl_end_exec(void) {
-  _dvc_dump();
+  dvc_dump_test(1);
 }
 
 /* Runs after the program's own exit handlers, so that what they reach is
    in the trace too. */
 __attribute__((destructor)) static void dvc_at_exit(void) {
-  _dvc_dump();
+  dvc_dump_test(1);
 }
