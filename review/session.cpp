@@ -195,7 +195,8 @@ struct Replay {
     if (e.mode == XOB_CALL || gate_open_at(e.where, gate_open))
       writer.reference(e.name, e.mode, xob_position_of(e.object), xob_position_of(e.where));
     const int rule = e.mode == XOB_CALL ? CRC_200_100 : CRC_200_50;
-    if (rule_param_lists_name(e.name, rule)) report(writer, rule, e.where, e.name, gate_open);
+    if (!e.name.empty() && rule_param_lists_name(e.name, rule))
+      report(writer, rule, e.where, e.name, gate_open);
   }
   void operator()(const TypeRecord& e) {
     if (e.needs_gate && !gate_open_at(e.position, gate_open)) return;

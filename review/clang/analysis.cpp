@@ -41,9 +41,18 @@ SourcePosition Analysis::position(clang::SourceLocation location) const {
   return p;
 }
 
+// The directory with links resolved (the driver names directories such as
+// /usr/lib/gcc/…/../../../../include, where /lib may be a link), else as
+// absolute_path gives it.
+std::string real_directory(const std::string& directory) {
+  llvm::SmallString<256> real;
+  if (!llvm::sys::fs::real_path(directory, real)) return std::string(real.str());
+  return absolute_path(directory);
+}
+
 bool Analysis::is_system_directory(const std::string& directory) const {
   if (directory.empty()) return false;
-  const std::string full = absolute_path(directory);
+  const std::string full = real_directory(directory);
   for (const std::string& d : m_system_directories) {
     if (full == d) return true;
     if (full.size() > d.size() && full.compare(0, d.size(), d) == 0 &&
@@ -54,7 +63,7 @@ bool Analysis::is_system_directory(const std::string& directory) const {
 }
 
 void Analysis::add_system_directory(const std::string& directory) {
-  std::string full = absolute_path(directory);
+  std::string full = real_directory(directory);
   while (full.size() > 1 && full.back() == '/') full.pop_back();
   for (const std::string& d : m_system_directories)
     if (d == full) return;

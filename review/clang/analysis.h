@@ -78,5 +78,7 @@ private:
 
 // Absolute, with "." and ".." removed.
 std::string absolute_path(const std::string& path);
+// The directory with its links resolved, or absolute_path when it does not exist.
+std::string real_directory(const std::string& directory);
 
 }  // namespace revclang

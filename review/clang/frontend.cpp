@@ -19,7 +19,10 @@ namespace {
 
 // The words of Clang's command line for the settings of the options file.
 std::vector<std::string> clang_command_line(const FrontEndSettings& s) {
-  std::vector<std::string> args = {"revscan", "-fsyntax-only", "-x", s.cplusplus ? "c++" : "c"};
+  // Clang's own program name lets its driver find the compiler installation
+  // (libstdc++, gcc's headers) as clang itself does.
+  std::vector<std::string> args = {REVIEW_CLANG_PROGRAM, "-fsyntax-only", "-x",
+                                   s.cplusplus ? "c++" : "c"};
   if (!s.standard.empty()) args.push_back("-std=" + s.standard);
   if (!s.target.empty()) args.push_back("--target=" + s.target);
   args.insert(args.end(), {"-resource-dir", REVIEW_CLANG_RESOURCE_DIR, "-ferror-limit=0",

@@ -215,7 +215,7 @@ public:
     if (declared->getLocation().isInvalid()) return true;
     SourcePosition where;
     if (m_a.locate(name->getLocation(), where) == Analysis::Place::hidden) return true;
-    xob_reference(d->getName().str(), XOB_CALL, m_a.position(declared->getLocation()), where);
+    xob_reference(d->getNameAsString(), XOB_CALL, m_a.position(declared->getLocation()), where);
     return true;
   }
 
