@@ -17,10 +17,12 @@ use warnings;
 use Cwd qw(getcwd);
 use File::Spec;
 use JSON::PP;
-use lib "$ENV{DV_SOURCE_DIR}/build-aux/studio", "$ENV{DV_SOURCE_DIR}/ports/linux-gcc/lib/perl";
+use FindBin;
+use lib "$ENV{DV_SOURCE_DIR}/build-aux/studio", "$ENV{DV_SOURCE_DIR}/ports/linux-gcc/lib/perl", $FindBin::Bin;
 use SampleRun;
+use ChainRun;
 use DvPort::CovReport qw(read_rates);
-use DvPort::Rod qw(read_rod failed_checks);
+use DvPort::Rod qw(failed_checks);
 
 my ($language, $script, $sample_name, $module) = @ARGV;
 die "usage: check-sample.pl C|CPP SCRIPT [SAMPLE MODULE]\n" unless defined $script;
@@ -36,20 +38,9 @@ my %node = (sample => $sample, name => $module, script => $script, sources => ["
                           outdir => 'reports', dvc_instr_functions => 2, dvc_instr_blocks => 3,
                           cflags => '-O0 --coverage', cppFlags => '-O0 --coverage', ldflags => '--coverage' });
 
-# The scripts' console goes to a log, shown when the chain stops.
 sub run_sample {
   my ($project, $fault) = @_;
-  open my $log, '>', "$project.log" or die "$project.log: $!\n";
-  my $run = SampleRun::run(%node, studio => SampleRun::studio($ENV{DV_STAGE}, console => sub { print $log @_ }),
-                           project => "$work/$project", fault => $fault);
-  close $log;
-  unless ($run->{ok}) {
-    open my $in, '<', "$project.log" or die;
-    print "the chain stopped:\n", <$in>;
-    exit 1;
-  }
-  my ($rod) = $run->{studio}->files($run->{node}, 'ROD');
-  return ($run, read_rod($rod));
+  return ChainRun::run_sample(\%node, $work, $project, fault => $fault);
 }
 
 my ($run, $rod) = run_sample('sample');

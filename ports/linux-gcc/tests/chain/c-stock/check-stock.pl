@@ -9,9 +9,11 @@
 use strict;
 use warnings;
 use Cwd qw(getcwd);
-use lib "$ENV{DV_SOURCE_DIR}/build-aux/studio", "$ENV{DV_SOURCE_DIR}/ports/linux-gcc/lib/perl";
+use lib "$ENV{DV_SOURCE_DIR}/build-aux/studio", "$ENV{DV_SOURCE_DIR}/ports/linux-gcc/lib/perl",
+  "$ENV{DV_SOURCE_DIR}/ports/linux-gcc/tests/chain";
 use SampleRun;
-use DvPort::Rod qw(read_rod failed_checks);
+use ChainRun;
+use DvPort::Rod qw(failed_checks);
 
 my $sample = "$ENV{DV_SOURCE_DIR}/samples/stock";
 my $work = getcwd();
@@ -42,17 +44,8 @@ sub prepare {
 
 sub run_sample {
   my ($project, $fault) = @_;
-  open my $log, '>', "$project.log" or die "$project.log: $!\n";
-  my $run = SampleRun::run(%node, studio => SampleRun::studio($ENV{DV_STAGE}, console => sub { print $log @_ }),
-                           project => "$work/$project", fault => $fault, prepare => \&prepare);
-  close $log;
-  unless ($run->{ok}) {
-    open my $in, '<', "$project.log" or die;
-    print "the chain stopped:\n", <$in>;
-    exit 1;
-  }
-  my ($rod) = $run->{studio}->files($run->{node}, 'ROD');
-  return read_rod($rod);
+  my (undef, $rod) = ChainRun::run_sample(\%node, $work, $project, fault => $fault, prepare => \&prepare);
+  return $rod;
 }
 
 my $rod = run_sample('sample');
