@@ -80,7 +80,8 @@ void bridge_end_level(int level);
 struct ValueItem {
   enum Kind { ARRAY_BEGIN, ARRAY_END, RANGE_BEGIN, RANGE_END, STRUCT_BEGIN, STRUCT_END,
               UNION_BEGIN, UNION_END, LEAF };
-  Kind kind = LEAF;
+  ValueItem(Kind k = LEAF) : kind(k) {}
+  Kind kind;
   long low = 0, high = 0;          // RANGE_BEGIN: indices; ARRAY_BEGIN: array bounds
   bool others = false;             // RANGE_BEGIN: the OTHERS range
   std::string field;               // the field or element the item stands for

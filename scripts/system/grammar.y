@@ -69,7 +69,7 @@ void ptsyyerror(const char*);
 
 %%
 
-script: header declaration_list scenario_item_list { $$ = pts_make_root(pts_node(SN_SCRIPT, $1, $2, $3)); }
+script: header declaration_list scenario_item_list { pts_make_root(pts_node(SN_SCRIPT, $1, $2, $3)); $$ = nullptr; }
   ;
 header: TK_HEADER header_field TK_COMMA header_field TK_COMMA header_field TK_EOL
           { $$ = pts_node(SN_HEADER, $2, $4, $6); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct SemContext {
+  SemContext(SemModel& m, const SemOptions& o) : model(m), options(o) {}
   SemModel& model;
   const SemOptions& options;
   std::string context;              // the analyser context of native code

@@ -580,7 +580,7 @@ void pts_analyse_script(SyntaxNode* root, const ScriptFileList& files, const Sem
     report(MSG_INTERNAL, "STXNODNWT", std::to_string(root ? root->kind : -1), root);
     return;
   }
-  SemContext c{model, options};
+  SemContext c(model, options);
   predefine(c);
   model.root = pts_new_scope(model, nullptr, nullptr);
   SyntaxNode* h = root->child1;

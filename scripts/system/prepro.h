@@ -1,0 +1,45 @@
+// The run of a system-test script compiler: translations and catalogues,
+// the command line, the names of every file read or written, the analyser
+// set-up, the parse, the analysis, and the scenario tree or the generated
+// outputs, each announced in the studio log.
+#pragma once
+
+#include "scripts/system/model.h"
+#include "scripts/system/paths.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The names of the files a run reads and writes, from the decoded options
+// and the DVS_* extension variables.
+struct DvsFileNames {
+  std::string script, listing, std_define, scenario_tree, description, probe_header,
+      static_trace, result, source;
+};
+DvsFileNames dvs_file_names();
+
+// What the writers of the generated outputs receive.
+struct DvsGeneration {
+  DvsFileNames names;
+  const ScriptFileList* files = nullptr;
+  const SemModel* model = nullptr;
+  std::string command_text;       // cut to 1900 characters and " (...)"
+  std::string date_text;          // the run's local time, C library form
+  std::optional<std::string> instance;  // dropped when undeclared
+  int instance_mode = 0, instance_number = 0, timers = 0;
+  std::string thread_routine;     // "<main>", or the routine name
+};
+
+// The writers of the test description, probe header, static trace and
+// tester source; each logs its file through `log` ("TDC", "_H_", "TSF", "SRC").
+struct DvsGenerator {
+  void (*write_description)(const DvsGeneration&, void (*log)(const char* kind, const std::string& path));
+  void (*write_static_trace)(const DvsGeneration&, void (*log)(const char* kind, const std::string& path));
+  void (*write_source)(const DvsGeneration&, void (*log)(const char* kind, const std::string& path));
+};
+
+// Runs the compiler and ends the process with its status. `title` is the
+// banner's program title; without a generator a clean run stops after the
+// analysis (and the scenario tree with -SPVGEN).
+[[noreturn]] void dvs_run(int argc, char** argv, const char* title, const DvsGenerator* generator);
