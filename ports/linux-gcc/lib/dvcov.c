@@ -46,16 +46,16 @@ static void dvc_hit(_dvc_cell *table, int mode, unsigned long n) {
 }
 
 void _dvc_loop_end(struct _dvc_loop *loop) {
-  unsigned long block;
+  unsigned long iterations = loop->iterations < 2 ? loop->iterations : 2, block;
   /* A loop entered by a jump into its body never set its record up. */
   if (loop->guard != _DVC_LOOP_GUARD(loop->table, loop->first)) return;
   /* What the record leaves on the stack must not pass for a record later. */
   loop->guard = 0;
   if (loop->runs_once) {
-    if (loop->iterations == 0) return;
-    block = loop->first + loop->iterations - 1;
+    if (iterations == 0) return;
+    block = loop->first + iterations - 1;
   } else {
-    block = loop->first + loop->iterations;
+    block = loop->first + iterations;
   }
   dvc_hit(loop->table, loop->mode, block);
 }

@@ -29,9 +29,10 @@ struct _dvc_file {
   unsigned int errors;      /* runtime errors met since the last dump (_DVC_ERROR_*) */
 };
 
-/* A loop being run: its iterations, for the logical blocks 0, 1 and 2 or more. */
+/* A loop being run: its iterations (counted on; 0, 1 and 2 or more choose
+   the logical block), for the logical blocks 0, 1 and 2 or more. */
 struct _dvc_loop {
-  unsigned int iterations;
+  unsigned long iterations;
   _dvc_cell *table;
   unsigned long first;      /* block of "0 loop" (of "1 loop" for do) */
   int mode;
@@ -57,17 +58,28 @@ int _dvc_cond_end(struct _dvc_file *file, _dvc_cell *conditions, const unsigned 
                   int n, const unsigned short *table, unsigned long vectors, unsigned long true_vectors, int mode,
                   int outcome);
 /* The check value of a loop record. */
-#define _DVC_LOOP_GUARD(table, first) \
-  ((unsigned long)(table) ^ ((unsigned long)(first) * 2654435761ul) ^ 0x5D1C0A7Eul)
+#define _DVC_LOOP_GUARD(table, first) ((unsigned long)((table) + (first)) ^ 0x5D1C0A7Eul)
 
 /* Cells of a hit table of n branches. */
 #define _DVC_CELLS(n) (DVC_INFORMATION == 1 ? ((n) + 63) / 64 : (n))
 
-/* Marks branch n of a table: a bit, a count, or a flag. */
-#define _DVC_HIT(t, n)                                                       \
-  ((void)(DVC_INFORMATION == 1   ? ((t)[(n) >> 6] |= 1ull << ((n) & 63))      \
-          : DVC_INFORMATION == 2 ? ++(t)[n]                                  \
-                                 : ((t)[n] = 1u)))
+/* Marks branch n of a table: a flag, a bit, or a count. The form is chosen
+   by pasting DVC_INFORMATION (0, 1 or 2, as the instrumentor writes it), so
+   that each probe gives the compiler one store and nothing to fold. */
+#define _DVC_HIT(t, n) _DVC_HIT_FORM(DVC_INFORMATION, t, n)
+#define _DVC_HIT_FORM(m, t, n) _DVC_HIT_FORM_(m, t, n)
+#define _DVC_HIT_FORM_(m, t, n) _DVC_HIT_##m(t, n)
+#define _DVC_HIT_0(t, n) ((void)((t)[n] = 1u))
+#define _DVC_HIT_1(t, n) ((void)((t)[(n) >> 6] |= 1ull << ((n) & 63)))
+#define _DVC_HIT_2(t, n) _DVC_INCREMENT((t)[n])
+
+/* Adds one to a 64-bit counter. Without optimisation gcc loads, adds and
+   stores; on x86-64 one instruction does it in place. */
+#if defined(__x86_64__) && !defined(__OPTIMIZE__) && defined(__GNUC__)
+#define _DVC_INCREMENT(cell) __extension__({ __asm__ __volatile__("addq $1, %0" : "+m"(cell)); (void)0; })
+#else
+#define _DVC_INCREMENT(cell) ((void)++(cell))
+#endif
 
 #define _DVC_TAB_PROC(f) _dvc_tab_proc_##f
 #define _DVC_TAB_CALL(f) _dvc_tab_call_##f
@@ -85,21 +97,57 @@ int _dvc_cond_end(struct _dvc_file *file, _dvc_cell *conditions, const unsigned 
 
 #define _DVC_LINK(f) (_dvc_file_##f.linked ? (void)0 : _dvc_link(&_dvc_file_##f))
 
+/* The probes of functions, calls and blocks. When the table form is already
+   known (the instrumented file defines it before it includes this header)
+   each probe expands in one step, which spares the compiler's preprocessor
+   a chain of expansions at every one of the file's probes. */
+#if defined(DVC_INFORMATION) && DVC_INFORMATION == 0
+#define _DVC_PROC(f, n) ((void)(_dvc_tab_proc_##f[n] = 1u))
+#define _DVC_CALL(f, n) ((void)(_dvc_tab_call_##f[n] = 1u))
+#define _DVC_BLOC(f, n) ((void)(_dvc_tab_bloc_##f[n] = 1u))
+#elif defined(DVC_INFORMATION) && DVC_INFORMATION == 2
+#define _DVC_PROC(f, n) _DVC_INCREMENT(_dvc_tab_proc_##f[n])
+#define _DVC_CALL(f, n) _DVC_INCREMENT(_dvc_tab_call_##f[n])
+#define _DVC_BLOC(f, n) _DVC_INCREMENT(_dvc_tab_bloc_##f[n])
+#else
 #define _DVC_PROC(f, n) _DVC_HIT(_DVC_TAB_PROC(f), n)
-#define _DVC_PROC_exp(f, n) _DVC_HIT(_DVC_TAB_PROC(f), n)
 #define _DVC_CALL(f, n) _DVC_HIT(_DVC_TAB_CALL(f), n)
 #define _DVC_BLOC(f, n) _DVC_HIT(_DVC_TAB_BLOC(f), n)
-#define _DVC_BLOC_exp(f, n) _DVC_HIT(_DVC_TAB_BLOC(f), n)
+#endif
+#define _DVC_PROC_exp _DVC_PROC
+#define _DVC_BLOC_exp _DVC_BLOC
+
+/* What _dvc_loop_end does, compiled into the function that leaves the loop
+   (gcc inlines it even without optimisation), one form for each kind of
+   table and of loop: no call, and no test of either, when a loop ends. */
+#define _DVC_LOOP_LEAVE(form, once, mark)                                                            \
+  static __inline__ __attribute__((always_inline, unused)) void _dvc_loop_leave##once##_##form(     \
+      struct _dvc_loop *loop) {                                                                      \
+    if (loop->guard == _DVC_LOOP_GUARD(loop->table, loop->first)) {                                  \
+      unsigned long block = loop->iterations < 2 ? loop->iterations : 2;                            \
+      loop->guard = 0;                                                                               \
+      if (once && block-- == 0) return;                                                              \
+      block += loop->first;                                                                          \
+      mark;                                                                                          \
+    }                                                                                                \
+  }
+_DVC_LOOP_LEAVE(0, 0, loop->table[block] = 1u)
+_DVC_LOOP_LEAVE(1, 0, loop->table[block >> 6] |= 1ull << (block & 63))
+_DVC_LOOP_LEAVE(2, 0, _DVC_INCREMENT(loop->table[block]))
+_DVC_LOOP_LEAVE(0, 1, loop->table[block] = 1u)
+_DVC_LOOP_LEAVE(1, 1, loop->table[block >> 6] |= 1ull << (block & 63))
+_DVC_LOOP_LEAVE(2, 1, _DVC_INCREMENT(loop->table[block]))
+#define _DVC_LOOP_LEAVER(once, m) _DVC_LOOP_LEAVER_(once, m)
+#define _DVC_LOOP_LEAVER_(once, m) _dvc_loop_leave##once##_##m
 
 /* A loop's record lives in the block that the instrumentor opens before the
    loop and is closed after it, and is read when that block is left. */
-#define _DVC_LOOP_RECORD(f, b, once)                                              \
-  struct _dvc_loop _dvc_loop_##f##_##b __attribute__((cleanup(_dvc_loop_end))) = { \
+#define _DVC_LOOP_RECORD(f, b, once)                                                                        \
+  struct _dvc_loop _dvc_loop_##f##_##b __attribute__((cleanup(_DVC_LOOP_LEAVER(once, DVC_INFORMATION)))) = { \
       0, _DVC_TAB_BLOC(f), b, DVC_INFORMATION, once, _DVC_LOOP_GUARD(_DVC_TAB_BLOC(f), b)}
 #define _DVC_LOOP_bef(f, b) _DVC_LOOP_RECORD(f, b, 0)
 #define _DVC_LOOP_bef1(f, b) _DVC_LOOP_RECORD(f, b, 1)
-#define _DVC_LOOP_in(f, b) \
-  ((void)(_dvc_loop_##f##_##b.iterations += _dvc_loop_##f##_##b.iterations < 2))
+#define _DVC_LOOP_in(f, b) _DVC_INCREMENT(_dvc_loop_##f##_##b.iterations)
 #define _DVC_LOOP_in1(f, b) _DVC_LOOP_in(f, b)
 
 /* ---- conditions ----
