@@ -71,6 +71,16 @@ CxxTypeDesc* class_type(const std::string& name)
   return t && t->kind == CXX_CLASS ? t : nullptr;
 }
 
+// A parameter list written "(void)".
+bool is_void_list(const CxxFunctionDetails* details)
+{
+  if (!details || details->param_count != 1 || !details->first_param)
+    return false;
+  const CxxParamNode* p = details->first_param;
+  CxxTypeDesc* t = cxx_type_strip_names(p->type ? p->type : (p->decl ? p->decl->type : nullptr));
+  return t && t->kind == CXX_VOID && !(p->decl && p->decl->name);
+}
+
 // The function type a call text calls, or null.
 CxxTypeDesc* called_function(const std::string& call_text, const BridgePlace& place)
 {
@@ -264,6 +274,10 @@ bool bridge_function_signature(const std::string& call_text, const BridgePlace& 
     *cls = g_restriction == 0 ? TC_UNKNOWN : (position == 1 && g_restriction == 1 ? TC_VOID : TC_NONE);
     return true;
   }
+  if (is_void_list(details)) {
+    *cls = TC_NONE;
+    return true;
+  }
   int n = 1;
   CxxParamNode* p = details->first_param;
   CxxParamNode* last = nullptr;
@@ -286,7 +300,8 @@ int bridge_function_arity(const std::string& call_text, const BridgePlace& place
   CxxTypeDesc* fn = called_function(call_text, place);
   if (!fn || !fn->function_data()->details)
     return -1;
-  return fn->function_data()->details->param_count;
+  const CxxFunctionDetails* details = fn->function_data()->details;
+  return is_void_list(details) ? 0 : details->param_count;
 }
 
 int bridge_class_distance(const std::string& cls, const std::string& base)
@@ -461,7 +476,6 @@ struct Expander {
     const std::string list_text = text_of(value);
     if (value->count == 0 || (value->count == 1 && value->elements[0]->kind == CXX_EXPR_EMPTY)) {
       report("FORBEMPTY", list_text);
-      ok = false;
       return;
     }
     int named = 0, positional = 0;

@@ -90,6 +90,21 @@ DvsFileNames dvs_file_names()
   return n;
 }
 
+std::string dvs_recorded_command(const std::string& command_text)
+{
+  if (command_text.size() <= kCommandTextLimit)
+    return command_text;
+  return command_text.substr(0, kCommandTextLimit) + " (...)";
+}
+
+std::string dvs_thread_routine()
+{
+  const std::string& thread = cmdp_get_thread();
+  if (thread != "<start>")
+    return thread;
+  return stem_of(path_base_name(cmdp_get_root_name())) + "_start";
+}
+
 void dvs_run(int argc, char** argv, const char* title, const DvsGenerator* generator)
 {
   QCoreApplication app(argc, argv);
@@ -99,8 +114,7 @@ void dvs_run(int argc, char** argv, const char* title, const DvsGenerator* gener
   std::string command_text;
   if (!cmdp_parse_command_line(argc, argv, command_text))
     dvs_report(MSG_FATAL, "COMMFATAL", "", "");
-  if (command_text.size() > kCommandTextLimit)
-    command_text = command_text.substr(0, kCommandTextLimit) + " (...)";
+  command_text = dvs_recorded_command(command_text);
 
   const DvsFileNames names = dvs_file_names();
   err_open_message_file(names.listing.c_str(), cmdp_get_log());
@@ -112,9 +126,7 @@ void dvs_run(int argc, char** argv, const char* title, const DvsGenerator* gener
   if (const auto& filters = cmdp_get_filters())
     if (filters->find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos)
       dvs_report(MSG_FATAL, "BADFLTVAL", "", "");
-  std::string thread = cmdp_get_thread();
-  if (thread == "<start>")
-    thread = stem_of(path_base_name(cmdp_get_root_name())) + "_start";
+  const std::string thread = dvs_thread_routine();
 
   bridge_setup(cmdp_get_restriction(), cmdp_get_include_dirs(), cmdp_get_defines(),
                names.std_define);

@@ -18,6 +18,12 @@ struct DvsFileNames {
       static_trace, result, source;
 };
 DvsFileNames dvs_file_names();
+// The normalised command text as the test description records it (cut
+// after 1900 characters, then " (...)").
+std::string dvs_recorded_command(const std::string& command_text);
+// The entry routine of the tester: "<main>", the -THREAD value, or for
+// -THREAD alone the root's file name less its extension and "_start".
+std::string dvs_thread_routine();
 
 // What the writers of the generated outputs receive.
 struct DvsGeneration {

@@ -257,11 +257,26 @@ void collect_families(const SemScope* scope, Members& families)
   }
 }
 
+// A text inside double quotes; the quote, "&" and control bytes are written
+// "&#HH;" as the resource-file reader expects them.
+std::string quoted(const std::string& text)
+{
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (const unsigned char c : text) {
+    if (c < 0x20 || c == '"' || c == '&')
+      out += std::string("&#") + hex[c >> 4] + hex[c & 15] + ";";
+    else
+      out += char(c);
+  }
+  return out + "\"";
+}
+
 std::string quoted_list(const std::vector<std::string>& items, const char* separator)
 {
   std::string out;
   for (std::size_t i = 0; i < items.size(); ++i)
-    out += "\"" + items[i] + "\"" + (i + 1 < items.size() ? separator : "");
+    out += quoted(items[i]) + (i + 1 < items.size() ? separator : "");
   return out;
 }
 
@@ -278,7 +293,7 @@ void tree_lines(std::string& out, const SemEntry* first, int depth)
   for (const SemEntry* e = first; e && e->kind == SE_SCENARIO; e = e->next) {
     out += std::string(std::size_t(depth), '\t');
     out += e->previous && e->previous->kind == SE_SCENARIO ? "  ," : "   ";
-    out += "\"" + e->name + "\"\n";
+    out += quoted(e->name) + "\n";
     const SemEntry* child = body(e) ? body(e)->first : nullptr;
     while (child && child->kind != SE_SCENARIO)
       child = child->next;
@@ -303,8 +318,8 @@ std::string spg_text(const std::string& spg_name, const ScriptFileList& files, c
 
   const std::string stem = spg_name.size() >= 4 ? spg_name.substr(0, spg_name.size() - 4) : "";
   std::string out = "SPG_FILE = {\n\n";
-  out += "\tSPG_FILE_NAME = \"" + stem + ".spg\";\n\n";
-  out += "\tPTS_FILE_NAME = \"" + stem + ".pts\";\n\n";
+  out += "\tSPG_FILE_NAME = " + quoted(stem + ".spg") + ";\n\n";
+  out += "\tPTS_FILE_NAME = " + quoted(stem + ".pts") + ";\n\n";
   std::vector<std::string> included;
   for (auto it = files.begin(); it != files.end() && std::next(it) != files.end(); ++it)
     included.push_back(it->name);
@@ -324,8 +339,8 @@ std::string spg_text(const std::string& spg_name, const ScriptFileList& files, c
          f = f->next)
       own.push_back(f);
     out += "\t\t SCENARIO  {\n";
-    out += "\t\t\tNAME        = \"" + s->descriptor->path + "\";\n";
-    out += "\t\t\tFILE        = \"" + std::string(s->file_name) + "\";\n";
+    out += "\t\t\tNAME        = " + quoted(s->descriptor->path) + ";\n";
+    out += "\t\t\tFILE        = " + quoted(s->file_name) + ";\n";
     out += "\t\t\tLINE        = \"" + std::to_string(s->line) + "\";\n";
     out += "\t\t\tFAMILY_LIST = (" + quoted_list(names(own), ",") + ");\n\t\t    };\n\n";
   }
@@ -334,13 +349,13 @@ std::string spg_text(const std::string& spg_name, const ScriptFileList& files, c
   for (const RdvRecord& r : c.rdvs) {
     out += "\n\t\tRDV {\n";
     if (r.scenario)
-      out += "\t\t\tSCENARIO     = \"" + r.scenario->descriptor->path + "\";\n";
+      out += "\t\t\tSCENARIO     = " + quoted(r.scenario->descriptor->path) + ";\n";
     else if (r.proc)
-      out += "\t\t\tPROC         = \"" + r.proc->entry->name + "\";\n";
-    out += "\t\t\tRDV_NAME     = \"" + r.entry->name + "\";\n";
+      out += "\t\t\tPROC         = " + quoted(r.proc->entry->name) + ";\n";
+    out += "\t\t\tRDV_NAME     = " + quoted(r.entry->name) + ";\n";
     out += "\t\t\tFROM_FILE    = {\n";
     if (r.entry->file_name && *r.entry->file_name)
-      out += "\t\t\t\tNAME = \"" + std::string(r.entry->file_name) + "\";\n";
+      out += "\t\t\t\tNAME = " + quoted(r.entry->file_name) + ";\n";
     if (r.entry->line != 0)
       out += "\t\t\t\tLINE = \"" + std::to_string(r.entry->line) + "\";\n";
     out += "\t\t\t};\n";

@@ -53,21 +53,24 @@ SemEntry* add(SemContext& c, SemScope* scope, int kind, const std::string* name,
 
 // A match call rendered in its script and generated forms; marks its message used.
 bool render_match(SemContext& c, const SyntaxNode* call, std::string& script,
-                  std::string& generated, SemEntry** message_out, SemEntry** channel_out)
+                  std::string& generated, SemEntry** message_out, SemEntry** channel_out,
+                  bool quiet = false)
 {
   const std::string msg = ident(call->child1);
   const std::string chan = call->child2 ? ident(call->child2) : std::string();
   SemEntry* m = pts_find_message(c.model, msg);
   SemEntry* ch = nullptr;
   if (!m) {
-    report(MSG_ERROR, "UNKMSGNAM", msg, call);
+    if (!quiet)
+      report(MSG_ERROR, "UNKMSGNAM", msg, call);
     return false;
   }
   m->descriptor->used = true;
   if (!chan.empty()) {
     ch = pts_find_channel(c.model, chan);
     if (!ch) {
-      report(MSG_ERROR, "UNKCHANAM", chan, call);
+      if (!quiet)
+        report(MSG_ERROR, "UNKCHANAM", chan, call);
       return false;
     }
   }
@@ -98,7 +101,8 @@ std::string render_condition(SemContext& c, const SyntaxNode* expr, bool generat
       out += p->text;
     } else if (is_match_call(p->kind)) {
       std::string script, generated;
-      if (render_match(c, p, script, generated, nullptr, nullptr))
+      // The match items of the statement report what cannot be rendered.
+      if (render_match(c, p, script, generated, nullptr, nullptr, true))
         out += generated_form ? generated : script;
     }
   }
