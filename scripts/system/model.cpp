@@ -31,10 +31,19 @@ SemEntry* make_entry(SemModel& model, SemScope* scope, int kind, const std::stri
   return e;
 }
 
+std::string index_key(int kind, const std::string& name)
+{
+  return std::to_string(kind) + '\x01' + name;
+}
+
 // Links `e` into its scope before `before` (null: at the end).
 void link_before(SemEntry* e, SemEntry* before)
 {
   SemScope* s = e->scope;
+  // Entries looked up by name are appended, so the first one made is the
+  // first one in list order.
+  if (e->has_name)
+    s->named.emplace(index_key(e->kind, e->name), e);
   if (!before) {
     e->previous = s->last;
     if (s->last)
@@ -146,10 +155,10 @@ SemDescriptor* pts_attach_descriptor(SemModel& model, SemEntry* entry, int code)
 
 SemEntry* pts_find_in_scope(const SemScope* scope, int kind, const std::string& name)
 {
-  for (SemEntry* e = scope ? scope->first : nullptr; e; e = e->next)
-    if (e->kind == kind && e->has_name && e->name == name)
-      return e;
-  return nullptr;
+  if (!scope)
+    return nullptr;
+  const auto it = scope->named.find(index_key(kind, name));
+  return it == scope->named.end() ? nullptr : it->second;
 }
 
 SemEntry* pts_find_procedure(const SemModel& m, const std::string& n) { return find_root(m, SE_PROC, n); }

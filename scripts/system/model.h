@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct SemScope;
@@ -54,6 +55,8 @@ struct SemScope {
   SemEntry* first = nullptr;
   SemEntry* last = nullptr;
   SemEntry* numbered = nullptr;     // root only: the numbered chain, newest first
+  // The first named entry of each kind and name, for the lookups.
+  std::unordered_map<std::string, SemEntry*> named;
 };
 
 // An entry of a scope.

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <deque>
 #include <list>
+#include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -50,6 +52,7 @@ struct Collection {
   std::list<CallRecord> calls;
   std::vector<BlockRecord> blocks[3];  // TERMINATION, INITIALIZATION, EXCEPTION
   std::list<RdvRecord> rdvs;
+  std::set<const ProcRecord*> used_procs;  // named by a call or a block
 };
 
 const SemScope* body(const SemEntry* e) { return e->descriptor ? e->descriptor->subscope : nullptr; }
@@ -156,71 +159,61 @@ void unite(const Members& n, Members& u)
   dedupe(u);
 }
 
-bool directly_in(const SemEntry* e, const SemScope* scope) { return scope && e->scope == scope; }
-
-bool proc_used(const ProcRecord* p, const Collection& c)
-{
-  for (const CallRecord& call : c.calls)
-    if (call.target == p)
-      return true;
-  for (const auto& list : c.blocks)
-    for (const BlockRecord& b : list)
-      if (b.proc == p)
-        return true;
-  return false;
-}
-
 void work_out_members(Collection& c)
 {
-  for (CallRecord& call : c.calls)
-    for (ProcRecord& p : c.procs)
-      if (p.entry->name == call.entry->name)
-        call.target = &p;
-  // 1. Procedures, and the rendezvous directly in their bodies.
-  for (ProcRecord& p : c.procs)
-    p.members = block_or_all(p.entry, c);
-  for (RdvRecord& r : c.rdvs)
-    for (ProcRecord& p : c.procs)
-      if (directly_in(r.entry, body(p.entry))) {
-        r.proc = &p;
-        if (proc_used(&p, c)) {
-          r.members = intersect(p.members, block_or_all(r.entry, c));
-          r.has_members = true;
-        }
-      }
-  // 2. Calls directly in procedure bodies.
-  for (CallRecord& call : c.calls)
-    for (ProcRecord& p : c.procs)
-      if (directly_in(call.entry, body(p.entry)))
-        call.members = intersect(p.members, block_or_all(call.entry, c));
-  // 3. Calls and rendezvous directly in scenario bodies.
-  for (const SemEntry* s : c.scenarios) {
-    for (CallRecord& call : c.calls)
-      if (directly_in(call.entry, body(s)))
-        call.members = block_instances(call.entry);
-    for (RdvRecord& r : c.rdvs)
-      if (directly_in(r.entry, body(s))) {
-        r.members = block_instances(r.entry);
-        r.has_members = true;
-        r.scenario = s;
-      }
+  // Where each body is: the procedure, scenario or unnamed block that owns it.
+  std::map<std::string, ProcRecord*> procs_by_name;
+  std::map<const SemScope*, ProcRecord*> proc_bodies;
+  for (ProcRecord& p : c.procs) {
+    procs_by_name.emplace(p.entry->name, &p);
+    proc_bodies[body(p.entry)] = &p;
   }
-  // 4. Calls and rendezvous directly in unnamed blocks.
+  std::map<const SemScope*, const SemEntry*> scenario_bodies;
+  for (const SemEntry* sc : c.scenarios)
+    scenario_bodies[body(sc)] = sc;
+  std::set<const SemScope*> block_bodies;
+  std::set<const ProcRecord*> used;
   for (const auto& list : c.blocks)
     for (const BlockRecord& b : list) {
-      if (b.entry->has_name)
-        continue;
-      for (CallRecord& call : c.calls)
-        if (directly_in(call.entry, body(b.entry))) {
-          call.members = block_instances(call.entry);
-          }
-      for (RdvRecord& r : c.rdvs)
-        if (directly_in(r.entry, body(b.entry))) {
-          r.members = block_instances(r.entry);
-          r.has_members = true;
-        }
+      if (!b.entry->has_name)
+        block_bodies.insert(body(b.entry));
+      if (b.proc)
+        used.insert(b.proc);
     }
-  // 5. What is left takes every declared instance.
+  for (CallRecord& call : c.calls) {
+    const auto it = procs_by_name.find(call.entry->name);
+    if (it != procs_by_name.end()) {
+      call.target = it->second;
+      used.insert(it->second);
+    }
+  }
+  c.used_procs = used;
+  for (ProcRecord& p : c.procs)
+    p.members = block_or_all(p.entry, c);
+  // A rendezvous or a call directly in a procedure meets the procedure's
+  // instances; directly in a scenario or an unnamed block, its section's.
+  for (RdvRecord& r : c.rdvs) {
+    const auto proc = proc_bodies.find(r.entry->scope);
+    const auto scenario = scenario_bodies.find(r.entry->scope);
+    if (proc != proc_bodies.end()) {
+      r.proc = proc->second;
+      if (used.count(r.proc))
+        r.members = intersect(r.proc->members, block_or_all(r.entry, c));
+    } else if (scenario != scenario_bodies.end()) {
+      r.members = block_instances(r.entry);
+      r.scenario = scenario->second;
+    } else if (block_bodies.count(r.entry->scope)) {
+      r.members = block_instances(r.entry);
+    }
+  }
+  for (CallRecord& call : c.calls) {
+    const auto proc = proc_bodies.find(call.entry->scope);
+    if (proc != proc_bodies.end())
+      call.members = intersect(proc->second->members, block_or_all(call.entry, c));
+    else if (scenario_bodies.count(call.entry->scope) || block_bodies.count(call.entry->scope))
+      call.members = block_instances(call.entry);
+  }
+  // What is left takes every declared instance.
   const Members all(c.instances.begin(), c.instances.end());
   for (RdvRecord& r : c.rdvs)
     if (r.members.empty())
@@ -228,11 +221,11 @@ void work_out_members(Collection& c)
   for (CallRecord& call : c.calls)
     if (call.members.empty())
       call.members = all;
-  // 6. Callers of each procedure.
+  // Callers of each procedure, most recent first.
   for (const CallRecord& call : c.calls)
     if (call.target)
       call.target->callers.push_front(call);
-  // 7. A rendezvous in a procedure meets the instances of its callers.
+  // A rendezvous in a procedure meets the instances of its callers.
   for (RdvRecord& r : c.rdvs) {
     if (!r.proc || r.proc->callers.empty())
       continue;
@@ -360,7 +353,7 @@ std::string spg_text(const std::string& spg_name, const ScriptFileList& files, c
       out += "\t\t\t\tLINE = \"" + std::to_string(r.entry->line) + "\";\n";
     out += "\t\t\t};\n";
     out += "\t\t\tMEMBERS_LIST = (";
-    if (!r.proc || proc_used(r.proc, c))
+    if (!r.proc || c.used_procs.count(r.proc))
       out += quoted_list(names(r.members), ", ");
     out += ");\n\t\t};\n";
   }
