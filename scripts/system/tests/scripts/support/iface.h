@@ -21,3 +21,5 @@ extern union Value value;
 static int shared_state;
 extern Msg inbox;
 #define TWICE(x) ((x) * 2)
+typedef Base* BasePtr;
+typedef Plain* PlainPtr;
