@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -50,6 +51,29 @@ constexpr std::string_view kKeywords[] = {
 bool is_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
 }
+
+// Letters and digits, by character: the scan reads every word of the source.
+struct WordChars {
+  std::array<bool, 256> in_word{};
+  WordChars() {
+    for (int c = 0; c < 256; ++c) {
+      char ch = static_cast<char>(c);
+      in_word[static_cast<std::size_t>(c)] = is_letter(ch) || (ch >= '0' && ch <= '9');
+    }
+  }
+  bool operator()(char c) const { return in_word[static_cast<unsigned char>(c)]; }
+};
+const WordChars kWordChar;
+
+// A short hash for the operands (words, numbers, literals) that the scan
+// keeps to count the distinct ones.
+struct OperandHash {
+  std::size_t operator()(std::string_view text) const {
+    uint64_t h = 1469598103934665603ull ^ text.size();
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -120,7 +144,7 @@ class Scanner {
   bool line_code_ = false;
   bool line_comment_ = false;
   std::array<bool, kOperatorSlots> seen_operators_{};
-  std::unordered_set<std::string_view> operands_;
+  std::unordered_set<std::string_view, OperandHash> operands_;
   std::vector<std::size_t> open_regions_;
 };
 
@@ -170,6 +194,12 @@ void Scanner::operand(std::string_view token) {
 void Scanner::skip_comment(bool block, std::size_t start) {
   ++c_.comments;
   while (pos_ < text_.size()) {
+    // Only a line end, or a "*" in a block comment, can matter.
+    if (block)
+      while (pos_ < text_.size() && text_[pos_] != '*' && text_[pos_] != '\n') ++pos_;
+    else
+      pos_ = std::min(text_.find('\n', pos_), text_.size());
+    if (pos_ >= text_.size()) break;
     char ch = text_[pos_];
     if (block && ch == '*' && at(pos_ + 1) == '/') {
       pos_ += 2;
@@ -526,7 +556,7 @@ void Scanner::run() {
       default:
         if (is_letter(ch)) {
           std::size_t j = pos_ + 1;
-          while (j < text_.size() && is_alnum(text_[j])) ++j;
+          while (j < text_.size() && kWordChar(text_[j])) ++j;
           std::string_view word = text_.substr(pos_, j - pos_);
           line_code_ = true;
           pos_ = j;

@@ -2,6 +2,7 @@
 #include "instrument/c/modif.h"
 
 #include "instrument/c/messages.h"
+#include "instrument/c/paths.h"
 #include "instrument/c/tree.h"
 
 #include <algorithm>
@@ -38,8 +39,14 @@ struct Copier {
   FILE* out;
   std::string pending;
 
-  void put(char c) {
-    if (c != '\r') pending += c;
+  // Copies data[from, to) less its carriage returns.
+  void put_run(std::size_t from, std::size_t to) {
+    while (from < to) {
+      const void* cr = std::memchr(data.data() + from, '\r', to - from);
+      std::size_t stop = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data.data()) : to;
+      pending.append(data, from, stop - from);
+      from = cr ? stop + 1 : to;
+    }
     if (pending.size() >= (1u << 16)) flush();
   }
   void flush() {
@@ -54,18 +61,21 @@ struct Copier {
       const void* nl = offset < data.size() ? std::memchr(data.data() + offset, '\n', data.size() - offset) : nullptr;
       if (!nl) assertion("Attempt to modify text after last line");
       std::size_t end = static_cast<const char*>(nl) - data.data();
-      for (; offset <= end; ++offset) put(data[offset]);
+      put_run(offset, end + 1);
+      offset = end + 1;
       ++line;
       column = 0;
     }
     if (line != pos.line) assertion("Bad line count during analyzis");
     uint32_t target = after ? pos.column : pos.column - 1;
-    while (column < target) {
-      if (offset >= data.size()) assertion("Attempt to modify text after last line");
-      char c = data[offset++];
-      if (c == '\n') assertion("Bad line count during analyzis");
-      ++column;
-      put(c);
+    if (column < target) {
+      std::size_t n = target - column;
+      std::size_t left = data.size() - offset;
+      if (std::memchr(data.data() + offset, '\n', std::min(n, left))) assertion("Bad line count during analyzis");
+      if (n > left) assertion("Attempt to modify text after last line");
+      put_run(offset, offset + n);
+      offset += n;
+      column = target;
     }
     if (column != target) assertion("Bad column count during analyzis");
   }
@@ -141,8 +151,7 @@ long modif_apply(const char* input, FILE* out, modif_list* list, bool binary) {
     msg_fatal_error(tr_text("Assertion", "Cannot open src file %1", "%1 is the file name").arg(QString::fromLocal8Bit(input)));
   Copier copier;
   copier.out = out;
-  char chunk[1 << 16];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) copier.data.append(chunk, n);
+  file_read_rest(in, &copier.data);
   std::fclose(in);
 
   sort_list(list);
@@ -156,11 +165,9 @@ long modif_apply(const char* input, FILE* out, modif_list* list, bool binary) {
     lines += copier.line - before_line;
     copier.pending += m.text;
   }
-  for (; copier.offset < copier.data.size(); ++copier.offset) {
-    char c = copier.data[copier.offset];
-    if (c == '\n') ++lines;
-    copier.put(c);
-  }
+  lines += std::count(copier.data.begin() + static_cast<std::ptrdiff_t>(copier.offset), copier.data.end(), '\n');
+  copier.put_run(copier.offset, copier.data.size());
+  copier.offset = copier.data.size();
   for (const modif& m : list->items) {
     if (m.positioned) continue;
     copier.pending += m.text;

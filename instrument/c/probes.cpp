@@ -725,7 +725,9 @@ bool ContainsJump(const CNode* s, int context) {
 
 Extent SubtreeExtent(const CNode* node) {
   Extent extent{nullptr, nullptr};
-  std::vector<const CNode*> pending;
+  // Reused from call to call: extents are asked for at every probe.
+  static std::vector<const CNode*> pending;
+  pending.clear();
   if (node) pending.push_back(node);
   while (!pending.empty()) {
     const CNode* n = pending.back();

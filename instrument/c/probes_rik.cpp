@@ -132,9 +132,10 @@ void for_each_leaving_jump(const CNode* body, bool loop, F f) {
     if (kind == CONTINUE && loop && !v.in_loop) f(v.node);
     bool in_loop = v.in_loop || is_loop(kind);
     bool in_switch = v.in_switch || kind == SWITCH;
-    std::vector<const CNode*> children;
-    for (const CNode* c = v.node->child; c; c = c->next) children.push_back(c);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back({*it, in_loop, in_switch});
+    // The children go on the stack last first, so that the first is visited first.
+    std::size_t mark = pending.size();
+    for (const CNode* c = v.node->child; c; c = c->next) pending.push_back({c, in_loop, in_switch});
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(mark), pending.end());
   }
 }
 
