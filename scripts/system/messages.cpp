@@ -5,8 +5,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLocale>
-#include <QTranslator>
 
 namespace {
 
@@ -50,14 +48,7 @@ void dvs_install_translators(QCoreApplication& app, const QStringList& prefixes)
     msg_print_qstring(QStringLiteral("Fatal Error: directory doesn't exist '%1'\n").arg(dir), stderr);
     cst_exit(-1);
   }
-  const QString locale = QLocale::system().name();
-  for (const QString& prefix : prefixes) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(prefix + locale, dir))
-      QCoreApplication::installTranslator(translator);
-    else
-      delete translator;
-  }
+  i18n_install_translators(app, prefixes);
 }
 
 void dvs_register_catalogues()

@@ -14,8 +14,13 @@
 
 #include <cstdio>
 #include <ctime>
+#include <pthread.h>
 
 namespace {
+
+// Stack of the thread that compiles: scripts nest blocks as deep as the
+// parser's stack allows, and the analysis walks them recursively.
+constexpr std::size_t kCompileStack = std::size_t(512) << 20;
 
 // Longest normalised command text kept.
 constexpr std::size_t kCommandTextLimit = 1900;
@@ -69,6 +74,35 @@ std::string date_text()
   return text;
 }
 
+struct Compilation {
+  DvsFileNames names;
+  std::string command_text;
+  const DvsGenerator* generator;
+};
+
+void compile(const Compilation& job);
+
+void* compile_thread(void* job)
+{
+  compile(*static_cast<const Compilation*>(job));
+  return nullptr;
+}
+
+// Runs the compilation on a thread with a stack deep enough for any script
+// the parser accepts (the calling thread only waits).
+void compile_with_large_stack(const Compilation& job)
+{
+  pthread_attr_t attributes;
+  pthread_t thread;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kCompileStack);
+  if (pthread_create(&thread, &attributes, compile_thread, const_cast<Compilation*>(&job)) != 0)
+    compile(job);
+  else
+    pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
 }  // namespace
 
 DvsFileNames dvs_file_names()
@@ -105,6 +139,64 @@ std::string dvs_thread_routine()
   return stem_of(path_base_name(cmdp_get_root_name())) + "_start";
 }
 
+namespace {
+
+void compile(const Compilation& job)
+{
+  const std::string thread = dvs_thread_routine();
+  bridge_setup(cmdp_get_restriction(), cmdp_get_include_dirs(), cmdp_get_defines(),
+               job.names.std_define);
+  for (const std::string& interface : cmdp_get_interface_files())
+    bridge_declare("#include \"" + interface + "\"", BridgePlace());
+
+  ParseResult parse;
+  pts_run_front_end(job.names.script, cmdp_get_include_dirs(), cmdp_get_comment() != 0, parse);
+  if (err_get_error_count() == 0 && parse.root) {
+    SemOptions options;
+    options.families = cmdp_get_families();
+    options.excluded_families = cmdp_get_excluded_families();
+    options.scenarios = cmdp_get_scenarios();
+    options.excluded_scenarios = cmdp_get_excluded_scenarios();
+    options.fast = cmdp_get_fast() != 0;
+    options.trace_level = cmdp_get_trace_level();
+    options.usage_flags = parse.usage_flags;
+    options.instance = cmdp_get_instance();
+    SemModel model;
+    SemResult result;
+    pts_analyse_script(parse.root, parse.files, options, model, result);
+    if (cmdp_get_spvgen()) {
+      open_studio_log();
+      studio_log_line("SPG", job.names.scenario_tree);
+      spg_write(job.names.scenario_tree, parse.files, model);
+    }
+    std::optional<std::string> instance = options.instance;
+    if (result.instance_mode == 3)
+      instance.reset();
+    bridge_preprocess_end();
+    if (err_get_error_count() == 0 && !cmdp_get_spvgen() && job.generator) {
+      DvsGeneration g;
+      g.names = job.names;
+      g.files = &parse.files;
+      g.model = &model;
+      g.command_text = job.command_text;
+      g.date_text = date_text();
+      g.instance = instance;
+      g.instance_mode = result.instance_mode;
+      g.instance_number = result.instance_number;
+      g.timers = result.timers;
+      g.thread_routine = thread;
+      open_studio_log();
+      auto log = [](const char* kind, const std::string& path) { studio_log_line(kind, path); };
+      job.generator->write_description(g, log);
+      job.generator->write_static_trace(g, log);
+      job.generator->write_source(g, log);
+    }
+  }
+  pts_free_syntax_tree(parse.root);
+}
+
+}  // namespace
+
 void dvs_run(int argc, char** argv, const char* title, const DvsGenerator* generator)
 {
   QCoreApplication app(argc, argv);
@@ -126,57 +218,7 @@ void dvs_run(int argc, char** argv, const char* title, const DvsGenerator* gener
   if (const auto& filters = cmdp_get_filters())
     if (filters->find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos)
       dvs_report(MSG_FATAL, "BADFLTVAL", "", "");
-  const std::string thread = dvs_thread_routine();
-
-  bridge_setup(cmdp_get_restriction(), cmdp_get_include_dirs(), cmdp_get_defines(),
-               names.std_define);
-  for (const std::string& interface : cmdp_get_interface_files())
-    bridge_declare("#include \"" + interface + "\"", BridgePlace());
-
-  ParseResult parse;
-  pts_run_front_end(names.script, cmdp_get_include_dirs(), cmdp_get_comment() != 0, parse);
-  if (err_get_error_count() == 0 && parse.root) {
-    SemOptions options;
-    options.families = cmdp_get_families();
-    options.excluded_families = cmdp_get_excluded_families();
-    options.scenarios = cmdp_get_scenarios();
-    options.excluded_scenarios = cmdp_get_excluded_scenarios();
-    options.fast = cmdp_get_fast() != 0;
-    options.trace_level = cmdp_get_trace_level();
-    options.usage_flags = parse.usage_flags;
-    options.instance = cmdp_get_instance();
-    SemModel model;
-    SemResult result;
-    pts_analyse_script(parse.root, parse.files, options, model, result);
-    if (cmdp_get_spvgen()) {
-      open_studio_log();
-      studio_log_line("SPG", names.scenario_tree);
-      spg_write(names.scenario_tree, parse.files, model);
-    }
-    std::optional<std::string> instance = options.instance;
-    if (result.instance_mode == 3)
-      instance.reset();
-    bridge_preprocess_end();
-    if (err_get_error_count() == 0 && !cmdp_get_spvgen() && generator) {
-      DvsGeneration g;
-      g.names = names;
-      g.files = &parse.files;
-      g.model = &model;
-      g.command_text = command_text;
-      g.date_text = date_text();
-      g.instance = instance;
-      g.instance_mode = result.instance_mode;
-      g.instance_number = result.instance_number;
-      g.timers = result.timers;
-      g.thread_routine = thread;
-      open_studio_log();
-      auto log = [](const char* kind, const std::string& path) { studio_log_line(kind, path); };
-      generator->write_description(g, log);
-      generator->write_static_trace(g, log);
-      generator->write_source(g, log);
-    }
-  }
-  pts_free_syntax_tree(parse.root);
+  compile_with_large_stack(Compilation{names, command_text, generator});
   cmd_free_all();
   if (g_studio_log)
     std::fclose(g_studio_log);

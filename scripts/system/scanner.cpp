@@ -47,6 +47,7 @@ struct Scanner {
   int parens = 0;
   int brackets = 0;
   int match_token = TK_MATCHING;
+  int last_token = 0;
 };
 
 Scanner g;
@@ -229,7 +230,13 @@ void scan_rewind(const char* text, int keep)
   advance(s, text, keep);
 }
 
-void scan_token() { g.at_start = false; }
+void scan_token(int token)
+{
+  g.at_start = false;
+  g.last_token = token;
+}
+
+int pts_scan_last_token() { return g.last_token; }
 
 bool scan_newline()
 {

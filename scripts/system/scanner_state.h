@@ -10,8 +10,8 @@
 void scan_consume(const char* text, int length);
 // After yyless(keep): the lines of the text given back are taken back.
 void scan_rewind(const char* text, int keep);
-// Every token returned clears the at-statement-start flag.
-void scan_token();
+// Every token returned clears the at-statement-start flag and is remembered.
+void scan_token(int token);
 // A line end: false when it is skipped (a statement is not under way).
 bool scan_newline();
 // "(" and "," open a native expression while the line allows it.

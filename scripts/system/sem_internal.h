@@ -41,6 +41,8 @@ void report(unsigned kind, const char* code, const std::string& arg, const Synta
 std::string ident(const SyntaxNode* n);
 // The native text of an expression node (its pieces, match calls as written).
 std::string expression_text(const SemContext& c, const SyntaxNode* n);
+// A native "#" line: its entry in `scope`, its text added to the pending native code.
+void add_native_line(SemContext& c, SemScope* scope, const SyntaxNode* line);
 // Flushes the pending native lines into the analyser.
 void flush_native(SemContext& c);
 // Marks a procedure used, and those it calls.

@@ -344,18 +344,7 @@ void analyse_declaration(SemContext& c, SyntaxNode* n)
   if (n->kind != SN_HASH_LINE && n->kind != SN_EMPTY && n->kind != SN_CATCH)
     flush_native(c);
   switch (n->kind) {
-    case SN_HASH_LINE: {
-      SemEntry* e = pts_add_entry(c.model, c.model.root, SE_HASH_LINE, &n->text, origin_of(n));
-      (void)e;
-      if (c.pending.empty()) {
-        c.pending_line = n->line;
-      } else {
-        c.pending += '\n';
-      }
-      c.pending += n->text;
-      c.pending_file = n->file_name;
-      break;
-    }
+    case SN_HASH_LINE: add_native_line(c, c.model.root, n); break;
     case SN_AT_LINE: pts_add_entry(c.model, c.model.root, SE_AT_LINE, &n->text, origin_of(n)); break;
     case SN_INCLUDE: case SN_EMPTY: break;
     case SN_PROC: declare_proc(c, n); break;

@@ -2,6 +2,7 @@
 // entries of expanded values.
 #include "scripts/system/sem_internal.h"
 
+#include "foundation/textlib.h"
 #include "scripts/system/messages.h"
 
 #include <algorithm>
@@ -10,12 +11,8 @@ namespace {
 
 std::string trim(const std::string& s)
 {
-  std::size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t'))
-    ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
-    --e;
-  return s.substr(b, e - b);
+  std::string out;
+  return str_trim(s, out);
 }
 
 bool is_match_call(int kind)
@@ -330,6 +327,17 @@ std::string expression_text(const SemContext& c, const SyntaxNode* n)
   return out;
 }
 
+void add_native_line(SemContext& c, SemScope* scope, const SyntaxNode* line)
+{
+  pts_add_entry(c.model, scope, SE_HASH_LINE, &line->text, origin_of(line));
+  if (c.pending.empty())
+    c.pending_line = line->line;
+  else
+    c.pending += '\n';
+  c.pending += line->text;
+  c.pending_file = line->file_name;
+}
+
 void flush_native(SemContext& c)
 {
   if (c.pending.empty())
@@ -425,8 +433,9 @@ void analyse_statement_list(SemContext& c, SyntaxNode* list, SemScope* scope)
         report(MSG_ERROR, "BADIBSEQ", "", head);
         return;
       }
+      // A section inside a block of another section: the script's error.
       if (c.instance_depth > 0)
-        report(MSG_INTERNAL, "ISTBADLVL", "", head);
+        report(MSG_ERROR, "ISTBADLVL", "", head);
       if (c.instance_mode == 0) {
         report(MSG_ERROR, "NODCLISTN", "", head);
         return;
@@ -452,14 +461,7 @@ void analyse_statement_list(SemContext& c, SyntaxNode* list, SemScope* scope)
       if (wanted) {
         for (SyntaxNode* item = el->child2; item; item = item->child2) {
           if (native) {
-            SyntaxNode* line = item->child1;
-            pts_add_entry(c.model, scope, SE_HASH_LINE, &line->text, origin_of(line));
-            if (c.pending.empty())
-              c.pending_line = line->line;
-            else
-              c.pending += '\n';
-            c.pending += line->text;
-            c.pending_file = line->file_name;
+            add_native_line(c, scope, item->child1);
           } else if (SyntaxNode* line = item->child1) {
             c.instruction_seen = true;
             const std::string* filter = line->child1 ? &line->child1->text : nullptr;
@@ -479,14 +481,7 @@ void analyse_statement_list(SemContext& c, SyntaxNode* list, SemScope* scope)
     }
     if (el->kind == SN_NATIVE_STMT_ELEMENT) {
       for (SyntaxNode* item = head; item; item = item->child2) {
-        SyntaxNode* line = item->child1;
-        pts_add_entry(c.model, scope, SE_HASH_LINE, &line->text, origin_of(line));
-        if (c.pending.empty())
-          c.pending_line = line->line;
-        else
-          c.pending += '\n';
-        c.pending += line->text;
-        c.pending_file = line->file_name;
+        add_native_line(c, scope, item->child1);
       }
       flush_native(c);
       continue;

@@ -2,6 +2,7 @@
 #include "scripts/system/syntax_build.h"
 
 #include "grammar.hpp"
+#include "foundation/textlib.h"
 #include "scripts/system/messages.h"
 
 #include <cstdio>
@@ -41,12 +42,8 @@ static_assert(sizeof kTokenCodes / sizeof kTokenCodes[0] == 353 - 257 + 1);
 
 std::string trimmed(const std::string& s)
 {
-  std::size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t'))
-    ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
-    --e;
-  return s.substr(b, e - b);
+  std::string out;
+  return str_trim(s, out);
 }
 
 }  // namespace
@@ -124,6 +121,9 @@ SyntaxNode* pts_make_root(SyntaxNode* script)
 
 void pts_syntax_error(int token)
 {
+  // Without a lookahead (the stack ran out after a shift), the token just read.
+  if (token < 0)
+    token = pts_scan_last_token();
   const char* code = token <= 0 ? "UNEXPTEOF" : pts_token_error_code(token);
   err_display_positioned_dvs(MSG_ERROR, code, "", pts_scan_file_name(), pts_scan_line());
 }

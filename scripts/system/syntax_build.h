@@ -34,6 +34,8 @@ void pts_scan_begin(std::FILE* stream, const std::string& name, ScriptFileList& 
 void pts_scan_include(const std::string& name);
 // Releases the scanner's buffers; returns the usage flags.
 int pts_scan_end();
+// The last token the scanner returned (0 before any, and at the end).
+int pts_scan_last_token();
 // Where the scanner is.
 int pts_scan_line();
 const char* pts_scan_file_name();

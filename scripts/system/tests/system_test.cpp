@@ -257,8 +257,9 @@ std::string fixture_tree()
   QTemporaryDir dir;
   dir.setAutoRemove(false);
   const QString src = QString::fromLocal8Bit(DVS_SPG_FIXTURES);
-  for (const char* f : {"nested.pts", "extra.pts", "iface.h"})
+  for (const char* f : {"nested.pts", "extra.pts"})
     QFile::copy(src + "/" + f, dir.path() + "/" + f);
+  QFile::copy(src + "/../scripts/support/iface.h", dir.path() + "/iface.h");
   const QString old = QDir::currentPath();
   QDir::setCurrent(dir.path());
   file_registry_reset();
