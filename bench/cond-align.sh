@@ -18,7 +18,6 @@ for n in 50 100 200 400 800; do
     print "  if (x > $_) y = ", join(" + ", ("A") x $n), ";\n" for 1 .. 20;
     print "  return y;\n}\n";' "$n" > m$n.c
   gcc -E m$n.c -o m$n.i
-  t_nocvi=$(best 3 "$CC1" m$n.i m$n.out.c dvct.def -BLOCK -COND -NOCVI)
-  t_rik=$(best 3 "$CC1" m$n.i m$n.out.c dvct.def -BLOCK -COND)
-  printf "  N = %4d   %7s s without the structure, %7s s with it\n" "$n" "$t_nocvi" "$t_rik"
+  set -- $(pair "$CC1 m$n.i m$n.out.c dvct.def -BLOCK -COND" "$CC1 m$n.i m$n.out.c dvct.def -BLOCK -COND -NOCVI")
+  printf "  N = %4d   %7s s without the structure, %7s s with it\n" "$n" "$2" "$1"
 done

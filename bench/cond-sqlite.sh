@@ -4,7 +4,7 @@
 # probes, without the annotated structure (-NOCVI), with it (its layout scan
 # and source comparison), and with compound conditions too; then the run time
 # of an SQL workload built plain, with basic-condition probes and with
-# compound-condition probes.
+# compound-condition probes; each against its reference in alternating runs.
 #
 #   bench/cond-sqlite.sh [BUILD-DIR]      (default: build)
 set -eu
@@ -12,13 +12,14 @@ set -eu
 sqlite_setup
 PROBES="-PROC=RET -BLOCK=LOGICAL -CALL"
 
-t_nocvi=$(best 3 "$CC1" sqlite3.i a.c dvct.def $PROBES -NOCVI -FDCNAME=a.fdc)
-t_rik=$(best 3 "$CC1" sqlite3.i b.c dvct.def $PROBES -METRICS -FDCNAME=b.fdc)
-t_cond=$(best 3 "$CC1" sqlite3.i c.c dvct.def $PROBES -COND=COMPOUND -METRICS -FDCNAME=c.fdc)
+NOCVI="$CC1 sqlite3.i a.c dvct.def $PROBES -NOCVI -FDCNAME=a.fdc"
+set -- $(pair "$CC1 sqlite3.i b.c dvct.def $PROBES -METRICS -FDCNAME=b.fdc" "$NOCVI")
+t_rik=$1 t_nocvi=$2 x_rik=$3
+set -- $(pair "$CC1 sqlite3.i c.c dvct.def $PROBES -COND=COMPOUND -METRICS -FDCNAME=c.fdc" "$NOCVI")
 echo "instrumenting sqlite3.c ($lines preprocessed lines)"
 printf "  %-48s %8s s\n" "$PROBES -NOCVI" "$t_nocvi"
-printf "  %-48s %8s s  (x%s)\n" "the same with the annotated structure" "$t_rik" "$(ratio "$t_rik" "$t_nocvi")"
-printf "  %-48s %8s s  (x%s)\n" "and -COND=COMPOUND" "$t_cond" "$(ratio "$t_cond" "$t_nocvi")"
+printf "  %-48s %8s s  (x%s)\n" "the same with the annotated structure" "$t_rik" "$x_rik"
+printf "  %-48s %8s s  (x%s)\n" "and -COND=COMPOUND" "$1" "$3"
 printf "  %-48s %8s / %s bytes\n" "description with and without the structure" "$(wc -c < b.fdc)" "$(wc -c < a.fdc)"
 
 "$CC1" sqlite3.i basic.c dvct.def -COND -NOCVI -FDCNAME=basic.fdc
@@ -41,10 +42,9 @@ DELETE FROM t WHERE a % 3 = 0;
 SELECT count(*), max(b), min(c) FROM t;
 SQL
 
-t_plain=$(best 3 ./plain work.sql)
-t_basic=$(DVC_TIO_NAME=$WORK/basic.tio best 3 ./basic work.sql)
-t_compound=$(DVC_TIO_NAME=$WORK/compound.tio best 3 ./compound work.sql)
+set -- $(pair "DVC_TIO_NAME=$WORK/basic.tio ./basic work.sql" "./plain work.sql")
 echo "running an SQL workload (100000 rows)"
-printf "  %-48s %8s s\n" "plain -O0" "$t_plain"
-printf "  %-48s %8s s  (x%s)\n" "-COND" "$t_basic" "$(ratio "$t_basic" "$t_plain")"
-printf "  %-48s %8s s  (x%s)\n" "-COND=COMPOUND" "$t_compound" "$(ratio "$t_compound" "$t_plain")"
+printf "  %-48s %8s s\n" "plain -O0" "$2"
+printf "  %-48s %8s s  (x%s)\n" "-COND" "$1" "$3"
+set -- $(pair "DVC_TIO_NAME=$WORK/compound.tio ./compound work.sql" "./plain work.sql")
+printf "  %-48s %8s s  (x%s)\n" "-COND=COMPOUND" "$1" "$3"

@@ -8,10 +8,11 @@
 # (its parameter T named like all the others) and names reused across
 # groups (sets of four overloads, one variable declared again and again).
 # Prints the processor time (user and system, steadier than the elapsed
-# time on a shared machine) and peak memory of each run and the ratio of
-# the times.
+# time on a shared machine; medians of RUNS alternating pairs, 3 unless
+# set), the peak memory of one run of each and the median ratio of the times.
 # Usage: bench/cxxana-scale.sh BUILD-DIR
 set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?usage: cxxana-scale.sh BUILD-DIR}
 build=$(cd "$build" && pwd)
 dump="$build/devbin/cxxana_dump"
@@ -39,14 +40,12 @@ for decls in 20000 40000 80000 160000; do
       print "template <class T> T pick_$i(T a, T b);\n";
     }' "$decls" > gen.h
   lines=$(wc -l < gen.h)
-  /usr/bin/time -f '%U %S %M' -o a.txt "$dump" gen.h >/dev/null 2>a.err || true
-  /usr/bin/time -f '%U %S %M' -o c.txt "$clang" -fsyntax-only -x c++ -std=c++98 gen.h >/dev/null 2>c.err || true
-  read -r au asys ak < a.txt
-  read -r cu csys ck < c.txt
-  as=$(awk -v u="$au" -v s="$asys" 'BEGIN { printf "%.2f", u + s }')
-  cs=$(awk -v u="$cu" -v s="$csys" 'BEGIN { printf "%.2f", u + s }')
-  ratio=$(awk -v a="$as" -v c="$cs" 'BEGIN { printf "%.2f", (c > 0 ? a / c : 0) }')
-  printf '%8s %9s %12s %10s %12s %10s %8s\n' "$decls" "$lines" "$as" "$ak" "$cs" "$ck" "$ratio"
+  /usr/bin/time -f '%M' -o a.txt "$dump" gen.h >/dev/null 2>a.err || true
+  /usr/bin/time -f '%M' -o c.txt "$clang" -fsyntax-only -x c++ -std=c++98 gen.h >/dev/null 2>c.err || true
+  read -r ak < a.txt
+  read -r ck < c.txt
+  set -- $(perl "$root/bench/pair-time.pl" "${RUNS:-3}" "$dump gen.h" "$clang -fsyntax-only -x c++ -std=c++98 gen.h")
+  printf '%8s %9s %12s %10s %12s %10s %8s\n' "$decls" "$lines" "$1" "$ak" "$2" "$ck" "$3"
   if grep -q 'Kolvane-[EWF]' a.err; then
     echo "cxxana_dump reported:" >&2
     grep 'Kolvane-[EWF]' a.err | head -5 >&2

@@ -4,8 +4,9 @@
 #
 #   bench/cxxpp-vs-gcc.sh [BUILD-DIR [RUNS]]     (defaults: build, 5)
 #
-# Both sides get gcc's own include folders and predefined macros; each is
-# timed RUNS times and the best time counts.
+# Both sides get gcc's own include folders and predefined macros; the two
+# are timed in RUNS alternating pairs (medians of processor time, median of
+# the ratios).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -21,35 +22,18 @@ trap 'rm -rf "$work"' EXIT
 
 # One option a line: -I for gcc's search folders, -D for its predefined macros.
 perl "$root/analysis/cxx/tests/pp-vs-gcc.pl" gcc-options >"$work/options"
-
+cat >"$work/ours.sh" <<SH
 set -f
 IFS='
 '
-set -- $(cat "$work/options")
+set -- \$(cat "$work/options")
 unset IFS
+DVW_NO_USR_INCLUDE=1 exec "$dump" "\$@" "$src" > "$work/ours.i"
+SH
 
-best() {
-  perl -MTime::HiRes=time -e '
-    my ($runs, $out, @cmd) = @ARGV;
-    my $best;
-    for (1 .. $runs) {
-      my $t = time;
-      my $pid = fork // die "fork: $!";
-      if (!$pid) {
-        open(STDOUT, ">", $out) or die; open(STDERR, ">", "/dev/null") or die;
-        exec(@cmd) or die;
-      }
-      waitpid($pid, 0);
-      my $d = time - $t;
-      $best = $d if !defined $best || $d < $best;
-    }
-    printf "%.3f\n", $best;' "$@"
-}
-
-ours=$(DVW_NO_USR_INCLUDE=1 best "$runs" "$work/ours.i" "$dump" "$@" "$src")
-theirs=$(best "$runs" "$work/gcc.i" gcc -E "$src")
+set -- $(perl "$root/bench/pair-time.pl" "$runs" "sh $work/ours.sh" "gcc -E $src -o $work/gcc.i")
 size=$(wc -c <"$src")
 echo "source:     $src ($size bytes)"
-echo "cxxpp_dump: ${ours} s  ($(wc -c <"$work/ours.i") bytes out)"
-echo "gcc -E:     ${theirs} s  ($(wc -c <"$work/gcc.i") bytes out)"
-perl -e 'printf "ratio cxxpp_dump / gcc -E: %.2f\n", $ARGV[0] / $ARGV[1]' "$ours" "$theirs"
+echo "cxxpp_dump: $1 s  ($(wc -c <"$work/ours.i") bytes out)"
+echo "gcc -E:     $2 s  ($(wc -c <"$work/gcc.i") bytes out)"
+echo "ratio cxxpp_dump / gcc -E: $3"

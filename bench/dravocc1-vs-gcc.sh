@@ -1,9 +1,9 @@
 #!/bin/sh
 # Times dravocc1 (the C instrumentor: parsing preprocessed C and inserting
-# its default probes of functions and blocks)
-# against gcc -fsyntax-only on the same preprocessed input: the SQLite
-# amalgamation, then generated sources that double in size, so that the
-# ratio and the growth with input size can be read off.
+# its default probes of functions and blocks) against gcc -O0 -c of the same
+# preprocessed input, in alternating pairs: the SQLite amalgamation, then
+# generated sources that double in size, so that the ratio and the growth
+# with input size can be read off.
 #
 #   bench/dravocc1-vs-gcc.sh [BUILD-DIR]      (default: build)
 set -eu
@@ -11,13 +11,11 @@ set -eu
 
 row() {  # label, preprocessed file
   lines=$(wc -l < "$2")
-  t_cc1=$(best 5 "$CC1" "$2" "$WORK/out.c" dvct.def -FDCDIR="$WORK")
-  t_gcc=$(best 5 gcc -std=gnu11 -w -fsyntax-only "$2")
-  perl -e 'printf "%-22s %9d %10.3f %10.3f %7.2f\n", @ARGV, $ARGV[2] / ($ARGV[3] || 1e-9)' \
-    "$1" "$lines" "$t_cc1" "$t_gcc"
+  set -- "$1" "$lines" $(pair "$CC1 $2 $WORK/out.c dvct.def -FDCDIR=$WORK" "gcc -std=gnu11 -w -O0 -c $2 -o $WORK/out.o")
+  printf "%-22s %9d %10s %12s %7s\n" "$@"
 }
 
-printf "%-22s %9s %10s %10s %7s\n" input lines "dravocc1 s" "gcc s" ratio
+printf "%-22s %9s %10s %12s %7s\n" input lines "dravocc1 s" "gcc -O0 -c s" ratio
 SQLITE=$("$ROOT/build-aux/fetch-sqlite" 2>/dev/null) || SQLITE=
 if [ -n "$SQLITE" ] && [ -s "$SQLITE/sqlite3.c" ]; then
   gcc -std=gnu11 -E -I"$SQLITE" "$SQLITE/sqlite3.c" -o "$WORK/sqlite3.i"

@@ -3,7 +3,8 @@
 # program's run (description and trace to the text report) against the time
 # gcovr takes on the same run built with gcc --coverage (counts to its text
 # report): on the SQLite amalgamation with a small SQL workload, then on a
-# generated program at doubling sizes. Prints the times and their ratio.
+# generated program at doubling sizes. Prints the times and their ratio,
+# each pair timed in alternating runs.
 #
 #   bench/dravocov-vs-gcovr.sh [BUILD-DIR]      (default: build)
 set -eu
@@ -20,7 +21,7 @@ measure() {
   shift 5
   $CC $flags -E "$name.c" -o "$name.i"
   "$CC1" "$name.i" "${name}_cov.c" dvct.def -PROC=RET -BLOCK=LOGICAL -CALL -COUNT 2>/dev/null
-  $CC $flags -include "$LIB/dvcov.h" -c "${name}_cov.c" -o cov.o
+  $CC $flags -c "${name}_cov.c" -o cov.o
   $CC $flags $extra cov.o "$LIB/dvcov.c" -o cov $libs
   $CC $flags --coverage -c "$name.c" -o "$name.o"
   $CC $flags --coverage $extra "$name.o" -o gcovered $libs
@@ -28,9 +29,8 @@ measure() {
   DVC_TIO_NAME=run.tio ./cov "$@" >/dev/null
   ./gcovered "$@" >/dev/null
   lines=$(wc -l < "$name.c")
-  t_cov=$(best 3 "$COV" "$name.fdc" run.tio -OUTPUT=dravocov.txt)
-  t_gcovr=$(best 3 gcovr -r . --filter "$name.c" --txt -o gcovr.txt)
-  printf "  %-26s %9s %10s s %10s s %8s\n" "$label" "$lines" "$t_cov" "$t_gcovr" "$(ratio "$t_cov" "$t_gcovr")"
+  set -- $(pair "$COV $name.fdc run.tio -OUTPUT=dravocov.txt" "gcovr -r . --filter $name.c --txt -o gcovr.txt")
+  printf "  %-26s %9s %10s s %10s s %8s\n" "$label" "$lines" "$1" "$2" "$3"
 }
 
 cd "$WORK"

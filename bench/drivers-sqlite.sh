@@ -1,10 +1,11 @@
 #!/bin/sh
-# Build time of the SQLite amalgamation and a small program over it, with
-# plain gcc, with gcc --coverage and through the port's dravocc_gnu (block
-# coverage): compile, link (with the port's runtime build for the driver)
+# Build time of the SQLite amalgamation and a small program over it through
+# the port's dravocc_gnu (block coverage) against gcc --coverage and against
+# plain gcc: compile, link (with the port's runtime build for the driver)
 # and a run that checks the three programs print the same thing.
-# Usage: bench/drivers-sqlite.sh [BUILD-DIR] (default: build). Best of 3, in
-# seconds of processor time (user + system of every process started).
+# Usage: bench/drivers-sqlite.sh [BUILD-DIR] (default: build). Each pair in
+# alternating runs, medians in seconds of processor time (user + system of
+# every process started).
 . "$(dirname "$0")/dravocc1-common.sh"
 unset DVLTGT
 DRIVER="$KOLVANEDIR/targets/linux-gcc/cmd/dravocc_gnu"
@@ -48,9 +49,12 @@ build plain gcc
 build gcov gcc --coverage
 build driver "$DRIVER -BLOCK -- gcc"
 
-printf '%-34s %8s\n' "build of sqlite3.c + run.c" "seconds"
-for kind in plain gcov driver; do
-  printf '%-34s %8s\n' "$kind" "$(best 3 sh "$WORK/$kind/build.sh")"
+printf '%-44s %8s %8s %7s\n' "build of sqlite3.c + run.c" "driver" "other" "ratio"
+for kind in gcov plain; do
+  other="gcc --coverage"
+  [ "$kind" = plain ] && other=gcc
+  printf '%-44s %8s %8s %7s\n' "dravocc_gnu -BLOCK against $other" \
+    $(pair "sh $WORK/driver/build.sh" "sh $WORK/$kind/build.sh")
 done
 for kind in plain gcov driver; do
   (cd "$WORK/$kind" && ./prog > out.txt) || { echo "$kind program failed" >&2; exit 1; }

@@ -3,20 +3,19 @@
 # time dravocc1 takes to instrument it (-TRACE -MEMPRO -PERFPRO) against gcc
 # -O0 -c of the same file, and the run time of a small SQL workload built
 # with the probes and the port's runtime (its shadow stacks, checks and
-# counts) against the plain build; the calls it pushed and the deepest
-# stack come from the runtime's summary.
+# counts) against the plain build, each pair timed in alternating runs; the
+# calls it pushed and the deepest stack come from the runtime's summary.
 #
 #   bench/trace-sqlite.sh [BUILD-DIR]      (default: build)
 set -eu
 . "$(dirname "$0")/dravocc1-common.sh"
 sqlite_setup
 
-t_cc1=$(best 5 "$CC1" sqlite3.i sqlite3_tr.c dvct.def -TRACE -MEMPRO -PERFPRO)
-t_gcc=$(best 3 $CC -c sqlite3.c -o plain.o)
+set -- $(pair "$CC1 sqlite3.i sqlite3_tr.c dvct.def -TRACE -MEMPRO -PERFPRO" "$CC -c sqlite3.i -o plain.o")
 echo "instrumenting sqlite3.c ($lines preprocessed lines, $(grep -c '^MS ' sqlite3.tsf) routines)"
-printf "  %-42s %8s s\n" "dravocc1 -TRACE -MEMPRO -PERFPRO" "$t_cc1"
-printf "  %-42s %8s s\n" "gcc -O0 -c" "$t_gcc"
-printf "  %-42s %8s\n" "ratio" "$(ratio "$t_cc1" "$t_gcc")"
+printf "  %-42s %8s s\n" "dravocc1 -TRACE -MEMPRO -PERFPRO" "$1"
+printf "  %-42s %8s s\n" "gcc -O0 -c of sqlite3.i" "$2"
+printf "  %-42s %8s\n" "ratio" "$3"
 
 $CC -c sqlite3_tr.c -o traced.o
 $CC "$DRIVER" plain.o -o plain -lm -lpthread -ldl
@@ -36,8 +35,8 @@ DELETE FROM t WHERE a % 3 = 0;
 SELECT count(*), max(b), min(c) FROM t;
 SQL
 
-t_plain=$(best 3 ./plain work.sql)
-t_traced=$(best 3 ./traced work.sql)
+set -- $(pair "./traced work.sql" "./plain work.sql")
+t_traced=$1 t_plain=$2 t_ratio=$3
 DVL_TRACE_SUMMARY=$WORK/summary.txt ./traced work.sql > /dev/null
 calls=$(sed -n 's/^stack-in //p' summary.txt)
 deepest=$(sed -n 's/^max-depth //p' summary.txt)
@@ -45,5 +44,5 @@ faults=$(sed -n 's/^faults //p' summary.txt)
 echo "running an SQL workload (200000 rows): $calls calls, $deepest deep at most, $faults faults"
 printf "  %-42s %8s s\n" "plain -O0" "$t_plain"
 printf "  %-42s %8s s\n" "tracing and profiling probes" "$t_traced"
-printf "  %-42s %8s\n" "probes / plain" "$(ratio "$t_traced" "$t_plain")"
+printf "  %-42s %8s\n" "probes / plain" "$t_ratio"
 printf "  %-42s %8s ns\n" "per call" "$(perl -e 'printf "%.0f", ($ARGV[0] - $ARGV[1]) * 1e9 / ($ARGV[2] || 1)' "$t_traced" "$t_plain" "$calls")"
