@@ -70,6 +70,10 @@ void Analysis::add_system_directory(const std::string& directory) {
   m_system_directories.push_back(full);
 }
 
+bool Analysis::first_report(int rule, clang::SourceLocation location) {
+  return m_reported.insert({rule, location.getRawEncoding()}).second;
+}
+
 EventOrder Analysis::current_order() const {
   if (pp) {
     if (clang::PreprocessorLexer* lexer = pp->getCurrentFileLexer()) {

@@ -10,6 +10,7 @@
 #include <llvm/ADT/DenseMap.h>
 #include <llvm/ADT/DenseSet.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,19 @@ public:
   // before the source was entered, in the front end's own form.
   std::vector<std::string> setup_errors;
 
+  // A #define (at its name) or #undef (at its "#") whose place in a
+  // function body is decided once the tree is known.
+  struct BlockDirective {
+    clang::FileID file;
+    unsigned offset;
+    SourcePosition position;
+  };
+  std::vector<BlockDirective> block_directives;
+  // Owned by the analysis, registered with the preprocessor.
+  std::unique_ptr<clang::CommentHandler> comment_handler;
+  // True the first time `rule` is raised at the place `location`.
+  bool first_report(int rule, clang::SourceLocation location);
+
   // A catastrophic error.
   bool stopped = false;
   std::string stop_message;
@@ -74,6 +88,7 @@ public:
 
 private:
   std::vector<std::string> m_system_directories;
+  llvm::DenseSet<std::pair<int, unsigned>> m_reported;
 };
 
 // Absolute, with "." and ".." removed.

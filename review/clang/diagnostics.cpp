@@ -91,6 +91,26 @@ std::string source_line_text(const Analysis& a, clang::SourceLocation location) 
   return "  " + line + "\n  " + caret + "^\n";
 }
 
+// Diagnostics whose meaning the walk of the tree reports as rules itself.
+bool covered_by_walk(unsigned id) {
+  return id == clang::diag::warn_unused_expr || id == clang::diag::warn_unused_comparison;
+}
+
+// A call that declares its function implicitly: CRC_80_11 with the name
+// Clang quotes in its text.
+bool is_implicit_declaration(unsigned id) {
+  return id == clang::diag::ext_implicit_function_decl ||
+         id == clang::diag::warn_implicit_function_decl ||
+         id == clang::diag::ext_implicit_lib_function_decl;
+}
+
+std::string quoted_name(llvm::StringRef text) {
+  const std::size_t open = text.find('\'');
+  if (open == llvm::StringRef::npos) return text.str();
+  const std::size_t close = text.find('\'', open + 1);
+  return text.substr(open + 1, close == llvm::StringRef::npos ? llvm::StringRef::npos : close - open - 1).str();
+}
+
 }  // namespace
 
 void own_diagnostic(Analysis& analysis, unsigned number, clang::SourceLocation location) {
@@ -123,6 +143,11 @@ void ReviewDiagnostics::HandleDiagnostic(clang::DiagnosticsEngine::Level level,
     if (m_analysis.locate(info.getLocation(), position) == Analysis::Place::hidden) return;
   }
   const unsigned id = info.getID();
+  if (covered_by_walk(id)) return;
+  if (is_implicit_declaration(id)) {
+    crc_trap_name(CRC_80_11, position, quoted_name(text.str()));
+    return;
+  }
   if ((!is_conversion_diagnostic(id) || is_initialization(info)) && crc_trap_diag(id, position))
     return;
   bool warning = level == clang::DiagnosticsEngine::Remark || level == clang::DiagnosticsEngine::Warning;
@@ -211,9 +236,8 @@ std::vector<std::pair<unsigned, int>> front_end_diagnostic_rules() {
       {d::err_static_non_static, CRC_80_110},
       {d::ext_static_non_static, CRC_80_110},
       {d::err_non_static_static, CRC_80_110},
-      // expression has no effect
-      {d::warn_unused_expr, CRC_140_20},
-      {d::warn_unused_comparison, CRC_140_20},
+      // expression has no effect: the walk's check of expression statements
+      // (CRC_140_20, CRC_160_100) stands for these (covered_by_walk)
       // pointless comparison of unsigned integer with zero
       {d::warn_unsigned_always_true_comparison, CRC_130_70},
       // enumerated type mixed with another type
@@ -232,6 +256,11 @@ std::vector<std::pair<unsigned, int>> front_end_diagnostic_rules() {
       {d::warn_maybe_falloff_nonvoid_function, CRC_160_80},
       // declaration hides %nd
       {d::warn_decl_shadow, CRC_50_20},
+      // an identifier of an #if that is no macro
+      {d::warn_pp_undef_identifier, CRC_190_110},
+      // trigraphs, replaced or (in the GNU modes) left as they stand
+      {d::trigraph_converted, CRC_40_20},
+      {d::trigraph_ignored, CRC_40_20},
   };
 }
 

@@ -3,6 +3,8 @@
 // system flag; leaving the definitions file opens the analysis gate.
 #include "review/clang/files.h"
 
+#include "review/rules.h"
+
 #include <sys/stat.h>
 
 namespace revclang {
@@ -104,12 +106,19 @@ void FileTracker::enter(clang::FileID id, clang::FileID includer) {
   }
   const SourceFile& including = review_file(parent->second);
   file.written = a.inclusion ? a.inclusion->written : file.opened;
+  const clang::SourceLocation include_location = sm.getExpansionLoc(sm.getIncludeLoc(id));
+  const std::pair<clang::FileID, unsigned> at = sm.getDecomposedLoc(include_location);
+  const std::uint32_t line_end = end_of_line(sm, at.first, at.second);
+  // A header whose name the rule's list forbids, at the end of the #include line.
+  if (rule_param_lists_file(file.written, CRC_200_120)) {
+    SourcePosition end;
+    a.locate(include_location.getLocWithOffset(int(line_end) - int(at.second) - 1), end);
+    crc_trap_name(CRC_200_120, end, file.written);
+  }
   file.system = a.inclusion && a.is_system_directory(a.inclusion->search_path);
   file.before_gate = including.before_gate;
   file.order_path = including.order_path;
-  const clang::SourceLocation include_location = sm.getExpansionLoc(sm.getIncludeLoc(id));
-  const std::pair<clang::FileID, unsigned> at = sm.getDecomposedLoc(include_location);
-  file.order_path.push_back(end_of_line(sm, at.first, at.second) + 1);
+  file.order_path.push_back(line_end + 1);
   a.inclusion.reset();
   const int index = review_enter_file(std::move(file));
   a.files[id] = index;

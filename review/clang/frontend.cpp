@@ -5,7 +5,9 @@
 #include "review/clang/analysis.h"
 #include "review/clang/diagnostics.h"
 #include "review/clang/files.h"
+#include "review/clang/lexical.h"
 #include "review/clang/pragma_handlers.h"
+#include "review/clang/rulewalk.h"
 #include "review/clang/xref.h"
 
 #include <clang/AST/ASTConsumer.h>
@@ -29,7 +31,7 @@ std::vector<std::string> clang_command_line(const FrontEndSettings& s) {
                            "-fno-caret-diagnostics", "-fno-color-diagnostics",
                            // Warnings that stand for rules and are off by default.
                            "-Wunreachable-code", "-Wshadow", "-Wtautological-unsigned-zero-compare",
-                           "-Wimplicit-int"});
+                           "-Wimplicit-int", "-Wundef", "-Wimplicit-function-declaration"});
   for (const auto& [define, text] : s.macros) args.push_back((define ? "-D" : "-U") + text);
   for (const std::string& d : s.include_dirs) args.push_back("-I" + d);
   for (const std::string& d : s.system_dirs) args.insert(args.end(), {"-isystem", d});
@@ -59,6 +61,7 @@ private:
     if (m_walked) return;
     m_walked = true;
     walk_translation_unit(m_analysis, context);
+    walk_rules(m_analysis, context);
   }
 
   Analysis& m_analysis;
@@ -81,6 +84,7 @@ protected:
     clang::Preprocessor& pp = compiler.getPreprocessor();
     pp.addPPCallbacks(std::make_unique<FileTracker>(m_analysis));
     add_pragma_handlers(pp, m_analysis);
+    add_lexical_checks(pp, m_analysis);
     review_set_current_order([this] { return m_analysis.current_order(); });
     return std::make_unique<ReviewConsumer>(m_analysis, compiler);
   }

@@ -23,3 +23,17 @@ review() {
   revscan "$@"
   echo "status $?"
 }
+
+# Runs revscan on a snippet (C or C++ by its extension) and prints the
+# violations of the rules its first line names ("/* rules: CRC_… */").
+table() {
+  rules=$(sed -n '1s/.*rules: *\(.*\)\*\/.*/\1/p' "$1" | tr -s ' ' '|' | sed 's/^|//; s/|$//')
+  echo "== $1"
+  case $1 in
+    *.cpp) revscan "$1" out.xob gnucpp.def gnucpp.opp > out.txt 2>&1 ;;
+    *) revscan "$1" out.xob gnuc.def gnuc.opp > out.txt 2>&1 ;;
+  esac
+  status=$?
+  grep -E " ($rules):" out.txt
+  [ $status = 0 ] || echo "status $status"
+}
