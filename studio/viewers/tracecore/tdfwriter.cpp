@@ -1,0 +1,287 @@
+// The trace writer and the records each kind of trace object writes.
+#include "tdfwriter.h"
+
+#include "tdf.h"
+#include "tdfobjects.h"
+
+TDFWriter::TDFWriter(QTextStream& stream) : m_stream(stream) {}
+
+void TDFWriter::writeNumber(uint32_t value) {
+  if (value <= 999999) {
+    m_stream << value;
+    return;
+  }
+  char text[16];
+  int n = std::snprintf(text, sizeof text, "%x", value);
+  if (text[0] >= 'a' && text[0] <= 'f') m_stream << '0';
+  m_stream << QLatin1StringView(text, n) << 'h';
+}
+
+bool TDFWriter::setBlock(TDFDefinitionBlock* block) {
+  if (!block || block == m_currentBlock) return false;
+  m_currentBlock = block;
+  auto known = m_written.constFind(block);
+  if (known != m_written.constEnd()) {
+    m_stream << "CS " << *known << '\n';
+    return true;
+  }
+  const int sf = m_nextSF++;
+  m_written.insert(block, sf);
+  m_stream << "SF " << sf;
+  for (uint32_t id : block->identification()) {
+    m_stream << ' ';
+    writeNumber(id);
+  }
+  m_stream << '\n';
+  return true;
+}
+
+bool TDFWriter::setInstance(TDFInstance* instance) {
+  if (instance == m_currentInstance) return false;
+  m_currentInstance = instance;
+  m_stream << "CI ";
+  if (instance)
+    writeNumber(instance->dynamicId());
+  else
+    m_stream << '0';
+  m_stream << '\n';
+  return true;
+}
+
+void TDFWriter::writeQuoted(const QString& text) {
+  // Quotes and backslashes are escaped; a line feed, which would end the
+  // record, is written as \n (the reader takes it as the letter n).
+  QString out;
+  out.reserve(text.size() + 2);
+  out += QLatin1Char('"');
+  for (QChar c : text) {
+    if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+      out += QLatin1Char('\\');
+      out += c;
+    } else if (c == QLatin1Char('\n')) {
+      out += QLatin1String("\\n");
+    } else if (c != QChar(0)) {
+      out += c;
+    }
+  }
+  out += QLatin1Char('"');
+  m_stream << out;
+}
+
+void TDFWriter::writeLink(const TDFObject* object) {
+  if (object->linkText().isEmpty()) return;
+  m_stream << "LK ";
+  writeQuoted(object->link());
+  m_stream << '\n';
+}
+
+void TDFWriter::writeStyle(const TDFObject* object) {
+  if (TCFStyle* style = object->ownStyle()) m_stream << "ST " << style->id() << '\n';
+}
+
+void TDFWriter::writeTime(const TDFObject* object) {
+  if (!writeTimes) return;
+  const uint64_t t = object->time();
+  m_stream << "TM ";
+  if (t >> 32) {
+    writeNumber(static_cast<uint32_t>(t >> 32));
+    m_stream << ' ';
+  }
+  writeNumber(static_cast<uint32_t>(t));
+  m_stream << '\n';
+}
+
+void TDFWriter::writeTextReference(const TDFTextObject* object) {
+  if (const TDFText* text = object->staticText())
+    m_stream << text->id();
+  else
+    writeQuoted(object->text());
+}
+
+namespace {
+void writeLST(TDFWriter& w, const TDFObject* o) {
+  w.writeLink(o);
+  w.writeStyle(o);
+  w.writeTime(o);
+}
+}  // namespace
+
+void TDFWriter::writeNote(TDFNote* note) {
+  if (note->staticText()) setBlock(note->staticText()->block());
+  writeLST(*this, note);
+  m_stream << "NO ";
+  writeTextReference(note);
+  // A note with a text of the block may carry its own text too.
+  if (note->staticText() && !note->displayText().isEmpty()) {
+    m_stream << ' ';
+    writeQuoted(note->displayText());
+  }
+  m_stream << '\n';
+}
+
+void TDFWriter::writeAll(const TDF& database) {
+  for (TDFObject* o : database.objects()) o->write(*this);
+}
+
+// ---- what each kind writes ----
+
+void TDFNote::write(TDFWriter& w) {
+  if (!isInstanceNote()) return;
+  w.writeNote(this);
+  // CI is written even when the instance is already current: it attaches the note.
+  TDFInstance* instance = attached() ? attached()->asInstance() : nullptr;
+  w.stream() << "CI ";
+  if (instance)
+    w.writeNumber(instance->dynamicId());
+  else
+    w.stream() << '0';
+  w.stream() << '\n';
+  w.noteCurrentInstance(instance);
+}
+
+void TDFAction::write(TDFWriter& w) {
+  if (staticText()) w.setBlock(staticText()->block());
+  writeLST(w, this);
+  w.stream() << "AC ";
+  w.writeTextReference(this);
+  w.stream() << ' ';
+  if (m_instance)
+    w.writeNumber(m_instance->dynamicId());
+  else
+    w.stream() << '0';
+  w.stream() << '\n';
+}
+
+void TDFSynchronisation::write(TDFWriter& w) {
+  if (staticText()) w.setBlock(staticText()->block());
+  writeLST(w, this);
+  w.stream() << "SY ";
+  w.writeTextReference(this);
+  for (TDFInstance* i : m_instances) {
+    w.stream() << ' ';
+    if (i)
+      w.writeNumber(i->dynamicId());
+    else
+      w.stream() << '0';
+  }
+  w.stream() << '\n';
+}
+
+void TDFInstance::write(TDFWriter& w) {
+  if (m_creatingMessage) m_creatingMessage->writeRecord(w);
+  if (m_staticInstance) {
+    writeLST(w, this);
+    w.setBlock(m_staticInstance->block());
+    w.stream() << "NI ";
+    w.writeNumber(m_staticInstance->id());
+    w.stream() << ' ';
+    w.writeNumber(m_dynamicId);
+    if (m_explicitName) {
+      w.stream() << ' ';
+      w.writeQuoted(displayText());
+    }
+    w.stream() << '\n';
+  }
+  // Its NI (or the ME that created it) made it current.
+  w.noteCurrentInstance(this);
+}
+
+void TDFMessageCall::write(TDFWriter& w) {
+  w.writeTime(this);
+  TDFMessage* m = m_message;
+  if (m && m->ownStyle()) w.writeStyle(m);
+  if (m && m->model()) w.setBlock(m->model()->block());
+  TDFInstance* source = m ? m->source() : nullptr;
+  // A call from the world needs the world current: MC cannot name it.
+  if (!source) w.setInstance(nullptr);
+  w.stream() << "MC " << m_callId;
+  if (m && m->model()) w.stream() << ' ' << m->model()->id();
+  if (source && source != w.currentInstance()) {
+    w.stream() << ' ';
+    w.writeNumber(source->dynamicId());
+  }
+  w.stream() << '\n';
+}
+
+void TDFMessage::write(TDFWriter& w) {
+  // The NI of the instance it created writes it, just before itself.
+  if (isCreationCall()) return;
+  writeRecord(w);
+}
+
+void TDFMessage::writeRecord(TDFWriter& w) {
+  w.setInstance(m_source);
+  if (note()) w.writeNote(note());
+  writeLST(w, this);
+  if (m_model) w.setBlock(m_model->block());
+  w.stream() << "ME ";
+  w.writeNumber(m_model ? m_model->id() : 0);
+  w.stream() << ' ';
+  if (m_target)
+    w.writeNumber(m_target->dynamicId());
+  else
+    w.stream() << '0';
+  if (m_call) w.stream() << ' ' << m_call->callId();
+  if (!m_text.isEmpty()) {
+    w.stream() << ' ';
+    w.writeQuoted(m_text);
+  }
+  w.stream() << '\n';
+  w.noteCurrentInstance(m_target);
+}
+
+void TDFReturn::write(TDFWriter& w) {
+  writeLST(w, this);
+  TDFMessageModel* model = m_message ? m_message->model() : nullptr;
+  if (model) w.setBlock(model->block());
+  w.stream() << "MR";
+  if (model) {
+    w.stream() << ' ';
+    w.writeNumber(model->id());
+  }
+  w.stream() << '\n';
+  if (m_message) w.noteCurrentInstance(m_message->source());
+}
+
+void TDFInstanceDelete::write(TDFWriter& w) {
+  w.writeLink(this);
+  w.writeStyle(this);
+  w.writeTime(this);
+  TDFMessageModel* destructor =
+      m_destructorReturn && m_destructorReturn->message() ? m_destructorReturn->message()->model() : nullptr;
+  if (destructor) w.setBlock(destructor->block());
+  w.stream() << "DI ";
+  w.writeNumber(m_instance ? m_instance->dynamicId() : 0);
+  if (destructor) w.stream() << ' ' << destructor->id();
+  w.stream() << '\n';
+  if (m_instance == w.currentInstance()) w.noteCurrentInstance(nullptr);
+}
+
+void TDFLoopStart::write(TDFWriter& w) {
+  writeLST(w, this);
+  w.setInstance(m_instance);
+  w.stream() << "LS " << m_iterations << '\n';
+}
+
+void TDFLoopEnd::write(TDFWriter& w) {
+  writeLST(w, this);
+  w.setInstance(m_instance);
+  w.stream() << "LE\n";
+}
+
+void TDFExternalTrigger::write(TDFWriter& w) {
+  w.writeTime(this);
+  w.stream() << "ET\n";
+}
+
+void TDFTriggerStart::write(TDFWriter& w) {
+  w.writeTime(this);
+  w.setInstance(m_instance);
+  w.stream() << "GA\n";
+}
+
+void TDFTriggerStop::write(TDFWriter& w) {
+  w.writeTime(this);
+  w.setInstance(m_instance);
+  w.stream() << "GS\n";
+}

@@ -1,0 +1,61 @@
+// Writes trace objects back as dynamic trace records that the reader takes
+// against the same static traces: the selection (SF, CS) and current
+// instance (CI) records only when they change, so the output stays short.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QTextStream>
+
+#include <cstdint>
+
+class TDF;
+class TDFObject;
+class TDFNote;
+class TDFTextObject;
+class TDFInstance;
+class TDFDefinitionBlock;
+
+class TDFWriter {
+public:
+  // Writes to `stream` (not owned), which must encode UTF-8 (the default).
+  explicit TDFWriter(QTextStream& stream);
+
+  // When set, each object's records are preceded by its time (TM).
+  bool writeTimes = false;
+
+  // Up to 999999 in decimal, larger values in lower-case hexadecimal ending
+  // in h, with a 0 in front when the first digit is a letter.
+  void writeNumber(uint32_t value);
+  // Selects the block in the output (SF the first time, then CS); false when already current.
+  bool setBlock(TDFDefinitionBlock* block);
+  // Makes the instance current in the output (CI); false when already current.
+  bool setInstance(TDFInstance* instance);
+  // Records that a record just written changed the reader's current instance.
+  void noteCurrentInstance(TDFInstance* instance) { m_currentInstance = instance; }
+  // LK with the object's link, when it has a link text of its own.
+  void writeLink(const TDFObject* object);
+  // ST with the object's own style, when it has one.
+  void writeStyle(const TDFObject* object);
+  // TM with the object's full 64-bit time, when times are written.
+  void writeTime(const TDFObject* object);
+  // The note record without its CI (before the message that carries it).
+  void writeNote(TDFNote* note);
+  // A quoted text with its quotes and backslashes escaped.
+  void writeQuoted(const QString& text);
+  // The static text's number, else the quoted text.
+  void writeTextReference(const TDFTextObject* object);
+  // Writes every object of the database, in trace order.
+  void writeAll(const TDF& database);
+
+  QTextStream& stream() { return m_stream; }
+  TDFDefinitionBlock* currentBlock() const { return m_currentBlock; }
+  TDFInstance* currentInstance() const { return m_currentInstance; }
+
+private:
+  QTextStream& m_stream;
+  QHash<const TDFDefinitionBlock*, int> m_written;
+  TDFDefinitionBlock* m_currentBlock = nullptr;
+  TDFInstance* m_currentInstance = nullptr;
+  int m_nextSF = 1;
+};
