@@ -287,6 +287,11 @@ bool skip_structure(Reader& r) {
         i = at + 1;
         continue;
       }
+      if (matched == 0) {
+        // Inside markup only an "@" or the start of "/RIK" changes anything.
+        while (i < chunk.size() && chunk[i] != '@' && chunk[i] != '/') ++i;
+        if (i == chunk.size()) break;
+      }
       char c = chunk[i++];
       if (c == '@') {
         inside = false;

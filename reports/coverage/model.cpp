@@ -15,7 +15,7 @@ std::vector<std::unique_ptr<cov_file>> g_files;
 // and ident makes the unit fall back to the ordered search.
 void index_add(cov_file* unit, int trace_class, const BranchRef& ref) {
   auto& index = unit->branch_index[static_cast<std::size_t>(trace_class - 1)];
-  if (!index.emplace(ref.branch->ident, ref).second) unit->index_ambiguous = true;
+  if (!index.add(ref.branch->ident, ref)) unit->index_ambiguous = true;
 }
 
 void index_build(cov_file* unit) {
@@ -138,11 +138,10 @@ std::optional<BranchRef> cov_find_branch(cov_file* unit, int trace_class, uint32
   if (trace_class < TRACE_TP || trace_class > TRACE_TE) return std::nullopt;
   if (!unit->index_ready) index_build(unit);
   if (!unit->index_ambiguous) {
-    const auto& index = unit->branch_index[static_cast<std::size_t>(trace_class - 1)];
-    auto found = index.find(ident);
-    if (found == index.end()) return std::nullopt;
-    unit->current_part = found->second.part;
-    return found->second;
+    const BranchRef* found = unit->branch_index[static_cast<std::size_t>(trace_class - 1)].find(ident);
+    if (!found) return std::nullopt;
+    unit->current_part = found->part;
+    return *found;
   }
   // Duplicate idents: the first match from the current part on, then from the first part.
   std::size_t start = 0;

@@ -4,6 +4,7 @@
 // lookups and the marking of hits.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -168,6 +169,32 @@ struct BranchRef {
   int32_t index = -1;
 };
 
+// The branches of one trace class by ident: idents are numbered from 0, so
+// most sit in a table by number; a far one (a damaged file) in a map.
+class branch_by_ident {
+ public:
+  // False when the ident already has a branch.
+  bool add(uint32_t ident, const BranchRef& ref) {
+    if (ident < kDenseLimit) {
+      if (ident >= dense_.size()) dense_.resize(std::max<std::size_t>(ident + 1, dense_.size() * 2));
+      if (dense_[ident].branch) return false;
+      dense_[ident] = ref;
+      return true;
+    }
+    return sparse_.emplace(ident, ref).second;
+  }
+  const BranchRef* find(uint32_t ident) const {
+    if (ident < kDenseLimit) return ident < dense_.size() && dense_[ident].branch ? &dense_[ident] : nullptr;
+    auto found = sparse_.find(ident);
+    return found == sparse_.end() ? nullptr : &found->second;
+  }
+
+ private:
+  static constexpr uint32_t kDenseLimit = 1u << 18;
+  std::vector<BranchRef> dense_;
+  std::unordered_map<uint32_t, BranchRef> sparse_;
+};
+
 // One coverage-description unit (one instrumented source file).
 struct cov_file {
   std::string fdc_path;  // only on the first unit of a description file
@@ -193,7 +220,7 @@ struct cov_file {
   cov_part* current_part = nullptr;
   // Lookup of parts by name and of branches by class and ident.
   std::unordered_map<alpha*, cov_part*> part_index;
-  std::array<std::unordered_map<uint32_t, BranchRef>, 4> branch_index;
+  std::array<branch_by_ident, 4> branch_index;
   bool index_ready = false;
   bool index_ambiguous = false;
 };

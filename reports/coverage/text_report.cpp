@@ -11,6 +11,8 @@
 #include "instrument/c/alpha.h"
 
 #include <charconv>
+#include <clocale>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -141,9 +143,12 @@ class Writer {
  private:
   void rate(const char* prefix, const char* label, uint32_t total, uint32_t hits, bool instrumented) {
     if (total == 0) put({"\t\t", prefix, label, " ", instrumented ? t_.none : t_.na, "\n"});
-    else
+    else if (!c_point_)
       std::fprintf(out_, "\t\t%s%s %5.01f%% (%lu/%lu)\n", prefix, label, cov_rate(hits, total),
                    static_cast<unsigned long>(hits), static_cast<unsigned long>(total));
+    else
+      put({"\t\t", prefix, label, " ", percent(cov_rate(hits, total)), "% (", decimal(hits, 0), "/",
+           decimal(total, 1), ")\n"});
   }
 
   void reference(const char* label, const char* extra, const cov_branch& branch, uint32_t line, bool always_plain) {
@@ -163,7 +168,17 @@ class Writer {
   void put(std::initializer_list<std::string_view> pieces) {
     line_.clear();
     for (std::string_view p : pieces) line_.append(p);
-    std::fwrite(line_.data(), 1, line_.size(), out_);
+    fwrite_unlocked(line_.data(), 1, line_.size(), out_);
+  }
+
+  // A rate as "%5.1f" writes it in the "C" locale: to_chars rounds as printf does.
+  std::string_view percent(double rate) {
+    char digits[32];
+    auto end = std::to_chars(digits, digits + sizeof digits, rate, std::chars_format::fixed, 1).ptr;
+    std::size_t n = static_cast<std::size_t>(end - digits), pad = n < 5 ? 5 - n : 0;
+    std::memset(rate_, ' ', pad);
+    std::memcpy(rate_ + pad, digits, n);
+    return std::string_view(rate_, pad + n);
   }
 
   // A number in decimal, in one of two scratch places (a line may show two).
@@ -197,6 +212,9 @@ class Writer {
   FILE* out_;
   std::string line_;
   char digits_[2][16];
+  char rate_[40];
+  // Numbers are written with a point: the report's own forms apply then.
+  const bool c_point_ = std::strcmp(std::localeconv()->decimal_point, ".") == 0;
   const Texts& t_;
   bool counted_;
 };
