@@ -3,8 +3,8 @@
 # linux-gcc port. Stage c compiles the source ($FILENAME) into an object in
 # the intermediate directory: through the port's compiler driver, which
 # instruments it, when the node is instrumented ($CODE_INSERTION) and a
-# runtime analysis is on; with the native compiler otherwise. The object and
-# the coverage description are noted in the studio log. Exit status 0 when
+# runtime analysis is on; with the native compiler otherwise. The object,
+# the coverage description and the static trace are noted in the studio log. Exit status 0 when
 # the stage ran (or was not selected).
 use strict;
 use warnings;
@@ -28,14 +28,19 @@ if ($node->stage('c')) {
   my @native = ($node->compiler($language), '-c', $source,
                 $node->compile_options($language, dirname(File::Spec->rel2abs($source))), '-o', $object);
   my @analyses = $node->value('CODE_INSERTION') eq '0' ? () : $node->analysis_options;
-  my @command = @analyses ? ($node->driver, @analyses, "-FDCDIR=$intdir", '--', @native) : @native;
+  # Tracing and profiling write the static trace beside the object.
+  my $tsf = File::Spec->catfile($intdir, "$base.tsf");
+  my @static = grep({ /^-(?:TRACE|MEMPRO|PERFPRO)/ } @analyses) ? ("-TSFDIR=$intdir") : ();
+  my @command = @analyses ? ($node->driver, @analyses, "-FDCDIR=$intdir", @static, '--', @native) : @native;
   # A description left by an earlier build would be merged with the new one.
   unlink $fdc if @analyses;
+  unlink $tsf if @static;
   $node->note(@analyses ? "instrumenting and compiling $source" : "compiling $source");
   my $status = $node->run({ DVL_TMP_DIR => $intdir }, @command);
   $node->fail(($analyses[0] ? 'the compiler driver' : 'the compiler') . " ended with status $status") if $status != 0;
   $node->produced(OBJ => $object);
   $node->produced(FDC => $fdc) if @analyses && -f $fdc;
+  $node->produced(TSF => $tsf) if @static && -f $tsf;
 }
 
 $node->finish;

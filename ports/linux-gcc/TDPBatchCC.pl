@@ -26,6 +26,7 @@ use DvPort::TpIni qw(read_strings);
 my @RUNTIME = (
   [ DVCMODE => 'dvcov.c' ],
   [ DVTMODE => 'dvtrace.c' ],
+  [ DVTMODE => 'dvtdf.c' ],
   [ DVPMODE => 'dvtrace.c' ],
   [ DVQMODE => 'dvtrace.c' ],
   [ DVUMODE => 'dvrun_rio.c' ],

@@ -8,8 +8,9 @@
 #      node's language and the probe runtime of the analyses selected;
 #   l  the test program ($TESTPROGRAM_ABS) linked from @OBJECTS and the
 #      runtime, through the port's compiler driver when an analysis is on;
-#   e  the test program run in the node's directory, its results (.rio) and
-#      coverage trace ($DVC_TIO_NAME) noted in the studio log;
+#   e  the test program run in the node's directory, its results (.rio),
+#      coverage trace ($DVC_TIO_NAME) and dynamic trace ($DVT_TDF_NAME)
+#      noted in the studio log;
 #   r  the test report (.ro) and report data (.rod) by dravopostpro, and the
 #      coverage report by dravocov when coverage is on and it is installed.
 #
@@ -89,15 +90,30 @@ sub link_program {
 sub run_program {
   $node->fail("no test program $program: build the node first") unless -f $program && -x _;
   my $trace = coverage_trace();
-  unlink grep { defined } $files->{rio}, $trace;
+  my $tdf = dynamic_trace();
+  unlink grep { defined } $files->{rio}, $trace, $tdf;
   $node->note("running the test program $program");
   my %env = defined $trace ? (DVC_TIO_NAME => $trace) : ();
+  # The runtime writes time stamps and thread records unless they are turned off.
+  %env = (%env, DVT_TDF_NAME => $tdf, map { $_ => $node->value($_) eq '0' ? 0 : 1 } qw(DVT_TIMESTAMP DVT_THREAD_INFO))
+    if defined $tdf;
   my $status = $node->run(\%env, $program, $node->words('ARGUMENTS'));
   # A program that stops early still leaves the results of what it ran.
   $node->warning("the test program ended with status $status") if $status != 0;
   $node->error("the test program wrote no results ($files->{rio})") unless -f $files->{rio};
   $node->produced(RIO => $files->{rio}) if -f $files->{rio};
   $node->produced(TIO => $trace) if defined $trace && -f $trace;
+  $node->produced(TDF => $tdf) if defined $tdf && -f $tdf;
+}
+
+# The dynamic trace of the run, when runtime tracing is on.
+sub dynamic_trace {
+  return undef unless $node->number('DVTMODE');
+  my $tdf = $node->value('DVT_TDF_NAME');
+  $tdf = File::Spec->catfile($node->directory('OUTDIR'), "$base.tdf") if $tdf eq '';
+  $tdf = File::Spec->rel2abs($tdf);
+  make_path(dirname($tdf));
+  return $tdf;
 }
 
 # The coverage trace of the run, when coverage is on.

@@ -16,6 +16,7 @@
    file named by the environment variable DVL_TRACE_SUMMARY; nothing is
    written when it is unset. See TRACE.md for the lines. */
 #include "dvtrace.h"
+#include "dvtdf.h"
 #include "dvtext.h"
 
 #include <errno.h>
@@ -38,6 +39,10 @@
 /* The coverage runtime, when the program links it. */
 extern void _dvl_end_exec(void) __attribute__((weak));
 extern void _dvc_dump(void) __attribute__((weak));
+/* The dynamic trace writer (dvtdf.c), when the program is traced. */
+extern void _dvt_call(unsigned long, const struct _dvl_trace *, unsigned long) __attribute__((weak));
+extern void _dvt_leave(unsigned long, unsigned long) __attribute__((weak));
+extern void _dvt_flush(void) __attribute__((weak));
 
 /* Counts of one routine of one static trace. */
 struct _dvl_routine {
@@ -161,6 +166,7 @@ static void dvl_pop(struct _dvl_frame *frame) {
     frame->state = 2;
     return;
   }
+  if (_dvt_leave) _dvt_leave(frame->index, dvl_stack.depth);
   /* Records above it belong to functions left by a long jump. */
   if (dvl_stack.depth > frame->index + 1)
     __atomic_fetch_add(&dvl_counts[C_ABANDONED], dvl_stack.depth - frame->index - 1, __ATOMIC_RELAXED);
@@ -219,8 +225,11 @@ void _dvl_stack_leave(struct _dvl_frame *frame) {
 
 int _dvl_report(struct _dvl_frame *frame, int what) {
   static const enum dvl_count counts[] = {C_T_IN, C_T_OUT, C_P_IN, C_P_OUT, C_T_DUMPS};
-  (void)frame;
-  if (what >= 0 && what < (int)(sizeof counts / sizeof counts[0])) dvl_count(counts[what]);
+  if (what < 0 || what >= (int)(sizeof counts / sizeof counts[0])) return 0;
+  dvl_count(counts[what]);
+  /* The return is written when the record is taken off, once the value is computed. */
+  if (counts[what] == C_T_IN && frame && _dvt_call) _dvt_call(frame->index, frame->trace, frame->routine);
+  if (counts[what] == C_T_DUMPS && _dvt_flush) _dvt_flush();
   return 0;
 }
 
@@ -287,6 +296,7 @@ void _dvp_start_of_main(void) {
 }
 
 void _dvl_trace_end_exec(void) {
+  if (_dvt_flush) _dvt_flush();
   dvl_count(C_END_EXEC);
   __atomic_store_n(&dvl_counts[C_END_EXEC_DEPTH], dvl_stack.depth, __ATOMIC_RELAXED);
   if (_dvl_end_exec) _dvl_end_exec();
