@@ -91,7 +91,8 @@ void BodyWalker::implicit_conversion(const clang::ImplicitCastExpr* e) {
   if (is_integral(source) && is_integral(target) && !operand) {
     const bool source_signed = source->isSignedIntegerType() &&
                                !(ctx.getLangOpts().CPlusPlus && source->isEnumeralType());
-    if (constant && !target->isSignedIntegerType() && source_signed) {
+    // An enumeration's sign is the compiler's choice, not the program's.
+    if (constant && !target->isSignedIntegerType() && !target->isEnumeralType() && source_signed) {
       trap_once(CRC_100_60, where);
       return;
     }

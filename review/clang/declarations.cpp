@@ -233,8 +233,14 @@ public:
 
   bool VisitDeclaratorDecl(clang::DeclaratorDecl* d) {
     if (d->isImplicit() || !in_review(d->getLocation())) return true;
-    if (const clang::TypeSourceInfo* info = d->getTypeSourceInfo())
-      declarator(d, info->getTypeLoc(), d->getNameAsString());
+    const clang::TypeSourceInfo* info = d->getTypeSourceInfo();
+    if (!info) return true;
+    declarator(d, info->getTypeLoc(), d->getNameAsString());
+    // No type specifier at all (implicit int): Clang writes no place for it.
+    if (auto b = specifier_loc(info->getTypeLoc()).getAs<clang::BuiltinTypeLoc>())
+      if (b.getLocalSourceRange().isInvalid() && b.getWrittenTypeSpec() == clang::TST_unspecified &&
+          !llvm::isa<clang::CXXConstructorDecl, clang::CXXDestructorDecl, clang::CXXConversionDecl>(d))
+        trap_once(CRC_60_31, d->getLocation());
     return true;
   }
 
@@ -265,6 +271,7 @@ public:
         incomplete_here(v))
       trap(CRC_80_120, v->getLocation());
     if (v->isFileVarDecl() && v->getStorageClass() == clang::SC_Static) m_body.file_static(v);
+    brace_elision(v->getInit());
     if (!v->getParentFunctionOrMethod() && v->getInit()) m_body.initializer(v);
     return true;
   }
@@ -283,16 +290,8 @@ public:
     return true;
   }
 
-  bool VisitInitListExpr(clang::InitListExpr* list) {
-    // An aggregate element whose braces were left out: Clang builds its
-    // list without any "{" in the source.
-    for (const clang::Expr* init : list->inits()) {
-      const auto* inner = llvm::dyn_cast_or_null<clang::InitListExpr>(init);
-      if (!inner || inner->getLBraceLoc().isInvalid() || !in_review(inner->getLBraceLoc())) continue;
-      bool invalid = false;
-      const char* text = sm.getCharacterData(sm.getSpellingLoc(inner->getLBraceLoc()), &invalid);
-      if (!invalid && *text != '{') trap_once(CRC_90_20, inner->getLBraceLoc());
-    }
+  bool VisitCompoundLiteralExpr(clang::CompoundLiteralExpr* e) {
+    brace_elision(e->getInitializer());
     return true;
   }
 
@@ -336,6 +335,25 @@ private:
       tokens.push_back(t);
     }
     return tokens;
+  }
+
+  // CRC_90_20: an aggregate element whose braces were left out (Clang
+  // builds its list without any "{" in the source).
+  void brace_elision(const clang::Expr* init) {
+    const auto* list = llvm::dyn_cast_or_null<clang::InitListExpr>(init ? init->IgnoreImplicit() : nullptr);
+    if (!list) return;
+    if (list->isSyntacticForm() && list->getSemanticForm()) list = list->getSemanticForm();
+    for (const clang::Expr* element : list->inits()) {
+      const auto* inner = llvm::dyn_cast_or_null<clang::InitListExpr>(element);
+      if (!inner) continue;
+      const clang::SourceLocation brace = inner->getLBraceLoc();
+      if (brace.isValid() && in_review(brace)) {
+        bool invalid = false;
+        const char* text = sm.getCharacterData(sm.getSpellingLoc(brace), &invalid);
+        if (!invalid && *text != '{') trap_once(CRC_90_20, brace);
+      }
+      brace_elision(inner);
+    }
   }
 
   // True when `location` lies in a file entered by #include.

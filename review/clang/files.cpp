@@ -118,7 +118,7 @@ void FileTracker::enter(clang::FileID id, clang::FileID includer) {
   file.system = a.inclusion && a.is_system_directory(a.inclusion->search_path);
   file.before_gate = including.before_gate;
   file.order_path = including.order_path;
-  file.order_path.push_back(line_end + 1);
+  file.order_path.push_back(line_end);
   a.inclusion.reset();
   const int index = review_enter_file(std::move(file));
   a.files[id] = index;

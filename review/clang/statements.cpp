@@ -284,6 +284,11 @@ void BodyWalker::switch_statement(const clang::SwitchStmt* s) {
     compound(llvm::cast<clang::CompoundStmt>(s->getBody()));
     m_frames.pop_back();
     --m_nesting;
+  } else if (const auto* label = llvm::dyn_cast_or_null<clang::SwitchCase>(s->getBody())) {
+    // A body that is one labelled statement: its label is the switch's own.
+    ++m_nesting;
+    switch_label(label, true);
+    --m_nesting;
   } else {
     dependent(s->getBody());
   }

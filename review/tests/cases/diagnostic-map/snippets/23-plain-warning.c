@@ -1,4 +1,4 @@
-int f(void)
+int f(int x)
 {
-  return g();
+  return x == x;
 }
