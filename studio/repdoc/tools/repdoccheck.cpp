@@ -5,6 +5,8 @@
 #include "repdoc/dchartpainter.h"
 #include "repdoc/dexporthtml.h"
 #include "repdoc/diterator.h"
+#include "repdoc/drepdocview.h"
+#include "repdoc/dtextview.h"
 #include "repdoc/drmlreader.h"
 #include "repdoc/drmlwriter.h"
 
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QTextStream>
 
 #include <vector>
@@ -179,6 +182,41 @@ int locate(const QStringList& args) {
   return 0;
 }
 
+int layout(const QStringList& args) {
+  Loaded loaded;
+  load(args.value(1), loaded);
+  if (!loaded.ok) return 1;
+  if (!loaded.documents) return 0;
+  QImage device(1, 1, QImage::Format_RGB32);
+  DTextviewBuilder builder;
+  builder.setSearchPaths({QFileInfo(args.value(1)).absolutePath()});
+  builder.setMaxWidth(args.value(2, QStringLiteral("600")).toInt());
+  builder.make(loaded.documents, &device);
+  QByteArray text;
+  {
+    QTextStream stream(&text);
+    builder.text()->dump(stream);
+  }
+  return writeText(QString(), text) ? 0 : 1;
+}
+
+int print(const QStringList& args) {
+  if (args.size() < 3) return usage();
+  Loaded loaded;
+  load(args.value(1), loaded);
+  if (!loaded.ok) return 1;
+  DRepdocView::setInteractive(false);
+  DRepdocView view;
+  view.insertSearchPath(QFileInfo(args.value(1)).absolutePath());
+  view.setDocument(loaded.documents);
+  QPrinter printer(QPrinter::ScreenResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(args.value(2));
+  const int pages = view.printTo(&printer, args.value(3, QStringLiteral("0")).toInt(), args.value(4, QStringLiteral("0")).toInt());
+  std::printf("pages printed: %d\n", pages);
+  return pages > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int repdocCheck(const QStringList& args) {
@@ -187,6 +225,8 @@ int repdocCheck(const QStringList& args) {
   if (command == QLatin1String("roundtrip")) return roundtrip(args);
   if (command == QLatin1String("check")) return check(args);
   if (command == QLatin1String("html")) return html(args);
+  if (command == QLatin1String("layout")) return layout(args);
+  if (command == QLatin1String("print")) return print(args);
   if (command == QLatin1String("chart")) return chart(args);
   if (command == QLatin1String("locate")) return locate(args);
   return usage();
