@@ -1,0 +1,71 @@
+// The user interaction the project model needs (clipboard, message boxes,
+// questions, file choosers, progress, menus, viewer windows), behind one
+// interface. The model itself needs no widgets: without the widget library
+// the headless answers below hold (clipboard kept in memory, messages on the
+// warning channel, questions answered with their default, nothing chosen);
+// the widget library installs dialogs and menus when it is loaded.
+#pragma once
+
+#include "project/qdstplugin.h"
+
+#include <QString>
+#include <QStringList>
+
+class QMenu;
+class QDStData;
+
+class QDStUserInterface {
+public:
+  enum MessageKind { Information = 1, Warning = 2, Critical = 3 };
+  // Answers of question().
+  enum Answer { Yes = 0, No = 1, Cancel = 2 };
+
+  virtual ~QDStUserInterface();
+
+  // The interface in use (never null).
+  static QDStUserInterface* current();
+  // Installs an interface (not owned); null restores the headless one.
+  static void install(QDStUserInterface* ui);
+
+  virtual QString clipboardText();
+  virtual void setClipboardText(const QString& text);
+  // A message box on the studio's main window; `interactive` false prints
+  // one line instead of showing it (batch mode).
+  virtual void message(MessageKind kind, const QString& caption, const QString& text, bool interactive);
+  // A warning with Yes (default), No and Cancel (escape).
+  virtual Answer question(const QString& caption, const QString& text);
+  // A line of text typed by the user; null when cancelled.
+  virtual QString askText(const QString& caption, const QString& label);
+  // Existing files chosen by the user.
+  virtual QStringList askOpenFileNames(const QString& caption, const QString& directory, const QStringList& filters);
+  // A file name chosen for saving; null when cancelled.
+  virtual QString askSaveFileName(const QString& caption, const QString& directory, const QStringList& filters);
+  // The entries the user checks among `items` (in list order); empty when cancelled.
+  virtual QStringList askChecked(const QString& caption, const QString& title, const QStringList& items);
+  // A modal progress of `steps` steps; step() advances and relabels, and
+  // answers false once the user cancelled; endProgress() closes it.
+  virtual void beginProgress(const QString& label, const QString& cancelText, int steps);
+  virtual bool stepProgress(const QString& label);
+  virtual void endProgress();
+  virtual void setWaitCursor(bool on);
+
+  // The item's context menu and its parts (owned by the caller); null where
+  // the item kind has none or there are no widgets.
+  virtual QMenu* popupMenu(QDStData* item, QWidget* parent);
+  virtual QMenu* addChildPopupMenu(QDStData* item, QWidget* parent);
+  virtual QMenu* addNextPopupMenu(QDStData* item, QWidget* parent);
+  virtual QMenu* viewPopupMenu(QDStData* item, QWidget* parent);
+  virtual void localActionMenuItems(QDStData* item, QMenu* menu);
+
+  // Shows files in a viewer window: refreshes `window` when it is live,
+  // else asks the plug-in for a new one in the studio's workspace and tells
+  // it its node. The window shown, or null when none could be made.
+  virtual QObject* showViewer(QObject* window, QDStViewerPlugin* viewer, const QString& feature,
+                              QStringList& files, const nodeData& node);
+
+  // Lines printed by the headless interface instead of messages (tests read them).
+  QStringList headlessMessages;
+
+private:
+  QString m_clipboard;
+};
