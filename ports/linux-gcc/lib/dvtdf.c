@@ -267,12 +267,23 @@ static void dvt_make_room(void) {
   if (dvt_used + 4 * DVT_RECORD_MAX > DVT_BUFFER) dvt_write_out();
 }
 
-void _dvt_call(unsigned long index, const struct _dvl_trace *trace, unsigned long routine) {
+/* Writes the return of an open call (the lock held). */
+static void dvt_return(struct dvt_open *open, long long now) {
+  if (dvt_state == 1) {
+    dvt_make_room();
+    dvt_context(open->sf, now);
+    dvt_record("MR ", open->routine);
+    dvt_cur_instance = open->source;
+  }
+  open->sf = 0;
+}
+
+void _dvt_call(const struct _dvl_frame *frame) {
   struct dvt_open *opens;
+  unsigned long index = frame->index;
   unsigned source, sf;
   long long now;
-  if (index >= DVT_DEPTH || !trace || !(opens = dvt_thread_opens())) return;
-  source = dvt_top ? opens[dvt_top - 1].sf : 0;
+  if (index >= DVT_DEPTH || !frame->trace || !(opens = dvt_thread_opens())) return;
   now = dvt_clock();
   pthread_mutex_lock(&dvt_lock);
   if (!dvt_begin(now)) {
@@ -280,8 +291,9 @@ void _dvt_call(unsigned long index, const struct _dvl_trace *trace, unsigned lon
     return;
   }
   if (!dvt_thread) dvt_thread = dvt_next_thread++;
+  source = dvt_top ? opens[dvt_top - 1].sf : 0;
   dvt_make_room();
-  sf = dvt_block_of(trace);
+  sf = dvt_block_of(frame->trace);
   if (sf) {
     dvt_context(sf, now);
     if (dvt_cur_instance != source) {
@@ -289,7 +301,7 @@ void _dvt_call(unsigned long index, const struct _dvl_trace *trace, unsigned lon
       dvt_cur_instance = source;
     }
     dvt_put("ME ");
-    dvt_number(routine);
+    dvt_number(frame->routine);
     dvt_put(" ");
     dvt_number(sf);
     dvt_put("\n");
@@ -300,7 +312,7 @@ void _dvt_call(unsigned long index, const struct _dvl_trace *trace, unsigned lon
   if (!sf) return;
   opens[index].sf = sf;
   opens[index].source = source;
-  opens[index].routine = routine;
+  opens[index].routine = frame->routine;
   dvt_top = index + 1;
 }
 
@@ -310,20 +322,15 @@ void _dvt_leave(unsigned long index, unsigned long depth) {
   long long now;
   if (!opens || index >= DVT_DEPTH) return;
   top = depth < DVT_DEPTH ? depth : DVT_DEPTH;
-  if (top <= index) return;
+  /* The entries are the thread's own: look before taking the lock. */
+  for (i = index; i < top && !opens[i].sf; ++i) {
+  }
+  if (i >= top) return;
   now = dvt_clock();
   pthread_mutex_lock(&dvt_lock);
   /* The calls above the record were left by a long jump: they return first. */
-  for (i = top; i-- > index;) {
-    if (!opens[i].sf) continue;
-    if (dvt_state == 1) {
-      dvt_make_room();
-      dvt_context(opens[i].sf, now);
-      dvt_record("MR ", opens[i].routine);
-      dvt_cur_instance = opens[i].source;
-    }
-    opens[i].sf = 0;
-  }
+  for (i = top; i-- > index;)
+    if (opens[i].sf) dvt_return(&opens[i], now);
   if (dvt_state == 1) dvt_after_record(now);
   pthread_mutex_unlock(&dvt_lock);
   while (index > 0 && !opens[index - 1].sf) --index;

@@ -10,11 +10,11 @@
 extern "C" {
 #endif
 
-struct _dvl_trace;
+struct _dvl_frame;
 
-/* A traced function was entered: its stack record has the place `index`
-   on the thread's stack; `routine` is its identifier in the static trace. */
-void _dvt_call(unsigned long index, const struct _dvl_trace *trace, unsigned long routine);
+/* A traced function was entered: its stack record (on the C stack) has its
+   place on the thread's shadow stack, its static trace and its routine. */
+void _dvt_call(const struct _dvl_frame *frame);
 /* The record at `index` is taken off a stack `depth` records deep: the
    traced functions from depth - 1 down to index return. */
 void _dvt_leave(unsigned long index, unsigned long depth);

@@ -40,7 +40,7 @@
 extern void _dvl_end_exec(void) __attribute__((weak));
 extern void _dvc_dump(void) __attribute__((weak));
 /* The dynamic trace writer (dvtdf.c), when the program is traced. */
-extern void _dvt_call(unsigned long, const struct _dvl_trace *, unsigned long) __attribute__((weak));
+extern void _dvt_call(const struct _dvl_frame *) __attribute__((weak));
 extern void _dvt_leave(unsigned long, unsigned long) __attribute__((weak));
 extern void _dvt_flush(void) __attribute__((weak));
 
@@ -228,7 +228,7 @@ int _dvl_report(struct _dvl_frame *frame, int what) {
   if (what < 0 || what >= (int)(sizeof counts / sizeof counts[0])) return 0;
   dvl_count(counts[what]);
   /* The return is written when the record is taken off, once the value is computed. */
-  if (counts[what] == C_T_IN && frame && _dvt_call) _dvt_call(frame->index, frame->trace, frame->routine);
+  if (counts[what] == C_T_IN && frame && _dvt_call) _dvt_call(frame);
   if (counts[what] == C_T_DUMPS && _dvt_flush) _dvt_flush();
   return 0;
 }
