@@ -18,7 +18,7 @@ QString who(const TDFInstance* instance) {
 }
 
 QString modelId(const TDFModel* model) {
-  return model ? QString::number(model->id()) : QStringLiteral("-");
+  return model ? QString::number(model->id()) + QLatin1Char(':') + model->name() : QStringLiteral("-");
 }
 
 // The common tail: time, own style and own link.
