@@ -86,24 +86,31 @@ bool render_match(SemContext& c, const SyntaxNode* call, std::string& script,
   return true;
 }
 
-// A condition rendered: native pieces as written, match calls rendered.
-std::string render_condition(SemContext& c, const SyntaxNode* expr, bool generated_form)
+// The pieces of an expression joined: native text as written, each match
+// call as `match_text` gives it.
+template <class F> std::string join_pieces(const SyntaxNode* expr, F match_text)
 {
   std::string out;
   for (const SyntaxNode* e = expr; e; e = e->child2) {
     const SyntaxNode* p = e->child1;
-    if (!p)
-      continue;
-    if (p->kind == SN_NATIVE_EXPR) {
+    if (p && p->kind == SN_NATIVE_EXPR)
       out += p->text;
-    } else if (is_match_call(p->kind)) {
-      std::string script, generated;
-      // The match items of the statement report what cannot be rendered.
-      if (render_match(c, p, script, generated, nullptr, nullptr, true))
-        out += generated_form ? generated : script;
-    }
+    else if (p && is_match_call(p->kind))
+      out += match_text(p);
   }
   return out;
+}
+
+// A condition rendered: native pieces as written, match calls rendered.
+std::string render_condition(SemContext& c, const SyntaxNode* expr, bool generated_form)
+{
+  return join_pieces(expr, [&](const SyntaxNode* p) {
+    std::string script, generated;
+    // The match items of the statement report what cannot be rendered.
+    if (!render_match(c, p, script, generated, nullptr, nullptr, true))
+      return std::string();
+    return generated_form ? generated : script;
+  });
 }
 
 // The handler (CALLBACK or PROCSEND) of a message's type on a communication
@@ -309,22 +316,12 @@ void report(unsigned kind, const char* code, const std::string& arg, const Synta
 
 std::string ident(const SyntaxNode* n) { return n ? trim(n->text) : std::string(); }
 
-std::string expression_text(const SemContext& c, const SyntaxNode* n)
+std::string expression_text(const SemContext&, const SyntaxNode* n)
 {
-  std::string out;
-  for (const SyntaxNode* e = n; e; e = e->child2) {
-    const SyntaxNode* p = e->child1;
-    if (!p)
-      continue;
-    if (p->kind == SN_NATIVE_EXPR) {
-      out += p->text;
-    } else if (is_match_call(p->kind)) {
-      out += std::string(match_keyword(p->kind)) + "(" + ident(p->child1) +
-             (p->child2 ? "," + ident(p->child2) : "") + ")";
-    }
-  }
-  (void)c;
-  return out;
+  return join_pieces(n, [](const SyntaxNode* p) {
+    return std::string(match_keyword(p->kind)) + "(" + ident(p->child1) +
+           (p->child2 ? "," + ident(p->child2) : "") + ")";
+  });
 }
 
 void add_native_line(SemContext& c, SemScope* scope, const SyntaxNode* line)
