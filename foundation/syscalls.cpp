@@ -7,9 +7,22 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace {
+CstExitHandler g_exit_handler = nullptr;
+}  // namespace
+
+CstExitHandler cst_set_exit_handler(CstExitHandler handler) {
+  CstExitHandler previous = g_exit_handler;
+  g_exit_handler = handler;
+  return previous;
+}
+
+void cst_throw_on_exit(int status) { throw CstRunEnded{status}; }
+
 void cst_exit(int status) {
   std::fflush(stderr);
   std::fflush(stdout);
+  if (g_exit_handler) g_exit_handler(status);
   std::exit(status);
 }
 

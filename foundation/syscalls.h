@@ -6,8 +6,20 @@
 #include <cstdio>
 
 // Flushes the standard error stream, then the standard output stream, and
-// ends the process with `status`.
+// ends the run with `status` through the installed end-of-run handler.
 [[noreturn]] void cst_exit(int status);
+// How a run ends: the default leaves the process (std::exit); a test or a
+// fuzz target installs one that throws, so that a tool's code can be driven
+// in process. A handler that returns is followed by std::exit.
+using CstExitHandler = void (*)(int status);
+// Installs `handler` (null restores the default) and returns the previous one.
+CstExitHandler cst_set_exit_handler(CstExitHandler handler);
+// What cst_throw_on_exit throws: the status the run would have exited with.
+struct CstRunEnded {
+  int status;
+};
+// An end-of-run handler that throws CstRunEnded{status}.
+[[noreturn]] void cst_throw_on_exit(int status);
 // Deletes a file; 0 when done, -1 when it failed (nothing is reported).
 int cst_unlink(const char* path);
 // Closes `file`; a failing close prints the fatal message for "fclose" and

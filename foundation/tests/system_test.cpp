@@ -1,6 +1,7 @@
 // Tests of the system services: paths, temporary names, file kinds,
 // logical names.
 #include "foundation/messages.h"
+#include "foundation/syscalls.h"
 #include "foundation/system.h"
 
 #include <gtest/gtest.h>
@@ -130,3 +131,27 @@ TEST(LogicalNames, UnsetVariableGivesTheDefaultAndOneWarning) {
 }
 
 }  // namespace
+
+TEST(EndOfRun, AnInstalledHandlerReceivesTheStatusOfFatalInternalAndNormalEnds) {
+  const CstExitHandler previous = cst_set_exit_handler(cst_throw_on_exit);
+  const std::string output = ::testing::TempDir() + "end_of_run_tracked.out";
+  { std::FILE* f = std::fopen(output.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+  err_track_output(output);
+  const auto status_of = [](auto&& end) {
+    try {
+      end();
+    } catch (const CstRunEnded& e) {
+      return e.status;
+    }
+    return -1;
+  };
+  EXPECT_EQ(status_of([] { err_fatal("FICERROPN", "x", ""); }), 7);
+  // The fatal end removed the output being generated before it threw.
+  EXPECT_NE(::access(output.c_str(), F_OK), 0);
+  EXPECT_EQ(status_of([] { err_internal("ERRINTFCT", "x", ""); }), 9);
+  err_state().error_count = 0;
+  err_state().warning_count = 1;
+  EXPECT_EQ(status_of([] { err_finish(); }), 3);
+  err_state().warning_count = 0;
+  EXPECT_EQ(cst_set_exit_handler(previous), cst_throw_on_exit);
+}
