@@ -2,6 +2,8 @@
 // the studio log of the C instrumentor.
 #include "instrument/c/messages.h"
 
+#include "foundation/syscalls.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
@@ -88,7 +90,7 @@ void prepare_fixed_texts() {
 
 [[noreturn]] void out_of_memory() {
   write_all(2, g_nomem_text.data(), g_nomem_text.size());
-  std::exit(7);
+  cst_exit(7);
 }
 
 void new_handler() {
@@ -184,7 +186,7 @@ void msg_emit(const QString& text) {
 void msg_fatal_error(const QString& text) {
   msg_emit(format_message("%1 %2 - FATAL ERROR: %3\n",
       "Used for fatal error message\n%1: product name\n%2: executable name\n%3: message to display", text));
-  std::exit(7);
+  cst_exit(7);
 }
 
 void msg_internal_error(const QString& text, const char* file, int line) {
@@ -194,14 +196,14 @@ void msg_internal_error(const QString& text, const char* file, int line) {
     msg_emit(QStringLiteral("[%1:%2]\n").arg(QString::fromLocal8Bit(file)).arg(line));
   else
     msg_emit(QStringLiteral("\n"));
-  std::exit(9);
+  cst_exit(9);
 }
 
 void msg_panic() {
   msg_emit(tr_text("Display Message", "%1 %2: Cannot recover from earlier errors ...\n",
       "Used to display Panic Error messages\n%1: product name\n%2: executable name")
       .arg(g_product, g_program));
-  std::exit(7);
+  cst_exit(7);
 }
 
 void msg_error(const QString& text) {
