@@ -2,6 +2,7 @@
 // rewritten as #line directives.
 #include "instrument/c/driver.h"
 #include "instrument/c/messages.h"
+#include "reports/coverage/output.h"
 #include "tools/linemend/scanner.h"
 
 #include <QCoreApplication>
@@ -28,20 +29,29 @@ int main(int argc, char** argv) {
     msg_fatal_error(tr_text("Error", "Bad number of arguments :\n\t   none for stdin/stdout,\n\tor two for <input>/<output>"));
   FILE* in = stdin;
   FILE* out = stdout;
+  // A file output is written beside its name and renamed when complete, so
+  // that a failed run leaves an earlier output as it was.
+  OutputFile file_out;
   if (argc == 3) {
     in = std::fopen(argv[1], "r");
     if (!in) msg_fatal_error(tr_text("Error", "Cannot open file %1", "%1 is a file name").arg(QString::fromLocal8Bit(argv[1])));
-    out = std::fopen(argv[2], "w");
-    if (!out)
+    if (!file_out.open(argv[2]))
       msg_fatal_error(tr_text("Error", "Cannot create file %1", "%1 is a file name").arg(QString::fromLocal8Bit(argv[2])));
+    out = file_out.stream();
   }
   bool strip = std::getenv("DVL_LINEMEND_KEEP_GARBAGE") == nullptr;
-  linemend_filter(in, out, strip);
+  if (linemend_filter(in, out, strip) != 0) {
+    file_out.discard();
+    msg_fatal_error(tr_text("Error", "Cannot read file %1", "%1 is a file name")
+                        .arg(argc == 3 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("<stdin>")));
+  }
   // A full disk must not pass for a complete copy.
-  bool written = std::fflush(out) == 0 && !std::ferror(out);
+  bool written = true;
   if (argc == 3) {
     std::fclose(in);
-    if (std::fclose(out) != 0) written = false;
+    written = file_out.commit();
+  } else {
+    written = std::fflush(out) == 0 && !std::ferror(out);
   }
   if (!written)
     msg_fatal_error(tr_text("Error", "Cannot write file %1", "%1 is a file name")

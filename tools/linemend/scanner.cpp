@@ -15,6 +15,5 @@ void linemend_copy(LinemendScan* scan, const char* text, std::size_t length) {
 }
 
 void linemend_scanner_failed(const char* message) {
-  std::fprintf(stderr, "%s\n", message);
-  std::exit(2);
+  throw LinemendScanFailed{message};
 }
