@@ -450,8 +450,10 @@ struct Expander {
     item.value = text_of(value);
     const auto format = g_formats.find(type_text);
     item.format = format == g_formats.end() ? 6 : format->second;
-    if (item.format == 6 && (expected == TC_POINTER || expected == TC_STRING))
-      item.format = 6;
+    // A pointer whose recorded format is the default one shows as an address.
+    if (format != g_formats.end() && item.format == 6 &&
+        (expected == TC_POINTER || expected == TC_STRING))
+      item.format = 0;
     int cls;
     if (value->kind == CXX_EXPR_NAME && value->name && std::strcmp(value->name, "NONIL") == 0)
       cls = TC_NONIL;

@@ -65,7 +65,9 @@ void studio_log_line(const char* kind, const std::string& path)
   std::fflush(g_studio_log);
 }
 
-std::string date_text()
+}  // namespace
+
+std::string run_date_text()
 {
   const std::time_t now = std::time(nullptr);
   std::string text = std::ctime(&now);
@@ -73,6 +75,14 @@ std::string date_text()
     text.pop_back();
   return text;
 }
+
+void cmdp_analyse_interface_files(const std::vector<std::string>& interface_files)
+{
+  for (const std::string& interface : interface_files)
+    bridge_declare("#include \"" + interface + "\"", BridgePlace());
+}
+
+namespace {
 
 struct Compilation {
   DvsFileNames names;
@@ -146,8 +156,7 @@ void compile(const Compilation& job)
   const std::string thread = dvs_thread_routine();
   bridge_setup(cmdp_get_restriction(), cmdp_get_include_dirs(), cmdp_get_defines(),
                job.names.std_define);
-  for (const std::string& interface : cmdp_get_interface_files())
-    bridge_declare("#include \"" + interface + "\"", BridgePlace());
+  cmdp_analyse_interface_files(cmdp_get_interface_files());
 
   ParseResult parse;
   pts_run_front_end(job.names.script, cmdp_get_include_dirs(), cmdp_get_comment() != 0, parse);
@@ -179,7 +188,7 @@ void compile(const Compilation& job)
       g.files = &parse.files;
       g.model = &model;
       g.command_text = job.command_text;
-      g.date_text = date_text();
+      g.date_text = run_date_text();
       g.instance = instance;
       g.instance_mode = result.instance_mode;
       g.instance_number = result.instance_number;

@@ -21,6 +21,10 @@ DvsFileNames dvs_file_names();
 // The normalised command text as the test description records it (cut
 // after 1900 characters, then " (...)").
 std::string dvs_recorded_command(const std::string& command_text);
+// The current local date and time in the C library's form, without its line end.
+std::string run_date_text();
+// Analyses each interface file as the text `#include "file"` with the run's analyser.
+void cmdp_analyse_interface_files(const std::vector<std::string>& interface_files);
 // The entry routine of the tester: "<main>", the -THREAD value, or for
 // -THREAD alone the root's file name less its extension and "_start".
 std::string dvs_thread_routine();

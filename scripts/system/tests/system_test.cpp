@@ -234,6 +234,42 @@ TEST(SystemWriter, IndentsByLevelAndKeepsDirectivesInTheFirstColumn)
   EXPECT_EQ(gec_escape_backslashes("/usr/a\\b"), "/usr/a\\b");
 }
 
+TEST(SystemModel, BlocksGoBeforeSubScenariosAndTimersUpToTheFunctionBody)
+{
+  SemModel m;
+  m.root = pts_new_scope(m, nullptr, nullptr);
+  const SemOrigin o;
+  const std::string a = "A", b = "B", t = "T";
+  SemEntry* scenario = pts_add_entry(m, m.root, SE_SCENARIO, &a, o);
+  SemScope* body = pts_new_scope(m, pts_attach_descriptor(m, scenario, SD_SCENARIO), m.root);
+  pts_add_entry(m, body, SE_SCENARIO, &a, o);
+  pts_add_entry(m, body, SE_SCENARIO, &b, o);
+  SemEntry* init = pts_insert_before_scenarios(m, body, SE_INITIALIZATION, nullptr, o);
+  EXPECT_EQ(body->first, init);
+  EXPECT_EQ(pts_find_in_scope(body, SE_SCENARIO, "B"), body->last);
+
+  const std::string p = "p";
+  SemEntry* proc = pts_add_entry(m, m.root, SE_PROC, &p, o);
+  SemScope* proc_body = pts_new_scope(m, pts_attach_descriptor(m, proc, SD_PROC), m.root);
+  pts_add_entry(m, proc_body, SE_COMMENT, &t, o);
+  SemEntry* loop = pts_add_entry(m, proc_body, SE_WHILE, nullptr, o);
+  SemScope* loop_body = pts_new_scope(m, pts_attach_descriptor(m, loop, SD_WHILE), proc_body);
+  SemEntry* timer = pts_hoist_entry(m, loop_body, SE_TIMER_DECL, &t, o);
+  EXPECT_EQ(timer->scope, proc_body);
+  EXPECT_EQ(proc_body->first, timer);
+  EXPECT_EQ(pts_find_procedure(m, "p"), proc);
+
+  SemScope* items = pts_new_scope(m, nullptr, m.root);
+  for (const long low : {5L, 1L, 3L, 3L}) {
+    SemEntry* e = pts_insert_entry_ordered(m, items, SE_ELEMENT, low, o);
+    pts_attach_descriptor(m, e, SD_VALUE_CHECK)->low = low;
+  }
+  std::vector<long> order;
+  for (SemEntry* e = items->first; e; e = e->next)
+    order.push_back(e->descriptor->low);
+  EXPECT_EQ(order, (std::vector<long>{1, 3, 3, 5}));
+}
+
 TEST(SystemSelection, ScenarioPathsFollowScnAndExscn)
 {
   const std::vector<std::string> none;
