@@ -83,7 +83,8 @@ int covreport_main(int argc, char** argv) {
   }
 
   cov_release_arguments(&options);
-  cov_files_free();
+  // The loaded descriptions stay until the process ends (cov_files_free is
+  // for callers that go on).
   alpha_table_free(nullptr);
   for (auto& t : translators) QCoreApplication::removeTranslator(t.get());
   return cov_run_failed() ? COVREPORT_STATUS_ERRORS : 0;

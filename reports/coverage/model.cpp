@@ -9,7 +9,9 @@ namespace {
 
 [[maybe_unused]] const char ident[] = "@(#) Kolvane coverage model 7.0.0.1";
 
-std::vector<std::unique_ptr<cov_file>> g_files;
+// Made once and never destroyed: a report loads many thousands of small
+// records, which the end of the process hands back at once.
+std::vector<std::unique_ptr<cov_file>>& g_files = *new std::vector<std::unique_ptr<cov_file>>;
 
 // Adds the branch to the unit's index; a second branch of the same class
 // and ident makes the unit fall back to the ordered search.

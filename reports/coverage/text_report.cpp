@@ -156,8 +156,22 @@ class Writer {
     const char* blank = extra ? " " : "";
     if (!extra) extra = "";
     if (counted_ && !always_plain) {
-      put({"\t\t\t", count == 0 ? "*****" : "", "\t", label, blank, extra, ", ", t_.line, " ", decimal(line, 0),
-           ", ", decimal(count, 1), " ", t_.count_unit, count == COV_COUNT_MAX ? t_.maximum : "", "\n"});
+      // The most frequent line of a report: put together by hand.
+      line_.assign(count == 0 ? "\t\t\t*****\t" : "\t\t\t\t");
+      line_.append(label);
+      line_.append(blank);
+      line_.append(extra);
+      line_.append(", ");
+      line_.append(line_word_);
+      line_.push_back(' ');
+      line_.append(decimal(line, 0));
+      line_.append(", ");
+      line_.append(decimal(count, 1));
+      line_.push_back(' ');
+      line_.append(count_unit_);
+      if (count == COV_COUNT_MAX) line_.append(t_.maximum);
+      line_.push_back('\n');
+      fwrite_unlocked(line_.data(), 1, line_.size(), out_);
       return;
     }
     if (run_.options->branchCov ? count == 0 : count != 0) return;
@@ -216,6 +230,8 @@ class Writer {
   // Numbers are written with a point: the report's own forms apply then.
   const bool c_point_ = std::strcmp(std::localeconv()->decimal_point, ".") == 0;
   const Texts& t_;
+  const std::string_view line_word_ = t_.line;
+  const std::string_view count_unit_ = t_.count_unit;
   bool counted_;
 };
 
