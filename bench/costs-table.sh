@@ -50,25 +50,7 @@ row "gcc -O0 -c of the instrumented file vs of sqlite3.i" "1.15" \
   "$CC -c d.c -o d.o" "$CC -c sqlite3.i -o plain.o"
 
 # -- whole builds: compile both sources, then link
-cat > run.c <<'C'
-#include <stdio.h>
-#include "sqlite3.h"
-static int row(void *n, int argc, char **argv, char **names) {
-  (void)n; (void)names;
-  for (int i = 0; i < argc; i++) printf("%s%s", i ? " " : "", argv[i] ? argv[i] : "NULL");
-  printf("\n");
-  return 0;
-}
-int main(void) {
-  sqlite3 *db;
-  if (sqlite3_open(":memory:", &db) != SQLITE_OK) return 1;
-  int rc = sqlite3_exec(db, "CREATE TABLE t(a INTEGER PRIMARY KEY, b TEXT);"
-                            "INSERT INTO t(b) VALUES ('x'), ('y');"
-                            "SELECT count(*), max(b) FROM t;", row, 0, 0);
-  sqlite3_close(db);
-  return rc;
-}
-C
+sqlite_program > run.c
 build_script() {  # folder, compiler words
   dir=$WORK/$1
   shift
@@ -84,18 +66,7 @@ row "whole build: dravocc_gnu -BLOCK -- gcc vs gcc --coverage" "0.90" \
   cmp -s "$WORK/driver/out.txt" "$WORK/gcov/out.txt" || { echo "the two builds print different things" >&2; exit 1; }
 
 # -- running the workload
-cat > work.sql <<'SQL'
-CREATE TABLE t(a INTEGER PRIMARY KEY, b TEXT, c REAL, d INTEGER);
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)
-INSERT INTO t(b, c, d) SELECT 'row' || i, i * 0.25, i % 97 FROM n;
-CREATE INDEX td ON t(d);
-CREATE TABLE u AS SELECT d, count(*) AS n, sum(c) AS s FROM t GROUP BY d;
-SELECT count(*), sum(n), round(sum(s), 2) FROM u;
-SELECT t.d, count(*) FROM t JOIN u ON u.d = t.d WHERE t.a % 1000 = 0 GROUP BY t.d ORDER BY 2 DESC LIMIT 3;
-UPDATE t SET c = c * 2 WHERE d < 10;
-DELETE FROM t WHERE a % 3 = 0;
-SELECT count(*), max(b), min(c) FROM t;
-SQL
+workload_sql 200000 > work.sql
 "$CC1" sqlite3.i count.c dvct.def -PROC=RET -BLOCK=LOGICAL -CALL -COUNT -FDCNAME=count.fdc 2>/dev/null
 $CC -c count.c -o count.o
 $CC -c b.c -o b.o
@@ -117,40 +88,18 @@ report_row() {  # label, program name, flags, extra sources, libraries, argument
   label=$1 name=$2 flags=$3 extra=$4 libs=$5
   shift 5
   mkdir -p "$WORK/rep" && cd "$WORK/rep"
-  $CC $flags -E "$name.c" -o "$name.i"
-  "$CC1" "$name.i" "${name}_cov.c" dvct.def -PROC=RET -BLOCK=LOGICAL -CALL -COUNT 2>/dev/null
-  $CC $flags -c "${name}_cov.c" -o cov.o
-  $CC $flags $extra cov.o "$LIB/dvcov.c" -o cov $libs
-  $CC $flags --coverage -c "$name.c" -o "$name.o"
-  $CC $flags --coverage $extra "$name.o" -o gcovered $libs
-  rm -f run.tio ./*.gcda
-  DVC_TIO_NAME=run.tio ./cov "$@" > /dev/null
-  ./gcovered "$@" > /dev/null
+  covered_runs "$name" "$flags" "$extra" "$libs" "$@"
   row "$label" "0.05" "$COV $name.fdc run.tio -OUTPUT=dravocov.txt" \
     "gcovr -r . --filter $name.c --txt -o gcovr.txt"
   rm -f "$name".* "${name}_cov.c" cov gcovered ./*.o ./*.gc*
   cd "$WORK"
 }
-sed 's/200000/20000/' work.sql > "$WORK/rep-work.sql"
+workload_sql 20000 > "$WORK/rep-work.sql"
 mkdir -p "$WORK/rep" && cp sqlite3.c "$WORK/rep/"
 report_row "dravocov vs gcovr --txt, SQLite amalgamation" sqlite3 "-I$SQLITE_DIR" "$DRIVER" \
   "-lm -lpthread -ldl" "$WORK/rep-work.sql"
 for n in 1000 2000 4000 8000; do
-  perl -e '
-    my $n = shift;
-    print "#include <stdio.h>\n#include <stdlib.h>\n";
-    for my $i (0 .. $n - 1) {
-      my $callee = $i ? "f" . ($i - 1) . "(x / 2, y)" : "x";
-      print "static int f$i(int x, int y)\n{\n  int s = 0;\n  int k;\n";
-      print "  if (x > $i % 7)\n    s += x;\n  else\n    s -= y;\n";
-      print "  for (k = 0; k < (x & 3); k++)\n    s += k;\n";
-      print "  switch (y % 3)\n  {\n  case 0:\n    s++;\n    break;\n  case 1:\n    s--;\n    break;\n  default:\n    break;\n  }\n";
-      print "  if (y > 100)\n    return s;\n";
-      print "  return s + ($i % 5 == 0 ? $callee : 0);\n}\n\n";
-    }
-    print "int main(int argc, char **argv)\n{\n  long total = 0;\n  int r;\n  for (r = 0; r < 3; r++)\n  {\n";
-    print "    total += f$_(argc + r, r * 50);\n" for 0 .. $n - 1;
-    print "  }\n  printf(\"%ld\\n\", total);\n  return 0;\n}\n";' "$n" > "$WORK/rep/gen$n.c"
+  generated_program "$n" > "$WORK/rep/gen$n.c"
   report_row "dravocov vs gcovr --txt, generated $n functions" "gen$n" "" "" ""
 done
 

@@ -12,28 +12,7 @@ DRIVER="$KOLVANEDIR/targets/linux-gcc/cmd/dravocc_gnu"
 [ -x "$KOLVANEDIR/bin/dravocc_gnu" ] || { echo "no dravocc_gnu in $KOLVANEDIR/bin: build first" >&2; exit 1; }
 SQLITE=$("$ROOT/build-aux/fetch-sqlite") || { echo "cannot fetch the SQLite amalgamation" >&2; exit 1; }
 
-cat > "$WORK/run.c" <<'C'
-#include <stdio.h>
-#include "sqlite3.h"
-static int row(void *n, int argc, char **argv, char **names) {
-  (void)n; (void)names;
-  for (int i = 0; i < argc; i++) printf("%s%s", i ? " " : "", argv[i] ? argv[i] : "NULL");
-  printf("\n");
-  return 0;
-}
-int main(void) {
-  sqlite3 *db;
-  if (sqlite3_open(":memory:", &db) != SQLITE_OK) return 1;
-  const char *sql =
-    "CREATE TABLE t(a INTEGER PRIMARY KEY, b TEXT);"
-    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000)"
-    " INSERT INTO t SELECT x, printf('row %d', x) FROM c;"
-    "SELECT count(*), sum(a), max(b) FROM t WHERE a % 7 = 3;";
-  int rc = sqlite3_exec(db, sql, row, 0, 0);
-  sqlite3_close(db);
-  return rc;
-}
-C
+sqlite_program > "$WORK/run.c"
 cp "$SQLITE/sqlite3.c" "$SQLITE/sqlite3.h" "$WORK/"
 
 # build <folder> <compiler words...>: compile both sources, then link.

@@ -21,19 +21,7 @@ $CC -c sqlite3_tr.c -o traced.o
 $CC "$DRIVER" plain.o -o plain -lm -lpthread -ldl
 $CC "$DRIVER" traced.o "$LIB/dvtrace.c" -o traced -lm -lpthread -ldl
 
-# A workload of inserts, indexes, joins, aggregates and updates.
-cat > work.sql <<'SQL'
-CREATE TABLE t(a INTEGER PRIMARY KEY, b TEXT, c REAL, d INTEGER);
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)
-INSERT INTO t(b, c, d) SELECT 'row' || i, i * 0.25, i % 97 FROM n;
-CREATE INDEX td ON t(d);
-CREATE TABLE u AS SELECT d, count(*) AS n, sum(c) AS s FROM t GROUP BY d;
-SELECT count(*), sum(n), round(sum(s), 2) FROM u;
-SELECT t.d, count(*) FROM t JOIN u ON u.d = t.d WHERE t.a % 1000 = 0 GROUP BY t.d ORDER BY 2 DESC LIMIT 3;
-UPDATE t SET c = c * 2 WHERE d < 10;
-DELETE FROM t WHERE a % 3 = 0;
-SELECT count(*), max(b), min(c) FROM t;
-SQL
+workload_sql 200000 > work.sql
 
 set -- $(pair "./traced work.sql" "./plain work.sql")
 t_traced=$1 t_plain=$2 t_ratio=$3
