@@ -403,17 +403,17 @@ bool bridge_is_macro(const std::string& name)
 
 void bridge_end_level(int) {}
 
-void bridge_record_format(const std::string& specification, const std::string& expression,
+void bridge_record_format(const std::string& format_text, const std::string& expression,
                           const BridgePlace& place)
 {
   std::string type_text;
   if (bridge_expression_class(expression, place, &type_text) == TC_NONE)
     return;
-  // The display letter after "#" of the specification ("int#H"); 6 when none.
-  const std::size_t hash = specification.find('#');
+  // The display letter after "#" of the FORMAT text ("int#H"); 6 when none.
+  const std::size_t hash = format_text.find('#');
   int code = 6;
-  if (hash != std::string::npos && hash + 1 < specification.size())
-    code = static_cast<unsigned char>(specification[hash + 1]);
+  if (hash != std::string::npos && hash + 1 < format_text.size())
+    code = static_cast<unsigned char>(format_text[hash + 1]);
   g_formats[type_text] = code;
 }
 

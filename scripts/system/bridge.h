@@ -97,6 +97,6 @@ struct ValueItem {
 bool bridge_expand_value(const std::string& expression, const std::string& value_text,
                          const BridgePlace& place, std::vector<ValueItem>& items,
                          bool* reception);
-// Records the display format of a FORMAT specification for an expression.
-void bridge_record_format(const std::string& specification, const std::string& expression,
+// Records the display format of a FORMAT head for an expression.
+void bridge_record_format(const std::string& format_text, const std::string& expression,
                           const BridgePlace& place);

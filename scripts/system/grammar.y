@@ -58,7 +58,7 @@ void ptsyyerror(const char*);
 %type <node> interrecv_arguments send send_arguments argument_list argument argument_value
 %type <node> case when_branch_list when_branch when_label_list when_label when_value comment
 %type <node> def_trigger trigger_argument_list disable_cleanup enable_cleanup error_statement
-%type <node> family family_name_list format_statement format_specification exit if else_part
+%type <node> family family_name_list format_statement format_head exit if else_part
 %type <node> at_line_instruction native_line set unset def_message message_value var var_value
 %type <node> waittil while add_id clear_id fd_add fd_del number character_constant others
 %type <node> empty expression expression_part matching_call matched_call notmatching_call
@@ -293,8 +293,8 @@ family: TK_FAMILY family_name_list { $$ = pts_node(SN_FAMILY, $2); } ;
 family_name_list: identifier { $$ = pts_node(SN_FAMILY_NAME_ELEMENT, $1); }
   | identifier TK_COMMA family_name_list { $$ = pts_node(SN_FAMILY_NAME_ELEMENT, $1, $3); }
   ;
-format_statement: format_specification expression { $$ = pts_node(SN_FORMAT, $1, $2); } ;
-format_specification: TK_FORMAT { $$ = pts_text_node(SN_FORMAT_SPEC, $1, 0); } ;
+format_statement: format_head expression { $$ = pts_node(SN_FORMAT, $1, $2); } ;
+format_head: TK_FORMAT { $$ = pts_text_node(SN_FORMAT_HEAD, $1, 0); } ;
 exit: TK_EXIT { $$ = pts_node(SN_EXIT); } ;
 if: TK_IF TK_LPAR expression TK_RPAR TK_THEN TK_EOL block_statement_list else_part TK_END TK_IF
           { $$ = pts_node(SN_IF, $3, $7, $8); }

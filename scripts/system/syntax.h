@@ -72,8 +72,8 @@ enum SyntaxKind : int {
   SN_SHARE = 104,              // identifier
   SN_RENDEZVOUS = 105,         // identifier
   SN_EV_SELF = 106,            // EV==
-  SN_FORMAT = 107,             // FORMAT specification; expression
-  SN_FORMAT_SPEC = 108,        // text
+  SN_FORMAT = 107,             // FORMAT head; expression
+  SN_FORMAT_HEAD = 108,        // text
   SN_DEF_MESSAGE = 109,        // expression; value node 103
   SN_CALLBACK = 110,           // callback name; callback source; statements
   SN_CALLBACK_SOURCE = 111,    // identifier; identifier; identifier in brackets or none
