@@ -3,30 +3,159 @@
 
 #include "analysis/ada/fe.h"
 
+// Goals.
+fe_node* fe_goal_compilation(fe_node* compilation);
+fe_node* fe_goal_declarations(fe_node* declarations);
+fe_node* fe_goal_expression(fe_node* expression);
+
+// Compilation units, context clauses and subunits.
 fe_node* fe_append(fe_node* list, fe_node* node);
 void fe_loaded_begin();
 fe_node* fe_loaded_end(fe_node* list, fe_node* compilation);
+fe_node* fe_compilation_pragma(fe_node* pragma);
+fe_node* fe_compilation_error();
 fe_node* fe_with_unit(fe_node* dotted);
-fe_node* fe_make_use(fe_node* keyword, fe_node* names, int nature);
+fe_node* fe_with_clause(fe_node* keyword, fe_node* names, fe_node* semicolon);
+fe_node* fe_use_clause(fe_node* keyword, fe_node* names, int nature);
 fe_node* fe_wrap_name(fe_node* chain);
 fe_node* fe_set_unit_param(fe_node* unit, fe_node* private_keyword);
-fe_node* fe_subunit_begin(fe_node* separate_keyword, fe_node* parent);
+fe_node* fe_internal_unit(fe_node* unit);
+fe_node* fe_subunit_parent(fe_node* dotted);
+fe_node* fe_subunit_begin(fe_node* separate_keyword, fe_node* parent, fe_node* close);
 fe_node* fe_subunit_end(fe_node* separate_node, fe_node* unit);
 fe_node* fe_make_pragma(fe_node* keyword, fe_node* name, fe_node* args, fe_node* semicolon);
-fe_node* fe_dotted(fe_node* prefix, fe_node* selector);
+fe_node* fe_pragma_argument(fe_node* name, fe_node* arrow, fe_node* value);
+fe_node* fe_declarative_pragma(fe_node* pragma);
+fe_node* fe_declarative_item(fe_node* list, fe_node* item);
+
+// Names and literals.
+fe_node* fe_dotted(fe_node* prefix, fe_node* dot, fe_node* selector);
 fe_node* fe_operator_symbol(fe_node* string);
 fe_node* fe_select(fe_node* prefix, fe_node* dot, fe_node* selector);
 fe_node* fe_suffix(fe_node* prefix, fe_node* aggregate);
 fe_node* fe_attribute(fe_node* prefix, fe_node* tick, fe_node* designator);
 fe_node* fe_qualified(fe_node* prefix, fe_node* tick, fe_node* aggregate);
 fe_node* fe_aggregate(fe_node* open, fe_node* associations, fe_node* ancestor, fe_node* close);
-fe_node* fe_assoc(fe_node* choices, fe_node* value);
-fe_node* fe_unit_open(fe_node* keyword, fe_node* name, int nature);
-fe_node* fe_unit_close(fe_node* unit, fe_node* last);
+fe_node* fe_positional(fe_node* value);
+fe_node* fe_named(fe_node* choices, fe_node* arrow, fe_node* value);
+fe_node* fe_choice(fe_node* value);
+fe_node* fe_others(fe_node* token);
+fe_node* fe_box(fe_node* token);
+// The word NO used as an identifier.
+fe_node* fe_identifier(fe_node* token);
+// A box standing for an actual: only in the actual part of a formal package.
+fe_node* fe_actual_box(fe_node* token);
+void fe_formal_package_actuals(bool on);
+fe_node* fe_numeral(fe_node* token);
+fe_node* fe_null_literal(fe_node* token);
+fe_node* fe_primary_name(fe_node* chain);
+fe_node* fe_parenthesised(fe_node* aggregate);
+fe_node* fe_allocator(fe_node* keyword, fe_node* name);
+
+// Expressions.
+fe_node* constr_oper(fe_node* left, fe_node* op, fe_node* right, int context);
+fe_node* fe_two_words(fe_node* first, fe_node* second, int code);
+fe_node* fe_membership(fe_node* left, fe_node* op, fe_node* right);
+fe_node* fe_range(fe_node* first, fe_node* dotdot, fe_node* last);
+fe_node* fe_range_name(fe_node* expression);
+fe_node* fe_subtype_range(fe_node* mark, fe_node* keyword, fe_node* range);
+
+// Subprograms, packages, generics, tasks and protected units.
+fe_node* fe_spgm_head(fe_node* keyword, fe_node* designator, bool function);
 fe_node* fe_spgm_spec(fe_node* spec, fe_node* params, fe_node* result, int lookahead);
 fe_node* fe_params(fe_node* identifiers, fe_node* mode, fe_node* type, fe_node* default_value);
-fe_node* fe_spgm_close(fe_node* spec, int nature, fe_node* other, fe_node* unused, fe_node* last);
-fe_node* fe_spgm_body(fe_node* spec, fe_node* is_keyword, fe_node* declarations, fe_node* begin_keyword,
-                      fe_node* statements, fe_node* last);
+fe_node* fe_mode(fe_node* first, fe_node* second, int mode);
+fe_node* fe_spgm_declaration(fe_node* spec, fe_node* semicolon, bool abstract);
+fe_node* fe_spgm_renames(fe_node* spec, fe_node* renames_keyword, fe_node* name, fe_node* semicolon);
+fe_node* fe_spgm_stub(fe_node* spec, fe_node* separate_keyword, fe_node* semicolon);
+fe_node* fe_spgm_instance(fe_node* spec, fe_node* name, fe_node* semicolon);
+fe_node* fe_spgm_body_begin(fe_node* spec, fe_node* is_keyword);
+fe_node* fe_spgm_body_end(fe_node* body, fe_node* declarations, fe_node* begin_keyword, fe_node* statements,
+                          fe_node* semicolon);
 fe_node* fe_package_head(fe_node* keyword, fe_node* name, int nature);
-fe_node* fe_package_close(fe_node* unit, int nature, fe_node* part1, fe_node* part2, fe_node* unused, fe_node* last);
+fe_node* fe_package_spec_begin(fe_node* unit, fe_node* is_keyword);
+fe_node* fe_package_spec_end(fe_node* unit, fe_node* declarations, fe_node* private_declarations,
+                             fe_node* end_keyword, fe_node* semicolon);
+fe_node* fe_private_part_begin(fe_node* keyword);
+fe_node* fe_private_part_end(fe_node* declarations);
+fe_node* fe_package_instance(fe_node* unit, fe_node* name, fe_node* semicolon);
+fe_node* fe_package_renames(fe_node* unit, fe_node* name, fe_node* semicolon);
+fe_node* fe_package_body_begin(fe_node* unit, fe_node* is_keyword);
+fe_node* fe_package_body_end(fe_node* unit, fe_node* declarations, fe_node* statements, fe_node* semicolon);
+fe_node* fe_package_stub(fe_node* unit, fe_node* semicolon);
+fe_node* fe_generic_begin(fe_node* keyword);
+fe_node* fe_generic_formals(fe_node* keyword, fe_node* formals);
+fe_node* fe_generic_subprogram(fe_node* generic, fe_node* spec, fe_node* semicolon);
+fe_node* fe_generic_package(fe_node* generic, fe_node* package);
+fe_node* fe_generic_renames(fe_node* generic, fe_node* unit, fe_node* name, fe_node* semicolon);
+fe_node* fe_generic_object(fe_node* identifiers, fe_node* mode, fe_node* type, fe_node* default_value,
+                           fe_node* semicolon);
+fe_node* fe_generic_type(fe_node* head, fe_node* discriminants, fe_node* definition, fe_node* semicolon);
+fe_node* fe_formal_type(fe_node* token, int nature, fe_node* extra);
+fe_node* fe_generic_subprogram_param(fe_node* with_keyword, fe_node* spec, fe_node* default_name,
+                                     fe_node* semicolon);
+fe_node* fe_generic_package_param(fe_node* with_keyword, fe_node* name, fe_node* model, fe_node* semicolon);
+fe_node* fe_unit_open(fe_node* keyword, fe_node* name, int nature);
+fe_node* fe_unit_close(fe_node* unit, fe_node* last);
+
+// Declarations and types.
+fe_node* fe_object_declaration(fe_node* identifiers, fe_node* indication, fe_node* init, fe_node* semicolon);
+fe_node* fe_object_mode(fe_node* indication, long flags);
+fe_node* fe_anonymous_array(fe_node* array_type);
+fe_node* fe_number_declaration(fe_node* identifiers, fe_node* expression, fe_node* semicolon);
+fe_node* fe_exception_declaration(fe_node* identifiers, fe_node* semicolon);
+fe_node* fe_exception_renames(fe_node* identifiers, fe_node* name, fe_node* semicolon);
+fe_node* fe_object_renames(fe_node* identifiers, fe_node* type_name, fe_node* name, fe_node* semicolon);
+fe_node* fe_type_begin(fe_node* keyword, fe_node* identifier);
+fe_node* fe_type_incomplete(fe_node* head, fe_node* discriminants, fe_node* semicolon);
+fe_node* fe_type_full(fe_node* head, fe_node* discriminants, fe_node* definition, fe_node* semicolon);
+fe_node* fe_subtype_declaration(fe_node* keyword, fe_node* identifier, fe_node* indication, fe_node* semicolon);
+fe_node* fe_subtype_indication(fe_node* mark, fe_node* keyword, fe_node* expression, fe_node* range);
+fe_node* fe_discriminant_specification(fe_node* identifiers, fe_node* access_keyword, fe_node* mark,
+                                       fe_node* init);
+fe_node* fe_enumeration_type(fe_node* open, fe_node* literals, fe_node* close);
+fe_node* fe_integer_type(fe_node* keyword, fe_node* range);
+fe_node* fe_modular_type(fe_node* keyword, fe_node* expression);
+fe_node* fe_float_type(fe_node* keyword, fe_node* digits, fe_node* range);
+fe_node* fe_fixed_type(fe_node* keyword, fe_node* delta, fe_node* digits, fe_node* range);
+fe_node* fe_internal_type(fe_node* keyword, fe_node* identifier);
+fe_node* fe_array_type(fe_node* keyword, fe_node* indexes, fe_node* component);
+fe_node* fe_index_subtype(fe_node* mark);
+fe_node* fe_index_range(fe_node* range);
+fe_node* fe_record_type(fe_node* keyword, fe_node* components, fe_node* last);
+fe_node* fe_tagged_record(fe_node* tagged_keyword, fe_node* abstract_keyword, fe_node* limited_keyword,
+                          fe_node* record);
+fe_node* fe_private_type(fe_node* abstract_keyword, fe_node* tagged_keyword, fe_node* limited_keyword,
+                         fe_node* private_keyword);
+fe_node* fe_derived_head(fe_node* keyword, fe_node* indication);
+fe_node* fe_derived_type(fe_node* head, fe_node* with_keyword, fe_node* extension);
+fe_node* fe_abstract_derived(fe_node* keyword, fe_node* type);
+fe_node* fe_component_declaration(fe_node* identifiers, fe_node* indication, fe_node* init, fe_node* semicolon);
+fe_node* fe_variant_part_begin(fe_node* keyword, fe_node* name);
+fe_node* fe_variant_part(fe_node* discrim_case, fe_node* variants, fe_node* semicolon);
+fe_node* fe_variant(fe_node* keyword, fe_node* choices, fe_node* components);
+fe_node* fe_access_type(fe_node* keyword, fe_node* modifier, fe_node* indication);
+fe_node* fe_access_subprogram(fe_node* keyword, fe_node* protected_keyword, fe_node* params, fe_node* result);
+fe_node* fe_rep_clause(fe_node* keyword, fe_node* name, fe_node* description, fe_node* semicolon);
+
+// Statements kept to what names inside bodies need.
+fe_node* fe_loop_for_begin(fe_node* keyword, fe_node* identifier, fe_node* range);
+void fe_loop_for_end(fe_node* loop);
+fe_node* fe_block_begin(fe_node* keyword);
+void fe_block_end(fe_node* block);
+
+// Helpers shared by the action modules.
+// Resolves the type marks and defaults of a parameter list and counts it.
+void fe_resolve_parameters(fe_node* params, long* min_param, long* max_param);
+// The text "A.B.C" of a chain of identifier tokens.
+std::string fe_chain_text(const fe_node* chain);
+// The last node of a chain.
+fe_node* fe_chain_last(fe_node* chain);
+// True while the parser is at library level (no unit open in this compilation).
+bool fe_at_library_level();
+// True while a private part of a package specification is open.
+bool fe_in_private_part();
+// True when the semantic analysis runs.
+bool fe_semantics();
+// Spans a node to the end of another.
+void fe_set_end(fe_node* node, const fe_node* last);

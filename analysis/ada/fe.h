@@ -21,6 +21,9 @@ enum FeSelector {
 // Ways a unit is asked for (token codes of the words that ask).
 enum FeLoadHow { FE_LOAD_BODY = 294, FE_LOAD_PACKAGE = 326, FE_LOAD_SEPARATE = 340, FE_LOAD_WITH = 351 };
 
+// Operand classes that the expression rules hand to constr_oper.
+enum FeOperandClass { FE_CLASS_ANY_TYPE = 0, FE_CLASS_ANY_BOOLEAN = 1, FE_CLASS_ANY_SCALAR = 2 };
+
 // A library unit of the registry.
 struct FeUnit {
   fe_name* name = nullptr;
@@ -41,6 +44,10 @@ void fe_init(int user_data_size, int unit_user_data_size);
 fe_node* fe_parse(const char* text, const char* file, int line, int selector);
 // Parses a source file as a compilation; the result is its list of units.
 fe_node* fe_parse_file(const std::string& path, bool ada83);
+// Lists the tokens of a file ("line:column code text"), scanned in the modes given.
+void fe_list_tokens(const std::string& path, bool var, bool bracket, bool stub, bool ada83, std::FILE* out);
+// Parses a unit named in the link files (its body or its specification).
+fe_node* fe_parse_unit(const std::string& name, bool body);
 // The tree stored by the last goal rule.
 extern fe_node* fe_parse_result;
 
@@ -68,10 +75,15 @@ void fe_continue_loading();
 // Pushes a text or a file on the input stack.
 void fe_push_text(const char* text, const char* file_name, int line, bool ada83);
 bool fe_push_file(fe_name* file, fe_name* reference, fe_name* unit, int kind, bool ada83);
+// Drops what an ended parse left on the input stack.
+void fe_reset_input();
 // Queues a token to return before scanning.
 void fe_set_pending_token(int code);
-// The current generic nesting level.
-int fe_generic_level();
+// The with-unit node of STANDARD (null before STANDARD is parsed).
+fe_node* fe_standard_with();
+// Syntax-only runs: with clauses load nothing and names are not resolved.
+void fe_set_syntax_only(bool on);
+bool fe_syntax_only();
 // The file record of the input being read.
 FeFile* fe_current_file();
 

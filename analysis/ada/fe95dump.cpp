@@ -1,7 +1,10 @@
-// fe95dump [-l <link-file>]... [-body] [-file <source>] [<unit>]: loads a
-// unit (or a source file) with the units it needs through the link files,
-// prints the dump of its tree, then the list of loaded units. Ends with 0,
-// or 5 when the front end reported errors.
+// fe95dump [-l <link-file>]... [-body] [-q] [-syntax] [-ada83] [-file <source>] [<unit>]:
+// loads a unit (or a source file) with the units it needs through the link
+// files, prints the dump of its tree, then the list of loaded units. With
+// -syntax the text is only parsed: with clauses load nothing and names are
+// not resolved. With -tokens MODES (a word of v, b, s or "-": VAR, BRACKET
+// and STUB modes) the file's tokens are listed instead.
+// Ends with 0, or 5 when the front end reported errors.
 #include "analysis/ada/fe.h"
 
 #include <QCoreApplication>
@@ -10,35 +13,28 @@
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  bool body = false, quiet = false;
-  std::string unit, file;
+  bool body = false, quiet = false, ada83 = false;
+  std::string unit, file, tokens;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "-l") && i + 1 < argc) link_file_add(argv[++i], 4);
     else if (!std::strcmp(argv[i], "-body")) body = true;
     else if (!std::strcmp(argv[i], "-q")) quiet = true;
+    else if (!std::strcmp(argv[i], "-syntax")) fe_set_syntax_only(true);
+    else if (!std::strcmp(argv[i], "-ada83")) ada83 = true;
+    else if (!std::strcmp(argv[i], "-tokens") && i + 1 < argc) tokens = argv[++i];
     else if (!std::strcmp(argv[i], "-file") && i + 1 < argc) file = argv[++i];
     else unit = argv[i];
   }
   fe_init(2, 0);
   fe_node* tree = nullptr;
-  if (!file.empty()) {
-    tree = fe_parse_file(file, false);
-  } else if (!unit.empty()) {
-    std::string upper = unit;
-    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    fe_parse(nullptr, "fe95dump", 1, SEL_COMPILATION);
-    FeUnit* u = unit_find(upper);
-    fe_name* source = u ? (body ? u->body_file : u->spec_file) : nullptr;
-    if (!source) fe_report_at(FE_Fatale, 12, nullptr, 0, 0, {upper});
-    (body ? u->body_loading : u->spec_loading) = true;
-    if (fe_push_file(source, body ? u->body_link : u->spec_link, nullptr, body ? 0 : 1, u->flags & (body ? 2 : 1))) {
-      extern int fe_yyparse();
-      fe_set_pending_token(SEL_COMPILATION);
-      fe_parse_result = nullptr;
-      fe_yyparse();
-      tree = fe_parse_result;
-    }
+  if (!tokens.empty() && !file.empty()) {
+    fe_list_tokens(file, tokens.find('v') != std::string::npos, tokens.find('b') != std::string::npos,
+                   tokens.find('s') != std::string::npos, ada83, stdout);
+    std::fflush(stdout);
+    return fe_message_count(FE_Erreur) > 0 ? 5 : 0;
   }
+  if (!file.empty()) tree = fe_parse_file(file, ada83);
+  else if (!unit.empty()) tree = fe_parse_unit(unit, body);
   if (!quiet) {
     node_mark(tree, 2);
     fe_dump_list(tree);

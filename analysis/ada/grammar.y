@@ -1,7 +1,7 @@
 /* The grammar of the Ada front end: Ada 95 compilation units, declarative
    parts and expressions, with the loaded-units slots through which the
-   units a text needs are parsed in place. The actions are calls into
-   actions.cpp. */
+   units a text needs are parsed in place. Every action is one call into
+   the action modules (actions.h). */
 %code requires {
 #define FE_GRAMMAR_TOKENS
 #include "analysis/ada/fe.h"
@@ -9,10 +9,13 @@
 %code {
 #include "analysis/ada/actions.h"
 #include "analysis/ada/scan.h"
-int fe_yylex_value(void);
-#define fe_yylex() fe_yylex_value()
+int fe_yylex_value(long depth);
+/* The scanner learns the depth of the parser's stack: 500 states above the
+   start of the innermost compilation are the limit (fe_yylex_value), so
+   that units loaded in the middle of a parse do not count against it. */
+#define fe_yylex() fe_yylex_value(long(yyssp - yyss))
 void fe_yyerror(const char* message);
-#define YYMAXDEPTH 500
+#define YYMAXDEPTH 200000
 #define YYINITDEPTH 500
 }
 %define api.prefix {fe_yy}
@@ -31,7 +34,7 @@ void fe_yyerror(const char* message);
 %token K_RANGE 332 K_RECORD 333 K_REM 334 K_RENAMES 335 K_REQUEUE 336 K_RETURN 337 K_REVERSE 338
 %token K_SELECT 339 K_SEPARATE 340 K_SUBTYPE 341 K_TAGGED 342 K_TASK 343 K_TERMINATE 344 K_THEN 345
 %token K_TYPE 346 K_UNTIL 347 K_USE 348 K_WHEN 349 K_WHILE 350 K_WITH 351 K_XOR 352
-%token K_INTERNAL 367
+%token K_INTERNAL 367 K_NO 355
 %token CHARLIT 353 IDENTIFIER 354 STRING 356 DECNUM 357 BASEDNUM 358 UNIT_BEGIN 359 UNIT_END 360
 
 %start goal
@@ -39,9 +42,9 @@ void fe_yyerror(const char* message);
 %%
 
 goal
-  : SEL_COMPILATION compilation { fe_parse_result = $2; }
-  | SEL_DECLAR declarative_part { fe_parse_result = $2; }
-  | SEL_EXPR expression { fe_parse_result = $2; }
+  : SEL_COMPILATION compilation { fe_parse_result = fe_goal_compilation($2); }
+  | SEL_DECLAR declarative_part { fe_parse_result = fe_goal_declarations($2); }
+  | SEL_EXPR expression { fe_parse_result = fe_goal_expression($2); }
   ;
 
 compilation
@@ -57,23 +60,23 @@ loaded_units_opt
 compilation_element
   : with_clause { $$ = nullptr; }
   | use_clause { $$ = nullptr; }
-  | pragma { $$ = $1; }
-  | library_item { $$ = $1; }
-  | error ';' { $$ = nullptr; }
+  | pragma { $$ = fe_compilation_pragma($1); }
+  | library_item
+  | error ';' { $$ = fe_compilation_error(); }
   ;
 
-with_clause : K_WITH with_names ';' loaded_units_opt { $$ = nullptr; } ;
+with_clause : K_WITH with_names ';' loaded_units_opt { $$ = fe_with_clause($1, $2, $3); } ;
 
 with_names
   : with_name
-  | with_names ',' loaded_units_opt with_name
+  | with_names ',' loaded_units_opt with_name { $$ = fe_append($1, $4); }
   ;
 
 with_name : dotted_name { $$ = fe_with_unit($1); } ;
 
 use_clause
-  : K_USE name_list ';' { $$ = fe_make_use($1, $2, N_USE); }
-  | K_USE K_TYPE name_list ';' { $$ = fe_make_use($1, $3, N_USE_TYPE); }
+  : K_USE name_list ';' { $$ = fe_use_clause($1, $2, N_USE); }
+  | K_USE K_TYPE name_list ';' { $$ = fe_use_clause($1, $3, N_USE_TYPE); }
   ;
 
 name_list
@@ -84,15 +87,15 @@ name_list
 library_item
   : unit_item { $$ = fe_set_unit_param($1, nullptr); }
   | K_PRIVATE unit_item { $$ = fe_set_unit_param($2, $1); }
-  | K_INTERNAL unit_item { $$ = fe_set_unit_param($2, nullptr); if (fe_signature_of($2)) fe_signature_of($2)->internal = true; }
+  | K_INTERNAL unit_item { $$ = fe_internal_unit($2); }
   | separate_head unit_item { $$ = fe_subunit_end($1, $2); }
   ;
 
 separate_head
-  : K_SEPARATE '(' separate_parent ')' loaded_units_opt { $$ = fe_subunit_begin($1, $3); }
+  : K_SEPARATE '(' separate_parent ')' loaded_units_opt { $$ = fe_subunit_begin($1, $3, $4); }
   ;
 
-separate_parent : dotted_name { $$ = $1; fe_load_unit(fe_name_text($1->name), FE_LOAD_SEPARATE, nullptr); } ;
+separate_parent : dotted_name { $$ = fe_subunit_parent($1); } ;
 
 unit_item
   : subprogram_item
@@ -103,27 +106,42 @@ unit_item
   ;
 
 pragma
-  : K_PRAGMA IDENTIFIER ';' { $$ = fe_make_pragma($1, $2, nullptr, $3); }
-  | K_PRAGMA IDENTIFIER '(' association_list ')' ';' { $$ = fe_make_pragma($1, $2, $4, $6); }
+  : K_PRAGMA identifier ';' { $$ = fe_make_pragma($1, $2, nullptr, $3); }
+  | K_PRAGMA identifier '(' pragma_arguments ')' ';' { $$ = fe_make_pragma($1, $2, $4, $6); }
+  ;
+
+pragma_arguments
+  : pragma_argument
+  | pragma_arguments ',' pragma_argument { $$ = fe_append($1, $3); }
+  ;
+
+pragma_argument
+  : expression { $$ = fe_pragma_argument(nullptr, nullptr, $1); }
+  | identifier ARROW expression { $$ = fe_pragma_argument($1, $2, $3); }
   ;
 
 /* Names. */
 
 dotted_name
+  : identifier
+  | dotted_name '.' identifier { $$ = fe_dotted($1, $2, $3); }
+  ;
+
+identifier
   : IDENTIFIER
-  | dotted_name '.' IDENTIFIER { $$ = fe_dotted($1, $3); }
+  | K_NO { $$ = fe_identifier($1); }
   ;
 
 designator
   : dotted_name
-  | STRING
+  | STRING { $$ = fe_operator_symbol($1); }
   ;
 
 name
-  : IDENTIFIER
+  : identifier
   | CHARLIT
-  | STRING { $$ = fe_operator_symbol($1); }
-  | name '.' IDENTIFIER { $$ = fe_select($1, $2, $3); }
+  | STRING
+  | name '.' identifier { $$ = fe_select($1, $2, $3); }
   | name '.' CHARLIT { $$ = fe_select($1, $2, $3); }
   | name '.' STRING { $$ = fe_select($1, $2, fe_operator_symbol($3)); }
   | name '.' K_ALL { $$ = fe_select($1, $2, $3); }
@@ -133,7 +151,7 @@ name
   ;
 
 attribute_designator
-  : IDENTIFIER
+  : identifier
   | K_RANGE
   | K_DIGITS
   | K_DELTA
@@ -148,31 +166,35 @@ paren_list
   ;
 
 association_list
-  : association { $$ = fe_assoc(nullptr, $1); }
-  | association_list ',' association { $$ = fe_append($1, fe_assoc(nullptr, $3)); }
+  : association
+  | association_list ',' association { $$ = fe_append($1, $3); }
   ;
 
 association
-  : value
-  | choice_list ARROW value { $$ = fe_assoc($1, $3); }
-  | BOX
-  | choice_list ARROW BOX { $$ = fe_assoc($1, $3); }
+  : value { $$ = fe_positional($1); }
+  | choice_list ARROW value { $$ = fe_named($1, $2, $3); }
+  | BOX { $$ = fe_positional(fe_actual_box($1)); }
+  | choice_list ARROW BOX { $$ = fe_named($1, $2, fe_actual_box($3)); }
   ;
 
 value
   : expression
-  | simple_expression DOTDOT simple_expression
-  | name K_RANGE range
+  | range_value
+  ;
+
+range_value
+  : simple_expression DOTDOT simple_expression { $$ = fe_range($1, $2, $3); }
+  | name K_RANGE range { $$ = fe_subtype_range($1, $2, $3); }
   ;
 
 choice_list
-  : choice { $$ = fe_wrap_name($1); }
-  | choice_list '|' choice { $$ = fe_append($1, fe_wrap_name($3)); }
+  : choice
+  | choice_list '|' choice { $$ = fe_append($1, $3); }
   ;
 
 choice
-  : value
-  | K_OTHERS
+  : value { $$ = fe_choice($1); }
+  | K_OTHERS { $$ = fe_others($1); }
   ;
 
 /* Expressions. */
@@ -186,120 +208,135 @@ expression
   | xor_list
   ;
 
-and_list : relation K_AND relation | and_list K_AND relation ;
-and_then_list : relation K_AND K_THEN relation | and_then_list K_AND K_THEN relation ;
-or_list : relation K_OR relation | or_list K_OR relation ;
-or_else_list : relation K_OR K_ELSE relation | or_else_list K_OR K_ELSE relation ;
-xor_list : relation K_XOR relation | xor_list K_XOR relation ;
+and_list
+  : relation K_AND relation { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
+  | and_list K_AND relation { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
+  ;
+and_then_list
+  : relation K_AND K_THEN relation { $$ = constr_oper($1, fe_two_words($2, $3, 368), $4, FE_CLASS_ANY_BOOLEAN); }
+  | and_then_list K_AND K_THEN relation { $$ = constr_oper($1, fe_two_words($2, $3, 368), $4, FE_CLASS_ANY_BOOLEAN); }
+  ;
+or_list
+  : relation K_OR relation { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
+  | or_list K_OR relation { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
+  ;
+or_else_list
+  : relation K_OR K_ELSE relation { $$ = constr_oper($1, fe_two_words($2, $3, 369), $4, FE_CLASS_ANY_BOOLEAN); }
+  | or_else_list K_OR K_ELSE relation { $$ = constr_oper($1, fe_two_words($2, $3, 369), $4, FE_CLASS_ANY_BOOLEAN); }
+  ;
+xor_list
+  : relation K_XOR relation { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
+  | xor_list K_XOR relation { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
+  ;
 
 relation
   : simple_expression
-  | simple_expression relational_operator simple_expression
-  | simple_expression K_IN membership
-  | simple_expression K_NOT K_IN membership
+  | simple_expression relational_operator simple_expression { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
+  | simple_expression K_IN membership { $$ = fe_membership($1, $2, $3); }
+  | simple_expression K_NOT K_IN membership { $$ = fe_membership($1, fe_two_words($2, $3, 370), $4); }
   ;
 
 relational_operator : '=' | NE | '<' | LE | '>' | GE ;
 
 membership
   : simple_expression
-  | simple_expression DOTDOT simple_expression
+  | simple_expression DOTDOT simple_expression { $$ = fe_range($1, $2, $3); }
   ;
 
 simple_expression
   : term
-  | '+' term
-  | '-' term
-  | simple_expression '+' term
-  | simple_expression '-' term
-  | simple_expression '&' term
+  | '+' term { $$ = constr_oper(nullptr, $1, $2, FE_CLASS_ANY_TYPE); }
+  | '-' term { $$ = constr_oper(nullptr, $1, $2, FE_CLASS_ANY_TYPE); }
+  | simple_expression '+' term { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
+  | simple_expression '-' term { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
+  | simple_expression '&' term { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
   ;
 
 term
   : factor
-  | term '*' factor
-  | term '/' factor
-  | term K_MOD factor
-  | term K_REM factor
+  | term '*' factor { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
+  | term '/' factor { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
+  | term K_MOD factor { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
+  | term K_REM factor { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
   ;
 
 factor
   : primary
-  | primary EXPON primary
-  | K_ABS primary
-  | K_NOT primary
+  | primary EXPON primary { $$ = constr_oper($1, $2, $3, FE_CLASS_ANY_TYPE); }
+  | K_ABS primary { $$ = constr_oper(nullptr, $1, $2, FE_CLASS_ANY_TYPE); }
+  | K_NOT primary { $$ = constr_oper(nullptr, $1, $2, FE_CLASS_ANY_TYPE); }
   ;
 
 primary
-  : DECNUM { fe_convert_numeral($1); $$ = $1; }
-  | BASEDNUM { fe_convert_numeral($1); $$ = $1; }
-  | K_NULL
-  | name
-  | paren_list
-  | K_NEW name
+  : DECNUM { $$ = fe_numeral($1); }
+  | BASEDNUM { $$ = fe_numeral($1); }
+  | K_NULL { $$ = fe_null_literal($1); }
+  | name { $$ = fe_primary_name($1); }
+  | paren_list { $$ = fe_parenthesised($1); }
+  | K_NEW name { $$ = fe_allocator($1, $2); }
   ;
 
 range
-  : simple_expression
-  | simple_expression DOTDOT simple_expression
+  : simple_expression { $$ = fe_range_name($1); }
+  | simple_expression DOTDOT simple_expression { $$ = fe_range($1, $2, $3); }
   ;
 
 discrete_range
   : range
-  | name K_RANGE range
+  | name K_RANGE range { $$ = fe_subtype_range($1, $2, $3); }
   ;
 
 subtype_indication
-  : name
-  | name K_RANGE range
-  | name K_DIGITS expression
-  | name K_DIGITS expression K_RANGE range
-  | name K_DELTA expression
-  | name K_DELTA expression K_RANGE range
+  : name { $$ = fe_subtype_indication($1, nullptr, nullptr, nullptr); }
+  | name K_RANGE range { $$ = fe_subtype_indication($1, $2, nullptr, $3); }
+  | name K_DIGITS expression { $$ = fe_subtype_indication($1, $2, $3, nullptr); }
+  | name K_DIGITS expression K_RANGE range { $$ = fe_subtype_indication($1, $2, $3, $5); }
+  | name K_DELTA expression { $$ = fe_subtype_indication($1, $2, $3, nullptr); }
+  | name K_DELTA expression K_RANGE range { $$ = fe_subtype_indication($1, $2, $3, $5); }
   ;
 
 /* Declarations. */
 
 declarative_part
   : %empty { $$ = nullptr; }
-  | declarative_part declarative_item { $$ = fe_append($1, $2); }
+  | declarative_part declarative_item { $$ = fe_declarative_item($1, $2); }
   ;
 
 declarative_item
-  : object_declaration { $$ = nullptr; }
-  | type_declaration { $$ = nullptr; }
-  | subtype_declaration { $$ = nullptr; }
+  : object_declaration
+  | type_declaration
+  | subtype_declaration
   | unit_item
-  | entry_declaration { $$ = nullptr; }
-  | entry_body { $$ = nullptr; }
+  | entry_declaration
+  | entry_body
   | use_clause
-  | representation_clause { $$ = nullptr; }
-  | pragma
+  | representation_clause
+  | pragma { $$ = fe_declarative_pragma($1); }
   | error ';' { $$ = nullptr; }
   ;
 
 identifier_list
-  : IDENTIFIER
-  | identifier_list ',' IDENTIFIER { $$ = fe_append($1, $3); }
+  : identifier
+  | identifier_list ',' identifier { $$ = fe_append($1, $3); }
   ;
 
 object_declaration
-  : identifier_list ':' object_definition initial_opt ';'
-  | identifier_list ':' K_CONSTANT ASSIGN expression ';'
-  | identifier_list ':' K_EXCEPTION ';'
-  | identifier_list ':' K_EXCEPTION K_RENAMES name ';'
-  | identifier_list ':' name K_RENAMES name ';'
+  : identifier_list ':' object_definition initial_opt ';' { $$ = fe_object_declaration($1, $3, $4, $5); }
+  | identifier_list ':' K_CONSTANT ASSIGN expression ';' { $$ = fe_number_declaration($1, $5, $6); }
+  | identifier_list ':' K_EXCEPTION ';' { $$ = fe_exception_declaration($1, $4); }
+  | identifier_list ':' K_EXCEPTION K_RENAMES name ';' { $$ = fe_exception_renames($1, $5, $6); }
+  | identifier_list ':' name K_RENAMES name ';' { $$ = fe_object_renames($1, $3, $5, $6); }
   ;
 
 object_definition
   : subtype_indication
-  | K_ALIASED subtype_indication
-  | K_CONSTANT subtype_indication
-  | K_ALIASED K_CONSTANT subtype_indication
-  | array_type_definition
-  | K_ALIASED array_type_definition
-  | K_CONSTANT array_type_definition
-  | K_ALIASED K_CONSTANT array_type_definition
+  | K_ALIASED subtype_indication { $$ = fe_object_mode($2, OF_ALIASED); }
+  | K_CONSTANT subtype_indication { $$ = fe_object_mode($2, OF_CONSTANT); }
+  | K_ALIASED K_CONSTANT subtype_indication { $$ = fe_object_mode($3, OF_ALIASED | OF_CONSTANT); }
+  | array_type_definition { $$ = fe_object_mode(fe_anonymous_array($1), 0); }
+  | K_ALIASED array_type_definition { $$ = fe_object_mode(fe_anonymous_array($2), OF_ALIASED); }
+  | K_CONSTANT array_type_definition { $$ = fe_object_mode(fe_anonymous_array($2), OF_CONSTANT); }
+  | K_ALIASED K_CONSTANT array_type_definition { $$ = fe_object_mode(fe_anonymous_array($3), OF_ALIASED | OF_CONSTANT); }
   ;
 
 initial_opt
@@ -308,155 +345,160 @@ initial_opt
   ;
 
 type_declaration
-  : K_TYPE IDENTIFIER discriminant_part_opt ';'
-  | K_TYPE IDENTIFIER discriminant_part_opt K_IS type_definition ';'
+  : type_head discriminant_part_opt ';' { $$ = fe_type_incomplete($1, $2, $3); }
+  | type_head discriminant_part_opt K_IS type_definition ';' { $$ = fe_type_full($1, $2, $4, $5); }
   ;
 
-subtype_declaration : K_SUBTYPE IDENTIFIER K_IS subtype_indication ';' ;
+type_head : K_TYPE identifier { $$ = fe_type_begin($1, $2); } ;
+
+subtype_declaration : K_SUBTYPE identifier K_IS subtype_indication ';' { $$ = fe_subtype_declaration($1, $2, $4, $5); } ;
 
 discriminant_part_opt
-  : %empty
-  | '(' BOX ')'
-  | '(' discriminant_specifications ')'
+  : %empty { $$ = nullptr; }
+  | '(' BOX ')' { $$ = fe_box($2); }
+  | '(' discriminant_specifications ')' { $$ = $2; }
   ;
 
 discriminant_specifications
   : discriminant_specification
-  | discriminant_specifications ';' discriminant_specification
+  | discriminant_specifications ';' discriminant_specification { $$ = fe_append($1, $3); }
   ;
 
 discriminant_specification
-  : identifier_list ':' name initial_opt
-  | identifier_list ':' K_ACCESS name initial_opt
+  : identifier_list ':' name initial_opt { $$ = fe_discriminant_specification($1, nullptr, $3, $4); }
+  | identifier_list ':' K_ACCESS name initial_opt { $$ = fe_discriminant_specification($1, $3, $4, $5); }
+  | identifier_list ':' K_NOT K_NULL K_ACCESS name initial_opt { $$ = fe_discriminant_specification($1, $5, $6, $7); }
+  | error { $$ = nullptr; }
   ;
 
 type_definition
-  : '(' enumeration_literals ')'
-  | '(' BOX ')'
-  | K_RANGE range
-  | K_RANGE BOX
-  | K_MOD expression
-  | K_MOD BOX
-  | K_DIGITS expression
-  | K_DIGITS expression K_RANGE range
-  | K_DIGITS BOX
-  | K_DELTA expression
-  | K_DELTA expression K_RANGE range
-  | K_DELTA expression K_DIGITS expression
-  | K_DELTA expression K_DIGITS expression K_RANGE range
-  | K_DELTA BOX
-  | K_DELTA BOX K_DIGITS BOX
+  : '(' enumeration_literals ')' { $$ = fe_enumeration_type($1, $2, $3); }
+  | K_RANGE range { $$ = fe_integer_type($1, $2); }
+  | K_MOD expression { $$ = fe_modular_type($1, $2); }
+  | K_DIGITS expression { $$ = fe_float_type($1, $2, nullptr); }
+  | K_DIGITS expression K_RANGE range { $$ = fe_float_type($1, $2, $4); }
+  | K_DELTA expression K_RANGE range { $$ = fe_fixed_type($1, $2, nullptr, $4); }
+  | K_DELTA expression K_DIGITS expression { $$ = fe_fixed_type($1, $2, $4, nullptr); }
+  | K_DELTA expression K_DIGITS expression K_RANGE range { $$ = fe_fixed_type($1, $2, $4, $6); }
   | array_type_definition
   | access_type_definition
-  | tagged_definition
+  | record_type_definition
+  | private_type_definition
   | derived_definition
-  | K_ABSTRACT derived_definition
+  | K_ABSTRACT derived_definition { $$ = fe_abstract_derived($1, $2); }
+  | K_INTERNAL '(' identifier ')' { $$ = fe_internal_type($1, $3); }
   ;
 
 enumeration_literals
   : enumeration_literal
-  | enumeration_literals ',' enumeration_literal
+  | enumeration_literals ',' enumeration_literal { $$ = fe_append($1, $3); }
   ;
 
-enumeration_literal : IDENTIFIER | CHARLIT ;
+enumeration_literal : identifier | CHARLIT ;
 
 array_type_definition
-  : K_ARRAY '(' index_list ')' K_OF component_definition
+  : K_ARRAY '(' index_list ')' K_OF component_definition { $$ = fe_array_type($1, $3, $6); }
   ;
 
 index_list
   : index
-  | index_list ',' index
+  | index_list ',' index { $$ = fe_append($1, $3); }
   ;
 
 index
-  : name K_RANGE BOX
-  | discrete_range
+  : name K_RANGE BOX { $$ = fe_index_subtype($1); }
+  | discrete_range { $$ = fe_index_range($1); }
   ;
 
 component_definition
   : subtype_indication
-  | K_ALIASED subtype_indication
+  | K_ALIASED subtype_indication { $$ = fe_object_mode($2, OF_ALIASED); }
   ;
 
-tagged_definition
-  : limited_definition
-  | K_TAGGED limited_definition
-  | K_ABSTRACT K_TAGGED limited_definition
-  ;
-
-limited_definition
-  : record_or_private
-  | K_LIMITED record_or_private
-  ;
-
-record_or_private
+record_type_definition
   : record_definition
-  | K_PRIVATE
+  | K_TAGGED record_definition { $$ = fe_tagged_record($1, nullptr, nullptr, $2); }
+  | K_TAGGED K_LIMITED record_definition { $$ = fe_tagged_record($1, nullptr, $2, $3); }
+  | K_ABSTRACT K_TAGGED record_definition { $$ = fe_tagged_record($2, $1, nullptr, $3); }
+  | K_ABSTRACT K_TAGGED K_LIMITED record_definition { $$ = fe_tagged_record($2, $1, $3, $4); }
+  | K_LIMITED record_definition { $$ = fe_tagged_record(nullptr, nullptr, $1, $2); }
+  ;
+
+private_type_definition
+  : K_PRIVATE { $$ = fe_private_type(nullptr, nullptr, nullptr, $1); }
+  | K_LIMITED K_PRIVATE { $$ = fe_private_type(nullptr, nullptr, $1, $2); }
+  | K_TAGGED K_PRIVATE { $$ = fe_private_type(nullptr, $1, nullptr, $2); }
+  | K_TAGGED K_LIMITED K_PRIVATE { $$ = fe_private_type(nullptr, $1, $2, $3); }
+  | K_ABSTRACT K_TAGGED K_PRIVATE { $$ = fe_private_type($1, $2, nullptr, $3); }
+  | K_ABSTRACT K_TAGGED K_LIMITED K_PRIVATE { $$ = fe_private_type($1, $2, $3, $4); }
   ;
 
 record_definition
-  : K_RECORD component_list K_END K_RECORD
-  | K_NULL K_RECORD
+  : K_RECORD component_list K_END K_RECORD { $$ = fe_record_type($1, $2, $4); }
+  | K_NULL K_RECORD { $$ = fe_record_type($1, nullptr, $2); }
   ;
 
 derived_definition
-  : K_NEW subtype_indication
-  | K_NEW subtype_indication K_WITH K_PRIVATE
-  | K_NEW subtype_indication K_WITH record_definition
+  : derived_head { $$ = fe_derived_type($1, nullptr, nullptr); }
+  | derived_head K_WITH K_PRIVATE { $$ = fe_derived_type($1, $2, $3); }
+  | derived_head K_WITH record_definition { $$ = fe_derived_type($1, $2, $3); }
   ;
+
+derived_head : K_NEW subtype_indication { $$ = fe_derived_head($1, $2); } ;
 
 component_list
   : component_item
-  | component_list component_item
+  | component_list component_item { $$ = fe_append($1, $2); }
   ;
 
 component_item
-  : identifier_list ':' component_definition initial_opt ';'
-  | K_NULL ';'
-  | K_CASE name K_IS variants K_END K_CASE ';'
-  | pragma
-  | error ';'
+  : identifier_list ':' component_definition initial_opt ';' { $$ = fe_component_declaration($1, $3, $4, $5); }
+  | K_NULL ';' { $$ = nullptr; }
+  | variant_head K_IS variants K_END K_CASE ';' { $$ = fe_variant_part($1, $3, $6); }
+  | pragma { $$ = nullptr; }
+  | error ';' { $$ = nullptr; }
   ;
+
+variant_head : K_CASE name { $$ = fe_variant_part_begin($1, $2); } ;
 
 variants
   : variant
-  | variants variant
+  | variants variant { $$ = fe_append($1, $2); }
   ;
 
-variant : K_WHEN choice_list ARROW component_list ;
+variant : K_WHEN choice_list ARROW component_list { $$ = fe_variant($1, $2, $4); } ;
 
 access_type_definition
-  : K_ACCESS subtype_indication
-  | K_ACCESS K_ALL subtype_indication
-  | K_ACCESS K_CONSTANT subtype_indication
-  | K_ACCESS K_PROCEDURE formal_part_opt
-  | K_ACCESS K_PROTECTED K_PROCEDURE formal_part_opt
-  | K_ACCESS K_FUNCTION formal_part_opt K_RETURN name
-  | K_ACCESS K_PROTECTED K_FUNCTION formal_part_opt K_RETURN name
+  : K_ACCESS subtype_indication { $$ = fe_access_type($1, nullptr, $2); }
+  | K_ACCESS K_ALL subtype_indication { $$ = fe_access_type($1, $2, $3); }
+  | K_ACCESS K_CONSTANT subtype_indication { $$ = fe_access_type($1, $2, $3); }
+  | K_ACCESS K_PROCEDURE formal_part_opt { $$ = fe_access_subprogram($1, nullptr, $3, nullptr); }
+  | K_ACCESS K_PROTECTED K_PROCEDURE formal_part_opt { $$ = fe_access_subprogram($1, $2, $4, nullptr); }
+  | K_ACCESS K_FUNCTION formal_part_opt K_RETURN name { $$ = fe_access_subprogram($1, nullptr, $3, $5); }
+  | K_ACCESS K_PROTECTED K_FUNCTION formal_part_opt K_RETURN name { $$ = fe_access_subprogram($1, $2, $4, $6); }
   ;
 
 representation_clause
-  : K_FOR name K_USE expression ';'
-  | K_FOR name K_USE K_AT expression ';'
-  | K_FOR name K_USE K_RECORD alignment_opt component_clauses K_END K_RECORD ';'
+  : K_FOR name K_USE expression ';' { $$ = fe_rep_clause($1, $2, $4, $5); }
+  | K_FOR name K_USE K_AT expression ';' { $$ = fe_rep_clause($1, $2, $5, $6); }
+  | K_FOR name K_USE K_RECORD alignment_opt component_clauses K_END K_RECORD ';' { $$ = fe_rep_clause($1, $2, $5, $9); }
   ;
 
 alignment_opt
-  : %empty
-  | K_AT K_MOD expression ';'
+  : %empty { $$ = nullptr; }
+  | K_AT K_MOD expression ';' { $$ = $3; }
   ;
 
 component_clauses
-  : %empty
-  | component_clauses name K_AT expression K_RANGE range ';'
-  | component_clauses pragma
+  : %empty { $$ = nullptr; }
+  | component_clauses name K_AT expression K_RANGE range ';' { $$ = nullptr; }
+  | component_clauses pragma { $$ = nullptr; }
   ;
 
 /* Subprograms. */
 
-procedure_head : K_PROCEDURE designator { $$ = fe_unit_open($1, $2, N_SPGM_SPEC); } ;
-function_head : K_FUNCTION designator { $$ = fe_unit_open($1, $2, N_SPGM_SPEC); } ;
+procedure_head : K_PROCEDURE designator { $$ = fe_spgm_head($1, $2, false); } ;
+function_head : K_FUNCTION designator { $$ = fe_spgm_head($1, $2, true); } ;
 
 subprogram_specification
   : procedure_head formal_part_opt { $$ = fe_spgm_spec($1, $2, nullptr, yychar); }
@@ -480,21 +522,24 @@ parameter_specification : identifier_list ':' mode name initial_opt { $$ = fe_pa
 
 mode
   : %empty { $$ = nullptr; }
-  | K_IN { $1->work[0] = 0; $$ = $1; }
-  | K_OUT { $1->work[0] = 1; $$ = $1; }
-  | K_IN K_OUT { $1->work[0] = 2; $1->V.lex.token = 314; $1->end = $2->end; $$ = $1; }
-  | K_ACCESS { $1->work[0] = 3; $$ = $1; }
+  | K_IN { $$ = fe_mode($1, nullptr, 0); }
+  | K_OUT { $$ = fe_mode($1, nullptr, 1); }
+  | K_IN K_OUT { $$ = fe_mode($1, $2, 2); }
+  | K_ACCESS { $$ = fe_mode($1, nullptr, 3); }
+  | K_NOT K_NULL K_ACCESS { $$ = fe_mode($3, nullptr, 3); }
   ;
 
 subprogram_item
-  : subprogram_specification ';' loaded_units_opt { $$ = fe_spgm_close($1, N_SPGM_SPEC, nullptr, nullptr, $2); }
-  | subprogram_specification K_IS loaded_units_opt K_ABSTRACT ';' { $1->V.spgm_spec.flags |= 16; $$ = fe_spgm_close($1, N_SPGM_SPEC, nullptr, nullptr, $5); }
-  | subprogram_specification K_RENAMES loaded_units_opt name ';' { $$ = fe_spgm_close($1, N_SPGM_SPEC_RENAMES, $4, nullptr, $5); }
-  | subprogram_specification K_IS loaded_units_opt K_SEPARATE ';' { $$ = fe_spgm_close($1, N_SEPARATE_SPGM_BODY, nullptr, nullptr, $5); }
-  | subprogram_specification K_IS loaded_units_opt K_NEW name ';' { $$ = fe_spgm_close($1, N_GEN_SPGM_INST, $5, nullptr, $6); }
-  | subprogram_specification K_IS loaded_units_opt declarative_part K_BEGIN handled_statements K_END end_name_opt ';'
-      { $$ = fe_spgm_body($1, $2, $4, $5, $6, $9); }
+  : subprogram_specification ';' loaded_units_opt { $$ = fe_spgm_declaration($1, $2, false); }
+  | subprogram_specification K_IS loaded_units_opt K_ABSTRACT ';' { $$ = fe_spgm_declaration($1, $5, true); }
+  | subprogram_specification K_RENAMES loaded_units_opt name ';' { $$ = fe_spgm_renames($1, $2, $4, $5); }
+  | subprogram_specification K_IS loaded_units_opt K_SEPARATE ';' { $$ = fe_spgm_stub($1, $4, $5); }
+  | subprogram_specification K_IS loaded_units_opt K_NEW name ';' { $$ = fe_spgm_instance($1, $5, $6); }
+  | subprogram_body_head declarative_part K_BEGIN handled_statements K_END end_name_opt ';'
+      { $$ = fe_spgm_body_end($1, $2, $3, $4, $7); }
   ;
+
+subprogram_body_head : subprogram_specification K_IS loaded_units_opt { $$ = fe_spgm_body_begin($1, $2); } ;
 
 end_name_opt
   : %empty { $$ = nullptr; }
@@ -507,19 +552,24 @@ package_head : K_PACKAGE dotted_name { $$ = fe_package_head($1, $2, N_PKG_SPEC);
 package_body_head : K_PACKAGE K_BODY dotted_name { $$ = fe_package_head($1, $3, N_PKG_BODY); } ;
 
 package_item
-  : package_head K_IS loaded_units_opt declarative_part private_part_opt K_END end_name_opt ';'
-      { $$ = fe_package_close($1, N_PKG_SPEC, $4, $5, nullptr, $8); }
-  | package_head K_IS loaded_units_opt K_NEW name ';' { $$ = fe_package_close($1, N_GEN_PKG_INST, $5, nullptr, nullptr, $6); }
-  | package_head K_RENAMES loaded_units_opt name ';' { $$ = fe_package_close($1, N_PKG_RENAMES, $4, nullptr, nullptr, $5); }
-  | package_body_head K_IS loaded_units_opt declarative_part body_statements_opt K_END end_name_opt ';'
-      { $$ = fe_package_close($1, N_PKG_BODY, $4, $5, nullptr, $8); }
-  | package_body_head K_IS loaded_units_opt K_SEPARATE ';' { $$ = fe_package_close($1, N_SEPARATE_PKG, nullptr, nullptr, nullptr, $5); }
+  : package_spec_head declarative_part private_part_opt K_END end_name_opt ';'
+      { $$ = fe_package_spec_end($1, $2, $3, $4, $6); }
+  | package_head K_IS loaded_units_opt K_NEW name ';' { $$ = fe_package_instance($1, $5, $6); }
+  | package_head K_RENAMES loaded_units_opt name ';' { $$ = fe_package_renames($1, $4, $5); }
+  | package_body_begin declarative_part body_statements_opt K_END end_name_opt ';'
+      { $$ = fe_package_body_end($1, $2, $3, $6); }
+  | package_body_head K_IS loaded_units_opt K_SEPARATE ';' { $$ = fe_package_stub($1, $5); }
   ;
+
+package_spec_head : package_head K_IS loaded_units_opt { $$ = fe_package_spec_begin($1, $2); } ;
+package_body_begin : package_body_head K_IS loaded_units_opt { $$ = fe_package_body_begin($1, $2); } ;
 
 private_part_opt
   : %empty { $$ = nullptr; }
-  | K_PRIVATE declarative_part { $$ = $2; }
+  | private_keyword declarative_part { $$ = fe_private_part_end($2); }
   ;
+
+private_keyword : K_PRIVATE { $$ = fe_private_part_begin($1); } ;
 
 body_statements_opt
   : %empty { $$ = nullptr; }
@@ -528,43 +578,61 @@ body_statements_opt
 
 /* Generic units. */
 
-generic_head : K_GENERIC generic_formals { $$ = nullptr; } ;
+generic_head : K_GENERIC { $$ = fe_generic_begin($1); } generic_formals { $$ = fe_generic_formals($2, $3); } ;
 
 generic_declaration
-  : generic_head subprogram_specification ';' loaded_units_opt { $$ = fe_spgm_close($2, N_GEN_SPGM, nullptr, nullptr, $3); }
-  | generic_head subprogram_specification K_RENAMES loaded_units_opt name ';' { $$ = fe_spgm_close($2, N_GEN_SPGM_RENAMES, $5, nullptr, $6); }
-  | generic_head package_head K_IS loaded_units_opt declarative_part private_part_opt K_END end_name_opt ';'
-      { $$ = fe_package_close($2, N_GEN_PKG, $5, $6, nullptr, $9); }
-  | generic_head package_head K_RENAMES loaded_units_opt name ';' { $$ = fe_package_close($2, N_GEN_PKG_RENAMES, $5, nullptr, nullptr, $6); }
+  : generic_head subprogram_specification ';' loaded_units_opt { $$ = fe_generic_subprogram($1, $2, $3); }
+  | generic_head subprogram_specification K_RENAMES loaded_units_opt name ';' { $$ = fe_generic_renames($1, $2, $5, $6); }
+  | generic_head package_spec_head declarative_part private_part_opt K_END end_name_opt ';'
+      { $$ = fe_generic_package($1, fe_package_spec_end($2, $3, $4, $5, $7)); }
+  | generic_head package_head K_RENAMES loaded_units_opt name ';' { $$ = fe_generic_renames($1, $2, $5, $6); }
   ;
 
 generic_formals
-  : %empty
-  | generic_formals generic_formal
+  : %empty { $$ = nullptr; }
+  | generic_formals generic_formal { $$ = fe_append($1, $2); }
   ;
 
 generic_formal
-  : identifier_list ':' mode name initial_opt ';'
-  | K_TYPE IDENTIFIER discriminant_part_opt K_IS type_definition ';'
-  | K_WITH K_PROCEDURE designator formal_part_opt subprogram_default_opt ';'
-  | K_WITH K_FUNCTION designator formal_part_opt K_RETURN name subprogram_default_opt ';'
-  | K_WITH K_PACKAGE IDENTIFIER K_IS K_NEW name ';'
+  : identifier_list ':' mode name initial_opt ';' { $$ = fe_generic_object($1, $3, $4, $5, $6); }
+  | type_head discriminant_part_opt K_IS formal_type_definition ';' { $$ = fe_generic_type($1, $2, $4, $5); }
+  | K_WITH procedure_head formal_part_opt subprogram_default_opt ';'
+      { $$ = fe_generic_subprogram_param($1, fe_spgm_spec($2, $3, nullptr, 0), $4, $5); }
+  | K_WITH function_head formal_part_opt K_RETURN name subprogram_default_opt ';'
+      { $$ = fe_generic_subprogram_param($1, fe_spgm_spec($2, $3, $5, 0), $6, $7); }
+  | K_WITH K_PACKAGE { fe_formal_package_actuals(true); } identifier K_IS K_NEW name ';'
+      { fe_formal_package_actuals(false); $$ = fe_generic_package_param($1, $4, $7, $8); }
   | use_clause
-  | pragma
-  | error ';'
+  | pragma { $$ = nullptr; }
+  | error ';' { $$ = nullptr; }
+  ;
+
+formal_type_definition
+  : '(' BOX ')' { $$ = fe_formal_type($1, TN_G_DISCRETE, nullptr); }
+  | K_RANGE BOX { $$ = fe_formal_type($1, TN_G_INTEGER, nullptr); }
+  | K_MOD BOX { $$ = fe_formal_type($1, TN_G_MODULAR, nullptr); }
+  | K_DIGITS BOX { $$ = fe_formal_type($1, TN_G_DIGITS, nullptr); }
+  | K_DELTA BOX { $$ = fe_formal_type($1, TN_G_DELTA, nullptr); }
+  | K_DELTA BOX K_DIGITS BOX { $$ = fe_formal_type($1, TN_G_DELTA_DIGITS, nullptr); }
+  | array_type_definition { $$ = fe_formal_type($1, TN_G_ARRAY, nullptr); }
+  | access_type_definition { $$ = fe_formal_type($1, TN_G_ACCESS, nullptr); }
+  | private_type_definition { $$ = fe_formal_type($1, TN_G_PRIVATE, nullptr); }
+  | derived_head { $$ = fe_formal_type($1, TN_G_DERIVED, nullptr); }
+  | derived_head K_WITH K_PRIVATE { $$ = fe_formal_type($1, TN_G_DERIVED_WITH_PRIVATE, $3); }
+  | K_ABSTRACT derived_head K_WITH K_PRIVATE { $$ = fe_formal_type($2, TN_G_DERIVED_WITH_PRIVATE, $1); }
   ;
 
 subprogram_default_opt
-  : %empty
-  | K_IS name
-  | K_IS BOX
+  : %empty { $$ = nullptr; }
+  | K_IS name { $$ = $2; }
+  | K_IS BOX { $$ = fe_box($2); }
   ;
 
 /* Tasks and protected units. */
 
-task_head : K_TASK IDENTIFIER { $$ = fe_unit_open($1, $2, N_OBJECT_TASK_SPEC); } ;
-task_type_head : K_TASK K_TYPE IDENTIFIER { $$ = fe_unit_open($1, $3, N_TYPE_TASK_SPEC); } ;
-task_body_head : K_TASK K_BODY IDENTIFIER { $$ = fe_unit_open($1, $3, N_TASK_BODY); } ;
+task_head : K_TASK identifier { $$ = fe_unit_open($1, $2, N_OBJECT_TASK_SPEC); } ;
+task_type_head : K_TASK K_TYPE identifier { $$ = fe_unit_open($1, $3, N_TYPE_TASK_SPEC); } ;
+task_body_head : K_TASK K_BODY identifier { $$ = fe_unit_open($1, $3, N_TASK_BODY); } ;
 
 task_item
   : task_head task_definition_opt ';' { $$ = fe_unit_close($1, $3); }
@@ -574,13 +642,13 @@ task_item
   ;
 
 task_definition_opt
-  : %empty
-  | K_IS declarative_part private_part_opt K_END end_name_opt
+  : %empty { $$ = nullptr; }
+  | K_IS declarative_part private_part_opt K_END end_name_opt { $$ = nullptr; }
   ;
 
-protected_head : K_PROTECTED IDENTIFIER { $$ = fe_unit_open($1, $2, N_OBJECT_PROTECTED_SPEC); } ;
-protected_type_head : K_PROTECTED K_TYPE IDENTIFIER { $$ = fe_unit_open($1, $3, N_TYPE_PROTECTED_SPEC); } ;
-protected_body_head : K_PROTECTED K_BODY IDENTIFIER { $$ = fe_unit_open($1, $3, N_PROTECTED_BODY); } ;
+protected_head : K_PROTECTED identifier { $$ = fe_unit_open($1, $2, N_OBJECT_PROTECTED_SPEC); } ;
+protected_type_head : K_PROTECTED K_TYPE identifier { $$ = fe_unit_open($1, $3, N_TYPE_PROTECTED_SPEC); } ;
+protected_body_head : K_PROTECTED K_BODY identifier { $$ = fe_unit_open($1, $3, N_PROTECTED_BODY); } ;
 
 protected_item
   : protected_head K_IS declarative_part private_part_opt K_END end_name_opt ';' { $$ = fe_unit_close($1, $7); }
@@ -590,32 +658,38 @@ protected_item
   | protected_body_head K_IS K_SEPARATE ';' { $$ = fe_unit_close($1, $4); }
   ;
 
-entry_head : K_ENTRY IDENTIFIER  ;
+entry_head : K_ENTRY identifier ;
 
 entry_parameters
-  : %empty
-  | formal_part
-  | '(' discrete_range ')' formal_part_opt
-  | '(' K_FOR IDENTIFIER K_IN discrete_range ')' formal_part_opt
+  : %empty { $$ = nullptr; }
+  | formal_part { $$ = nullptr; }
+  | '(' discrete_range ')' formal_part_opt { $$ = nullptr; }
+  | '(' K_FOR identifier K_IN discrete_range ')' formal_part_opt { $$ = nullptr; }
   ;
 
-entry_declaration : entry_head entry_parameters ';'  ;
+entry_declaration : entry_head entry_parameters ';' { $$ = nullptr; } ;
 
 entry_body
   : entry_head entry_parameters K_WHEN expression K_IS declarative_part K_BEGIN handled_statements
-    K_END end_name_opt ';' 
+    K_END end_name_opt ';' { $$ = nullptr; }
   ;
 
 /* Statements. */
 
 handled_statements
-  : statements
-  | statements K_EXCEPTION handlers
+  : statements { $$ = nullptr; }
+  | statements K_EXCEPTION handlers { $$ = nullptr; }
   ;
 
 statements
-  : statement
+  : pragmas_opt statement
   | statements statement
+  | statements pragma
+  ;
+
+pragmas_opt
+  : %empty
+  | pragmas_opt pragma
   ;
 
 handlers
@@ -625,7 +699,7 @@ handlers
 
 handler
   : K_WHEN exception_choices ARROW statements
-  | K_WHEN IDENTIFIER ':' exception_choices ARROW statements
+  | K_WHEN identifier ':' exception_choices ARROW statements
   ;
 
 exception_choices
@@ -652,14 +726,13 @@ statement
   | K_REQUEUE name ';'
   | K_REQUEUE name K_WITH K_ABORT ';'
   | K_TERMINATE ';'
-  | LTLT IDENTIFIER GTGT
-  | pragma
+  | LTLT identifier GTGT statement
   | if_statement
   | case_statement
   | loop_statement
-  | IDENTIFIER ':' loop_statement
+  | identifier ':' loop_statement
   | block_statement
-  | IDENTIFIER ':' block_statement
+  | identifier ':' block_statement
   | accept_statement
   | select_statement
   | error ';'
@@ -697,20 +770,24 @@ case_alternative : K_WHEN choice_list ARROW statements ;
 loop_statement
   : K_LOOP statements K_END K_LOOP exit_name_opt ';'
   | K_WHILE expression K_LOOP statements K_END K_LOOP exit_name_opt ';'
-  | K_FOR IDENTIFIER K_IN discrete_range K_LOOP statements K_END K_LOOP exit_name_opt ';'
-  | K_FOR IDENTIFIER K_IN K_REVERSE discrete_range K_LOOP statements K_END K_LOOP exit_name_opt ';'
+  | loop_for_head K_LOOP statements K_END K_LOOP exit_name_opt ';' { fe_loop_for_end($1); }
   ;
 
-declare_head : K_DECLARE  ;
+loop_for_head
+  : K_FOR identifier K_IN discrete_range { $$ = fe_loop_for_begin($1, $2, $4); }
+  | K_FOR identifier K_IN K_REVERSE discrete_range { $$ = fe_loop_for_begin($1, $2, $5); }
+  ;
+
+declare_head : K_DECLARE { $$ = fe_block_begin($1); } ;
 
 block_statement
-  : declare_head declarative_part K_BEGIN handled_statements K_END exit_name_opt ';' 
+  : declare_head declarative_part K_BEGIN handled_statements K_END exit_name_opt ';' { fe_block_end($1); }
   | K_BEGIN handled_statements K_END exit_name_opt ';'
   ;
 
 accept_statement
-  : K_ACCEPT IDENTIFIER entry_parameters ';'
-  | K_ACCEPT IDENTIFIER entry_parameters K_DO handled_statements K_END exit_name_opt ';'
+  : K_ACCEPT identifier entry_parameters ';'
+  | K_ACCEPT identifier entry_parameters K_DO handled_statements K_END exit_name_opt ';'
   ;
 
 select_statement

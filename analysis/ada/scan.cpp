@@ -2,6 +2,9 @@
 // files, and the loading of library units in the middle of a parse.
 #include "analysis/ada/scan.h"
 
+#include "analysis/ada/scope.h"
+#include "analysis/ada/sem.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
@@ -280,10 +283,16 @@ void fe_continue_loading() {
   ScanState& s = st();
   if (!s.continue_loading) return;
   Frame* f = s.finished;
+  scope_back();
   s.top = f->older;
   s.depth--;
   FeFile* below = s.top ? s.top->record : nullptr;
-  if (below && below->last_with && !below->last_with->V.with_unit.unit) {
+  if (f->unit) {
+    if (FeUnit* u = unit_find(fe_name_text(f->unit))) {
+      fe_node* node = f->kind == 0 ? u->body_node : u->spec_node;
+      if (node) scope_insert_chain(get_sub_scope(node));
+    }
+  } else if (below && below->last_with && !below->last_with->V.with_unit.unit) {
     if (FeUnit* u = unit_find(fe_name_text(below->last_with->name))) below->last_with->V.with_unit.unit = u->spec_node;
   }
   fe_trace_printf("continue loading : %s\n", below ? fe_name_text(below->name) : "");
@@ -291,6 +300,45 @@ void fe_continue_loading() {
   s.finished = nullptr;
   s.continue_loading = false;
 }
+
+void fe_reset_input() {
+  ScanState& s = st();
+  if (!s.top && !s.finished) return;
+  // A parse that ended in the middle of loaded units leaves their frames.
+  while (s.top) {
+    Frame* f = s.top;
+    s.top = f->older;
+    if (f->file) std::fclose(f->file);
+    if (f->buffer) fe_scan_delete(f->buffer);
+    delete f;
+  }
+  delete s.finished;
+  s.finished = nullptr;
+  s.depth = 0;
+  s.continue_loading = false;
+  s.pending_token = 0;
+  for (FeUnit* u : fe_units()) {
+    if (!u->spec_node) u->spec_loading = false;
+    if (!u->body_node) u->body_loading = false;
+  }
+  scope_set_current(nullptr);
+}
+
+namespace {
+
+// Declares a with-unit node where the unit's context clause is visible.
+void declare_with(fe_node* with, bool current_scope) {
+  FeScope* current = scope_current();
+  if (!current) return;
+  FeScope* target = current_scope ? current : current->chain;
+  if (!target) return;
+  for (fe_node* d : scope_homonyms(target, with->name))
+    if (d->nature == N_WITH_UNIT) return;
+  if (current_scope) scope_add(with, 0);
+  else scope_add_up(with, 0);
+}
+
+}  // namespace
 
 fe_node* fe_load_unit(const std::string& names, int how, fe_node** out_with) {
   std::string name = upper(names);
@@ -310,13 +358,16 @@ fe_node* fe_load_unit(const std::string& names, int how, fe_node** out_with) {
     w->in_scope |= 0x80;
     if (s.file) {
       if (!s.file->first_with) s.file->first_with = w;
+      else if (s.file->last_with && s.file->last_with != w) s.file->last_with->next = w;
       s.file->last_with = w;
     }
     if (out_with) *out_with = w;
+    return w;
   };
   fe_node* node = u ? (body ? u->body_node : u->spec_node) : nullptr;
   if (node) {
-    if (how == FE_LOAD_WITH) make_with(node);
+    if (how == FE_LOAD_WITH) declare_with(make_with(node), s.bracket);
+    else if (how == FE_LOAD_PACKAGE) scope_insert_chain(get_sub_scope(node));
     return node;
   }
   fe_name* file = u ? (body ? u->body_file : u->spec_file) : nullptr;
@@ -329,8 +380,9 @@ fe_node* fe_load_unit(const std::string& names, int how, fe_node** out_with) {
     fe_report_at(FE_Erreur, 5, s.file ? s.file->name : nullptr, s.line, s.column);
     return nullptr;
   }
-  if (how == FE_LOAD_WITH) make_with(nullptr);
+  if (how == FE_LOAD_WITH) declare_with(make_with(nullptr), false);
   loading = true;
+  scope_switch_none();
   fe_push_file(file, body ? u->body_link : u->spec_link, (how == FE_LOAD_WITH || how == FE_LOAD_BODY) ? nullptr : u->name,
                body ? 0 : 1, u->flags & (body ? 2 : 1));
   // The loaded unit's text follows the token the parser holds.
@@ -356,6 +408,7 @@ void fe_load_spec_if_elsewhere(const std::string& names) {
       return;
   }
   u->spec_loading = true;
+  scope_switch_none();
   fe_push_file(u->spec_file, u->spec_link, nullptr, 1, u->flags & 1);
   s.pending_token = 359;
 }

@@ -1,6 +1,9 @@
 // Link files and the registry of library units.
 #include "analysis/ada/fe.h"
 
+#include "analysis/ada/scope.h"
+#include "analysis/ada/sem.h"
+
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -268,17 +271,47 @@ void unit_register(const std::string& name, fe_name* file, fe_name* link, int ki
   }
 }
 
-void unit_set_node(const std::string& name, int which, fe_node* node, bool in_file) {
+namespace {
+
+fe_node* standard_with = nullptr;
+
+}  // namespace
+
+fe_node* fe_standard_with() { return standard_with; }
+
+void unit_set_node(const std::string& full, int which, fe_node* node, bool in_file) {
   bool created = false;
-  FeUnit* u = find_or_create(upper(name), created);
+  std::string name = upper(full);
+  FeUnit* u = find_or_create(name, created);
   node->in_scope = std::uint8_t((node->in_scope & 0x80) | 1 | 8);
   if (which == 0) u->body_node = node;
   else u->spec_node = node;
+  if (which == 1) {
+    if (name == "STANDARD") {
+      if (t_signature* sig = fe_signature_of(node)) sig->predefined = true;
+      standard_with = node_new_lexical(fe_name_intern("STANDARD"), 0, nullptr, 0, 0, 0, 1);
+      standard_with->nature = N_WITH_UNIT;
+      standard_with->V.with_unit.unit = node;
+      standard_with->in_scope |= 0x80;
+      scope_set_library(get_sub_scope(node));
+    } else if (name.find('.') == std::string::npos) {
+      scope_add_library_unit(node);
+    } else {
+      // A child unit is declared in its parent's declarative region.
+      FeUnit* parent = unit_find(name.substr(0, name.rfind('.')));
+      if (parent && parent->spec_node) {
+        FeScope* region = get_sub_scope(parent->spec_node);
+        if (region) scope_add_in(region, node, 2);
+      }
+    }
+  }
   if (in_file && node->file) {
     auto* cell = static_cast<Cell*>(fe_checked_alloc(sizeof(Cell)));
     cell->node = node;
-    cell->next = node->file->units;
-    node->file->units = cell;
+    cell->next = nullptr;
+    if (node->file->units_tail) node->file->units_tail->next = cell;
+    else node->file->units = cell;
+    node->file->units_tail = cell;
   }
 }
 

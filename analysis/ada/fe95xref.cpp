@@ -1,0 +1,164 @@
+// fe95xref [-l <link-file>]... [-body] [-file <source>] [<unit>]: loads a
+// unit (or a source file) with the units it needs, then prints, for every
+// name resolved in it, where it is used and the declaration it denotes
+//   <file>:<line>:<column> <name> -> <file>:<line>:<column>
+// and, for every constant and named number it declares,
+//   = <name> <value>
+// Ends with 0, or 5 when the front end reported errors.
+#include "analysis/ada/fe.h"
+#include "analysis/ada/sem.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Walk {
+  std::set<fe_node*> seen;
+  std::vector<fe_node*> order;
+};
+
+void visit(fe_node* list, void* data);
+
+void visit_one(fe_node* n, Walk& w) {
+  if (!n || !w.seen.insert(n).second) return;
+  w.order.push_back(n);
+  node_for_each_child(n, visit, &w);
+  switch (n->nature) {
+    case N_PARAM_ASSOC:
+      for (fe_node* a = n->V.param_assoc.next_assoc; a; a = a->V.param_assoc.next_assoc) visit_one(a, w);
+      break;
+    case N_REFERENCE: case N_SPGM_CALL: case N_ENTRY_CALL: case N_TYPE_CONV: case N_ARRAY_INDEX: case N_ARRAY_SLICE:
+    case N_DEREF: case N_ACCESS_CALL:
+      visit(n->V.call.formal_associations, &w);
+      break;
+    case N_OBJECT_RENAMES: case N_EXCEPTION_RENAMES: break;
+    case N_WITH_UNIT: visit(n->V.slot[1].node, &w); break;
+    case N_DISCRIM_CASE: visit(n->V.discrim_case.variant_list, &w); break;
+    case N_PARENT: visit(n->V.parent_.expr, &w); break;
+    case N_SPGM_SPEC_RENAMES: visit(n->V.spgm_spec.body_spgm, &w); break;
+    default:
+      if (n->nature >= N_OR_ELSE && n->nature <= N_NOT_IN) visit(n->V.call.formal_associations, &w);
+      break;
+  }
+}
+
+void visit(fe_node* list, void* data) {
+  auto& w = *static_cast<Walk*>(data);
+  for (fe_node* n = list; n; n = n->next) {
+    if (n->nature == N_FREED) break;
+    visit_one(n, w);
+  }
+}
+
+// The declaration whose source position a reference stands for: derived
+// and implicit operations are named by what they come from.
+fe_node* source_declaration(fe_node* decl) {
+  fe_node* d = decl;
+  for (int guard = 0; d && guard < 100; ++guard) {
+    if (d->nature == N_WITH_UNIT) {
+      d = get_object(d);
+      continue;
+    }
+    if (d->nature == N_SPGM_SPEC && (d->V.spgm_spec.flags & SF_DERIVED)) {
+      d = d->V.spgm_spec.body_spgm;
+      continue;
+    }
+    if (d->nature == N_CST_ENUM && d->work[1]) {
+      d = reinterpret_cast<fe_node*>(d->work[1]);
+      continue;
+    }
+    break;
+  }
+  if (!d || !d->file) return nullptr;
+  if (d->nature == N_SPGM_SPEC && (d->V.spgm_spec.flags & SF_IMPLICIT)) return nullptr;
+  return d;
+}
+
+std::string where(const FeFile* file, const FePos& pos) {
+  return std::string(fe_name_text(file ? file->name : nullptr)) + ":" + std::to_string(pos.line) + ":" +
+         std::to_string(pos.column);
+}
+
+void print_reference(const FeFile* file, const FePos& pos, const fe_name* name, fe_node* decl,
+                     std::set<std::string>& printed) {
+  fe_node* d = source_declaration(decl);
+  if (!d || !file || pos.line <= 0) return;
+  std::string line = where(file, pos) + " " + fe_name_text(name) + " -> " + where(d->file, d->name_pos);
+  if (printed.insert(line).second) std::printf("%s\n", line.c_str());
+}
+
+bool is_reference(const fe_node* n) {
+  switch (n->nature) {
+    case N_REFERENCE: case N_SPGM_CALL: case N_ENTRY_CALL: case N_TYPE_CONV: case N_USE_REFERENCE:
+      return true;
+    default:
+      return n->nature >= N_OR && n->nature <= N_ABS;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  bool body = false;
+  std::string unit, file;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "-l") && i + 1 < argc) link_file_add(argv[++i], 4);
+    else if (!std::strcmp(argv[i], "-body")) body = true;
+    else if (!std::strcmp(argv[i], "-file") && i + 1 < argc) file = argv[++i];
+    else unit = argv[i];
+  }
+  fe_init(2, 0);
+  fe_node* tree = nullptr;
+  if (!file.empty()) tree = fe_parse_file(file, false);
+  else if (!unit.empty()) tree = fe_parse_unit(unit, body);
+  Walk w;
+  visit(tree, &w);
+  FeFile* own = tree ? tree->file : nullptr;
+  std::set<std::string> printed;
+  for (fe_node* n : w.order) {
+    if (!own || n->file != own) continue;
+    if (is_reference(n) && n->work[1] && n->V.call.object) {
+      const fe_node* token = reinterpret_cast<const fe_node*>(n->work[1]);
+      print_reference(n->file, n->V.call.begin_name, token->name, n->V.call.object, printed);
+    } else if (n->nature >= N_OR && n->nature <= N_ABS && n->V.call.object && (n->V.call.flags & CF_OPERATOR_CALL)) {
+      print_reference(n->file, n->V.call.begin_name, n->name, n->V.call.object, printed);
+    } else if (n->nature == N_PARAM_ASSOC && (n->V.param_assoc.flags & 2) && n->V.param_assoc.param_name) {
+      print_reference(n->file, n->begin, n->V.param_assoc.param_name->name, n->V.param_assoc.param_name, printed);
+    } else if (n->nature == N_CHOICE && n->V.call.object && is_reference(n) == false) {
+      print_reference(n->file, n->begin, n->name, n->V.call.object, printed);
+    }
+  }
+  // With clauses: each component of a unit name denotes a unit.
+  for (fe_node* top = tree; top; top = top->next) {
+    t_signature* sig = fe_signature_of(top);
+    if (!sig) continue;
+    for (fe_node* with = sig->with_unit; with; with = with->next) {
+      std::string prefix;
+      for (fe_node* t = with->V.slot[1].node; t; t = t->next) {
+        if (!prefix.empty()) prefix += ".";
+        prefix += fe_name_text(t->name);
+        std::string upper = prefix;
+        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        FeUnit* u = unit_find(upper);
+        if (u && u->spec_node) print_reference(t->file, t->begin, t->name, u->spec_node, printed);
+      }
+    }
+  }
+  for (fe_node* n : w.order) {
+    if (!own || n->file != own) continue;
+    bool constant = (n->nature == N_OBJECT && (n->V.object.flags & OF_CONSTANT)) || n->nature == N_NAMED_NUMBER;
+    if (!constant || n->name == nullptr) continue;
+    static_value v;
+    calc_static_value_x(n, v);
+    if (v.kind == 0) continue;
+    std::printf("= %s %s\n", fe_name_text(n->name), static_value_text(v).c_str());
+  }
+  std::fflush(stdout);
+  return fe_message_count(FE_Erreur) > 0 ? 5 : 0;
+}

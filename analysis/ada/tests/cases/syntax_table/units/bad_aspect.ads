@@ -1,0 +1,3 @@
+package Bad_Aspect is
+   procedure P with Inline;
+end Bad_Aspect;

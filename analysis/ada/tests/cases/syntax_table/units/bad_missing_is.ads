@@ -1,0 +1,3 @@
+package Bad_Missing_Is
+   X : Integer;
+end Bad_Missing_Is;

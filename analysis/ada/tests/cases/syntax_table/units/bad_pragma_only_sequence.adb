@@ -1,0 +1,4 @@
+procedure Bad_Pragma_Only_Sequence is
+begin
+   pragma Assert (True);
+end Bad_Pragma_Only_Sequence;

@@ -1,0 +1,3 @@
+package Bad_Tagged_Identifier is
+   Tagged : Integer;
+end Bad_Tagged_Identifier;

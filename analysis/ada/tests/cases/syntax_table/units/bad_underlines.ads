@@ -1,0 +1,3 @@
+package Bad_Underlines is
+   A__B : Integer;
+end Bad_Underlines;
