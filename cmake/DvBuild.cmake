@@ -36,6 +36,8 @@ file(MAKE_DIRECTORY ${DV_STAGE_BIN} ${DV_STAGE_LOCALE} ${DV_DEVBIN})
 
 set(DV_CASETEST ${CMAKE_SOURCE_DIR}/build-aux/casetest.pl)
 
+include(DvFuzz)
+
 # DV_ONLY: a list of folders ("foundation;analysis/cxx") to restrict the
 # build to while working on one part; empty builds everything.
 set(DV_ONLY "" CACHE STRING "Folders to build (empty: all)")
