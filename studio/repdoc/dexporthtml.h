@@ -20,6 +20,8 @@ class QDIProgressMonitor;
 class QDViewerHTMLWriter : public DHTMLWriter {
 public:
   QDViewerHTMLWriter() = default;
+  // Writes to the caller's stream.
+  explicit QDViewerHTMLWriter(QTextStream* stream) : DHTMLWriter(stream) {}
   // The base of relative file links (cleaned, native separators).
   void setBaseForLink(const QString& path);
   QString baseForLink() const { return m_base; }

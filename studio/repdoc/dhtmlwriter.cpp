@@ -81,7 +81,7 @@ void DHTMLWriter::openFile(const QString& name) {
   m_fileStream = std::make_unique<QTextStream>(m_file.get());
   m_fileStream->setEncoding(QStringConverter::Utf8);
   m_valuator.insertSpecialVar(new DVStr(DHTMLValuator::HTML_FILE_NAME, m_fileName));
-  m_valuator.setGraphicNamePrefix(base + QLatin1Char('_'));
+  m_valuator.setGraphicNamePrefix(file.left(file.size() - extension.size()) + QLatin1Char('_'));
   newFile();
 }
 

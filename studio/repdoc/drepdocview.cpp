@@ -167,7 +167,10 @@ void DRepdocView::updateData() {
     m_builder->setWordWrap(m_wordWrap);
     m_builder->setMaxWidth(width);
     std::unique_ptr<QDProgressDialog> dialog;
-    if (isVisible() && !m_parentView) {
+    if (m_givenMonitor) {
+      m_layoutMonitor = m_givenMonitor;
+      m_builder->setProgressMonitor(m_givenMonitor);
+    } else if (isVisible() && !m_parentView) {
       dialog = std::make_unique<QDProgressDialog>(tr("The viewer is drawing the report\nPlease wait..."),
                                                   tr("&Stop && Display"), 0, this, nullptr, true);
       dialog->setWindowTitle(tr("Drawing"));
@@ -305,7 +308,9 @@ void DRepdocView::paintRepdoc(QPainter* painter, DTextviewItem* cells, const QRe
     const int top = c->y() + dy, bottom = top + c->h();
     if (bottom < clip.top() || top > clip.bottom()) continue;
     const int left = c->x() + dx, right = left + c->w();
-    if (right >= clip.left() && left <= clip.right()) paintItem(painter, c, clip, dx, dy, printing);
+    const bool elsewhere =
+        m_printBand && !c->firstChild() && (top < m_printBand->first || top >= m_printBand->second);
+    if (right >= clip.left() && left <= clip.right() && !elsewhere) paintItem(painter, c, clip, dx, dy, printing);
     if (c->firstChild()) paintRepdoc(painter, c->firstChild(), clip, dx + c->x(), dy + c->y(), printing);
   }
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPrinter;
@@ -94,6 +95,8 @@ public:
   QRect chartTooltipRect() const { return m_chartTipRect; }
   // Messages go to standard error instead of message boxes (tests, batch runs).
   static void setInteractive(bool on);
+  // The progress of layouts (not owned); null for the view's own dialog.
+  void setProgressMonitor(QDIProgressMonitor* monitor) { m_givenMonitor = monitor; }
   // Contents position of the top-left corner of the viewport.
   int contentsX() const;
   int contentsY() const;
@@ -205,4 +208,7 @@ private:
   bool m_layingOut = false;
   bool m_relayout = false;
   QDIProgressMonitor* m_layoutMonitor = nullptr;
+  QDIProgressMonitor* m_givenMonitor = nullptr;
+  // While a page prints: the layout rows whose texts it shows.
+  std::optional<std::pair<int, int>> m_printBand;
 };

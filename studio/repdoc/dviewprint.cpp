@@ -62,6 +62,7 @@ void DRepdocView::popupDetail(DPopup* popup, const QPoint& globalPosition) {
   DRepdocView* view = popupView(this, window, true);
   view->setFrameStyle(QFrame::Panel | QFrame::Raised);
   view->setPopup(popup);
+  view->setMinimumSize(10, 10);
   layout->addWidget(view);
   QPalette palette = QToolTip::palette();
   palette.setColor(QPalette::Mid, Qt::black);
@@ -109,6 +110,7 @@ void DRepdocView::tooltipDetail(DPopup* popup, const QPoint& viewportPosition) {
   layout->setContentsMargins(0, 0, 0, 0);
   DRepdocView* view = popupView(this, window, true);
   view->setMaximumSize(320, 250);
+  view->setMinimumSize(10, 10);
   view->setFrameStyle(QFrame::Panel | QFrame::Raised);
   view->setPopup(popup);
   layout->addWidget(view);
@@ -235,7 +237,11 @@ int DRepdocView::printTo(QPrinter* printer, int from, int to) {
     for (DTextviewItem* c = cells; c; c = c->next()) {
       if (dy == 0 && c->repdocItem() && c->repdocItem()->toSection()) {
         const auto it = std::find(sections.begin(), sections.end(), c->repdocItem()->toSection());
-        if (it != sections.end()) sectionStarts.emplace_back(c->y(), size_t(it - sections.begin()));
+        // The marker sits on the baseline of the section's first line: the
+        // section starts at the top of that line.
+        int start = c->y();
+        for (DTextviewItem* o = c; o && o->numberLine() == c->numberLine(); o = o->next()) start = std::min(start, o->y());
+        if (it != sections.end()) sectionStarts.emplace_back(start, size_t(it - sections.begin()));
       }
       if (c->firstChild())
         collect(c->firstChild(), dy + c->y());
@@ -315,7 +321,10 @@ int DRepdocView::printTo(QPrinter* printer, int from, int to) {
     painter.translate(margin, contentTop - page.top);
     const QRect clip(0, page.top, std::max(root->w(), pageW), page.bottom - page.top);
     painter.setClipRect(clip);
+    // Texts print on the page where they start, and nowhere else.
+    m_printBand = std::make_pair(page.top, page.bottom);
     paintRepdoc(&painter, root->firstChild(), clip, 0, 0, true);
+    m_printBand.reset();
     painter.restore();
   }
   painter.end();
