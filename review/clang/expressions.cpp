@@ -334,6 +334,14 @@ void BodyWalker::binary(const clang::BinaryOperator* e) {
     if (k != clang::BO_Assign && k != clang::BO_ShlAssign && k != clang::BO_ShrAssign)
       signedness(lhs, rhs);
     expr(rhs);
+    // The result of a compound assignment goes back to the left operand's
+    // type: Clang keeps that conversion inside the operator.
+    if (const auto* compound = llvm::dyn_cast<clang::CompoundAssignOperator>(e)) {
+      const clang::QualType result = compound->getComputationResultType();
+      if (!result.isNull() && !result->isPointerType() && !lhs->getType()->isPointerType() &&
+          !result->isDependentType() && !lhs->getType()->isDependentType() && in_review(op))
+        conversion_check(lhs->getType(), result, true, op, e, nullptr);
+    }
   } else if (e->isLogicalOp()) {
     bool_operand(lhs);
     note(binary_token(k), op);

@@ -5,6 +5,8 @@
 
 #include "review/rules.h"
 
+#include <clang/Lex/HeaderSearch.h>
+
 #include <sys/stat.h>
 
 namespace revclang {
@@ -47,15 +49,21 @@ void FileTracker::FileSkipped(const clang::FileEntryRef&, const clang::Token&,
 
 void FileTracker::FileChanged(clang::SourceLocation location, FileChangeReason reason,
                               clang::SrcMgr::CharacteristicKind, clang::FileID previous) {
+  const clang::SourceManager& sm = *m_analysis.sm;
   if (reason == EnterFile) {
     // The includer is found from the entered file's include location.
-    const clang::SourceManager& sm = *m_analysis.sm;
     const clang::FileID id = sm.getFileID(location);
+    m_entered.push_back(id);
     const clang::SourceLocation from = sm.getIncludeLoc(id);
     enter(id, from.isValid() ? sm.getFileID(sm.getExpansionLoc(from)) : clang::FileID());
+  } else if (reason == ExitFile && !m_entered.empty()) {
+    // The file left is the last one entered (a line marker of the front
+    // end's own buffer enters and leaves no file of its own).
+    const clang::FileID left = m_entered.back();
+    m_entered.pop_back();
+    if (left != sm.getFileID(location)) leave(left);
   }
-  else if (reason == ExitFile)
-    leave(previous);
+  (void)previous;
 }
 
 void FileTracker::EndOfMainFile() {
@@ -127,6 +135,13 @@ void FileTracker::enter(clang::FileID id, clang::FileID includer) {
 void FileTracker::leave(clang::FileID id) {
   const auto it = m_analysis.files.find(id);
   if (it == m_analysis.files.end()) return;
+  // An included header not guarded against a second inclusion.
+  const SourceFile& file = review_file(it->second);
+  const clang::SourceManager& sm = *m_analysis.sm;
+  const clang::FileEntry* entry = sm.getFileEntryForID(id);
+  if (it->second != m_analysis.main_file && !file.preincluded && entry && m_analysis.pp &&
+      !m_analysis.pp->getHeaderSearchInfo().isFileMultipleIncludeGuarded(entry))
+    crc_trap(CRC_190_150, m_analysis.position(sm.getLocForEndOfFile(id)));
   review_leave_file(it->second);
   if (id == m_analysis.definitions_id) review_open_gate();
 }

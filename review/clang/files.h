@@ -27,6 +27,7 @@ private:
   void leave(clang::FileID id);
 
   Analysis& m_analysis;
+  std::vector<clang::FileID> m_entered;  // files entered and not yet left
 };
 
 }  // namespace revclang

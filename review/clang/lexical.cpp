@@ -126,18 +126,6 @@ public:
     if (m_code_seen.count(sm.getFileID(hash))) crc_trap(CRC_190_10, m_a.position(hash));
   }
 
-  void FileChanged(clang::SourceLocation, FileChangeReason reason, clang::SrcMgr::CharacteristicKind,
-                   clang::FileID previous) override {
-    if (reason != ExitFile) return;
-    const auto it = m_a.files.find(previous);
-    if (it == m_a.files.end() || it->second == m_a.main_file) return;
-    if (review_file(it->second).preincluded) return;
-    const clang::SourceManager& sm = m_pp.getSourceManager();
-    const clang::FileEntry* entry = sm.getFileEntryForID(previous);
-    if (!entry || m_pp.getHeaderSearchInfo().isFileMultipleIncludeGuarded(entry)) return;
-    crc_trap(CRC_190_150, m_a.position(sm.getLocForEndOfFile(previous)));
-  }
-
   void MacroDefined(const clang::Token& name_token, const clang::MacroDirective* directive) override {
     const clang::SourceLocation at = name_token.getLocation();
     if (at.isInvalid() || !m_a.sm || m_a.sm->isWrittenInBuiltinFile(at)) return;
