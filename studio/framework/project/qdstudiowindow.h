@@ -1,0 +1,132 @@
+// The base of every window of the studio's workspace (editors and viewers):
+// the studio's global commands are its slots, and it tells which of them it
+// offers now. The viewer window base adds the files it shows and the node
+// they belong to.
+#pragma once
+
+#include "project/qdstplugin.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QDIProgressMonitor;
+class QDILogMonitor;
+
+class QDStudioWindow : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit QDStudioWindow(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+  QDStudioWindow(const QDStudioWindow&) = delete;
+  QDStudioWindow& operator=(const QDStudioWindow&) = delete;
+
+  // Whether the window is the studio's active window.
+  bool isActivated() const { return m_activated; }
+  // Shows that file in the window.
+  virtual void setFile(const QString& file) = 0;
+  // Asked before the window closes; false keeps it (and every other window) open.
+  virtual bool canClose() = 0;
+  // The outline of the window's content shown while it is active; none here.
+  virtual QWidget* contentOutlineWidget() const { return nullptr; }
+  virtual bool isSaveAvailable() = 0;
+  virtual bool isSaveAsAvailable() = 0;
+  virtual bool isPrintAvailable() = 0;
+  virtual bool isCopyAvailable() = 0;
+  virtual bool isPasteAvailable() = 0;
+  virtual bool isCutAvailable() = 0;
+  virtual bool isUndoAvailable() = 0;
+  virtual bool isRedoAvailable() = 0;
+  virtual bool isDelAvailable() = 0;
+  virtual bool isSelectAllAvailable() = 0;
+  virtual bool isFindAvailable() = 0;
+  virtual bool isReplaceAvailable() = 0;
+  virtual bool isGoToAvailable() = 0;
+  virtual bool isReloadAvailable() = 0;
+  virtual bool isResetAvailable() = 0;
+  // Not asked by the studio; windows answer false.
+  virtual bool isExportAvailable() { return false; }
+  virtual bool isZoomAvailable() = 0;
+  virtual bool isFilterAvailable() = 0;
+  // The text with the studio's macros expanded for this window; unchanged here.
+  virtual QString macro(const QString& text) { return text; }
+  virtual void exportHTML(const QString& file, const QString& title, QDIProgressMonitor* progress,
+                          QDILogMonitor* log) = 0;
+  // Reads the window's content again from its files.
+  virtual void reloadContent() = 0;
+
+signals:
+  // The availability of the window's commands changed.
+  void stateChanged();
+  void captionChanged(QWidget* window);
+
+public slots:
+  virtual void activated() { m_activated = true; }
+  virtual void desactivated() { m_activated = false; }
+  virtual void save() = 0;
+  virtual void saveAs() = 0;
+  virtual void print() = 0;
+  virtual void copy() = 0;
+  virtual void paste() = 0;
+  virtual void cut() = 0;
+  virtual void undo() = 0;
+  virtual void redo() = 0;
+  virtual void del() = 0;
+  virtual void selectAll() = 0;
+  void find() { find(QString()); }
+  virtual void find(const QString& text) = 0;
+  virtual void replace() = 0;
+  virtual void goTo() = 0;
+  virtual void reload() = 0;
+  virtual void zoomIn() = 0;
+  virtual void zoomOut() = 0;
+  virtual void zoom(int percent) = 0;
+  virtual void mnFilter() = 0;
+  virtual void reset() = 0;
+  virtual void exportDoc() = 0;
+
+protected:
+  // Whether the content can be read again now.
+  virtual bool canReload() = 0;
+
+private:
+  bool m_activated = false;
+};
+
+// The base of the viewer plug-ins' windows.
+class QDStViewerWindow : public QDStudioWindow {
+  Q_OBJECT
+public:
+  // Live viewing of a running test (2, 3), live follow of a system test (4),
+  // a report loaded in batch mode (5); 0 ends live viewing.
+  using ViewerMode = int;
+  using QDStudioWindow::QDStudioWindow;
+
+  // The files to show (the second list may be null).
+  virtual void setFiles(QStringList* files, QStringList* second, ViewerMode mode);
+  void setFile(const QString& file) override;
+  virtual void setNode(const nodeData& node) { m_node = node; }
+  nodeData getNode() const { return m_node; }
+  virtual void setMode(ViewerMode mode) { m_mode = mode; }
+  ViewerMode mode() const { return m_mode; }
+  // The channel of memory-profiling snapshots of a running Java program.
+  virtual void setChannel(int channel) { m_channel = channel; }
+  int channel() const { return m_channel; }
+  QStringList files() const { return m_files; }
+  bool isAutoReload() const { return m_autoReload; }
+  void setAutoReload(bool on) { m_autoReload = on; }
+  bool isReloading() const { return m_reloading; }
+  bool listSurveyEnabled() const { return m_listSurvey; }
+  QString rootIcon() const { return m_rootIcon; }
+  void setRootIcon(const QString& icon) { m_rootIcon = icon; }
+
+protected:
+  bool m_reloading = false;
+  bool m_listSurvey = false;
+
+private:
+  nodeData m_node;
+  ViewerMode m_mode = 0;
+  int m_channel = -1;
+  QStringList m_files;
+  bool m_autoReload = true;
+  QString m_rootIcon;
+};
