@@ -393,8 +393,11 @@ void DRepdocView::drawItem(QPainter* painter, DTextviewItem* cell, DItem* item, 
       drawPiece();
       break;
     case ItemCellText:
-      if (cell->length() > 0) drawPiece();
-      else if (!cell->firstChild()) drawCell(painter, cell, rect);
+      // The block of a text cell draws the cell; its lines draw the text.
+      if (cell->firstChild())
+        drawCell(painter, cell, rect);
+      else if (cell->length() > 0)
+        drawPiece();
       break;
     case ItemImage: {
       DImage* image = item->toImage();

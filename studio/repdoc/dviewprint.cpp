@@ -89,8 +89,9 @@ QWidget* DRepdocView::detachedDetail(DPopup* popup, const QPoint& globalPosition
   layout->addWidget(view);
   connect(view, &DRepdocView::activatedLink, this, &DRepdocView::activatePopup);
   connect(this, &DRepdocView::closeDetachedPopups, dialog, &QDialog::close);
+  const QMargins frame = view->contentsMargins();
   int width = std::max(view->getTextItem()->w() + 10, 100);
-  int height = std::clamp(view->getTextItem()->h(), 50, 250);
+  int height = std::clamp(view->getTextItem()->h() + frame.top() + frame.bottom(), 50, 250);
   if (width > 500) {
     width = 500;
     height += 18;
