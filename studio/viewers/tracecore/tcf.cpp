@@ -30,6 +30,11 @@ void alreadyDefined(const QDRes* at, const QString& path, const QString& value) 
   errorAt(at, tr("Load TCF", "%1 \"%2\" already defined.", "%1 is a tag name, %2 the value").arg(path, value));
 }
 
+// List elements carry no place of their own: their list's place stands in.
+const QDRes* located(const QDRes* entry, const QDRes* fallback) {
+  return entry->srcFileName().isEmpty() ? fallback : entry;
+}
+
 QDRes* mutableRes(const QDRes* r) {
   return const_cast<QDRes*>(r);
 }
@@ -69,12 +74,12 @@ TCFNaming* readNaming(QDResList* list, const QString& path) {
         }
       }
       if (!known) {
-        errorAt(e, tr("Load TCF", "unknown identifier into %1 list", "%1 is a list name").arg(path));
+        errorAt(located(e, list), tr("Load TCF", "unknown identifier into %1 list", "%1 is a list name").arg(path));
         delete naming;
         return nullptr;
       }
     } else {
-      errorAt(e, tr("Load TCF", "unhandled resource type (%1) into %2 list", "%1 is a number, %2 a string")
+      errorAt(located(e, list), tr("Load TCF", "unhandled resource type (%1) into %2 list", "%1 is a number, %2 a string")
                      .arg(e->type())
                      .arg(path));
       delete naming;

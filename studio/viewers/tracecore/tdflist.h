@@ -33,6 +33,13 @@ public:
   bool isEmpty() const { return m_count == 0; }
   T* first() const { return m_head ? m_head->item : nullptr; }
   T* last() const { return m_head ? m_head->prev->item : nullptr; }
+  // The item at a 0-based index (a walk); null out of range.
+  T* at(int index) const {
+    if (index < 0 || index >= m_count) return nullptr;
+    Node* n = m_head;
+    while (index--) n = n->next;
+    return n->item;
+  }
 
   // Inserts at the end and returns the new node.
   Node* append(T* item) {

@@ -76,7 +76,11 @@ void TDFWriter::writeLink(const TDFObject* object) {
 }
 
 void TDFWriter::writeStyle(const TDFObject* object) {
-  if (TCFStyle* style = object->ownStyle()) m_stream << "ST " << style->id() << '\n';
+  TCFStyle* style = object->ownStyle();
+  if (!style) return;
+  // The reader looks styles up in the configuration of the current block.
+  if (!m_currentBlock) setBlock(m_defaultBlock);
+  m_stream << "ST " << style->id() << '\n';
 }
 
 void TDFWriter::writeTime(const TDFObject* object) {
@@ -120,6 +124,7 @@ void TDFWriter::writeNote(TDFNote* note) {
 }
 
 void TDFWriter::writeAll(const TDF& database) {
+  if (!m_defaultBlock) m_defaultBlock = database.definitionBlocks().first();
   for (TDFObject* o : database.objects()) o->write(*this);
 }
 
@@ -170,8 +175,8 @@ void TDFSynchronisation::write(TDFWriter& w) {
 void TDFInstance::write(TDFWriter& w) {
   if (m_creatingMessage) m_creatingMessage->writeRecord(w);
   if (m_staticInstance) {
-    writeLST(w, this);
     w.setBlock(m_staticInstance->block());
+    writeLST(w, this);
     w.stream() << "NI ";
     w.writeNumber(m_staticInstance->id());
     w.stream() << ' ';
@@ -187,10 +192,11 @@ void TDFInstance::write(TDFWriter& w) {
 }
 
 void TDFMessageCall::write(TDFWriter& w) {
-  w.writeTime(this);
   TDFMessage* m = m_message;
-  if (m && m->ownStyle()) w.writeStyle(m);
   if (m && m->model()) w.setBlock(m->model()->block());
+  w.writeTime(this);
+  // The style of a called message is taken by MC, not by the ME that completes it.
+  if (m && m->ownStyle()) w.writeStyle(m);
   TDFInstance* source = m ? m->source() : nullptr;
   // A call from the world needs the world current: MC cannot name it.
   if (!source) w.setInstance(nullptr);
@@ -212,8 +218,8 @@ void TDFMessage::write(TDFWriter& w) {
 void TDFMessage::writeRecord(TDFWriter& w) {
   w.setInstance(m_source);
   if (note()) w.writeNote(note());
-  writeLST(w, this);
   if (m_model) w.setBlock(m_model->block());
+  writeLST(w, this);
   w.stream() << "ME ";
   w.writeNumber(m_model ? m_model->id() : 0);
   w.stream() << ' ';
@@ -231,9 +237,9 @@ void TDFMessage::writeRecord(TDFWriter& w) {
 }
 
 void TDFReturn::write(TDFWriter& w) {
-  writeLST(w, this);
   TDFMessageModel* model = m_message ? m_message->model() : nullptr;
   if (model) w.setBlock(model->block());
+  writeLST(w, this);
   w.stream() << "MR";
   if (model) {
     w.stream() << ' ';
@@ -244,12 +250,10 @@ void TDFReturn::write(TDFWriter& w) {
 }
 
 void TDFInstanceDelete::write(TDFWriter& w) {
-  w.writeLink(this);
-  w.writeStyle(this);
-  w.writeTime(this);
   TDFMessageModel* destructor =
       m_destructorReturn && m_destructorReturn->message() ? m_destructorReturn->message()->model() : nullptr;
   if (destructor) w.setBlock(destructor->block());
+  writeLST(w, this);
   w.stream() << "DI ";
   w.writeNumber(m_instance ? m_instance->dynamicId() : 0);
   if (destructor) w.stream() << ' ' << destructor->id();

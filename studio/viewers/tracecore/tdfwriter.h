@@ -47,6 +47,9 @@ public:
   void writeTextReference(const TDFTextObject* object);
   // Writes every object of the database, in trace order.
   void writeAll(const TDF& database);
+  // The block selected for a style record when none is selected yet
+  // (writeAll takes the database's first block).
+  void setDefaultBlock(TDFDefinitionBlock* block) { m_defaultBlock = block; }
 
   QTextStream& stream() { return m_stream; }
   TDFDefinitionBlock* currentBlock() const { return m_currentBlock; }
@@ -57,5 +60,6 @@ private:
   QHash<const TDFDefinitionBlock*, int> m_written;
   TDFDefinitionBlock* m_currentBlock = nullptr;
   TDFInstance* m_currentInstance = nullptr;
+  TDFDefinitionBlock* m_defaultBlock = nullptr;
   int m_nextSF = 1;
 };
