@@ -36,6 +36,11 @@ const char kFullVersion[] = "7.0.0.1.031.001";
 // The version the coverage descriptions carry on their VE line.
 const char kToolVersion[] = "7.0.0.1";
 const char kBuildNumber[] = "031.001";
+// Deepest nesting of a source that is instrumented: tree levels of any kind
+// (the probe walk descends them on the stack), and branches opened inside
+// one another (each block record repeats the path of branches leading to it).
+const unsigned kMaxNestingLevels = 5000;
+const unsigned kMaxBranchNesting = 1000;
 
 // Keeps an insertion point recorded by an insertion pragma of the source.
 void record_insertion_point(const InsertionPoint& p) {
@@ -123,6 +128,16 @@ int cc1_main(int argc, char** argv) {
   CNode* tree = nullptr;
   if (cparse_file(options.src.c_str(), false, &tree, &options.noinstr_dirs, options.noinspect_dirs) != 0)
     msg_fatal_error(tr_text("Fatal Error", "Syntax errors in source file, instrumentation cancelled"));
+  TreeNesting nesting;
+  if (tree_nesting_beyond(tree, kMaxNestingLevels, kMaxBranchNesting, &nesting)) {
+    const CNode* at = nesting.deepest;
+    const char* file = at->start.file ? at->start.file->text : options.src.c_str();
+    msg_fatal_error(tr_text("Fatal Error", "Nesting deeper than %1 levels, instrumentation cancelled [%2,%3]",
+                            "%1: a number of levels\n%2: a file name\n%3: a line number")
+                        .arg(nesting.levels > kMaxNestingLevels ? kMaxNestingLevels : kMaxBranchNesting)
+                        .arg(local(file))
+                        .arg(at->start.line));
+  }
   int errors = 0, warnings = 0;
   msg_counts(&errors, &warnings);
   if (errors > 0)

@@ -387,3 +387,46 @@ void tree_free(CNode* node) {
     node_give_back(n);
   }
 }
+
+void tree_release_all() {
+  g_node_blocks.clear();
+  g_node_block_used = 0;
+  g_free_nodes = nullptr;
+  tree_concat_reset();
+}
+
+namespace {
+
+bool opens_branch(int kind) {
+  switch (kind) {
+    case IF: case WHILE: case DO: case FOR: case SWITCH: case QUESTION: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool tree_nesting_beyond(const CNode* root, unsigned max_levels, unsigned max_decisions, TreeNesting* nesting) {
+  *nesting = TreeNesting{};
+  struct Pending {
+    const CNode* node;
+    unsigned levels, decisions;
+  };
+  std::vector<Pending> pending;
+  if (root) pending.push_back({root, 1, opens_branch(root->kind) ? 1u : 0u});
+  while (!pending.empty()) {
+    const Pending p = pending.back();
+    pending.pop_back();
+    if (p.levels > nesting->levels) nesting->levels = p.levels;
+    if (p.decisions > nesting->decisions) nesting->decisions = p.decisions;
+    if (p.levels > max_levels || p.decisions > max_decisions) {
+      nesting->deepest = p.node;
+      return true;
+    }
+    for (const CNode* c = p.node->child; c; c = c->next) {
+      pending.push_back({c, p.levels + 1, p.decisions + (opens_branch(c->kind) ? 1u : 0u)});
+      if (c->next == p.node->child) break;
+    }
+  }
+  return false;
+}

@@ -90,3 +90,18 @@ void tree_set_text(CNode* node, alpha* text);
 std::string tree_print_expr(const CNode* node, std::size_t max);
 // Frees a node and its whole subtree.
 void tree_free(CNode* node);
+// Releases every node ever made (a run that goes on after its tree, or a
+// run ended early, starts again from an empty pool).
+void tree_release_all();
+
+// The deepest nesting of a tree, measured without recursion: `levels` counts
+// every node on the way down from the root, `decisions` only the statements
+// and expressions that open a branch (if, loops, switch, ?:).
+struct TreeNesting {
+  unsigned levels = 0;
+  unsigned decisions = 0;
+  const CNode* deepest = nullptr;  // the node where a limit given was passed
+};
+// Measures `root`, stopping at the first node where levels passes
+// `max_levels` or decisions pass `max_decisions`; true when one was passed.
+bool tree_nesting_beyond(const CNode* root, unsigned max_levels, unsigned max_decisions, TreeNesting* nesting);
