@@ -29,8 +29,10 @@ QString qs(std::string_view text) {
   msg_internal_error(tr_text("Assertion", text));
 }
 
-[[noreturn]] void internal_path(const char* text, const std::string& path) {
-  msg_internal_error(tr_text("Assertion", text).arg(qs(path), qs(errno_text())));
+// A description file that cannot be created, opened or written (a folder
+// without write permission, a full disk) ends the run as a fatal error.
+[[noreturn]] void fatal_io(const char* text, const std::string& path) {
+  msg_fatal_error(tr_text("Fatal Error", text).arg(qs(path), qs(errno_text())));
 }
 
 [[noreturn]] void fatal_path(const char* text, const std::string& path) {
@@ -95,9 +97,13 @@ FILE* create_temporary(const std::string& final_path, std::string* temp_path) {
       return fdopen(fd, "w");
     }
     if (errno != EEXIST) {
-      if (!file_exists(final_path.c_str()))
-        msg_fatal_error(tr_text("Fatal Error", "Cannot create FDC file %1: %2").arg(qs(final_path), qs(errno_text())));
-      internal_path("Cannot create temporary FDC file %1 %2", path);
+      const int open_errno = errno;
+      if (!file_exists(final_path.c_str())) {
+        errno = open_errno;
+        fatal_io("Cannot create FDC file %1: %2", final_path);
+      }
+      errno = open_errno;
+      fatal_io("Cannot create temporary FDC file %1 %2", path);
     }
     std::size_t last = path.size() - 1;
     if (path[last] != 'z') {
@@ -121,7 +127,7 @@ void make_current(fdc_file* f) {
   if (f->stream) return;
   const std::string& path = f->temp_path.empty() ? f->final_path : f->temp_path;
   f->stream = std::fopen(path.c_str(), "a");
-  if (!f->stream) internal_path("Cannot reopen FDC file %1 %2", path);
+  if (!f->stream) fatal_io("Cannot reopen FDC file %1 %2", path);
 }
 
 void put_line(fdc_file* f, const std::string& line) {
@@ -233,10 +239,10 @@ void fdc_close(fdc_file* f) {
     for (const fdc_section& s : sections) (keep_section(s, f) ? any_kept : any_dropped) = true;
     if (any_kept) {
       FILE* out = std::fopen(f->temp_path.c_str(), "ab");
-      if (!out) internal_path("Cannot open temporary FDC file %1 %2", f->temp_path);
+      if (!out) fatal_io("Cannot open temporary FDC file %1 %2", f->temp_path);
       std::string data;
       bool exists = false;
-      if (!read_file(f->final_path, &data, &exists)) internal_path("Cannot open FDC file %1 %2", f->final_path);
+      if (!read_file(f->final_path, &data, &exists)) fatal_io("Cannot open FDC file %1 %2", f->final_path);
       if (!any_dropped) {
         std::string kept;
         kept.reserve(data.size());
@@ -248,7 +254,7 @@ void fdc_close(fdc_file* f) {
           if (keep_section(s, f))
             std::fwrite(data.data() + s.start, 1, static_cast<std::size_t>(s.end - s.start), out);
       }
-      if (std::fclose(out) != 0) internal_path("Cannot open temporary FDC file %1 %2", f->temp_path);
+      if (std::fclose(out) != 0) fatal_io("Cannot open temporary FDC file %1 %2", f->temp_path);
     }
     // One rename replaces the file, so a reader sees the old file or the new one.
     file_rename(f->temp_path.c_str(), f->final_path.c_str());
@@ -480,7 +486,7 @@ std::vector<fdc_section> fdc_read_sections(const char* path) {
   bool exists = false;
   if (!read_file(path, &data, &exists)) {
     if (!exists) return sections;
-    internal_path("Cannot open FDC file %1 %2", path);
+    fatal_io("Cannot open FDC file %1 %2", path);
   }
   LineReader reader{data};
   std::size_t start;

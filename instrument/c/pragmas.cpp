@@ -85,8 +85,10 @@ std::vector<std::optional<uint32_t>> numbers_after_quotes(std::string_view line)
   return numbers;
 }
 
-void need(bool ok, const char* internal_text) {
-  if (!ok) msg_internal_error(tr_text("Assertion", internal_text));
+// A directive line that cannot be read as its form (a part missing, a quote
+// left open, a NUL byte inside) ends the run as input the tool cannot read.
+void need(bool ok, const char* text) {
+  if (!ok) msg_fatal_error(tr_text("Assertion", text) + QStringLiteral(" ") + qs(reference()));
 }
 
 std::string lower(std::string_view s) {
