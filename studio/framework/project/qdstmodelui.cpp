@@ -291,6 +291,31 @@ void QDStMenus::containerActions(QDStData* item, QMenu* menu) {
   menu->addSeparator();
 }
 
+namespace {
+// The built-in node kinds of the add-child and append menus, with their slots.
+struct KindEntry {
+  const char* text;
+  void (QDStNodeContainer::*add)();
+  void (QDStNodeContainer::*append)();
+};
+const KindEntry g_kinds[] = {
+    {QT_TR_NOOP("Library..."), &QDStNodeContainer::addLibraryNode, &QDStNodeContainer::appendLibraryNode},
+    {QT_TR_NOOP("Application..."), &QDStNodeContainer::addApplicationNode, &QDStNodeContainer::appendApplicationNode},
+    {QT_TR_NOOP("Component Testing for C++..."), &QDStNodeContainer::addObjectTestingNode,
+     &QDStNodeContainer::appendObjectTestingNode},
+    {QT_TR_NOOP("System Testing..."), &QDStNodeContainer::addSystemTestingNode,
+     &QDStNodeContainer::appendSystemTestingNode},
+    {QT_TR_NOOP("Component Testing for C or Ada..."), &QDStNodeContainer::addUnitTestingNode,
+     &QDStNodeContainer::appendUnitTestingNode},
+    {QT_TR_NOOP("Component Testing for Java..."), &QDStNodeContainer::addJavaTestingNode,
+     &QDStNodeContainer::appendJavaTestingNode}};
+
+void addKinds(QMenu* menu, QDStNodeContainer* node, bool append) {
+  for (const KindEntry& k : g_kinds)
+    QObject::connect(menu->addAction(menuText(k.text)), &QAction::triggered, node, append ? k.append : k.add);
+}
+}  // namespace
+
 QMenu* QDStMenus::containerAddChild(QDStData* item, QWidget* parent) {
   auto* node = qobject_cast<QDStNodeContainer*>(item);
   if (!node || !QDStData::studioIFace()) return nullptr;
@@ -300,14 +325,7 @@ QMenu* QDStMenus::containerAddChild(QDStData* item, QWidget* parent) {
   QObject::connect(menu->addAction(menuText(QT_TR_NOOP("Group..."))), &QAction::triggered, node, &QDStNodeContainer::addGroupNode);
   addEntry(menu, menuText(QT_TR_NOOP("Files...")), node, &QDStNode::addFiles);
   menu->addSeparator();
-  const std::pair<const char*, void (QDStNodeContainer::*)()> kinds[] = {
-      {QT_TR_NOOP("Library..."), &QDStNodeContainer::addLibraryNode},
-      {QT_TR_NOOP("Application..."), &QDStNodeContainer::addApplicationNode},
-      {QT_TR_NOOP("Component Testing for C++..."), &QDStNodeContainer::addObjectTestingNode},
-      {QT_TR_NOOP("System Testing..."), &QDStNodeContainer::addSystemTestingNode},
-      {QT_TR_NOOP("Component Testing for C or Ada..."), &QDStNodeContainer::addUnitTestingNode},
-      {QT_TR_NOOP("Component Testing for Java..."), &QDStNodeContainer::addJavaTestingNode}};
-  for (const auto& [text, slot] : kinds) QObject::connect(menu->addAction(menuText(text)), &QAction::triggered, node, slot);
+  addKinds(menu, node, false);
   menu->addSeparator();
   addPluginEntries(menu, node, false);
   addEntry(menu, menuText(QT_TR_NOOP("External command...")), node, &QDStNode::addUserNode);
@@ -320,14 +338,7 @@ QMenu* QDStMenus::containerAddNext(QDStData* item, QWidget* parent) {
   auto* menu = new QMenu(parent);
   QObject::connect(menu->addAction(menuText(QT_TR_NOOP("Group..."))), &QAction::triggered, node, &QDStNodeContainer::appendGroupNode);
   menu->addSeparator();
-  const std::pair<const char*, void (QDStNodeContainer::*)()> kinds[] = {
-      {QT_TR_NOOP("Library..."), &QDStNodeContainer::appendLibraryNode},
-      {QT_TR_NOOP("Application..."), &QDStNodeContainer::appendApplicationNode},
-      {QT_TR_NOOP("Component Testing for C++..."), &QDStNodeContainer::appendObjectTestingNode},
-      {QT_TR_NOOP("System Testing..."), &QDStNodeContainer::appendSystemTestingNode},
-      {QT_TR_NOOP("Component Testing for C or Ada..."), &QDStNodeContainer::appendUnitTestingNode},
-      {QT_TR_NOOP("Component Testing for Java..."), &QDStNodeContainer::appendJavaTestingNode}};
-  for (const auto& [text, slot] : kinds) QObject::connect(menu->addAction(menuText(text)), &QAction::triggered, node, slot);
+  addKinds(menu, node, true);
   menu->addSeparator();
   addPluginEntries(menu, node, true);
   addEntry(menu, menuText(QT_TR_NOOP("External command...")), node, &QDStNode::appendUserNode);

@@ -765,54 +765,40 @@ void QDStNode::buildScriptTerminated() {
   emit buildExecuteFinished();
 }
 
-void QDStNode::execute() {
+bool QDStNode::startExecution(bool batchRebuilds) {
   setLastExecutionResult(ExecUnknown);
   emit buildExecuteInvoked();
   clearMessage(BuildConsole);
   if (StudioInterface* studio = studioIFace()) studio->saveAllFiles();
-  if (mustRebuilt()) {
-    if (QDStProject::modeBatch()) {
-      rebuild();
-      return;
-    }
-    const auto answer = QDStUserInterface::current()->question(
-        tr("%1 execution").arg(name()),
-        tr("You have changed settings, compilation flags or source file content.\nDo you want to rebuild the node?"));
-    if (answer == QDStUserInterface::Cancel) {
-      emit buildExecuteFinished();
-      return;
-    }
-    if (answer == QDStUserInterface::Yes) {
-      rebuild();
-      return;
-    }
-    m_forceRebuild = false;
-    for (QDStNode* c : children()) c->m_forceRebuild = false;
+  if (!mustRebuilt()) return true;
+  if (batchRebuilds && QDStProject::modeBatch()) {
+    rebuild();
+    return false;
   }
+  const auto answer = QDStUserInterface::current()->question(
+      tr("%1 execution").arg(name()),
+      tr("You have changed settings, compilation flags or source file content.\nDo you want to rebuild the node?"));
+  if (answer == QDStUserInterface::Cancel) {
+    emit buildExecuteFinished();
+    return false;
+  }
+  if (answer == QDStUserInterface::Yes) {
+    rebuild();
+    return false;
+  }
+  m_forceRebuild = false;
+  for (QDStNode* c : children()) c->m_forceRebuild = false;
+  return true;
+}
+
+void QDStNode::execute() {
+  if (!startExecution(true)) return;
   if (StudioInterface* studio = studioIFace()) studio->showConsole(BuildConsole);
   withExecutionFlag(executionFlag() | ExecuteStage, [this] { executeNode(); });
 }
 
 void QDStNode::debug() {
-  setLastExecutionResult(ExecUnknown);
-  emit buildExecuteInvoked();
-  clearMessage(BuildConsole);
-  if (StudioInterface* studio = studioIFace()) studio->saveAllFiles();
-  if (mustRebuilt()) {
-    const auto answer = QDStUserInterface::current()->question(
-        tr("%1 execution").arg(name()),
-        tr("You have changed settings, compilation flags or source file content.\nDo you want to rebuild the node?"));
-    if (answer == QDStUserInterface::Cancel) {
-      emit buildExecuteFinished();
-      return;
-    }
-    if (answer == QDStUserInterface::Yes) {
-      rebuild();
-      return;
-    }
-    m_forceRebuild = false;
-    for (QDStNode* c : children()) c->m_forceRebuild = false;
-  }
+  if (!startExecution(false)) return;
   withExecutionFlag(executionFlag() | ExecuteStage, [this] { executeNode(); });
 }
 

@@ -211,7 +211,10 @@ private slots:
   void done();
 
 private:
-  void construct();
+  // The start of execute() and debug(): the run is announced, and a node
+  // that must be rebuilt is rebuilt (in batch mode when `batchRebuilds`, else
+  // when the user says so). False when the run goes no further here.
+  bool startExecution(bool batchRebuilds);
   // Advances the child list to the next child to build (or execute); null at the end.
   QDStNode* nextChildToBuild();
   QDStNode* nextChildToExecute();

@@ -1,6 +1,7 @@
 // Project items: the tree and its events, lookups, the XML form and its
 // value encodings, the factory, quids, undo, clipboard and drag data.
 #include "model_fixture.h"
+#include "null_studio.h"
 
 #include "project/qdstdatafactory.h"
 #include "project/qdstnodelink.h"
@@ -321,30 +322,11 @@ TEST_F(ItemTest, InitializeNumbersTheViewersAndServicesAnswerNeutrallyWithout) {
   EXPECT_EQ(QDStData::port(), -1);
   EXPECT_TRUE(QDStData::scriptsDir().isEmpty());
   EXPECT_EQ(QDStData::perlCommand(), QStringList{QString()});
-  struct Studio : StudioInterface {
-    void queryFeatureInterface(const QString&, const QUuid&, QUnknownInterface** r) override { *r = nullptr; }
+  struct Studio : NullStudio {
     QStringList featureList(const QUuid&) override { return {QStringLiteral("Duv"), QStringLiteral("Reporter")}; }
-    QWidget* mainWindow() override { return nullptr; }
-    QDILogMonitor* buildConsole() override { return nullptr; }
-    QDILogMonitor* messageConsole() override { return nullptr; }
-    void clearConsole(int) override {}
-    void showConsole(int) override {}
-    QString installDir() override { return {}; }
     QString scriptsDir() override { return QStringLiteral("/s"); }
-    QString binaryDir() override { return {}; }
-    QString helpDir() override { return {}; }
-    QString targetDir() override { return {}; }
     QStringList perlCommand() override { return {QStringLiteral("perl")}; }
-    QString userName() override { return {}; }
     int port() override { return 4242; }
-    QString caption() override { return {}; }
-    QString pixmapPath(const QString&) override { return {}; }
-    void openFile(const QString&, int, int) override {}
-    void addPreferencePage(PreferencePageInterface*) override {}
-    QWidget* workspace() override { return nullptr; }
-    void addWindow(QWidget*) override {}
-    void enableViewerMenu(bool) override {}
-    void saveAllFiles() override {}
   } studio;
   QDStData::initialize(&studio, nullptr);
   EXPECT_EQ(QDStData::getViewerIdByName(QStringLiteral("Reporter")), 1002);

@@ -2,6 +2,7 @@
 // names, viewer patterns, links, the build chain's edge cases and the Perl
 // literals of environment files.
 #include "model_fixture.h"
+#include "null_studio.h"
 
 #include "project/qdstnodelink.h"
 #include "project/qdstperlgen.h"
@@ -99,34 +100,13 @@ TEST_F(NodeTest, ViewersGetFilesOnlyWhenEveryPatternOfAGroupMatches) {
     QStringList accept() override { return {QStringLiteral("*.fdc;*.tio")}; }
     QDStViewerWindow* create(QStringList&, QWidget*, const char*) override { return nullptr; }
   } coverage;
-  struct Studio : StudioInterface {
+  struct Studio : NullStudio {
     QDStViewerPlugin* viewer = nullptr;
     void queryFeatureInterface(const QString&, const QUuid&, QUnknownInterface** r) override {
       viewer->addRef();
       *r = viewer;
     }
     QStringList featureList(const QUuid&) override { return {QStringLiteral("Duv")}; }
-    QWidget* mainWindow() override { return nullptr; }
-    QDILogMonitor* buildConsole() override { return nullptr; }
-    QDILogMonitor* messageConsole() override { return nullptr; }
-    void clearConsole(int) override {}
-    void showConsole(int) override {}
-    QString installDir() override { return {}; }
-    QString scriptsDir() override { return {}; }
-    QString binaryDir() override { return {}; }
-    QString helpDir() override { return {}; }
-    QString targetDir() override { return {}; }
-    QStringList perlCommand() override { return {}; }
-    QString userName() override { return {}; }
-    int port() override { return -1; }
-    QString caption() override { return {}; }
-    QString pixmapPath(const QString&) override { return {}; }
-    void openFile(const QString&, int, int) override {}
-    void addPreferencePage(PreferencePageInterface*) override {}
-    QWidget* workspace() override { return nullptr; }
-    void addWindow(QWidget*) override {}
-    void enableViewerMenu(bool) override {}
-    void saveAllFiles() override {}
   } studio;
   studio.viewer = &coverage;
   QDStData::initialize(&studio, nullptr);

@@ -14,6 +14,7 @@
 // run Application.pl, Library.pl and UserCommand.pl of the scripts directory.
 // The exit status is 0 when the run succeeded, 1 when it did not, 2 on a
 // bad command line or tree.
+#include "null_studio.h"
 #include "project/qdstconfiguration.h"
 #include "project/qdstdatafactory.h"
 #include "project/qdstnodegroup.h"
@@ -61,19 +62,14 @@ private:
 
 // The studio as the host offers it: the installation of KOLVANEDIR, the
 // scripts of the case, and consoles on standard output.
-class HostStudio : public StudioInterface {
+class HostStudio : public NullStudio {
 public:
   QString scripts;
   PrintConsole build{QString()};
   PrintConsole messages{QStringLiteral("[messages] ")};
 
-  void queryFeatureInterface(const QString&, const QUuid&, QUnknownInterface** result) override { *result = nullptr; }
-  QStringList featureList(const QUuid&) override { return {}; }
-  QWidget* mainWindow() override { return nullptr; }
   QDILogMonitor* buildConsole() override { return &build; }
   QDILogMonitor* messageConsole() override { return &messages; }
-  void clearConsole(int) override {}
-  void showConsole(int) override {}
   QString installDir() override { return QDInstall::installDir(); }
   QString scriptsDir() override { return scripts; }
   QString binaryDir() override { return QDInstall::binaryDir(); }
@@ -81,15 +77,6 @@ public:
   QString targetDir() override { return QDInstall::targetDir(); }
   QStringList perlCommand() override { return QDInstall::perlCommand(); }
   QString userName() override { return QStringLiteral("tester"); }
-  int port() override { return -1; }
-  QString caption() override { return QStringLiteral("Kolvane"); }
-  QString pixmapPath(const QString&) override { return QString(); }
-  void openFile(const QString&, int, int) override {}
-  void addPreferencePage(PreferencePageInterface*) override {}
-  QWidget* workspace() override { return nullptr; }
-  void addWindow(QWidget*) override {}
-  void enableViewerMenu(bool) override {}
-  void saveAllFiles() override {}
 };
 
 // Stand-ins of the application, library and user-command kinds: a container

@@ -2,6 +2,7 @@
 // menus, report viewers opened from a node, the item property panel, the
 // studio window base and the preference pages.
 #include "model_fixture.h"
+#include "null_studio.h"
 
 #include "project/qdstdataproperty.h"
 #include "project/qdstmodelui.h"
@@ -78,7 +79,7 @@ struct Viewer : QDStViewerPlugin {
   }
 };
 
-struct Studio : StudioInterface {
+struct Studio : NullStudio {
   QMap<QString, QDStViewerPlugin*> viewers;
   QList<QWidget*> shown;
   void queryFeatureInterface(const QString& f, const QUuid&, QUnknownInterface** r) override {
@@ -86,29 +87,9 @@ struct Studio : StudioInterface {
     if (*r) (*r)->addRef();
   }
   QStringList featureList(const QUuid&) override { return viewers.keys(); }
-  QWidget* mainWindow() override { return nullptr; }
-  QDILogMonitor* buildConsole() override { return nullptr; }
-  QDILogMonitor* messageConsole() override { return nullptr; }
-  void clearConsole(int) override {}
-  void showConsole(int) override {}
-  QString installDir() override { return {}; }
-  QString scriptsDir() override { return {}; }
-  QString binaryDir() override { return {}; }
-  QString helpDir() override { return {}; }
-  QString targetDir() override { return {}; }
-  QStringList perlCommand() override { return {}; }
-  QString userName() override { return {}; }
-  int port() override { return -1; }
-  QString caption() override { return QStringLiteral("Kolvane"); }
-  QString pixmapPath(const QString&) override { return {}; }
-  void openFile(const QString&, int, int) override {}
-  void addPreferencePage(PreferencePageInterface*) override {}
-  QWidget* workspace() override { return nullptr; }
   void addWindow(QWidget* w) override {
     if (!shown.contains(w)) shown.append(w);
   }
-  void enableViewerMenu(bool) override {}
-  void saveAllFiles() override {}
 };
 
 QStringList entries(QMenu* menu) {
