@@ -262,3 +262,28 @@ TEST_F(Html, ViewerLinksBecomeFileLinksAndSortLinksBold) {
   stream.flush();
   EXPECT_TRUE(html.startsWith(QStringLiteral("<a href=\"file:////src/app/main.c\">main</a>"))) << html.toStdString();
 }
+
+TEST_F(Html, TheDialogAsksForADirectoryThenExportsEveryDocument) {
+  QTemporaryDir dir;
+  Read read("<REPDOC><DOCUMENT TITLE=\"a\" TAG=\"first\"><SECTION/></DOCUMENT>"
+            "<DOCUMENT TITLE=\"b\" TAG=\"second\"><SECTION/></DOCUMENT></REPDOC>");
+  DExportHtmlDialog dialog(read.documents, qEnvironmentVariable("DV_STAGE") + QStringLiteral("/lib/dhtml.cfg"));
+  dialog.setDirectory(QString());
+  testing::internal::CaptureStderr();
+  dialog.accept();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning:You must select a directory first\n");
+  EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+  const QString target = dir.filePath(QStringLiteral("html"));
+  dialog.setDirectory(target);
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+  EXPECT_TRUE(QFile::exists(target + QStringLiteral("/first.html")));
+  EXPECT_TRUE(QFile::exists(target + QStringLiteral("/second.html")));
+  DExportHtmlDialog next;
+  EXPECT_EQ(next.directory(), target);
+  next.setConfigFile(dir.filePath(QStringLiteral("none.cfg")));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(next.generateConfigured(read.documents));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Warning:" + dir.filePath(QStringLiteral("none.cfg")).toStdString() + "\n\nFile not Found.\n");
+}
