@@ -576,10 +576,11 @@ bool DRmlHandler::endElement(const QString&, const QString&, const QString& qNam
 
 bool DRmlHandler::characters(const QString& text) {
   if (m_elements.empty() || !m_current) return true;
+  // The parser hands a text over in pieces (one per reference): append in place.
   if (m_elements.back() == ItemText) {
-    if (DText* t = m_current->toText()) t->setText(t->text() + text);
+    if (DText* t = m_current->toText()) t->ptrText()->append(text);
   } else if (m_elements.back() == ItemCellText) {
-    if (DCellText* t = m_current->toCellText()) t->setText(t->text() + text);
+    if (DCellText* t = m_current->toCellText()) t->ptrText()->append(text);
   }
   return true;
 }

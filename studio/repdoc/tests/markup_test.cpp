@@ -205,3 +205,29 @@ TEST_F(Markup, LocalStylesArePrivateAndExternalStylesCannotBeRedefined) {
     delete s;
   }
 }
+
+TEST_F(Markup, CutAndFlippedCorporaAreReadOrRefusedCleanly) {
+  const QByteArray base = corpus();
+  int refused = 0, read = 0;
+  auto attempt = [&](const QByteArray& text) {
+    Read r(text);
+    (r.ok ? read : refused)++;
+    if (r.ok) {
+      const QByteArray again = written(r.documents);
+      Read back(again);
+      EXPECT_TRUE(back.ok) << back.report.toStdString();
+    }
+  };
+  for (qsizetype cut = 0; cut < base.size(); cut += 41) attempt(base.left(cut));
+  quint32 seed = 12345;
+  for (int i = 0; i < 300; ++i) {
+    QByteArray text = base;
+    seed = seed * 1103515245u + 12345u;
+    const qsizetype at = qsizetype(seed % quint32(text.size()));
+    seed = seed * 1103515245u + 12345u;
+    text[at] = char("<>&\"/=#;x0 \n"[seed % 12]);
+    attempt(text);
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(read, 0);
+}
