@@ -63,6 +63,8 @@ fe_node* fe_subtype_range(fe_node* mark, fe_node* keyword, fe_node* range);
 // Subprograms, packages, generics, tasks and protected units.
 fe_node* fe_spgm_head(fe_node* keyword, fe_node* designator, bool function);
 fe_node* fe_spgm_spec(fe_node* spec, fe_node* params, fe_node* result, int lookahead);
+// Asks for the units a library subprogram needs, after the word that follows its specification.
+void fe_spgm_load_units();
 fe_node* fe_params(fe_node* identifiers, fe_node* mode, fe_node* type, fe_node* default_value);
 fe_node* fe_mode(fe_node* first, fe_node* second, int mode);
 fe_node* fe_spgm_declaration(fe_node* spec, fe_node* semicolon, bool abstract);

@@ -30,6 +30,9 @@ std::vector<Compilation>& compilations() {
 Compilation& comp() { return compilations().back(); }
 
 bool syntax_only_flag = false;
+// Open generic formal parts: their scope belongs to the generic unit that
+// follows, not to a formal subprogram.
+int formal_parts = 0;
 
 std::string upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -376,7 +379,8 @@ fe_node* fe_spgm_head(fe_node* keyword, fe_node* designator, bool function) {
   last->V.spgm_spec.sig->begin_name = designator->begin;
   last->work[0] = reinterpret_cast<long>(keyword);
   comp().names.push_back(full);
-  scope_set_owner(last);
+  if (formal_parts > 0) scope_create(last);
+  else scope_set_owner(last);
   last->V.spgm_spec.scope = scope_current();
   if (fe_at_library_level()) insert_parent_scopes(full);
   return last;
@@ -394,15 +398,20 @@ fe_node* fe_spgm_spec(fe_node* spec, fe_node* params, fe_node* result, int looka
   spec->V.spgm_spec.max_param = count;
   spec->V.spgm_spec.min_param = mandatory;
   node_set_parent(spec, params);
-  if (fe_at_library_level() && comp().separate_parents.empty() && !syntax_only_flag && !comp().names.empty()) {
-    const std::string& full = comp().names.back();
-    if (full.find('.') != std::string::npos) {
-      if (lookahead == 315 || lookahead == ';' || lookahead == 335) fe_load_unit(full, FE_LOAD_PACKAGE, nullptr);
-    } else if (lookahead == 315) {
-      fe_load_spec_if_elsewhere(full);
-    }
-  }
+  (void)lookahead;
   return spec;
+}
+
+void fe_spgm_load_units() {
+  if (!fe_at_library_level() || !comp().separate_parents.empty() || syntax_only_flag || comp().names.empty()) return;
+  // The word just read after the specification: IS, ";" or RENAMES.
+  long word = fe_last_value ? fe_last_value->V.lex.token : 0;
+  const std::string full = upper(comp().names.back());
+  if (full.find('.') != std::string::npos) {
+    if (word == 315 || word == ';' || word == 335) fe_load_unit(full, FE_LOAD_PACKAGE, nullptr);
+  } else if (word == 315) {
+    fe_load_spec_if_elsewhere(full);
+  }
 }
 
 fe_node* fe_mode(fe_node* first, fe_node* second, int mode) {
@@ -895,10 +904,12 @@ fe_node* fe_package_stub(fe_node* unit, fe_node* semicolon) {
 fe_node* fe_generic_begin(fe_node* keyword) {
   if (!scope_current() || scope_current()->owner) scope_create(nullptr);
   fe_set_generic_level(fe_generic_level() + 1);
+  formal_parts++;
   return keyword;
 }
 
 fe_node* fe_generic_formals(fe_node* keyword, fe_node* formals) {
+  if (formal_parts > 0) formal_parts--;
   keyword->work[0] = reinterpret_cast<long>(formals);
   return keyword;
 }

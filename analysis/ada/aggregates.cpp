@@ -104,7 +104,7 @@ fe_node* match_record(fe_node* discriminants, std::vector<fe_node*> levels, fe_n
       }
       if (has_value(target)) continue;
       if (!give_value(target, value, flags, false)) return nullptr;
-      if (choice->nature == N_CHOICE) choice->V.call.object = target;
+      if (choice->nature == N_CHOICE) choice->V.slot[1].node = target;
     }
   }
   for (fe_node* d : discs)

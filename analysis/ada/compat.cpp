@@ -534,7 +534,7 @@ fe_node* resolve_constraint_discr(fe_node* discriminants, fe_node* c) {
       r->parent = a;
     }
     a->work[1] = reinterpret_cast<long>(target);
-    choice->V.call.object = target;
+    choice->V.slot[1].node = target;
   }
   return c;
 }

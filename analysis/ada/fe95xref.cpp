@@ -130,8 +130,8 @@ int main(int argc, char** argv) {
       print_reference(n->file, n->V.call.begin_name, n->name, n->V.call.object, printed);
     } else if (n->nature == N_PARAM_ASSOC && (n->V.param_assoc.flags & 2) && n->V.param_assoc.param_name) {
       print_reference(n->file, n->begin, n->V.param_assoc.param_name->name, n->V.param_assoc.param_name, printed);
-    } else if (n->nature == N_CHOICE && n->V.call.object && is_reference(n) == false) {
-      print_reference(n->file, n->begin, n->name, n->V.call.object, printed);
+    } else if (n->nature == N_CHOICE && n->V.slot[1].node) {
+      print_reference(n->file, n->begin, n->name, n->V.slot[1].node, printed);
     }
   }
   // With clauses: each component of a unit name denotes a unit.

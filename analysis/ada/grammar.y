@@ -69,7 +69,7 @@ with_clause : K_WITH with_names ';' loaded_units_opt { $$ = fe_with_clause($1, $
 
 with_names
   : with_name
-  | with_names ',' loaded_units_opt with_name { $$ = fe_append($1, $4); }
+  | with_names ',' loaded_units_opt with_name { $$ = $1 ? $1 : $4; }
   ;
 
 with_name : dotted_name { $$ = fe_with_unit($1); } ;
@@ -530,16 +530,21 @@ mode
   ;
 
 subprogram_item
-  : subprogram_specification ';' loaded_units_opt { $$ = fe_spgm_declaration($1, $2, false); }
-  | subprogram_specification K_IS loaded_units_opt K_ABSTRACT ';' { $$ = fe_spgm_declaration($1, $5, true); }
-  | subprogram_specification K_RENAMES loaded_units_opt name ';' { $$ = fe_spgm_renames($1, $2, $4, $5); }
-  | subprogram_specification K_IS loaded_units_opt K_SEPARATE ';' { $$ = fe_spgm_stub($1, $4, $5); }
-  | subprogram_specification K_IS loaded_units_opt K_NEW name ';' { $$ = fe_spgm_instance($1, $5, $6); }
+  : subprogram_specification ';' spec_units { $$ = fe_spgm_declaration($1, $2, false); }
+  | subprogram_specification K_IS spec_units K_ABSTRACT ';' { $$ = fe_spgm_declaration($1, $5, true); }
+  | subprogram_specification K_RENAMES spec_units name ';' { $$ = fe_spgm_renames($1, $2, $4, $5); }
+  | subprogram_specification K_IS spec_units K_SEPARATE ';' { $$ = fe_spgm_stub($1, $4, $5); }
+  | subprogram_specification K_IS spec_units K_NEW name ';' { $$ = fe_spgm_instance($1, $5, $6); }
   | subprogram_body_head declarative_part K_BEGIN handled_statements K_END end_name_opt ';'
       { $$ = fe_spgm_body_end($1, $2, $3, $4, $7); }
   ;
 
-subprogram_body_head : subprogram_specification K_IS loaded_units_opt { $$ = fe_spgm_body_begin($1, $2); } ;
+subprogram_body_head : subprogram_specification K_IS spec_units { $$ = fe_spgm_body_begin($1, $2); } ;
+
+/* The units a library subprogram needs (its parent, its declaration) are
+   asked for once the word after its specification is read. */
+spec_units : spec_units_load loaded_units_opt ;
+spec_units_load : %empty { fe_spgm_load_units(); $$ = nullptr; } ;
 
 end_name_opt
   : %empty { $$ = nullptr; }
@@ -581,8 +586,8 @@ body_statements_opt
 generic_head : K_GENERIC { $$ = fe_generic_begin($1); } generic_formals { $$ = fe_generic_formals($2, $3); } ;
 
 generic_declaration
-  : generic_head subprogram_specification ';' loaded_units_opt { $$ = fe_generic_subprogram($1, $2, $3); }
-  | generic_head subprogram_specification K_RENAMES loaded_units_opt name ';' { $$ = fe_generic_renames($1, $2, $5, $6); }
+  : generic_head subprogram_specification ';' spec_units { $$ = fe_generic_subprogram($1, $2, $3); }
+  | generic_head subprogram_specification K_RENAMES spec_units name ';' { $$ = fe_generic_renames($1, $2, $5, $6); }
   | generic_head package_spec_head declarative_part private_part_opt K_END end_name_opt ';'
       { $$ = fe_generic_package($1, fe_package_spec_end($2, $3, $4, $5, $7)); }
   | generic_head package_head K_RENAMES loaded_units_opt name ';' { $$ = fe_generic_renames($1, $2, $5, $6); }
