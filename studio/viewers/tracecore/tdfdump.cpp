@@ -56,7 +56,7 @@ QString TDFDump::describe(const TDFObject* object, const TDF&) {
       if (m->call()) s += QStringLiteral(" call=") + QString::number(m->call()->callId());
       if (m->isCreationCall()) s += QStringLiteral(" creates");
       s += m->returnObject() ? QStringLiteral(" returned") : QStringLiteral(" open");
-      return s + common(m) + QStringLiteral(" | heap=") + QString::number(m->heapSize()) + QStringLiteral(" thread=") +
+      return s + common(m) + QStringLiteral(" heap=") + QString::number(m->heapSize()) + QStringLiteral(" thread=") +
              threadName(m->thread());
     }
     case TDFObject::MessageCall: {
@@ -65,14 +65,14 @@ QString TDFDump::describe(const TDFObject* object, const TDF&) {
       return QStringLiteral("call ") + QString::number(c->callId()) + QStringLiteral(" model=") +
              modelId(m ? m->model() : nullptr) + QStringLiteral(" from ") + who(m ? m->source() : nullptr) +
              (m && m->isIncomplete() ? QStringLiteral(" incomplete") : QString()) + common(c) +
-             QStringLiteral(" | heap=") + QString::number(c->heapSize());
+             QStringLiteral(" heap=") + QString::number(c->heapSize());
     }
     case TDFObject::Return: {
       const TDFReturn* r = o->asReturn();
       const TDFMessage* m = r->message();
       return QStringLiteral("return model=") + modelId(m ? m->model() : nullptr) + QStringLiteral(" from ") +
              who(m ? m->target() : nullptr) + QStringLiteral(" to ") + who(m ? m->source() : nullptr) + common(r) +
-             QStringLiteral(" | heap=") + QString::number(r->heapSize()) + QStringLiteral(" thread=") +
+             QStringLiteral(" heap=") + QString::number(r->heapSize()) + QStringLiteral(" thread=") +
              threadName(m ? m->thread() : nullptr);
     }
     case TDFObject::Instance: {
@@ -84,7 +84,7 @@ QString TDFDump::describe(const TDFObject* object, const TDF&) {
       else
         s += QStringLiteral(" modeless");
       if (i->creatingMessage()) s += QStringLiteral(" created-by-message");
-      return s + common(i) + QStringLiteral(" | ended=") + (i->hasEnded() ? QStringLiteral("yes") : QStringLiteral("no"));
+      return s + common(i) + QStringLiteral(" ended=") + (i->hasEnded() ? QStringLiteral("yes") : QStringLiteral("no"));
     }
     case TDFObject::InstanceDelete: {
       const TDFInstanceDelete* d = o->asInstanceDelete();
@@ -159,19 +159,7 @@ QStringList TDFDump::lines(const TDF& database) {
 
 QStringList TDFDump::carriedLines(const TDF& database) {
   QStringList out;
-  for (TDFObject* o : database.objects()) {
-    switch (o->kind()) {
-      case TDFObject::Glyph:
-      case TDFObject::ThreadInfo:
-      case TDFObject::DeleteAll:
-      case TDFObject::NewTrace:
-        continue;
-      default: break;
-    }
-    QString line = describe(o, database);
-    const qsizetype bar = line.indexOf(QLatin1String(" | "));
-    if (bar >= 0) line.truncate(bar);
-    out << line;
-  }
+  for (TDFObject* o : database.objects())
+    if (o->kind() != TDFObject::Glyph && o->kind() != TDFObject::NewTrace) out << describe(o, database);
   return out;
 }

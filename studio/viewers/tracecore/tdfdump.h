@@ -1,7 +1,6 @@
 // A readable listing of a trace database, one line per definition block and
 // per trace object, for the development programs, the tests and the
-// benchmarks. What the trace writer carries comes first on each line; what
-// it leaves out (heap sizes, threads) follows a " | ".
+// benchmarks.
 #pragma once
 
 #include <QString>
@@ -16,8 +15,8 @@ namespace TDFDump {
 QString describe(const TDFObject* object, const TDF& database);
 // The lines of every definition block, then of every object in trace order.
 QStringList lines(const TDF& database);
-// The same lines cut to what a rewrite through the writer keeps: objects
-// of the kinds it writes, without the part after " | ".
+// The lines of the objects a rewrite through the writer keeps (all but
+// glyphs and restarts).
 QStringList carriedLines(const TDF& database);
 
 }  // namespace TDFDump

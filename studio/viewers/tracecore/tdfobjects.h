@@ -380,6 +380,7 @@ class TDFDeleteAll : public TDFDeletion {
 public:
   TDFDeleteAll() : TDFDeletion(DeleteAll) {}
   TDFDeleteAll* asDeleteAll() override { return this; }
+  void write(TDFWriter& writer) override;
   // The instances it ended, in creation order.
   const TDFList<TDFInstance>& instances() const { return m_instances; }
 
@@ -441,6 +442,7 @@ class TDFThreadInfo : public TDFObject {
 public:
   TDFThreadInfo() : TDFObject(ThreadInfo) {}
   TDFThreadInfo* asThreadInfo() override { return this; }
+  void write(TDFWriter& writer) override;
   // Its thread's name.
   QString text() const override;
   // Renames its thread.

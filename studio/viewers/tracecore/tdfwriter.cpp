@@ -36,6 +36,10 @@ bool TDFWriter::setBlock(TDFDefinitionBlock* block) {
   return true;
 }
 
+void TDFWriter::ensureBlock() {
+  if (!m_currentBlock) setBlock(m_defaultBlock);
+}
+
 bool TDFWriter::setInstance(TDFInstance* instance) {
   if (instance == m_currentInstance) return false;
   m_currentInstance = instance;
@@ -79,20 +83,40 @@ void TDFWriter::writeStyle(const TDFObject* object) {
   TCFStyle* style = object->ownStyle();
   if (!style) return;
   // The reader looks styles up in the configuration of the current block.
-  if (!m_currentBlock) setBlock(m_defaultBlock);
+  ensureBlock();
   m_stream << "ST " << style->id() << '\n';
 }
 
+namespace {
+// A 64-bit value as the reader takes it: one number, or the high and low words.
+void writeWide(TDFWriter& w, uint64_t value) {
+  if (value >> 32) {
+    w.writeNumber(static_cast<uint32_t>(value >> 32));
+    w.stream() << ' ';
+  }
+  w.writeNumber(static_cast<uint32_t>(value));
+}
+}  // namespace
+
 void TDFWriter::writeTime(const TDFObject* object) {
   if (!writeTimes) return;
-  const uint64_t t = object->time();
   m_stream << "TM ";
-  if (t >> 32) {
-    writeNumber(static_cast<uint32_t>(t >> 32));
-    m_stream << ' ';
-  }
-  writeNumber(static_cast<uint32_t>(t));
+  writeWide(*this, object->time());
   m_stream << '\n';
+}
+
+void TDFWriter::writeHeapSize(const TDFObject* object) {
+  if (object->heapSize() == m_heapSize) return;
+  m_heapSize = object->heapSize();
+  m_stream << "HS ";
+  writeWide(*this, m_heapSize);
+  m_stream << '\n';
+}
+
+bool TDFWriter::introduceThread(const TDFThread* thread) {
+  if (m_threads.contains(thread)) return false;
+  m_threads.insert(thread);
+  return true;
 }
 
 void TDFWriter::writeTextReference(const TDFTextObject* object) {
@@ -200,6 +224,7 @@ void TDFMessageCall::write(TDFWriter& w) {
   TDFInstance* source = m ? m->source() : nullptr;
   // A call from the world needs the world current: MC cannot name it.
   if (!source) w.setInstance(nullptr);
+  w.writeHeapSize(this);
   w.stream() << "MC " << m_callId;
   if (m && m->model()) w.stream() << ' ' << m->model()->id();
   if (source && source != w.currentInstance()) {
@@ -220,6 +245,7 @@ void TDFMessage::writeRecord(TDFWriter& w) {
   if (note()) w.writeNote(note());
   if (m_model) w.setBlock(m_model->block());
   writeLST(w, this);
+  w.writeHeapSize(this);
   w.stream() << "ME ";
   w.writeNumber(m_model ? m_model->id() : 0);
   w.stream() << ' ';
@@ -240,6 +266,7 @@ void TDFReturn::write(TDFWriter& w) {
   TDFMessageModel* model = m_message ? m_message->model() : nullptr;
   if (model) w.setBlock(model->block());
   writeLST(w, this);
+  w.writeHeapSize(this);
   w.stream() << "MR";
   if (model) {
     w.stream() << ' ';
@@ -288,4 +315,29 @@ void TDFTriggerStop::write(TDFWriter& w) {
   w.writeTime(this);
   w.setInstance(m_instance);
   w.stream() << "GS\n";
+}
+
+// Returns pair with calls of the current thread: the thread records go out
+// with the calls, or the calls of two threads would mix.
+void TDFThreadInfo::write(TDFWriter& w) {
+  if (!m_thread) return;
+  w.ensureBlock();
+  w.writeTime(this);
+  w.stream() << "TI ";
+  w.writeNumber(m_thread->threadId);
+  w.stream() << ' ' << m_stateId << ' ';
+  w.writeNumber(m_priority);
+  if (w.introduceThread(m_thread) && !m_thread->name.isEmpty()) {
+    w.stream() << ' ';
+    w.writeQuoted(m_thread->name);
+  }
+  w.stream() << '\n';
+}
+
+// Instances it ended would otherwise live on (and take the ids of new ones).
+void TDFDeleteAll::write(TDFWriter& w) {
+  w.writeStyle(this);
+  w.writeTime(this);
+  w.stream() << "DA\n";
+  w.noteCurrentInstance(nullptr);
 }

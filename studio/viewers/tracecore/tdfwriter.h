@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QTextStream>
 
@@ -15,6 +16,7 @@ class TDFNote;
 class TDFTextObject;
 class TDFInstance;
 class TDFDefinitionBlock;
+struct TDFThread;
 
 class TDFWriter {
 public:
@@ -29,6 +31,8 @@ public:
   void writeNumber(uint32_t value);
   // Selects the block in the output (SF the first time, then CS); false when already current.
   bool setBlock(TDFDefinitionBlock* block);
+  // Selects the default block when none is selected (records that need a configuration).
+  void ensureBlock();
   // Makes the instance current in the output (CI); false when already current.
   bool setInstance(TDFInstance* instance);
   // Records that a record just written changed the reader's current instance.
@@ -45,6 +49,10 @@ public:
   void writeQuoted(const QString& text);
   // The static text's number, else the quoted text.
   void writeTextReference(const TDFTextObject* object);
+  // HS with the object's heap size, when it differs from the last one written.
+  void writeHeapSize(const TDFObject* object);
+  // True the first time a thread is written (its record then names it).
+  bool introduceThread(const TDFThread* thread);
   // Writes every object of the database, in trace order.
   void writeAll(const TDF& database);
   // The block selected for a style record when none is selected yet
@@ -61,5 +69,7 @@ private:
   TDFDefinitionBlock* m_currentBlock = nullptr;
   TDFInstance* m_currentInstance = nullptr;
   TDFDefinitionBlock* m_defaultBlock = nullptr;
+  QSet<const TDFThread*> m_threads;
+  uint64_t m_heapSize = 0;
   int m_nextSF = 1;
 };

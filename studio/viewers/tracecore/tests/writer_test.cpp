@@ -28,7 +28,6 @@ protected:
   // The objects of the rewrite read back over the same definitions.
   QStringList reread(const QString& text) {
     TDF again(configurations.get());
-    for (TDFDefinitionBlock* b : db->definitionBlocks()) (void)b;
     feedInto(again, kTestBlock);
     feedInto(again, "DB \"Test-Tracer\"\nIN \"File\" 33 \"other.c\"\nMS 1 \"far\"\nTX 2 \"t\"\nID 11 22\nED\n");
     feedInto(again, text.toUtf8());
@@ -91,13 +90,25 @@ TEST_F(WriterTest, KeepsTimesBeyondThirtyTwoBits) {
 }
 
 TEST_F(WriterTest, RewritesEveryKindItCarriesAsTheSameObjects) {
-  feed("SF 1 10 20\nTM 100\nTS 3\nST 5\nNI 34 1\nLK \"doc#1\"\nNI 33 2\nCI 1\nMC 9 3\nST 5\nME 3 2 9 \"done\"\n"
+  feed("SF 1 10 20\nTM 100\nTS 3\nTI 3 1 2 \"t\"\nHS 7\nST 5\nNI 34 1\nLK \"doc#1\"\nNI 33 2\nCI 1\nMC 9 3\nST 5\nME 3 2 9 \"done\"\n"
        "MC 10 1 2\nCI 0\nME 1 3\nNI 34 3\nNO 40 \"more\"\nME 2 1\nMR\nMR\nLS 2\nAC \"act\" 1\nAC 41 0\nLE\n"
        "SY \"meet\" 1 0 2\nDI 1\nCS 1\nCI 2\nME 3 0\nMR 3\nET\nGA\nGS\n");
   ASSERT_TRUE(caught.messages.isEmpty()) << qPrintable(caught.messages.join('\n'));
   const QStringList original = TDFDump::carriedLines(*db);
   EXPECT_GE(original.size(), 20);
   EXPECT_EQ(reread(rewrite(true)), original);
+  EXPECT_TRUE(caught.messages.isEmpty()) << qPrintable(caught.messages.join('\n'));
+}
+
+TEST_F(WriterTest, KeepsTheThreadsThatPairReturnsWithTheirCalls) {
+  // Two threads in the same function: each return belongs to its own thread's call.
+  feed("SF 1 10 20\nNI 33 1\nNI 34 2\nTI 1 1 0 \"main\"\nCI 1\nME 2 1\nTI 2 1 0 \"worker\"\nCI 2\nME 2 1\n"
+       "TI 1 1 0\nHS 0 4096\nMR 2\nTI 2 1 0\nMR 2\nDA\nNI 34 2\n");
+  ASSERT_TRUE(caught.messages.isEmpty()) << qPrintable(caught.messages.join('\n'));
+  const QString text = rewrite(true);
+  EXPECT_TRUE(text.contains(QStringLiteral("TI 2 1 0 \"worker\"\n"))) << qPrintable(text);
+  EXPECT_TRUE(text.contains(QStringLiteral("HS 4096\n"))) << qPrintable(text);
+  EXPECT_EQ(reread(text), TDFDump::carriedLines(*db));
   EXPECT_TRUE(caught.messages.isEmpty()) << qPrintable(caught.messages.join('\n'));
 }
 
