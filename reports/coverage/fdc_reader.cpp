@@ -242,6 +242,9 @@ void read_records(Reader& r, cov_file* unit) {
     read_record(r, unit);
     line = read_text_line(r.stream);
   } while (line && std::strncmp(line, "DC ", 3) != 0);
+  // A last line without its line end is not read: say so rather than what
+  // its missing words would make of it.
+  if (!line && line_cut_at_end()) fdc_fatal("FDC file %1 is cut: its last line has no line end", r.qpath);
 
   const char* word = line_next_token();
   if (!word || std::strcmp(word, "DC") != 0) fdc_fatal("Bad or missing DC in FDC file %1", r.qpath);

@@ -81,6 +81,12 @@ const char* read_text_line(FILE* stream) {
   return is_line_end(g_line[n - 1]) ? g_line : nullptr;
 }
 
+bool line_cut_at_end() {
+  const char* line = line_base();
+  const std::size_t n = std::strlen(line);
+  return n > 0 && !is_line_end(line[n - 1]);
+}
+
 const char* line_next_token() {
   char* base = line_base();
   char* s = base + g_cursor;

@@ -15,6 +15,9 @@ class QString;
 // Reads the next line (its line end kept) into the current line; null when
 // nothing more can be read (a last line without line end is the end).
 const char* read_text_line(FILE* stream);
+// True when the last read_text_line met the end of the file after some
+// characters of a line without its line end: the file was cut in a record.
+bool line_cut_at_end();
 // The next blank-separated word of the current line, or null at its end.
 const char* line_next_token();
 // The next quoted text of the current line, quotes included, escapes undone; none leaves the cursor.

@@ -152,8 +152,9 @@ void fdc_read_cc(cov_file* unit, uint32_t ident, const QString& path) {
     comp.cases = std::move(first);
     comp.frontier = read_decimal(second, path);
     if (comp.frontier == 0xFFFFFFFF) cc_fatal("Bad frontier for a composition in file %1", path);
-    // Every case is one group of n_conds characters of the text.
-    if (comp.cases.size() != n * comp.n_cases) cc_fatal("Bad cases or expression in a composition in file %1", path);
+    // Every case is one group of n_conds characters of the text, each T, F or X.
+    if (comp.cases.size() != n * comp.n_cases || comp.cases.find_first_not_of("TFX") != std::string::npos)
+      cc_fatal("Bad cases or expression in a composition in file %1", path);
   } else {
     comp.cases = std::move(first);
     comp.frontier = 0xFFFFFFFF;

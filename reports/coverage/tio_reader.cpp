@@ -149,7 +149,9 @@ void read_trace(TioRun& r, const std::string& path) {
   FILE* in = std::fopen(path.c_str(), "r");
   if (!in) trace_fatal("Cannot open trace file %1", "%1 is the name of the trace file");
   ReadState state = READING;
+  unsigned long line_number = 0;
   while (read_text_line(in)) {
+    ++line_number;
     const char* word = line_next_token();
     if (!word) {
       state = INVALID;
@@ -177,6 +179,12 @@ void read_trace(TioRun& r, const std::string& path) {
       default: trace_fatal("Unknown opcode in trace file %1", "%1 is the name of the trace file");
     }
   }
+  // A trace that ends inside a record (the program stopped while writing it)
+  // lost what followed: the report is made from the rest, and the run fails.
+  if (state != INVALID && line_cut_at_end())
+    msg_error(cov_tr("User Error", "Trace file %1 is cut inside a record at line %2",
+                     "%1 is the name of the trace file, %2 a line number", r.qtrace,
+                     QString::number(line_number + 1)));
   std::fclose(in);
   if (state == INVALID)
     msg_error(cov_tr("User Error", "%1 is not a valid Code Coverage trace file",
