@@ -209,6 +209,16 @@ private:
   // Reads a text field: a non-empty string, else a text number of the
   // current block. `messages` are the three errors of the record.
   bool readTextField(const char*& p, QString& text, TDFText*& staticText, const char* const messages[3]);
+  // The text and instance of AC and BA.
+  bool readActionFields(const char*& p, QString& text, TDFText*& staticText, TDFInstance*& instance,
+                        const char* const messages[3]);
+  TDFAction* makeAction(TDFText* staticText, TDFInstance* instance, const QString& text, bool* created);
+  TDFObject* finishSynchronisation(TDFSynchronisation* sync, TDFText* staticText, const QString& text,
+                                   TCFStyle* style, const QString& link, bool* created);
+  // The id and the name of MS and TX.
+  bool readModelIdAndName(const char*& p, uint32_t& id, QString& name, const char* noNumber);
+  // A new model takes the pending style, link line and link text.
+  void takeModelLinks(TDFModel* model, bool keepLinkText);
   // Records an activation toggle of an instance whose calls nest.
   void onMessage(TDFInstance* instance, TDFObject* object, bool incoming);
   bool nests(const TDFInstance* instance) const;

@@ -145,18 +145,21 @@ const char* const kSynchroTexts[3] = {"neither string nor number for synchronisa
                                       "can't retrieve text id for synchronisation in definition block."};
 }  // namespace
 
-TDFObject* TDF::recAC(const char* p, bool* created, int*) {
-  QString text;
-  TDFText* staticText = nullptr;
-  if (!readTextField(p, text, staticText, kActionTexts)) return nullptr;
+bool TDF::readActionFields(const char*& p, QString& text, TDFText*& staticText, TDFInstance*& instance,
+                           const char* const messages[3]) {
+  if (!readTextField(p, text, staticText, messages)) return false;
   skipBlanks(p);
   uint32_t id = 0;
-  if (!readNumber(p, id)) return nullptr;
-  TDFInstance* instance = nullptr;
+  if (!readNumber(p, id)) return false;
+  instance = nullptr;
   if (id != 0 && !(instance = m_instanceTable.find(id))) {
     reportError(tr("can't find instance for action."));
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+TDFAction* TDF::makeAction(TDFText* staticText, TDFInstance* instance, const QString& text, bool* created) {
   TDFAction* action = m_factory->createAction();
   action->setStaticText(staticText);
   action->m_instance = instance;
@@ -169,18 +172,19 @@ TDFObject* TDF::recAC(const char* p, bool* created, int*) {
   return action;
 }
 
+TDFObject* TDF::recAC(const char* p, bool* created, int*) {
+  QString text;
+  TDFText* staticText = nullptr;
+  TDFInstance* instance = nullptr;
+  if (!readActionFields(p, text, staticText, instance, kActionTexts)) return nullptr;
+  return makeAction(staticText, instance, text, created);
+}
+
 TDFObject* TDF::recBA(const char* p, bool*, int*) {
   QString text;
   TDFText* staticText = nullptr;
-  if (!readTextField(p, text, staticText, kBeginActionTexts)) return nullptr;
-  skipBlanks(p);
-  uint32_t id = 0;
-  if (!readNumber(p, id)) return nullptr;
   TDFInstance* instance = nullptr;
-  if (id != 0 && !(instance = m_instanceTable.find(id))) {
-    reportError(tr("can't find instance for action."));
-    return nullptr;
-  }
+  if (!readActionFields(p, text, staticText, instance, kBeginActionTexts)) return nullptr;
   m_actionText = text;
   m_actionStaticText = staticText;
   m_actionInstance = instance;
@@ -191,22 +195,27 @@ TDFObject* TDF::recBA(const char* p, bool*, int*) {
 TDFObject* TDF::recEA(const char*, bool* created, int*) {
   if (m_actionNesting > 0) --m_actionNesting;
   if (m_actionNesting > 0) return nullptr;
-  TDFAction* action = m_factory->createAction();
-  action->setStaticText(m_actionStaticText);
-  action->m_instance = m_actionInstance;
-  action->m_text = m_actionText;
+  TDFAction* action = makeAction(m_actionStaticText, m_actionInstance, m_actionText, created);
   m_actionText = QString();
   m_actionStaticText = nullptr;
   m_actionInstance = nullptr;
-  takePending(action, true, true);
-  registerObject(action);
-  action->m_listNode = m_actions.append(action);
-  stamp(action);
-  if (created) *created = true;
   return action;
 }
 
 // ---- synchronisations ----
+
+TDFObject* TDF::finishSynchronisation(TDFSynchronisation* sync, TDFText* staticText, const QString& text,
+                                      TCFStyle* style, const QString& link, bool* created) {
+  sync->setStaticText(staticText);
+  sync->m_text = text;
+  sync->setStyle(style);
+  sync->setLinkText(link);
+  registerObject(sync);
+  sync->m_listNode = m_synchronisations.append(sync);
+  stamp(sync);
+  if (created) *created = true;
+  return sync;
+}
 
 TDFObject* TDF::recSY(const char* p, bool* created, int*) {
   QString text;
@@ -240,15 +249,7 @@ TDFObject* TDF::recSY(const char* p, bool* created, int*) {
     delete sync;
     return nullptr;
   }
-  sync->setStaticText(staticText);
-  sync->m_text = text;
-  sync->setStyle(style);
-  sync->setLinkText(link);
-  registerObject(sync);
-  sync->m_listNode = m_synchronisations.append(sync);
-  stamp(sync);
-  if (created) *created = true;
-  return sync;
+  return finishSynchronisation(sync, staticText, text, style, link, created);
 }
 
 TDFObject* TDF::recSA(const char* p, bool* created, int*) {
@@ -271,15 +272,7 @@ TDFObject* TDF::recSA(const char* p, bool* created, int*) {
     reportError(tr("SA whitout instance: no synchronisation created."));
     return nullptr;
   }
-  sync->setStaticText(staticText);
-  sync->m_text = text;
-  sync->setStyle(style);
-  sync->setLinkText(link);
-  registerObject(sync);
-  sync->m_listNode = m_synchronisations.append(sync);
-  stamp(sync);
-  if (created) *created = true;
-  return sync;
+  return finishSynchronisation(sync, staticText, text, style, link, created);
 }
 
 // ---- loops ----

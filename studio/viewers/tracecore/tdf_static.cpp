@@ -107,6 +107,24 @@ TDFObject* TDF::recSI(const char* p, bool*, int*) {
   return nullptr;
 }
 
+void TDF::takeModelLinks(TDFModel* model, bool keepLinkText) {
+  model->m_block = m_defining;
+  model->m_style = m_pendingStyle;
+  model->m_linkLine = m_linkLine;
+  model->m_linkText = m_linkText;
+  m_pendingStyle = nullptr;
+  m_linkLine = 0;
+  if (!keepLinkText) m_linkText = QString();
+}
+
+bool TDF::readModelIdAndName(const char*& p, uint32_t& id, QString& name, const char* noNumber) {
+  if (!readNumber(p, id)) return blockError(tr(noNumber)), false;
+  if (m_defining->isIdUsed(id)) return blockError(tr("id already defined")), false;
+  skipBlanks(p);
+  if (!readString(p, name, false)) return blockError(tr("second parameter must be a string")), false;
+  return true;
+}
+
 TDFObject* TDF::recIN(const char* p, bool*, int*) {
   QString typeName, name;
   uint32_t id = 0;
@@ -119,13 +137,8 @@ TDFObject* TDF::recIN(const char* p, bool*, int*) {
   skipBlanks(p);
   if (!readString(p, name, false)) return blockError(tr("name parameter must be a string")), nullptr;
   TDFStaticInstance* s = m_factory->createStaticInstance(id, type, name);
-  s->m_block = m_defining;
-  s->m_style = m_pendingStyle;
-  s->m_linkLine = m_linkLine;
+  takeModelLinks(s, true);
   s->m_superInstance = m_superInstance;
-  s->m_linkText = m_linkText;
-  m_pendingStyle = nullptr;
-  m_linkLine = 0;
   m_superInstance = nullptr;
   m_defining->m_staticInstances.append(s);
   return nullptr;
@@ -134,17 +147,9 @@ TDFObject* TDF::recIN(const char* p, bool*, int*) {
 TDFObject* TDF::recMS(const char* p, bool*, int*) {
   uint32_t id = 0;
   QString name;
-  if (!readNumber(p, id)) return blockError(tr("can't read MS number")), nullptr;
-  if (m_defining->isIdUsed(id)) return blockError(tr("id already defined")), nullptr;
-  skipBlanks(p);
-  if (!readString(p, name, false)) return blockError(tr("second parameter must be a string")), nullptr;
+  if (!readModelIdAndName(p, id, name, "can't read MS number")) return nullptr;
   TDFMessageModel* m = m_factory->createMessageModel(id, name);
-  m->m_block = m_defining;
-  m->m_style = m_pendingStyle;
-  m->m_linkLine = m_linkLine;
-  m->m_linkText = m_linkText;
-  m_pendingStyle = nullptr;
-  m_linkLine = 0;
+  takeModelLinks(m, true);
   m_defining->m_messageModels.insert(id, m);
   ++m_defining->m_messageModelCount;
   return nullptr;
@@ -153,18 +158,9 @@ TDFObject* TDF::recMS(const char* p, bool*, int*) {
 TDFObject* TDF::recTX(const char* p, bool*, int*) {
   uint32_t id = 0;
   QString text;
-  if (!readNumber(p, id)) return blockError(tr("can't read TX number")), nullptr;
-  if (m_defining->isIdUsed(id)) return blockError(tr("id already defined")), nullptr;
-  skipBlanks(p);
-  if (!readString(p, text, false)) return blockError(tr("second parameter must be a string")), nullptr;
+  if (!readModelIdAndName(p, id, text, "can't read TX number")) return nullptr;
   TDFText* t = m_factory->createText(id, text);
-  t->m_block = m_defining;
-  t->m_style = m_pendingStyle;
-  t->m_linkLine = m_linkLine;
-  t->m_linkText = m_linkText;
-  m_pendingStyle = nullptr;
-  m_linkLine = 0;
-  m_linkText = QString();
+  takeModelLinks(t, false);
   m_defining->m_texts.append(t);
   return nullptr;
 }
