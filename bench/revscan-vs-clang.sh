@@ -25,70 +25,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
 
-# Times the two commands (separated by "--") in alternating pairs; prints
-# the median time of the first, of the second and the median of the ratios.
-pairs() {
-  perl -e '
-    my $n = shift;
-    my $cut = 0;
-    $cut++ while $ARGV[$cut] ne "--";
-    my @a = @ARGV[0 .. $cut - 1];
-    my @b = @ARGV[$cut + 1 .. $#ARGV];
-    open my $out, ">&", \*STDOUT or die;
-    open STDOUT, ">", "/dev/null" or die;
-    open STDERR, ">", "/dev/null" or die;
-    sub run {
-      my (undef, undef, $u0, $s0) = times;
-      system(@_);
-      my (undef, undef, $u1, $s1) = times;
-      return ($u1 - $u0) + ($s1 - $s0);
-    }
-    my (@ta, @tb, @r);
-    run(@a); run(@b);    # warm the file cache
-    for (1 .. $n) {
-      my $x = run(@a);
-      my $y = run(@b);
-      push @ta, $x; push @tb, $y; push @r, $x / ($y || 1e-9);
-    }
-    sub median { my @s = sort { $a <=> $b } @_; return $s[$#s / 2]; }
-    open STDOUT, ">&", $out or die;
-    printf "%.3f %.3f %.2f\n", median(@ta), median(@tb), median(@r);' "$@"
-}
-
-generate() {
-  perl -e '
-    my $lines = shift;
-    my $groups = int($lines / 25);
-    print "#include <stddef.h>\n";
-    for my $i (0 .. $groups - 1) {
-      my $p = $i ? $i - 1 : 0;
-      print <<"C";
-typedef struct rec_$i { int a; long b; const char *name; struct rec_$i *next; } rec_$i;
-enum colour_$i { red_$i, green_$i = 4, blue_$i };
-static int counter_$i;
-static int f_$i(int x, const rec_$i *r)
-{
-  int i;
-  int sum = 0;
-  for (i = 0; i < x; i++) {
-    sum += r->a * i;
-    if (sum > 100) {
-      sum -= (int)r->b;
-    }
-  }
-  counter_$i = counter_$i + sum;
-  return sum;
-}
-int g_$i(int y)
-{
-  rec_$i r;
-  enum colour_$i c = green_$i;
-  r.a = y; r.b = y * 2; r.name = "g"; r.next = NULL;
-  return f_$i(y, &r) + (int)c + counter_$p;
-}
-C
-    }' "$1"
-}
+. "$ROOT/bench/revscan-common.sh"
 
 status=0
 over() { awk -v v="$1" -v l="$2" 'BEGIN { exit !(v > l) }'; }

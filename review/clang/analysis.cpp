@@ -1,11 +1,44 @@
 // The state shared by the parts of the Clang front end.
 #include "review/clang/analysis.h"
 
+#include <clang/Lex/Lexer.h>
 #include <llvm/ADT/SmallString.h>
 #include <llvm/Support/FileSystem.h>
 #include <llvm/Support/Path.h>
 
 namespace revclang {
+
+std::optional<SourceLine> source_line(const clang::SourceManager& sm, clang::SourceLocation location) {
+  const std::pair<clang::FileID, unsigned> place = sm.getDecomposedLoc(location);
+  bool invalid = false;
+  const llvm::StringRef text = sm.getBufferData(place.first, &invalid);
+  if (invalid || place.second > text.size()) return std::nullopt;
+  const std::size_t begin = text.rfind('\n', place.second) + 1;
+  std::size_t end = text.find('\n', place.second);
+  if (end == llvm::StringRef::npos) end = text.size();
+  if (begin > place.second) return SourceLine{text.substr(place.second, end - place.second), 0};
+  return SourceLine{text.substr(begin, end - begin), unsigned(place.second - begin)};
+}
+
+std::vector<clang::Token> raw_tokens(const clang::SourceManager& sm, const clang::LangOptions& options,
+                                     clang::SourceLocation from, clang::SourceLocation to) {
+  std::vector<clang::Token> tokens;
+  const std::pair<clang::FileID, unsigned> start = sm.getDecomposedLoc(sm.getSpellingLoc(from));
+  const std::pair<clang::FileID, unsigned> end = sm.getDecomposedLoc(sm.getSpellingLoc(to));
+  if (start.first != end.first || end.second < start.second) return tokens;
+  bool invalid = false;
+  const llvm::StringRef text = sm.getBufferData(start.first, &invalid);
+  if (invalid || end.second > text.size()) return tokens;
+  clang::Lexer raw(sm.getLocForStartOfFile(start.first), options, text.begin(),
+                   text.begin() + start.second, text.end());
+  clang::Token token;
+  for (;;) {
+    raw.LexFromRawLexer(token);
+    if (token.is(clang::tok::eof) || sm.getFileOffset(token.getLocation()) > end.second) break;
+    tokens.push_back(token);
+  }
+  return tokens;
+}
 
 std::string absolute_path(const std::string& path) {
   llvm::SmallString<256> full(path);

@@ -91,6 +91,17 @@ private:
   llvm::DenseSet<std::pair<int, unsigned>> m_reported;
 };
 
+// The line of text that holds a file location, and the location's 0-based
+// column in it.
+struct SourceLine {
+  llvm::StringRef text;
+  unsigned column = 0;
+};
+std::optional<SourceLine> source_line(const clang::SourceManager& sm, clang::SourceLocation location);
+// The raw tokens from `from` to `to` (spelled in one file), both included.
+std::vector<clang::Token> raw_tokens(const clang::SourceManager& sm, const clang::LangOptions& options,
+                                     clang::SourceLocation from, clang::SourceLocation to);
+
 // Absolute, with "." and ".." removed.
 std::string absolute_path(const std::string& path);
 // The directory with its links resolved, or absolute_path when it does not exist.

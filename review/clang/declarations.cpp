@@ -316,25 +316,8 @@ public:
   }
 
 private:
-  // Raw tokens from `from` to `to` (both spelled in one file).
   std::vector<clang::Token> raw_tokens(clang::SourceLocation from, clang::SourceLocation to) const {
-    std::vector<clang::Token> tokens;
-    const clang::SourceLocation b = sm.getSpellingLoc(from), e = sm.getSpellingLoc(to);
-    const std::pair<clang::FileID, unsigned> start = sm.getDecomposedLoc(b);
-    const std::pair<clang::FileID, unsigned> end = sm.getDecomposedLoc(e);
-    if (start.first != end.first || end.second < start.second) return tokens;
-    bool invalid = false;
-    const llvm::StringRef text = sm.getBufferData(start.first, &invalid);
-    if (invalid) return tokens;
-    clang::Lexer raw(sm.getLocForStartOfFile(start.first), ctx.getLangOpts(), text.begin(),
-                     text.begin() + start.second, text.end());
-    clang::Token t;
-    for (;;) {
-      raw.LexFromRawLexer(t);
-      if (t.is(clang::tok::eof) || sm.getFileOffset(t.getLocation()) > end.second) break;
-      tokens.push_back(t);
-    }
-    return tokens;
+    return revclang::raw_tokens(sm, ctx.getLangOpts(), from, to);
   }
 
   // CRC_90_20: an aggregate element whose braces were left out (Clang

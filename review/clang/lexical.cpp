@@ -47,29 +47,6 @@ std::vector<clang::Token> raw_line(const clang::Preprocessor& pp, clang::SourceL
   return tokens;
 }
 
-// The raw tokens of a range of one file (skipped groups, #if conditions).
-std::vector<clang::Token> raw_range(const clang::Preprocessor& pp, clang::SourceRange range) {
-  std::vector<clang::Token> tokens;
-  const clang::SourceManager& sm = pp.getSourceManager();
-  const clang::SourceLocation b = sm.getExpansionLoc(range.getBegin());
-  const clang::SourceLocation e = sm.getExpansionLoc(range.getEnd());
-  const std::pair<clang::FileID, unsigned> from = sm.getDecomposedLoc(b);
-  const std::pair<clang::FileID, unsigned> to = sm.getDecomposedLoc(e);
-  if (from.first != to.first || to.second < from.second) return tokens;
-  bool invalid = false;
-  const llvm::StringRef text = sm.getBufferData(from.first, &invalid);
-  if (invalid || to.second > text.size()) return tokens;
-  clang::Lexer raw(sm.getLocForStartOfFile(from.first), pp.getLangOpts(), text.begin(),
-                   text.begin() + from.second, text.end());
-  clang::Token token;
-  for (;;) {
-    raw.LexFromRawLexer(token);
-    if (token.is(clang::tok::eof) || sm.getFileOffset(token.getLocation()) > to.second) break;
-    tokens.push_back(token);
-  }
-  return tokens;
-}
-
 bool is_raw_word(const clang::Token& t, llvm::StringRef word) {
   return t.is(clang::tok::raw_identifier) && t.getRawIdentifier() == word;
 }
@@ -192,7 +169,7 @@ public:
         "if",      "ifdef",  "ifndef", "elif",  "elifdef", "elifndef", "else",  "endif",
         "define",  "undef",  "include", "include_next", "import", "line", "error", "warning",
         "pragma",  "ident",  "sccs",   "assert", "unassert"};
-    const std::vector<clang::Token> tokens = raw_range(m_pp, range);
+    const std::vector<clang::Token> tokens = raw_tokens(m_pp.getSourceManager(), m_pp.getLangOpts(), range.getBegin(), range.getEnd());
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
       if (!tokens[i].is(clang::tok::hash) || !tokens[i].isAtStartOfLine()) continue;
       const clang::Token& word = tokens[i + 1];
@@ -319,7 +296,7 @@ private:
   // `defined` with a parenthesised operand that is not one identifier and ")".
   void check_defined_operands(clang::SourceRange condition) {
     if (condition.isInvalid() || condition.getBegin().isMacroID()) return;
-    const std::vector<clang::Token> tokens = raw_range(m_pp, condition);
+    const std::vector<clang::Token> tokens = raw_tokens(m_pp.getSourceManager(), m_pp.getLangOpts(), condition.getBegin(), condition.getEnd());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       if (!is_raw_word(tokens[i], "defined")) continue;
       if (i + 1 >= tokens.size() || !tokens[i + 1].is(clang::tok::l_paren)) continue;

@@ -105,16 +105,10 @@ public:
   void HandlePragma(clang::Preprocessor& pp, clang::PragmaIntroducer introducer,
                     clang::Token&) override {
     const clang::SourceManager& sm = pp.getSourceManager();
-    const clang::SourceLocation at = sm.getExpansionLoc(introducer.Loc);
-    const std::pair<clang::FileID, unsigned> place = sm.getDecomposedLoc(at);
-    bool invalid = false;
-    const llvm::StringRef text = sm.getBufferData(place.first, &invalid);
-    if (invalid) return;
-    const std::size_t begin = text.rfind('\n', place.second) + 1;
-    std::size_t end = text.find('\n', place.second);
-    if (end == llvm::StringRef::npos) end = text.size();
+    const std::optional<SourceLine> line = source_line(sm, sm.getExpansionLoc(introducer.Loc));
+    if (!line) return;
     ClangPragmaActions actions(pp, m_analysis, introducer);
-    crc_pragma(text.substr(begin, end - begin).str(), actions);
+    crc_pragma(line->text.str(), actions);
   }
 
 private:

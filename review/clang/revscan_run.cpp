@@ -70,6 +70,7 @@ std::vector<std::string> expanded_vector(const ReviewOptions& options) {
 int front_end_stop(const std::string& message) {
   console_err(message);
   console_err(msg_translate("EDGC++", "Compilation terminated.\n", nullptr, {}));
+  cmd_free_all();
   msg_finish();
   return 4;
 }

@@ -379,15 +379,8 @@ void BodyWalker::declaration(const clang::DeclStmt* s) {
 void BodyWalker::null_statement(const clang::NullStmt* s) {
   const clang::SourceLocation semi = s->getSemiLoc();
   if (semi.isInvalid() || semi.isMacroID() || s->hasLeadingEmptyMacro()) return;
-  const std::pair<clang::FileID, unsigned> place = sm.getDecomposedLoc(semi);
-  bool invalid = false;
-  const llvm::StringRef text = sm.getBufferData(place.first, &invalid);
-  if (invalid) return;
-  const std::size_t begin = text.rfind('\n', place.second) + 1;
-  std::size_t end = text.find('\n', place.second);
-  if (end == llvm::StringRef::npos) end = text.size();
-  const llvm::StringRef line = text.substr(begin, end - begin);
-  if (!null_statement_conforms(std::string_view(line.data(), line.size()), place.second - begin))
+  const std::optional<SourceLine> line = source_line(sm, semi);
+  if (line && !null_statement_conforms(std::string_view(line->text.data(), line->text.size()), line->column))
     trap(CRC_140_30, semi);
 }
 

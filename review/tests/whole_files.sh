@@ -29,7 +29,7 @@ for source in "$@"; do
     *.cpp|*.cc) def=gnucpp ;;
     *) def=gnuc ;;
   esac
-  base=$(basename "$source")
+  base=$files.$(basename "$source")
   for run in 1 2; do
     rm -f "$work/$base.xob"
     DVLTGT=$port "$revscan" "$source" "$work/$base.xob" $def.def $def.opp ${incl:+-INCL=$incl} \
