@@ -31,8 +31,17 @@ bool ends_with(std::string_view text, std::string_view end) {
 }
 
 // Reads one physical line without its line end; false at the end of the file.
-bool read_physical(std::FILE* stream, std::string& out) {
-  return gio_read_line(stream, out) != 0;
+// Reads one physical line of an input channel; the files are text, so a NUL
+// byte is damage, not a character.
+bool read_physical(Run& run, int channel, std::string& out) {
+  FileChannel& ch = run.channel[channel];
+  if (gio_read_line(ch.stream, out) == 0) return false;
+  ++ch.lines_read;
+  if (out.find('\0') != std::string::npos) {
+    ch.record_line = ch.lines_read;
+    fic_damaged(run, channel, "NUL byte");
+  }
+  return true;
 }
 
 // The temporary base shared by the scratch channels of one run.
@@ -107,11 +116,24 @@ std::string fic_rod_name(const Run& run, const std::string& report_name) {
   return report_name;
 }
 
+std::string fic_where(const Run& run, int channel) {
+  const FileChannel& ch = run.channel[channel];
+  return ch.name + ":" + std::to_string(ch.record_line);
+}
+
+void fic_damaged(Run& run, int channel, std::string_view what) {
+  // Reports made from damaged input must not replace earlier ones.
+  run.channel[CH_RO].failed = run.channel[CH_ROD].failed = true;
+  const std::string text = fic_where(run, channel) + ": " + std::string(what);
+  rep_fatal(run, channel == CH_TDC ? "STXERRTDC" : "STXERRRIO", text);
+}
+
 bool fic_open(Run& run, const std::string& name, int channel) {
   FileChannel& ch = run.channel[channel];
   if (ch.open) return false;
   ch.pushed = false;
   ch.pushed_line.clear();
+  ch.lines_read = ch.pushed_line_number = ch.record_line = 0;
   ch.staged = false;
   ch.announce = false;
   ch.failed = false;
@@ -145,7 +167,7 @@ bool fic_open(Run& run, const std::string& name, int channel) {
     case CH_ROD: {
       ch.name = channel == CH_RO ? fic_ro_name(run, name) : fic_rod_name(run, name);
       ch.stream = create_staged(ch.name, ch.path);
-      if (!ch.stream) rep_fatal(run, "IMPOUVFIC", channel_label(channel));
+      if (!ch.stream) rep_fatal(run, "IMPOUVFIC", ch.name);
       err_track_output(ch.path);
       ch.staged = true;
       ch.announce = true;
@@ -165,20 +187,22 @@ bool fic_read_record(Run& run, int channel, std::string& out) {
     out = std::move(ch.pushed_line);
     ch.pushed = false;
     ch.pushed_line.clear();
+    ch.record_line = ch.pushed_line_number;
   } else {
     if (!ch.open) return false;
     std::string line;
     for (;;) {
-      if (!read_physical(ch.stream, line)) return false;
+      if (!read_physical(run, channel, line)) return false;
       if (!line.empty() && line[0] == '*') continue;
       if (result_channel(channel) && fic_foreign_result_line(line)) continue;
       out = std::move(line);
+      ch.record_line = ch.lines_read;
       break;
     }
   }
   if (!ch.open) return true;
   std::string line;
-  while (read_physical(ch.stream, line)) {
+  while (read_physical(run, channel, line)) {
     if (!line.empty() && line[0] == '&') {
       out.append(line, 1, std::string::npos);
       continue;
@@ -186,6 +210,7 @@ bool fic_read_record(Run& run, int channel, std::string& out) {
     if (result_channel(channel) && fic_foreign_result_line(line)) continue;
     ch.pushed = true;
     ch.pushed_line = std::move(line);
+    ch.pushed_line_number = ch.lines_read;
     break;
   }
   return true;
@@ -196,9 +221,10 @@ char fic_peek_char(Run& run, int channel) {
   if (!ch.pushed) {
     if (!ch.open) return 0;
     std::string line;
-    if (!read_physical(ch.stream, line)) return 0;
+    if (!read_physical(run, channel, line)) return 0;
     ch.pushed = true;
     ch.pushed_line = std::move(line);
+    ch.pushed_line_number = ch.lines_read;
   }
   return ch.pushed_line.empty() ? '\n' : ch.pushed_line[0];
 }
@@ -267,6 +293,7 @@ void fic_rewind(Run& run, int channel) {
   std::fflush(ch.stream);
   if (std::ferror(ch.stream)) rep_fatal(run, "IMPRESFIC", ch.name);
   std::rewind(ch.stream);
+  ch.lines_read = 0;
 }
 
 void fic_close_all(Run& run) {

@@ -231,7 +231,7 @@ void check_structure_record(Run& run, std::string_view record) {
     }
     return;
   }
-  if (!s.open) rep_internal(run, "ERRINTFCT", "TRAITE2_STR / TDC incorrect");
+  if (!s.open) rep_inconsistent(run, "the end of a structure without its start");
   for (std::string* list : {&s.initial, &s.expected}) {
     if (!list->empty() && list->back() == ',') list->back() = ']';
     else *list += "]";

@@ -44,6 +44,13 @@ void rep_fatal_qs(Run& run, const char* code, const QString& argument) {
   end_run(run, Severity::Fatal, code, argument);
 }
 
+void rep_inconsistent(Run& run, std::string_view what) {
+  // Reports made from a description that does not hold together must not
+  // replace earlier ones.
+  run.channel[CH_RO].failed = run.channel[CH_ROD].failed = true;
+  rep_fatal(run, "TDCINCOHE", run.channel[CH_TDC].name + ": " + std::string(what));
+}
+
 void rep_internal(Run& run, const char* code, std::string_view argument) {
   fic_close_all(run);
   end_run(run, Severity::Internal, code, local(argument));

@@ -541,6 +541,9 @@ void pass1_run(Run& run) {
   fic_open(run, run.root, CH_TDC);
   if (!fic_open(run, run.root, CH_RIO)) rep_fatal(run, "IMPOUVFIC", run.root + s.ext_rio);
   if (s.compare_mode && !fic_open(run, run.root, CH_RIO2)) rep_fatal(run, "IMPOUVFIC", run.root + s.ext_rio2);
+  // A program that stopped before its first result leaves nothing to report:
+  // the reports of an earlier run stay as they are.
+  if (fic_peek_char(run, CH_RIO) == 0) rep_fatal(run, "EXE_ABORT", run.channel[CH_RIO].name + ": no result");
   pass1_scan_description(run);
 }
 
@@ -553,9 +556,13 @@ void pass1_scan_description(Run& run) {
   std::string line;
   int running = 0;
   std::string name, format;
+  bool test_met = false;
   while (!p.stopped && fic_read_record(run, CH_TDC, line)) {
     if (line.size() < 2) rep_fatal(run, "STXERRTDC", line);
     if (header_record(run, line)) continue;
+    if (line[0] != 'C' && line[0] != 'I' && quote_left_open(line, run.lang_code))
+      fic_damaged(run, CH_TDC, "a quote left open in " + line);
+    test_met = test_met || line[0] == 'T';
     char kind = 0;
     int count = 0;
     int number = tdc_decode_record(run, line, kind, name, format, count);
@@ -624,6 +631,7 @@ void pass1_scan_description(Run& run) {
         break;
     }
   }
+  if (!test_met && !p.stopped) rep_inconsistent(run, "no test");
   if (p.stopped || !p.test_pending) return;
   if (p.product != 1) {
     test_close(run);

@@ -162,12 +162,9 @@ Line handle_line(Run& run, int exec) {
       rep_warning_qs(run, "INCTDCRIO", rep_tr(" / pass2 "));
       cur.consumed = true;
       return Line::Blank;
-    default: {
-      QString text = QString(QChar::fromLatin1(kind)) +
-                     rep_tr(exec == 0 || !run.settings.compare_mode ? " : synchro_rio1  - unknown type of line"
-                                                                    : ": synchro_rio2  - unknown type of line");
-      rep_internal_qs(run, "ERRINTERN", text);
-    }
+    default:
+      // Results the runtime never writes: the file is damaged.
+      fic_damaged(run, channel, "unknown type of line: " + line.substr(0, 1));
   }
   cur.consumed = true;
   return Line::Used;

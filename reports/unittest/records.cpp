@@ -74,9 +74,30 @@ std::string stub_parameter_name(std::string_view text) {
   return name;
 }
 
+bool quote_left_open(std::string_view record, int lang) {
+  const bool backslash = lang == 3 || lang == 6;
+  bool open = false;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const char c = record[i];
+    if (open) {
+      if (backslash && c == '\\') ++i;
+      else if (c == '"') open = false;
+      continue;
+    }
+    if (c == '\'' && i + 2 < record.size() && record[i + 2] == '\'') {
+      i += 2;
+    } else if (c == '\'' && backslash && i + 3 < record.size() && record[i + 1] == '\\' && record[i + 3] == '\'') {
+      i += 3;
+    } else if (c == '"') {
+      open = true;
+    }
+  }
+  return open;
+}
+
 int str_parse_int(Run& run, std::string_view text) {
   std::string word = first_word(text);
-  if (word.empty() || !is_digit(word[0])) rep_internal(run, "TRFSTRINT", text);
+  if (word.empty() || !is_digit(word[0])) rep_fatal(run, "TRFSTRINT", text);
   long long value = 0;
   if (word.back() == 'H' || word.back() == 'h') {
     for (char c : word) {
@@ -95,7 +116,7 @@ int str_parse_int(Run& run, std::string_view text) {
 double str_parse_real(Run& run, std::string_view text, int& decimals) {
   decimals = 0;
   std::string word = first_word(text);
-  if (word.empty() || !is_digit(word[0])) rep_internal(run, "TRFSTRINT", text);
+  if (word.empty() || !is_digit(word[0])) rep_fatal(run, "TRFSTRINT", text);
   if (word.back() == 'H' || word.back() == 'h') return str_parse_int(run, word);
   double value = 0;
   std::size_t i = 0;

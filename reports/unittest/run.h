@@ -38,6 +38,9 @@ struct FileChannel {
   bool failed = false;       // a write failed: the staged file must not replace `name`
   bool pushed = false;       // a line was read ahead
   std::string pushed_line;
+  long lines_read = 0;       // physical lines read so far
+  long pushed_line_number = 0;
+  long record_line = 0;      // the line where the record read last begins
 };
 
 // ----------------------------------------------------------------- records
@@ -393,6 +396,9 @@ void rep_error(Run& run, const char* code, std::string_view argument);
 // Closes every channel, reports the fatal error and ends the run (status 7).
 [[noreturn]] void rep_fatal(Run& run, const char* code, std::string_view argument);
 [[noreturn]] void rep_fatal_qs(Run& run, const char* code, const QString& argument);
+// Ends the run on a description whose records do not fit together: the
+// fatal error TDCINCOHE naming the description and what is wrong.
+[[noreturn]] void rep_inconsistent(Run& run, std::string_view what);
 // Closes every channel, reports the internal error and ends the run (status 9).
 [[noreturn]] void rep_internal(Run& run, const char* code, std::string_view argument);
 // Reports an internal error without closing the channels first (status 9).
@@ -418,9 +424,18 @@ std::string fic_ro_name(const Run& run, const std::string& report_name);
 std::string fic_rod_name(const Run& run, const std::string& report_name);
 // True when the first two characters of `line` are a key of another result kind.
 bool fic_foreign_result_line(std::string_view line);
+// Where the record read last on an input channel stands: "<file>:<line>".
+std::string fic_where(const Run& run, int channel);
+// Ends the run on a damaged input: the fatal error STXERRTDC (description) or
+// STXERRRIO (results) naming the file, the line of the record read last and
+// what is wrong.
+[[noreturn]] void fic_damaged(Run& run, int channel, std::string_view what);
 
 // -------------------------------------------------------------- records
 
+// True when a double quote of `record` is left open: quotes escaped by a
+// backslash (languages 3 and 6) and character literals such as '"' do not count.
+bool quote_left_open(std::string_view record, int lang);
 int str_parse_int(Run& run, std::string_view text);
 double str_parse_real(Run& run, std::string_view text, int& decimals);
 std::string real_to_text(double value, int decimals);

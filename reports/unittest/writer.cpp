@@ -652,7 +652,7 @@ void wr_test_conclusion(Run& run) {
   const Layout& L = layout(run);
   WriterState& w = run.wr;
   TestEntry* t = current_test(run);
-  if (!t) rep_internal(run, "ERRINTFCT", "ED_BIL_TST - pt_tst NIL");
+  if (!t) rep_inconsistent(run, "a test's end without its test");
   if (!wr_collapsed(run)) {
     static const Txt units[] = {Txt::Ms, Txt::MicroSec, Txt::Cycles, Txt::Tops, Txt::NanoSec};
     std::string duration = t->duration < 0 ? rtxt(run, Txt::NotMeasured)
