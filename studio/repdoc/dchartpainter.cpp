@@ -77,6 +77,22 @@ int angle16(double dx, double up) {
   return int(a * 5760 * 0.15915963711602737);
 }
 
+// The box of a label around a pie, placed by the quadrant of its angle `mid`
+// (sixteenths of a degree) so that it stays outside the pie.
+QRect labelBox(const QPoint& anchor, const QFontMetrics& metrics, const QString& label, int mid) {
+  QRect box(anchor, QSize(metrics.horizontalAdvance(label), metrics.height()));
+  const int quadrant = ((mid % 5760) + 5760) % 5760;
+  if (quadrant < 1440)
+    box.moveBottomLeft(anchor);
+  else if (quadrant < 2880)
+    box.moveBottomRight(anchor);
+  else if (quadrant < 4320)
+    box.moveTopRight(anchor);
+  else
+    box.moveTopLeft(anchor);
+  return box;
+}
+
 }  // namespace
 
 struct DChartPainter::Context {
@@ -923,17 +939,7 @@ void DChartPainter::renderSector(const QRect& area, bool in3D) {
           }
           const QPoint anchor(px(square.center().x() + dist * std::cos(rad)),
                               px(square.center().y() + dist * std::sin(rad)));
-          const QSize size(curve.style.metrics().horizontalAdvance(label), curve.style.metrics().height());
-          QRect box(anchor, size);
-          const int quadrant = ((mid % 5760) + 5760) % 5760;
-          if (quadrant < 1440)
-            box.moveBottomLeft(anchor);
-          else if (quadrant < 2880)
-            box.moveBottomRight(anchor);
-          else if (quadrant < 4320)
-            box.moveTopRight(anchor);
-          else
-            box.moveTopLeft(anchor);
+          const QRect box = labelBox(anchor, curve.style.metrics(), label, mid);
           renderHText(label, box, Qt::AlignLeft | Qt::AlignBottom, curve.style, DChartLocation::ValueLabel, child,
                       label);
           if (found()) return;
@@ -998,15 +1004,7 @@ void DChartPainter::renderHistor(const QRect& area) {
         const int mid = angle + slice / 2;
         const double rad = 6.283 - mid * 6.283 * 0.00017361111111111112;
         const QPoint anchor(px(centre.x() + (r + 5) * std::cos(rad)), px(centre.y() + (r + 5) * std::sin(rad)));
-        QRect box(anchor, QSize(curve.style.metrics().horizontalAdvance(label), curve.style.metrics().height()));
-        if (mid < 1440)
-          box.moveBottomLeft(anchor);
-        else if (mid < 2880)
-          box.moveBottomRight(anchor);
-        else if (mid < 4320)
-          box.moveTopRight(anchor);
-        else
-          box.moveTopLeft(anchor);
+        const QRect box = labelBox(anchor, curve.style.metrics(), label, mid);
         renderHText(label, box, Qt::AlignLeft | Qt::AlignBottom, curve.style, DChartLocation::Sector, child, label);
         if (found()) return;
       }

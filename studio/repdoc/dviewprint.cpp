@@ -172,21 +172,8 @@ void DRepdocView::activatePopup(DLink* link) {
     m_popupWindow->close();
   else
     clearTooltip();
-  if (!link) return;
-  if (link->toPopupLink()) {
-    handle(link, QCursor::pos());
-    return;
-  }
-  if (!m_resolveLinks) {
-    emit activatedLink(link);
-    return;
-  }
-  if (link->target().isEmpty()) return;
-  QString tag, anchor, document;
-  link->split(tag, anchor, document);
-  DDocument* before = m_current;
-  if (!moveTo(tag, anchor, document)) emit activatedLink(link);
-  if (m_current != before) viewport()->update();
+  // Links in popups are followed as clicks in the view are.
+  if (link) handle(link, QCursor::pos());
 }
 
 // ---------------------------------------------------------------- printing
