@@ -304,6 +304,10 @@ int cxxpp_preprocess_string(const char* text, int analyse_all, const char* pseud
 void cxxpp_finish(PpMacro** macro_table, int free_directories)
 {
   pp.table = macro_table;
+  // Inputs left open by a run that a fatal diagnostic ended (in a tool that
+  // goes on, or a test that drives it) are closed first.
+  while (!pp.frames.empty())
+    cxxpp_pop_input();
   cxxpp_close_conditionals();
   std::vector<std::string> names;
   for (int b = 0; macro_table && b < CXXPP_MACRO_BUCKETS; ++b)
