@@ -303,6 +303,13 @@ void msg_track_temp(const std::string& path) {
     g_temp_atexit = true;
     std::atexit(remove_temps_at_exit);
   }
+  // A cell emptied earlier is used again, so that a tool that goes on from
+  // run to run keeps a chain as long as its outputs at one time.
+  for (TempCell* c = g_temps.load(); c; c = c->next)
+    if (!c->path.load()) {
+      c->path.store(strdup(path.c_str()));
+      return;
+    }
   auto* cell = new TempCell;
   cell->path.store(strdup(path.c_str()));
   cell->next = g_temps.load();
@@ -313,7 +320,10 @@ void msg_untrack_temp(const std::string& path) {
   for (TempCell* c = g_temps.load(); c; c = c->next) {
     char* p = c->path.load();
     if (p && path == p) {
+      // The cell is emptied before its text goes: a crash handler running in
+      // between sees no path.
       c->path.store(nullptr);
+      std::free(p);
       return;
     }
   }
