@@ -64,6 +64,9 @@ static __thread struct dvt_open *dvt_opens;
 static __thread unsigned long dvt_top;  /* place + 1 of the innermost open traced call */
 static __thread unsigned dvt_thread;    /* its number in the trace, 0 until its first record */
 static __thread int dvt_thread_named;
+/* Set while the thread writes: a signal handler that calls traced functions
+   then is not traced, rather than wait for the lock its thread holds. */
+static __thread volatile int dvt_busy;
 static pthread_key_t dvt_thread_key;
 static pthread_once_t dvt_key_once = PTHREAD_ONCE_INIT;
 
@@ -283,11 +286,13 @@ void _dvt_call(const struct _dvl_frame *frame) {
   unsigned long index = frame->index;
   unsigned source, sf;
   long long now;
-  if (index >= DVT_DEPTH || !frame->trace || !(opens = dvt_thread_opens())) return;
+  if (dvt_busy || index >= DVT_DEPTH || !frame->trace || !(opens = dvt_thread_opens())) return;
   now = dvt_clock();
+  dvt_busy = 1;
   pthread_mutex_lock(&dvt_lock);
   if (!dvt_begin(now)) {
     pthread_mutex_unlock(&dvt_lock);
+    dvt_busy = 0;
     return;
   }
   if (!dvt_thread) dvt_thread = dvt_next_thread++;
@@ -309,6 +314,7 @@ void _dvt_call(const struct _dvl_frame *frame) {
   }
   dvt_after_record(now);
   pthread_mutex_unlock(&dvt_lock);
+  dvt_busy = 0;
   if (!sf) return;
   opens[index].sf = sf;
   opens[index].source = source;
@@ -320,30 +326,35 @@ void _dvt_leave(unsigned long index, unsigned long depth) {
   struct dvt_open *opens = dvt_opens;
   unsigned long i, top;
   long long now;
-  if (!opens || index >= DVT_DEPTH) return;
+  if (dvt_busy || !opens || index >= DVT_DEPTH) return;
   top = depth < DVT_DEPTH ? depth : DVT_DEPTH;
   /* The entries are the thread's own: look before taking the lock. */
   for (i = index; i < top && !opens[i].sf; ++i) {
   }
   if (i >= top) return;
   now = dvt_clock();
+  dvt_busy = 1;
   pthread_mutex_lock(&dvt_lock);
   /* The calls above the record were left by a long jump: they return first. */
   for (i = top; i-- > index;)
     if (opens[i].sf) dvt_return(&opens[i], now);
   if (dvt_state == 1) dvt_after_record(now);
   pthread_mutex_unlock(&dvt_lock);
+  dvt_busy = 0;
   while (index > 0 && !opens[index - 1].sf) --index;
   dvt_top = index;
 }
 
 void _dvt_flush(void) {
+  if (dvt_busy) return;
+  dvt_busy = 1;
   pthread_mutex_lock(&dvt_lock);
   if (dvt_state == 1) {
     dvt_write_out();
     dvt_flushed = dvt_clock();
   }
   pthread_mutex_unlock(&dvt_lock);
+  dvt_busy = 0;
 }
 
 /* Calls traced after this (other exit handlers) are written at once. */
