@@ -9,6 +9,9 @@
 
 // One node of a TDFList: the item and its neighbours.
 template <typename T>
+class TDFListIterator;
+
+template <typename T>
 struct TDFListNode {
   T* item;
   TDFListNode* next;
@@ -77,6 +80,9 @@ public:
     --m_count;
     delete n;
   }
+  // Unlinks the node under the iterator and moves the iterator on; false
+  // when the list is empty. An item that keeps its node must forget it.
+  bool remove(TDFListIterator<T>& it);
   // Deletes every node; the items stay.
   void clear() {
     Node* n = m_head;
@@ -167,11 +173,32 @@ public:
   }
 
 private:
+  friend class TDFList<T>;
   const TDFList<T>* m_list;
   Node* m_current;
   Node* m_head;
   bool m_atEnd;
 };
+
+template <typename T>
+bool TDFList<T>::remove(TDFListIterator<T>& it) {
+  if (!m_head) return false;
+  if (it.m_atEnd || !it.m_current) return true;
+  Node* gone = it.m_current;
+  Node* next = gone->next;
+  const bool wasHead = gone == m_head;
+  unlink(gone);
+  it.m_head = m_head;
+  if (!m_head) {
+    it.m_current = nullptr;
+    it.m_atEnd = true;
+  } else {
+    it.m_current = next;
+    // Coming back to the head (the removed node was the last) ends the walk.
+    it.m_atEnd = !wasHead && next == m_head;
+  }
+  return true;
+}
 
 // One entry of a TDFHashTable.
 template <typename T>

@@ -83,3 +83,28 @@ TEST_F(FilesTest, ReadsLinesWithTheirLineFeeds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListTest, RemovesTheNodeUnderAnIteratorAndMovesOn) {
+  int a = 1, b = 2, c = 3;
+  TDFList<int> list;
+  list.append(&a);
+  list.append(&b);
+  list.append(&c);
+  TDFListIterator<int> it(list);
+  EXPECT_TRUE(list.remove(it));  // a, the head
+  EXPECT_EQ(it.current(), &b);
+  it.next();
+  EXPECT_TRUE(list.remove(it));  // c, the last
+  EXPECT_TRUE(it.atEnd());
+  EXPECT_EQ(list.count(), 1);
+  EXPECT_EQ(list.first(), &b);
+  TDFListIterator<int> again(list);
+  EXPECT_TRUE(list.remove(again));
+  EXPECT_TRUE(again.atEnd());
+  EXPECT_FALSE(list.remove(again));
+  EXPECT_TRUE(list.isEmpty());
+}
+
+}  // namespace
