@@ -74,6 +74,10 @@ void ptu_finish_generation()
 {
   StatementState& st = ptu_state();
   const PtuHarness& harness = *ptu_flavour().harness;
+  // A script that ends inside a block (a file cut short) says so once, naming
+  // the first keyword that its closing supplies, before the repairs.
+  if (st.element_open || st.test_open || st.service_open)
+    ptu_warning("UNEXP_EOF", word(st.element_open ? W_END_ELEMENT : st.test_open ? W_END_TEST : W_SERVICE_END));
   if (st.service_open) {
     ptu_end_service();
     ptu_warning("MOTCLEABS", word(W_SERVICE_END));
