@@ -55,9 +55,11 @@ void add_inputs(const std::string& arg, std::vector<std::string>& inputs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+  // Inputs are named before the target starts: it may change the current folder.
   std::vector<std::string> inputs;
   for (int i = 1; i < argc; ++i) add_inputs(argv[i], inputs);
+  for (std::string& path : inputs) path = std::filesystem::absolute(path).string();
+  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   std::signal(SIGALRM, on_alarm);
   for (const std::string& path : inputs) {
     std::ifstream in(path, std::ios::binary);

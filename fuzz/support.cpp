@@ -21,8 +21,11 @@ extern "C" __attribute__((weak)) std::uint8_t __stop___sancov_cntrs[];
 namespace {
 
 std::string make_work_dir() {
+  // Memory first: runs rename their outputs over earlier ones thousands of
+  // times, which a disk file system turns into writes.
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/dvfuzz.XXXXXX";
+  std::string base = tmp && *tmp ? tmp : ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::string pattern = base + "/dvfuzz.XXXXXX";
   if (!::mkdtemp(pattern.data())) {
     std::perror("fuzz: mkdtemp");
     std::abort();

@@ -13,6 +13,8 @@ fe_node* fe_append(fe_node* list, fe_node* node);
 void fe_loaded_begin();
 fe_node* fe_loaded_end(fe_node* list, fe_node* compilation);
 fe_node* fe_compilation_pragma(fe_node* pragma);
+fe_node* fe_context_use(fe_node* uses);
+fe_node* fe_end_name(fe_node* unit, fe_node* name);
 fe_node* fe_compilation_error();
 fe_node* fe_with_unit(fe_node* dotted);
 fe_node* fe_with_clause(fe_node* keyword, fe_node* names, fe_node* semicolon);

@@ -20,6 +20,8 @@ struct Compilation {
   int private_parts = 0;
   // The full dotted names of the open units, innermost last.
   std::vector<std::string> names;
+  // The use clauses of the context clause being read.
+  fe_node* context_uses = nullptr;
 };
 
 std::vector<Compilation>& compilations() {
@@ -88,6 +90,12 @@ void close_library_scopes() {
   while (scope_current()) scope_close();
 }
 
+std::vector<FeNamePart> name_parts(const fe_node* chain) {
+  std::vector<FeNamePart> parts;
+  for (const fe_node* t = chain; t; t = t->next) parts.push_back({t->name, t->begin});
+  return parts;
+}
+
 void make_unit(fe_node* node, fe_node* name_token, int nature) {
   node->nature = nature;
   std::memset(&node->V, 0, sizeof node->V);
@@ -95,6 +103,7 @@ void make_unit(fe_node* node, fe_node* name_token, int nature) {
   t_signature* sig = node->V.slot[0].sig;
   sig->begin_name = name_token->begin;
   sig->end_name = fe_chain_last(name_token)->end;
+  sig->head_parts = name_parts(name_token);
   node->name_pos = fe_chain_last(name_token)->begin;
 }
 
@@ -159,6 +168,22 @@ fe_node* fe_loaded_end(fe_node*, fe_node* compilation) {
 fe_node* fe_compilation_pragma(fe_node* pragma) {
   node_mark(pragma, 2);
   return pragma;
+}
+
+fe_node* fe_context_use(fe_node* uses) {
+  comp().context_uses = node_list_append(comp().context_uses, uses);
+  return nullptr;
+}
+
+// Hands the use clauses of the context clause to the unit's signature.
+static void take_context_uses(t_signature* sig) {
+  if (sig) sig->context_uses = comp().context_uses;
+  comp().context_uses = nullptr;
+}
+
+fe_node* fe_end_name(fe_node* unit, fe_node* name) {
+  if (t_signature* sig = fe_signature_of(unit)) sig->end_parts = name_parts(name);
+  return unit;
 }
 
 fe_node* fe_compilation_error() {
@@ -228,6 +253,7 @@ fe_node* fe_use_clause(fe_node* keyword, fe_node* names, int nature) {
 
 fe_node* fe_set_unit_param(fe_node* unit, fe_node* private_keyword) {
   if (!unit) {
+    take_context_uses(nullptr);
     close_library_scopes();
     return nullptr;
   }
@@ -241,6 +267,7 @@ fe_node* fe_set_unit_param(fe_node* unit, fe_node* private_keyword) {
       unit->file->last_with = nullptr;
     }
   }
+  take_context_uses(sig);
   bool is_private = private_keyword != nullptr;
   switch (unit->nature) {
     case N_SPGM_SPEC: case N_SPGM_SPEC_RENAMES: case N_GENERIC_SUBROUTINE_PARAM: case N_GEN_SPGM:
@@ -329,10 +356,74 @@ fe_node* fe_subunit_end(fe_node* separate_node, fe_node* unit) {
     sig->with_kw = sig->with_unit->begin;
     unit->file->first_with = unit->file->last_with = nullptr;
   }
+  take_context_uses(sig);
   close_library_scopes();
   node_mark(unit, 2);
   return unit;
 }
+
+namespace {
+
+// The arguments of a pragma that name entities: every argument, or only the
+// one at a given position or with a given name.
+struct EntityArguments {
+  const char* pragma;
+  int position;  // 0: every argument
+  const char* argument;
+};
+
+const EntityArguments entity_arguments[] = {
+    {"INLINE", 0, nullptr},          {"INLINE_ALWAYS", 0, nullptr}, {"NO_RETURN", 0, nullptr},
+    {"ELABORATE", 0, nullptr},       {"ELABORATE_ALL", 0, nullptr}, {"PACK", 0, nullptr},
+    {"VOLATILE", 0, nullptr},        {"ATOMIC", 0, nullptr},        {"VOLATILE_COMPONENTS", 0, nullptr},
+    {"ATOMIC_COMPONENTS", 0, nullptr}, {"CONTROLLED", 0, nullptr},  {"DISCARD_NAMES", 0, nullptr},
+    {"ASYNCHRONOUS", 0, nullptr},    {"PURE_FUNCTION", 0, nullptr}, {"UNREFERENCED", 0, nullptr},
+    {"UNCHECKED_UNION", 0, nullptr}, {"CONVENTION", 2, "ENTITY"},   {"IMPORT", 2, "ENTITY"},
+    {"EXPORT", 2, "ENTITY"},         {"INTERFACE", 2, "ENTITY"},    {"SUPPRESS", 2, "ON"},
+    {"UNSUPPRESS", 2, "ON"},
+};
+
+// Resolves, without messages, the arguments of a pragma that name
+// declarations; an argument that does not denote one declaration stays as
+// it was written.
+void resolve_pragma_names(fe_node* pragma) {
+  if (!fe_semantics() || syntax_only_flag || !pragma->name) return;
+  const std::string name = upper(fe_name_text(pragma->name));
+  const EntityArguments* e = nullptr;
+  for (const auto& row : entity_arguments)
+    if (name == row.pragma) e = &row;
+  if (!e) return;
+  int position = 0;
+  for (fe_node* assoc = pragma->V.pragma.args; assoc; assoc = assoc->next) {
+    ++position;
+    fe_node* arg = assoc->V.assoc.expression;
+    if (e->position) {
+      fe_node* named = assoc->V.assoc.choice_list;
+      if (named ? upper(fe_name_text(named->name)) != e->argument : position != e->position) continue;
+    }
+    if (!arg || arg->nature != N_LEXICAL || arg->V.lex.token == 356) continue;
+    fe_node* r = nullptr;
+    if (!arg->next) {
+      // A subprogram named alone: the one declaration of that name in the
+      // enclosing declarative region.
+      std::vector<fe_node*> local = scope_homonyms(scope_current(), arg->name);
+      if (local.size() == 1) {
+        r = node_new_at(N_REFERENCE, arg->name, arg);
+        r->V.call.object = local[0];
+        r->V.call.begin_name = arg->begin;
+        r->V.call.end_name = arg->end;
+        r->work[1] = reinterpret_cast<long>(arg);
+      }
+    }
+    if (!r) r = resolve_name(arg, false);
+    if (r && r != arg && r->nature == N_REFERENCE) {
+      assoc->V.assoc.expression = r;
+      r->parent = assoc;
+    }
+  }
+}
+
+}  // namespace
 
 fe_node* fe_make_pragma(fe_node* keyword, fe_node* name, fe_node* args, fe_node* semicolon) {
   name->nature = N_PRAGMA;
@@ -341,6 +432,7 @@ fe_node* fe_make_pragma(fe_node* keyword, fe_node* name, fe_node* args, fe_node*
   node_set_parent(name, args);
   name->begin = keyword->begin;
   fe_set_end(name, semicolon);
+  resolve_pragma_names(name);
   node_mark(name, 2);
   return name;
 }
@@ -676,6 +768,7 @@ fe_node* fe_spgm_body_begin(fe_node* spec, fe_node* is_keyword) {
   body->V.spgm_body.sig->is_kw = is_keyword->begin;
   body->V.spgm_body.sig->begin_name = spec->V.spgm_spec.sig->begin_name;
   body->V.spgm_body.sig->end_name = spec->V.spgm_spec.sig->end_name;
+  body->V.spgm_body.sig->head_parts = spec->V.spgm_spec.sig->head_parts;
   body->V.spgm_body.specif = chosen;
   body->V.spgm_body.parameters = chosen->nature == N_SPGM_SPEC || chosen->nature == N_GEN_SPGM
                                      ? chosen->V.spgm_spec.formal_parameters

@@ -46,11 +46,49 @@ bool give_value(fe_node* declaration, fe_node* value, int flags, bool others) {
   return true;
 }
 
+// The aggregate rebuilt with each value resolved against the type of the
+// discriminant or component it gave a value to; the written one stays.
+fe_node* rebuild_record(fe_node* x, const std::vector<std::pair<fe_node*, fe_node*>>& targets) {
+  fe_node* copy = node_copy(x);
+  fe_node* list = nullptr;
+  for (fe_node* a = x->V.aggregate.assoc_list; a; a = a->next) {
+    fe_node* na = node_copy(a);
+    na->next = nullptr;
+    na->parent = copy;
+    fe_node* target = nullptr;
+    for (const auto& t : targets)
+      if (t.first == a) target = t.second;
+    fe_node* type = target ? fe_subtype_of(target) : nullptr;
+    fe_node* value = a->nature == N_ASSOC ? a->V.assoc.expression : nullptr;
+    if (type && value) {
+      fe_node* r = best_solution(type, resolve_expression(value, type));
+      if (r && r->nature != N_MULTI_SOL) {
+        na->V.assoc.expression = r;
+        r->parent = na;
+      }
+    }
+    list = node_list_append(list, na);
+  }
+  copy->V.aggregate.assoc_list = list;
+  return copy;
+}
+
 fe_node* match_record(fe_node* discriminants, std::vector<fe_node*> levels, fe_node* x, int flags, int* changed,
                       bool honour_partial) {
   std::vector<fe_node*> discs;
   for (fe_node* d = discriminants; d; d = d->next)
     if (d->nature == N_OBJECT) discs.push_back(d);
+  // Each association with the discriminant or component it gave a value
+  // to (for "others", the first one); whether a value was resolved to
+  // another node than written.
+  std::vector<std::pair<fe_node*, fe_node*>> targets;
+  bool any_changed = false;
+  auto given = [&](fe_node* assoc, fe_node* declaration, fe_node* value) {
+    bool known = false;
+    for (const auto& t : targets) known = known || t.first == assoc;
+    if (!known) targets.emplace_back(assoc, declaration);
+    if (declaration->V.object.current_value != value) any_changed = true;
+  };
   fe_node* assoc = x->V.aggregate.assoc_list;
   // Positional associations fill the discriminants, then the components.
   std::size_t d_index = 0;
@@ -60,7 +98,9 @@ fe_node* match_record(fe_node* discriminants, std::vector<fe_node*> levels, fe_n
   for (; assoc && assoc->nature == N_ASSOC && !assoc->V.assoc.choice_list; assoc = assoc->next) {
     fe_node* value = assoc->V.assoc.expression;
     if (d_index < discs.size()) {
-      if (!give_value(discs[d_index++], value, flags, false)) return nullptr;
+      fe_node* d = discs[d_index++];
+      if (!give_value(d, value, flags, false)) return nullptr;
+      given(assoc, d, value);
       continue;
     }
     if (!collected) {
@@ -69,7 +109,9 @@ fe_node* match_record(fe_node* discriminants, std::vector<fe_node*> levels, fe_n
       collected = true;
     }
     if (c_index >= components.size()) return nullptr;
-    if (!give_value(components[c_index++], value, flags, false)) return nullptr;
+    fe_node* c = components[c_index++];
+    if (!give_value(c, value, flags, false)) return nullptr;
+    given(assoc, c, value);
   }
   for (fe_node* a = assoc; a; a = a->next) {
     if (a->nature != N_ASSOC) continue;
@@ -81,12 +123,15 @@ fe_node* match_record(fe_node* discriminants, std::vector<fe_node*> levels, fe_n
     for (fe_node* choice = a->V.assoc.choice_list; choice; choice = choice->next) {
       if (is_others(choice)) {
         for (fe_node* d : discs)
-          if (!has_value(d)) give_value(d, value, flags, true);
+          if (!has_value(d) && give_value(d, value, flags, true)) given(a, d, value);
         std::vector<fe_node*> all;
         for (fe_node* level : levels)
           if (!collect_components(level, all)) return nullptr;
-        for (fe_node* c : all)
-          if (!has_value(c) && !give_value(c, value, flags, true)) return nullptr;
+        for (fe_node* c : all) {
+          if (has_value(c)) continue;
+          if (!give_value(c, value, flags, true)) return nullptr;
+          given(a, c, value);
+        }
         continue;
       }
       fe_node* target = nullptr;
@@ -102,9 +147,10 @@ fe_node* match_record(fe_node* discriminants, std::vector<fe_node*> levels, fe_n
         if (!unknown_name) unknown_name = choice->name;
         return nullptr;
       }
+      if (choice->nature == N_CHOICE) choice->V.slot[1].node = target;
       if (has_value(target)) continue;
       if (!give_value(target, value, flags, false)) return nullptr;
-      if (choice->nature == N_CHOICE) choice->V.slot[1].node = target;
+      given(a, target, value);
     }
   }
   for (fe_node* d : discs)
@@ -114,7 +160,8 @@ fe_node* match_record(fe_node* discriminants, std::vector<fe_node*> levels, fe_n
     if (!collect_components(level, all)) return honour_partial && (flags & 0x10) ? x : nullptr;
   for (fe_node* c : all)
     if (!has_value(c)) return honour_partial && (flags & 0x10) ? x : nullptr;
-  (void)changed;
+  if (any_changed && changed) *changed |= 1;
+  if (any_changed && (flags & 1)) return rebuild_record(x, targets);
   return x;
 }
 
@@ -191,8 +238,18 @@ fe_node* array_aggregate_fits(fe_node* indexes, fe_node* x, fe_node* component, 
   if (x->nature == N_AGGREGATE) {
     if (x->V.aggregate.expression) return nullptr;
     fe_node* index_type = standard_type_of_universal(fe_base_type_of(indexes));
+    // Per association: its choices resolved against the index type and its
+    // value matched against the remaining dimensions.
+    struct Matched {
+      fe_node* assoc;
+      std::vector<fe_node*> choices;
+      fe_node* value;
+    };
+    std::vector<Matched> matched;
+    bool any_changed = false;
     for (fe_node* a = x->V.aggregate.assoc_list; a; a = a->next) {
       if (a->nature != N_ASSOC) return nullptr;
+      Matched m{a, {}, nullptr};
       fe_node* choice = a->V.assoc.choice_list;
       if (choice && !is_others(choice)) {
         for (fe_node* c = choice; c; c = c->next) {
@@ -200,23 +257,53 @@ fe_node* array_aggregate_fits(fe_node* indexes, fe_node* x, fe_node* component, 
             fe_node* r = search_expr(c, false);
             if (!r || r == c || r->nature == N_CHOICE) return nullptr;
           }
-          if (index_type && !resolve_expression(c, index_type)) return nullptr;
+          fe_node* rc = c;
+          if (index_type) {
+            rc = resolve_expression(c, index_type);
+            if (!rc) return nullptr;
+            rc = best_solution(index_type, rc);
+          }
+          if (rc != c) any_changed = true;
+          m.choices.push_back(rc);
         }
       }
       fe_node* value = a->V.assoc.expression;
       int inner = 0;
-      fe_node* r = array_aggregate_fits(indexes->next, value, component, &inner, 0, changed);
-      if (!r) return nullptr;
-      if (r != value) {
-        if (changed) *changed |= 1;
-        if (flags & 1) {
-          a->V.assoc.expression = r;
-          r->parent = a;
+      // Sub-aggregates are rebuilt along with this one.
+      m.value = array_aggregate_fits(indexes->next, value, component, &inner, flags & 1, changed);
+      if (!m.value) return nullptr;
+      if (m.value != value) any_changed = true;
+      if (fit && inner > *fit) *fit = inner;
+      matched.push_back(std::move(m));
+    }
+    if (any_changed && changed) *changed |= 1;
+    if (!any_changed || !(flags & 1)) return x;
+    // The rebuilt aggregate: copies of the associations with the resolved
+    // choices and values; the written aggregate stays as it was, for the
+    // other interpretations that may still test it.
+    fe_node* copy = node_copy(x);
+    fe_node* list = nullptr;
+    for (Matched& m : matched) {
+      fe_node* a = node_copy(m.assoc);
+      a->next = nullptr;
+      a->parent = copy;
+      if (!m.choices.empty()) {
+        fe_node* previous = nullptr;
+        for (fe_node* c : m.choices) {
+          fe_node* cc = c->nature == N_MULTI_SOL ? c : node_copy(c);
+          cc->next = nullptr;
+          cc->parent = a;
+          if (previous) previous->next = cc;
+          else a->V.assoc.choice_list = cc;
+          previous = cc;
         }
       }
-      if (fit && inner > *fit) *fit = inner;
+      a->V.assoc.expression = m.value;
+      m.value->parent = a;
+      list = node_list_append(list, a);
     }
-    return x;
+    copy->V.aggregate.assoc_list = list;
+    return copy;
   }
   if (!indexes->next && (x->nature == N_STRING_VALUE || (x->nature == N_LEXICAL && x->V.lex.token == 356))) {
     fe_node* c = fe_base_type_of(component);

@@ -346,7 +346,12 @@ fe_node* resolve_expression(fe_node* x, fe_node* expected) {
       if (!given) return x;
       int fit = 0, changed = 0;
       fe_node* r = get_param_compatx(expected, x, &fit, 0, &changed, nullptr);
-      if (r && changed) r = get_param_compatx(expected, x, &fit, 1, &changed, nullptr);
+      if (r && changed) {
+        // The type the first match left on the aggregate must not stand for
+        // the rebuilding match.
+        x->type = nullptr;
+        r = get_param_compatx(expected, x, &fit, 1, &changed, nullptr);
+      }
       return r;
     }
     case N_PARENT: {

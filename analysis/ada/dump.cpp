@@ -108,6 +108,7 @@ void unit(int level, const t_signature* sig) {
   pos_line(level, "-> begin_kw", sig->begin_kw);
   pos_line(level, "-> end_kw", sig->end_kw);
   sub(level, "-> with_unit", sig->with_unit, 1);
+  sub(level, "-> context_uses", sig->context_uses, 1);
 }
 
 std::string full_name(const fe_node* n) {

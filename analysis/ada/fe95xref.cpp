@@ -1,10 +1,11 @@
-// fe95xref [-l <link-file>]... [-body] [-file <source>] [<unit>]: loads a
+// fe95xref [-l <link-file>]... [-body] [-trace] [-file <source>] [<unit>]: loads a
 // unit (or a source file) with the units it needs, then prints, for every
 // name resolved in it, where it is used and the declaration it denotes
 //   <file>:<line>:<column> <name> -> <file>:<line>:<column>
 // and, for every constant and named number it declares,
 //   = <name> <value>
-// Ends with 0, or 5 when the front end reported errors.
+// -trace writes the analysis trace to the file "trace".
+// Ends with 0, 5 when the front end reported errors, 2 on a bad command line.
 #include "analysis/ada/fe.h"
 #include "analysis/ada/sem.h"
 
@@ -35,6 +36,8 @@ void visit_one(fe_node* n, Walk& w) {
     case N_REFERENCE: case N_SPGM_CALL: case N_ENTRY_CALL: case N_TYPE_CONV: case N_ARRAY_INDEX: case N_ARRAY_SLICE:
     case N_DEREF: case N_ACCESS_CALL:
       visit(n->V.call.formal_associations, &w);
+      // A conversion to T'CLASS: the attribute holds the name of T.
+      if (n->V.call.object && n->V.call.object->nature == N_ATTRIBUTE) visit_one(n->V.call.object, w);
       break;
     case N_OBJECT_RENAMES: case N_EXCEPTION_RENAMES: break;
     case N_WITH_UNIT: visit(n->V.slot[1].node, &w); break;
@@ -42,7 +45,10 @@ void visit_one(fe_node* n, Walk& w) {
     case N_PARENT: visit(n->V.parent_.expr, &w); break;
     case N_SPGM_SPEC_RENAMES: visit(n->V.spgm_spec.body_spgm, &w); break;
     default:
-      if (n->nature >= N_OR_ELSE && n->nature <= N_NOT_IN) visit(n->V.call.formal_associations, &w);
+      if (n->nature >= N_OR_ELSE && n->nature <= N_NOT_IN) {
+        visit(n->V.call.formal_associations, &w);
+        visit(n->V.call.param_association, &w);
+      }
       break;
   }
 }
@@ -84,11 +90,21 @@ std::string where(const FeFile* file, const FePos& pos) {
          std::to_string(pos.column);
 }
 
+bool operator_symbol(const fe_name* name) { return fe_name_text(name)[0] == '"'; }
+
+// An operator symbol is placed, as gnat places it, at its first character
+// inside the quotation marks.
+FePos symbol_position(FePos pos, const fe_name* name) {
+  if (operator_symbol(name)) pos.column++;
+  return pos;
+}
+
 void print_reference(const FeFile* file, const FePos& pos, const fe_name* name, fe_node* decl,
                      std::set<std::string>& printed) {
   fe_node* d = source_declaration(decl);
   if (!d || !file || pos.line <= 0) return;
-  std::string line = where(file, pos) + " " + fe_name_text(name) + " -> " + where(d->file, d->name_pos);
+  std::string line = where(file, pos) + " " + fe_name_text(name) + " -> " +
+                     where(d->file, symbol_position(d->name_pos, d->name));
   if (printed.insert(line).second) std::printf("%s\n", line.c_str());
 }
 
@@ -101,6 +117,21 @@ bool is_reference(const fe_node* n) {
   }
 }
 
+// The first <count> components of a dotted unit name, each as a reference
+// to the unit its prefix names.
+void print_unit_names(const FeFile* file, const std::vector<FeNamePart>& parts, size_t count,
+                      std::set<std::string>& printed) {
+  std::string prefix;
+  for (size_t i = 0; i < count; ++i) {
+    if (!prefix.empty()) prefix += ".";
+    prefix += fe_name_text(parts[i].name);
+    std::string upper = prefix;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    FeUnit* u = unit_find(upper);
+    if (u && u->spec_node) print_reference(file, parts[i].pos, parts[i].name, u->spec_node, printed);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,8 +141,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "-l") && i + 1 < argc) link_file_add(argv[++i], 4);
     else if (!std::strcmp(argv[i], "-body")) body = true;
+    else if (!std::strcmp(argv[i], "-trace")) fe_trace_open();
     else if (!std::strcmp(argv[i], "-file") && i + 1 < argc) file = argv[++i];
-    else unit = argv[i];
+    else if (argv[i][0] != '-' && unit.empty()) unit = argv[i];
+    else unit.clear(), file.clear(), i = argc;
+  }
+  if (unit.empty() == file.empty()) {
+    std::fprintf(stderr, "usage: fe95xref [-l <link-file>]... [-body] [-trace] (-file <source> | <unit>)\n");
+    return 2;
   }
   fe_init(2, 0);
   fe_node* tree = nullptr;
@@ -119,14 +156,30 @@ int main(int argc, char** argv) {
   else if (!unit.empty()) tree = fe_parse_unit(unit, body);
   Walk w;
   visit(tree, &w);
+  // gnat names only the unit itself in a pragma Elaborate or Elaborate_All,
+  // not the prefixes of its name.
+  std::set<const fe_node*> unit_prefixes;
+  for (fe_node* n : w.order) {
+    if (n->nature != N_PRAGMA || !n->name) continue;
+    std::string pragma = fe_name_text(n->name);
+    for (char& c : pragma) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (pragma != "ELABORATE" && pragma != "ELABORATE_ALL") continue;
+    for (fe_node* a = n->V.pragma.args; a; a = a->next) {
+      fe_node* e = a->nature == N_ASSOC ? a->V.assoc.expression : nullptr;
+      if (e && e->nature == N_REFERENCE)
+        for (fe_node* p = e->V.call.selecteur; p; p = p->V.call.selecteur) unit_prefixes.insert(p);
+    }
+  }
   FeFile* own = tree ? tree->file : nullptr;
   std::set<std::string> printed;
   for (fe_node* n : w.order) {
-    if (!own || n->file != own) continue;
-    if (is_reference(n) && n->work[1] && n->V.call.object) {
+    if (!own || n->file != own || unit_prefixes.count(n)) continue;
+    bool infix = n->nature >= N_OR && n->nature <= N_ABS && (n->V.call.flags & CF_OPERATOR_CALL);
+    if (!infix && is_reference(n) && n->name && n->V.call.object && !(n->V.call.flags & CF_IMPLICIT_DEREF)) {
       const fe_node* token = reinterpret_cast<const fe_node*>(n->work[1]);
-      print_reference(n->file, n->V.call.begin_name, token->name, n->V.call.object, printed);
-    } else if (n->nature >= N_OR && n->nature <= N_ABS && n->V.call.object && (n->V.call.flags & CF_OPERATOR_CALL)) {
+      const fe_name* name = token ? token->name : n->name;
+      print_reference(n->file, symbol_position(n->V.call.begin_name, name), name, n->V.call.object, printed);
+    } else if (infix && n->V.call.object) {
       print_reference(n->file, n->V.call.begin_name, n->name, n->V.call.object, printed);
     } else if (n->nature == N_PARAM_ASSOC && (n->V.param_assoc.flags & 2) && n->V.param_assoc.param_name) {
       print_reference(n->file, n->begin, n->V.param_assoc.param_name->name, n->V.param_assoc.param_name, printed);
@@ -134,21 +187,18 @@ int main(int argc, char** argv) {
       print_reference(n->file, n->begin, n->name, n->V.slot[1].node, printed);
     }
   }
-  // With clauses: each component of a unit name denotes a unit.
+  // Unit names: each component of a with clause's name denotes a unit, and
+  // so does each prefix of the unit's own name, at its head and after END.
   for (fe_node* top = tree; top; top = top->next) {
     t_signature* sig = fe_signature_of(top);
     if (!sig) continue;
     for (fe_node* with = sig->with_unit; with; with = with->next) {
-      std::string prefix;
-      for (fe_node* t = with->V.slot[1].node; t; t = t->next) {
-        if (!prefix.empty()) prefix += ".";
-        prefix += fe_name_text(t->name);
-        std::string upper = prefix;
-        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-        FeUnit* u = unit_find(upper);
-        if (u && u->spec_node) print_reference(t->file, t->begin, t->name, u->spec_node, printed);
-      }
+      std::vector<FeNamePart> parts;
+      for (fe_node* t = with->V.slot[1].node; t; t = t->next) parts.push_back({t->name, t->begin});
+      print_unit_names(top->file, parts, parts.size(), printed);
     }
+    if (!sig->head_parts.empty()) print_unit_names(top->file, sig->head_parts, sig->head_parts.size() - 1, printed);
+    if (!sig->end_parts.empty()) print_unit_names(top->file, sig->end_parts, sig->end_parts.size() - 1, printed);
   }
   for (fe_node* n : w.order) {
     if (!own || n->file != own) continue;

@@ -59,7 +59,7 @@ loaded_units_opt
 
 compilation_element
   : with_clause { $$ = nullptr; }
-  | use_clause { $$ = nullptr; }
+  | use_clause { $$ = fe_context_use($1); }
   | pragma { $$ = fe_compilation_pragma($1); }
   | library_item
   | error ';' { $$ = fe_compilation_error(); }
@@ -536,7 +536,7 @@ subprogram_item
   | subprogram_specification K_IS spec_units K_SEPARATE ';' { $$ = fe_spgm_stub($1, $4, $5); }
   | subprogram_specification K_IS spec_units K_NEW name ';' { $$ = fe_spgm_instance($1, $5, $6); }
   | subprogram_body_head declarative_part K_BEGIN handled_statements K_END end_name_opt ';'
-      { $$ = fe_spgm_body_end($1, $2, $3, $4, $7); }
+      { $$ = fe_end_name(fe_spgm_body_end($1, $2, $3, $4, $7), $6); }
   ;
 
 subprogram_body_head : subprogram_specification K_IS spec_units { $$ = fe_spgm_body_begin($1, $2); } ;
@@ -558,11 +558,11 @@ package_body_head : K_PACKAGE K_BODY dotted_name { $$ = fe_package_head($1, $3, 
 
 package_item
   : package_spec_head declarative_part private_part_opt K_END end_name_opt ';'
-      { $$ = fe_package_spec_end($1, $2, $3, $4, $6); }
+      { $$ = fe_end_name(fe_package_spec_end($1, $2, $3, $4, $6), $5); }
   | package_head K_IS loaded_units_opt K_NEW name ';' { $$ = fe_package_instance($1, $5, $6); }
   | package_head K_RENAMES loaded_units_opt name ';' { $$ = fe_package_renames($1, $4, $5); }
   | package_body_begin declarative_part body_statements_opt K_END end_name_opt ';'
-      { $$ = fe_package_body_end($1, $2, $3, $6); }
+      { $$ = fe_end_name(fe_package_body_end($1, $2, $3, $6), $5); }
   | package_body_head K_IS loaded_units_opt K_SEPARATE ';' { $$ = fe_package_stub($1, $5); }
   ;
 
@@ -589,7 +589,7 @@ generic_declaration
   : generic_head subprogram_specification ';' spec_units { $$ = fe_generic_subprogram($1, $2, $3); }
   | generic_head subprogram_specification K_RENAMES spec_units name ';' { $$ = fe_generic_renames($1, $2, $5, $6); }
   | generic_head package_spec_head declarative_part private_part_opt K_END end_name_opt ';'
-      { $$ = fe_generic_package($1, fe_package_spec_end($2, $3, $4, $5, $7)); }
+      { $$ = fe_generic_package($1, fe_end_name(fe_package_spec_end($2, $3, $4, $5, $7), $6)); }
   | generic_head package_head K_RENAMES loaded_units_opt name ';' { $$ = fe_generic_renames($1, $2, $5, $6); }
   ;
 

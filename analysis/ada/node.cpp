@@ -283,7 +283,10 @@ void node_for_each_child(fe_node* n, void (*visit)(fe_node*, void*), void* data)
       for (Cell* c = n->V.slot[k].cells; c; c = c->next) visit(c->node, data);
     }
   }
-  if (t_signature* sig = fe_signature_of(n)) visit(sig->with_unit, data);
+  if (t_signature* sig = fe_signature_of(n)) {
+    visit(sig->with_unit, data);
+    visit(sig->context_uses, data);
+  }
 }
 
 namespace {

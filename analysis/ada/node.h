@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 enum FeNature {
 #define FE_NATURE(n) n,
@@ -44,10 +45,17 @@ struct FePos {
   int unused = 0;
 };
 
+// One component of a unit's dotted name, where it is written.
+struct FeNamePart {
+  fe_name* name = nullptr;
+  FePos pos;
+};
+
 // The signature record of a unit-like node.
 struct t_signature {
   fe_node* object = nullptr;
   fe_node* with_unit = nullptr;
+  fe_node* context_uses = nullptr;  // the use clauses of the context clause
   fe_node* parent_unit = nullptr;
   fe_name* library_unit_name = nullptr;
   fe_name* signature = nullptr;
@@ -57,6 +65,8 @@ struct t_signature {
   FePos is_kw, begin_kw, end_kw;
   bool predefined = false;
   bool internal = false;
+  // The components of the unit's name after its keyword and after its END.
+  std::vector<FeNamePart> head_parts, end_parts;
 };
 
 // One word of the variant part.

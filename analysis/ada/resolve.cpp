@@ -674,6 +674,14 @@ void report_not_found(fe_node* first, const std::string& text) {
   if (first->nature == N_UNRESOLVED_CALL) first->V.unresolved_call.resolv_fail = 1;
 }
 
+// A call of an operator that exists only for a pseudo type: implicit and
+// declared in no file.
+bool is_pseudo_operator(const fe_node* call) {
+  if (!call || !(call->nature >= N_OR && call->nature <= N_ABS)) return false;
+  const fe_node* op = call->V.call.object;
+  return op && op->nature == N_SPGM_SPEC && (op->V.spgm_spec.flags & SF_IMPLICIT) && !op->file;
+}
+
 bool already_resolved(const fe_node* n) {
   if (!n) return false;
   switch (n->nature) {
@@ -1097,12 +1105,16 @@ fe_node* resolve_expected_type(fe_node* expected, fe_node* x, int flags, int* fi
     }
     if (!set) return nullptr;
     if ((flags & 1) && set->nature == N_MULTI_SOL) {
+      // The lowest fit level wins, the first on ties; but an operator of a
+      // pseudo type (the fixed-point operators with universal operands)
+      // yields to a declared one that fits as well, as a declared
+      // "*" (T, INTEGER) takes the place of the predefined one.
       fe_node* winner = nullptr;
       int best = 1 << 30;
       int n = solution_count(set);
       for (int i = 0; i < n; ++i) {
         fe_node* s = nth_solution(set, i);
-        if (s->note < best) {
+        if (s->note < best || (s->note == best && is_pseudo_operator(winner) && !is_pseudo_operator(s))) {
           best = s->note;
           winner = s;
         }

@@ -566,7 +566,12 @@ void calc_RANGE_value(fe_node* entity, int n, static_value& out) {
       case N_CONSTR_DELTA: case N_CONSTR_DIGIT: q = q->V.constr.range; break;
       case N_INST_TYPE: q = q->V.inst_type.model; break;
       case N_OBJECT: case N_FOR_IND: {
-        calc_RANGE_value(q->V.object.object_type, n, out);
+        // An object of an unconstrained array type takes its bounds from its
+        // initial value: the type itself has none and is not wrong here.
+        fe_node* t = get_object(q->V.object.object_type);
+        while (t && t->nature == N_SUBTYPE && !t->V.subtype.constraint) t = get_object(t->V.subtype.type_parent);
+        bool unconstrained = t && t->nature == N_TYPE && type_nature(t) == TN_UNCONSTR_ARRAY;
+        if (!unconstrained) calc_RANGE_value(q->V.object.object_type, n, out);
         fe_node* e = q->V.object.expression;
         while (e && e->nature == N_PARENT) e = e->V.parent_.expr;
         if (out.kind == 0 && e && (e->nature == N_STRING_VALUE || (e->nature == N_LEXICAL && e->V.lex.token == 356))) {

@@ -5,6 +5,7 @@
 # the front end's predefined environment nor in gnat's run-time).
 # Prints each reference of ours that gnat does not have ("not in gnat: ..."),
 # then "<n> references, <m> not in gnat; gnat has <g>, <f> of them found".
+# With XREF_UNFOUND set, also lists gnat's references we did not print.
 # Ends with 1 when a reference of ours is not in gnat's.
 use strict;
 use warnings;
@@ -49,7 +50,7 @@ for my $ali (@alis) {
       next;
     }
     for my $t (@tokens) {
-      next unless $t =~ /^(?:(\d+)\|)?(\d+)([a-zA-Z<>=^*+])(\d+)/;
+      next unless $t =~ /^(?:(\d+)\|)?(\d+)([a-zA-Z<>=^*+])(?:<[^>]*>)?(\d+)/;
       $current = $deps[$1 - 1] if defined $1 && $deps[$1 - 1];
       $gnat{$entity}{"$current:$2:$4"} = $3;
     }
@@ -86,7 +87,7 @@ for my $decl (keys %gnat) {
     next unless $files{$uf};
     next unless $gnat{$decl}{$use} =~ /^[rsmwi]$/;
     $theirs++;
-    $found++ if $ours{$use};
+    if ($ours{$use}) { $found++; } elsif ($ENV{XREF_UNFOUND}) { print "unfound: $use -> $decl\n"; }
   }
 }
 printf "%d references, %d not in gnat; gnat has %d, %d of them found\n", $count, $missing, $theirs, $found;

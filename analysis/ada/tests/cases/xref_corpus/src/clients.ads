@@ -1,0 +1,25 @@
+with Overloads; use Overloads;
+with Money;
+with Counts.Extra;
+package Clients is
+   use type Money.Amount;
+   I : Integer := Zero;
+   F : Float := Zero;
+   C : Color := Zero;
+   K : Color := Red;
+   L : Light := Red;
+   Q : Light := Light'(Green);
+   M1 : Integer := Make (1);
+   M2 : Integer := Make (1, C => 3.0);
+   M3 : Integer := Make (B => 4, A => 5);
+   M4 : Float := Make (2.5);
+   M5 : Float := Make (B => 1, A => 0.5);
+   P : Pair := (Left => Blue, Right => Amber);
+   Two : Money.Amount := Money.Penny + Money.Penny * 2;
+   Cheap : Boolean := Two < Money.Penny;
+   Cents : Integer := Money.Cents (Two);
+   T : Counts.Extra.Tally := Counts.Extra.Halve (Counts.Extra.Plus);
+   Same : Boolean := Counts.Extra."=" (T, Counts.Extra.Twice);
+   Index : Color := Color'Succ (K);
+   Amber_Pos : Integer := Light'Pos (Amber);
+end Clients;
