@@ -9,6 +9,7 @@
 #include "instrument/c/lexer.h"
 #include "instrument/c/modif.h"
 #include "instrument/c/messages.h"
+#include "foundation/syscalls.h"
 #include "instrument/c/options.h"
 #include "instrument/c/parser.h"
 #include "instrument/c/paths.h"
@@ -57,12 +58,12 @@ std::string i18n_locale_dir() {
   const char* root = std::getenv("KOLVANEDIR");
   if (!root || !*root) {
     std::fputs("Fatal Error: please setup KOLVANEDIR environment variable.\n", stderr);
-    std::exit(1);
+    cst_exit(1);
   }
   std::string dir = path_join(path_join(root, "lib"), "locale");
   if (!QDir(local(dir.c_str())).exists()) {
     std::fprintf(stderr, "Fatal Error: directory doesn't exist '%s'\n", local(dir.c_str()).toLocal8Bit().constData());
-    std::exit(1);
+    cst_exit(1);
   }
   return dir;
 }
@@ -82,7 +83,7 @@ void cmd_handle_version(int argc, char** argv) {
   if (argc != 2 || !is_version_option(argv[1])) return;
   version_banner_translated(stdout, "", "");
   std::fflush(stdout);
-  std::exit(0);
+  cst_exit(0);
 }
 
 int version_banner_write(FILE* stream, const char* prefix, const char* suffix) {

@@ -3,6 +3,7 @@
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/messages.h"
+#include "foundation/syscalls.h"
 #include "instrument/c/paths.h"
 
 #include "foundation/cmdline.h"
@@ -506,18 +507,18 @@ FILE* setopt_open_file() {
   const char* root = std::getenv("KOLVANEDIR");
   if (!root || !*root) {
     std::fputs("Fatal Error: please setup KOLVANEDIR environment variable.\n", stderr);
-    std::exit(1);
+    cst_exit(1);
   }
   std::string path = path_join(path_join(root, "lib"), "cc1_ccp_set.opt");
   QByteArray local = QString::fromLocal8Bit(path.c_str()).toLocal8Bit();
   if (!file_exists(path.c_str())) {
     std::fprintf(stderr, "Installation Error: set options file doesn't exist: '%s'\n", local.constData());
-    std::exit(1);
+    cst_exit(1);
   }
   FILE* in = std::fopen(path.c_str(), "r");
   if (!in) {
     std::fprintf(stderr, "Installation Error: set options file cannot be open: '%s'\n", local.constData());
-    std::exit(1);
+    cst_exit(1);
   }
   return in;
 }
