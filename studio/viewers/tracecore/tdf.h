@@ -225,6 +225,8 @@ private:
   // Binds an instance to its static instance: occurrence and name.
   void bindInstance(TDFInstance* instance, TDFStaticInstance* staticInstance);
   TDFInstance* newInstance(uint32_t dynamicId, TDFInstance* previous);
+  // Drops a pending note and glyph, each with its warning, the glyph first or last.
+  void dropPendingAnnotations(const char* noteWarning, const char* glyphWarning, bool glyphFirst);
   void dropPendingNote();
   void dropPendingGlyph();
   void takePending(TDFObject* o, bool style, bool link);

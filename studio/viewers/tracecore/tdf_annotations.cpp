@@ -41,15 +41,21 @@ bool TDF::readTextField(const char*& p, QString& text, TDFText*& staticText, con
 
 // ---- notes and glyphs ----
 
+void TDF::dropPendingAnnotations(const char* noteWarning, const char* glyphWarning, bool glyphFirst) {
+  for (int turn = 0; turn < 2; ++turn) {
+    if ((turn == 0) == glyphFirst) {
+      if (m_pendingGlyph) reportWarning(warning(glyphWarning));
+      dropPendingGlyph();
+    } else {
+      if (m_pendingNote) reportWarning(warning(noteWarning));
+      dropPendingNote();
+    }
+  }
+}
+
 TDFObject* TDF::recNO(const char* p, bool*, int*) {
-  if (m_pendingNote) {
-    reportWarning(warning("pending note while reading new one (ignore previous)."));
-    dropPendingNote();
-  }
-  if (m_pendingGlyph) {
-    reportWarning(warning("pending glyph while reading note (ignore glyph)."));
-    dropPendingGlyph();
-  }
+  dropPendingAnnotations("pending note while reading new one (ignore previous).",
+                         "pending glyph while reading note (ignore glyph).", false);
   QString first, text;
   TDFText* staticText = nullptr;
   if (!readString(p, first, true)) return nullptr;
@@ -97,14 +103,8 @@ TDFObject* TDF::recNO(const char* p, bool*, int*) {
 }
 
 TDFObject* TDF::recGL(const char* p, bool*, int*) {
-  if (m_pendingGlyph) {
-    reportWarning(warning("pending glyph while reading new one (ignore previous)."));
-    dropPendingGlyph();
-  }
-  if (m_pendingNote) {
-    reportWarning(warning("pending note while reading glyph (ignore note)."));
-    dropPendingNote();
-  }
+  dropPendingAnnotations("pending note while reading glyph (ignore note).",
+                         "pending glyph while reading new one (ignore previous).", true);
   if (!m_currentBlock) return reportError(tr("no definition block set.")), nullptr;
   if (!m_currentBlock->m_configuration) return reportError(tr("definition block without tcf")), nullptr;
   uint32_t kindId = 0;
