@@ -145,6 +145,12 @@ void DDocument::deleteDocuments(DDocument* first) {
 
 DSection::DSection(const QString& tag, DItem* child) : DTaggedItemContainer(tag, nullptr, nullptr, child) {}
 
+DSection::~DSection() {
+  // Nothing else holds a section's header and footer: they go with it.
+  if (m_footer != static_cast<DItem*>(m_header)) delete m_footer;
+  delete m_header;
+}
+
 DTitle::DTitle(int level, const QString& tag, DItem* parent, DItem* next, DItem* child)
     : DTaggedItemContainer(tag, parent, next, child), m_level(level) {}
 

@@ -153,14 +153,19 @@ private:
   QString m_title;
 };
 
-// A section; its header and footer are references, not children.
+// A section; its header and footer are not children (walks do not meet
+// them) but the section owns them and deletes them with itself.
 class DSection : public DTaggedItemContainer {
 public:
   explicit DSection(const QString& tag = QString(), DItem* child = nullptr);
+  ~DSection() override;
+  DSection(const DSection&) = delete;
+  DSection& operator=(const DSection&) = delete;
   DItemType type() const override { return ItemSection; }
   DSection* toSection() override { return this; }
   DHeader* header() const { return m_header; }
   DFooter* footer() const { return m_footer; }
+  // Replaces the header (footer); the one it replaces is the caller's again.
   void setHeader(DHeader* header) { m_header = header; }
   void setFooter(DFooter* footer) { m_footer = footer; }
 

@@ -139,6 +139,8 @@ bool DRmlHandler::startDocument() {
   m_message = QLatin1String("");
   m_colors.clear();
   m_fonts.clear();
+  m_localColors.clear();
+  m_localFonts.clear();
   m_axes.clear();
   m_styleTable.clear();
   for (DStyle* style : m_styles)
@@ -507,8 +509,12 @@ bool DRmlHandler::defineColor(const QXmlAttributes& attributes) {
     list.append(a);
   if (!list.parse(attributes, m_message)) return false;
   if (m_colors.contains(id.value())) return fail(trHandler("COLOR ID already defined."));
-  m_colors.insert(id.value(), m_localStyle ? new DColor(r.value(), g.value(), b.value())
-                                           : DColor::getColor(r.value(), g.value(), b.value()));
+  if (m_localStyle) {
+    m_localColors.push_back(std::make_unique<DColor>(r.value(), g.value(), b.value()));
+    m_colors.insert(id.value(), m_localColors.back().get());
+  } else {
+    m_colors.insert(id.value(), DColor::getColor(r.value(), g.value(), b.value()));
+  }
   return true;
 }
 
@@ -527,8 +533,12 @@ bool DRmlHandler::defineFont(const QXmlAttributes& attributes) {
     list.append(a);
   if (!list.parse(attributes, m_message)) return false;
   if (m_fonts.contains(id.value())) return fail(trHandler("FONT ID already defined."));
-  m_fonts.insert(id.value(), m_localStyle ? new DFont(name.value(), size.value(), style.value())
-                                          : DFont::getFont(name.value(), size.value(), style.value()));
+  if (m_localStyle) {
+    m_localFonts.push_back(std::make_unique<DFont>(name.value(), size.value(), style.value()));
+    m_fonts.insert(id.value(), m_localFonts.back().get());
+  } else {
+    m_fonts.insert(id.value(), DFont::getFont(name.value(), size.value(), style.value()));
+  }
   return true;
 }
 

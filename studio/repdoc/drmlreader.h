@@ -205,6 +205,10 @@ private:
   // The axes of the chart being read, to refuse a repeated name within it.
   DGraphic* m_axisGraphic = nullptr;
   QStringList m_graphicAxes;
+  // The private colours and fonts of the tables of a read with local
+  // styles (the styles hold copies of their own).
+  std::vector<std::unique_ptr<DColor>> m_localColors;
+  std::vector<std::unique_ptr<DFont>> m_localFonts;
 };
 
 // The parser of report markup: Qt's SAX reader with a DRmlHandler.
