@@ -90,8 +90,9 @@ QWidget* DRepdocView::detachedDetail(DPopup* popup, const QPoint& globalPosition
   connect(view, &DRepdocView::activatedLink, this, &DRepdocView::activatePopup);
   connect(this, &DRepdocView::closeDetachedPopups, dialog, &QDialog::close);
   const QMargins frame = view->contentsMargins();
-  int width = std::max(view->getTextItem()->w() + 10, 100);
-  int height = std::clamp(view->getTextItem()->h() + frame.top() + frame.bottom(), 50, 250);
+  // The frame and a little room keep scroll bars away from a popup that fits.
+  int width = std::max(view->getTextItem()->w() + frame.left() + frame.right() + 10, 100);
+  int height = std::clamp(view->getTextItem()->h() + frame.top() + frame.bottom() + 4, 50, 250);
   if (width > 500) {
     width = 500;
     height += 18;
