@@ -570,7 +570,8 @@ void pass1_scan_description(Run& run) {
     bool unnumbered = kind == 'K' || kind == 'L' || kind == 'W' ||
                       ((kind == 'M' || kind == 'R') && number == 0);
     if (!unnumbered) {
-      ++running;
+      // Record numbers are read up to the largest int: the count stops there.
+      if (running < INT_MAX) ++running;
       if (number > running) running = number;
       if (number < running) rep_fatal(run, "STXERRTDC", line);
     }

@@ -416,7 +416,7 @@ void wr_includes(Run& run) {
 void wr_service_header(Run& run, int service) {
   const Layout& L = layout(run);
   const ServiceEntry* s = service_at(run, service);
-  if (!s) rep_internal(run, "INCLISTDC", "ED_ENT_OPE - NIL pointer");
+  if (!s) fic_damaged(run, CH_RIO, "results of a service the description does not hold");
   std::string type = s->comment ? *s->comment : run.header.e[3];
   if (type.empty()) type = rtxt(run, Txt::NotInformed);
   blank_line(run);
