@@ -92,7 +92,10 @@ int fuzz_run_tool_forked(const std::function<int()>& run, unsigned seconds) {
     shared = static_cast<std::uint8_t*>(map);
   }
   std::fflush(nullptr);
-  const pid_t child = ::fork();
+  // _Fork skips the fork handlers: the sanitizers lock their whole stack
+  // store around fork(), which costs more than the run of a small input. The
+  // child uses none of what the other threads of the fuzzer could hold.
+  const pid_t child = ::_Fork();
   if (child < 0) std::abort();
   if (child == 0) {
     ::alarm(seconds);

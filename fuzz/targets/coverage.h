@@ -3,6 +3,7 @@
 // interned texts is released first.
 #pragma once
 
+#include "foundation/cmdline.h"
 #include "fuzz/support.h"
 #include "instrument/c/alpha.h"
 #include "reports/coverage/driver.h"
@@ -22,6 +23,8 @@ inline void fuzz_coverage(const std::uint8_t* fdc, std::size_t fdc_size, const s
   FuzzArgs args{"dravocov", dir + "/t.fdc", dir + "/t.tio", "-OUTPUT=" + dir + "/report.txt",
                 "-CIO=" + dir + "/t.cio", "-CLEAN=" + dir + "/clean.tio"};
   if (fuzz_run_tool([&] { return covreport_main(args.argc(), args.argv()); }) == 9) std::abort();
+  // What the command line left when a fatal error ended the run early.
+  cmd_free_all();
 }
 
 }  // namespace
