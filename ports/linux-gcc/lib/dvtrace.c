@@ -43,6 +43,9 @@ extern void _dvc_dump(void) __attribute__((weak));
 extern void _dvt_call(const struct _dvl_frame *) __attribute__((weak));
 extern void _dvt_leave(unsigned long, unsigned long) __attribute__((weak));
 extern void _dvt_flush(void) __attribute__((weak));
+/* The performance-profiling writer (dvperf.c), when the program is profiled. */
+extern void _dvq_enter(struct _dvl_frame *) __attribute__((weak));
+extern void _dvq_leave(unsigned long, unsigned long) __attribute__((weak));
 
 /* Counts of one routine of one static trace. */
 struct _dvl_routine {
@@ -153,6 +156,11 @@ static struct _dvl_routine *dvl_routine(const struct _dvl_trace *trace, unsigned
   return r;
 }
 
+struct _dvl_frame *const *_dvl_stack_frames(unsigned long *depth) {
+  *depth = dvl_stack.depth < DVL_STACK_CAPACITY ? dvl_stack.depth : DVL_STACK_CAPACITY;
+  return dvl_stack.frames;
+}
+
 /* A record is left at its own place of the stack; records above it are those
    of functions that a long jump left without their ways out. */
 static int dvl_on_stack(const struct _dvl_frame *frame) {
@@ -167,6 +175,7 @@ static void dvl_pop(struct _dvl_frame *frame) {
     return;
   }
   if (_dvt_leave) _dvt_leave(frame->index, dvl_stack.depth);
+  if (_dvq_leave) _dvq_leave(frame->index, dvl_stack.depth);
   /* Records above it belong to functions left by a long jump. */
   if (dvl_stack.depth > frame->index + 1)
     __atomic_fetch_add(&dvl_counts[C_ABANDONED], dvl_stack.depth - frame->index - 1, __ATOMIC_RELAXED);
@@ -247,6 +256,7 @@ void _dvq_in(struct _dvl_frame *frame, int clock_kind, const struct _dvl_trace *
     dvl_fault(frame, "a routine identifier beyond the routines of its trace");
   frame->q_clock = clock_kind;
   frame->q_start = dvl_clock(clock_kind);
+  if (_dvq_enter) _dvq_enter(frame);
 }
 
 int _dvq_out(struct _dvl_frame *frame) {

@@ -76,6 +76,9 @@ void _dvp_link_globals(struct _dvp_globals *globals);
 void _dvp_parse_global(struct _dvp_parse *parse, const char *name, const void *address, unsigned long size);
 void _dvp_parse_deep(struct _dvp_parse *parse, const struct _dvp_deep *deep, unsigned long count);
 void _dvp_start_of_main(void);
+/* The records on the calling thread's shadow stack, outermost first; *depth
+   is their count, at most the stack's capacity (for the profiling runtimes). */
+struct _dvl_frame *const *_dvl_stack_frames(unsigned long *depth);
 
 #ifdef __cplusplus
 }
