@@ -14,13 +14,15 @@ if(DV_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# dv_add_fuzz_target(name SOURCES files... [LIBS libs...] [SEEDS globs...]):
+# dv_add_fuzz_target(name SOURCES files... [LIBS libs...] [DEFINES defs...]
+#                    [SEEDS globs...]):
 # one fuzz target. SOURCES define LLVMFuzzerTestOneInput (and may define
 # LLVMFuzzerInitialize); LIBS are linked (the target is left out when one of
-# them is not built); SEEDS are globs under the source tree, searched
+# them is not built); DEFINES are compile definitions (one source can serve
+# several targets); SEEDS are globs under the source tree, searched
 # recursively, whose files seed the corpus.
 function(dv_add_fuzz_target name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;DEFINES;SEEDS" ${ARGN})
   foreach(lib ${A_LIBS})
     if(NOT TARGET ${lib})
       return()
@@ -39,11 +41,13 @@ function(dv_add_fuzz_target name)
   if(DV_FUZZ)
     add_executable(fuzz_${name} ${A_SOURCES})
     target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS})
+    target_compile_definitions(fuzz_${name} PRIVATE ${A_DEFINES})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DV_DEVBIN})
   else()
     dv_add_devtool(fuzzreplay_${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
     target_link_libraries(fuzzreplay_${name} PRIVATE ${A_LIBS})
+    target_compile_definitions(fuzzreplay_${name} PRIVATE ${A_DEFINES})
     add_test(NAME fuzz/${name}
       COMMAND fuzzreplay_${name} @${seed_list} ${CMAKE_SOURCE_DIR}/fuzz/crashes/${name})
     set_tests_properties(fuzz/${name} PROPERTIES LABELS "quick;fuzz" ENVIRONMENT "${DV_TEST_ENV}")
