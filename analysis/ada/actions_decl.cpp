@@ -62,6 +62,54 @@ fe_node* solve_value(fe_node* value, fe_node* type) {
   return r ? r : value;
 }
 
+// Reports the first interpretation of a resolved value that was chosen
+// among equally fitting ones.
+void report_ambiguity(fe_node* value) {
+  fe_node* found = nullptr;
+  fe_walk_tree(value, [&found](fe_node* n) {
+    if (!found && n->ambiguous) found = n;
+  });
+  if (!found) return;
+  bool named = found->nature == N_REFERENCE || found->nature == N_SPGM_CALL || found->nature == N_ENTRY_CALL ||
+               (found->nature >= N_OR && found->nature <= N_ABS);
+  FePos at = named && found->V.call.begin_name.line > 0 ? found->V.call.begin_name : found->begin;
+  fe_report_at(FE_Erreur, 35, found->file ? found->file->name : nullptr, at.line, at.column,
+               {found->name ? fe_name_text(found->name) : ""});
+}
+
+// Reports a value that no interpretation fits to its declared type: an
+// aggregate of a record type names what it misses.
+void report_misfit(fe_node* value, fe_node* type) {
+  fe_node* base = fe_base_type_of(type);
+  int tn = base ? get_type_nature(base) : -1;
+  if (value->nature == N_AGGREGATE && (tn == TN_RECORD || tn == TN_TAG_EXTENDED)) {
+    bool discriminants = fe_type_discriminants(base) != nullptr;
+    fe_report(FE_Erreur, 30, value,
+              {discriminants ? " : aggregate for discriminant type must be complete" : " : every component needs one value"});
+    return;
+  }
+  fe_report(FE_Erreur, 36, value, {base && base->name ? fe_name_text(base->name) : ""});
+}
+
+// An initial value resolved against its declared type; a value that fits
+// no interpretation, or that several fit equally, is reported (unless its
+// resolution already reported an error).
+fe_node* solve_initial_value(fe_node* value, fe_node* type) {
+  if (!fe_semantics() || !value) return value;
+  if (!type || type == any_type_marker()) return solve_value(value, type);
+  int errors = fe_message_count(FE_Erreur);
+  fe_node* r = resolve_expression(value, type);
+  if (!r) {
+    if (fe_message_count(FE_Erreur) == errors && fe_generic_level() == 0) report_misfit(value, type);
+    return value;
+  }
+  r = best_solution(type, r);
+  if (r && r->nature == N_MULTI_SOL) r = nth_solution(r, 0);
+  if (!r) return value;
+  if (fe_message_count(FE_Erreur) == errors) report_ambiguity(r);
+  return r;
+}
+
 // The scope in which the type being declared is entered.
 FeScope* declaring_scope() {
   FeScope* s = scope_current();
@@ -173,7 +221,7 @@ fe_node* fe_object_declaration(fe_node* identifiers, fe_node* indication, fe_nod
   long flags = indication ? indication->work[0] : 0;
   fe_node* type = fe_semantics() ? fe_subtype_of(indication) : nullptr;
   fe_node* value = init;
-  if (init && fe_semantics()) value = solve_value(init, type ? type : any_type_marker());
+  if (init && fe_semantics()) value = solve_initial_value(init, type ? type : any_type_marker());
   if (value) value = single(value);
   bool first = true;
   for (fe_node* id = identifiers; id;) {
@@ -208,7 +256,13 @@ fe_node* fe_object_declaration(fe_node* identifiers, fe_node* indication, fe_nod
 
 fe_node* fe_number_declaration(fe_node* identifiers, fe_node* expression, fe_node* semicolon) {
   fe_node* value = expression;
-  if (fe_semantics()) value = solve_value(expression, any_type_marker());
+  // The interpretations stay open here: the number's type is the universal
+  // type that one of them has (a user type's "-" must not make -1 a value
+  // of that type).
+  if (fe_semantics()) {
+    fe_node* r = resolve_expression(expression, any_type_marker());
+    if (r) value = r;
+  }
   value = single(value);
   bool first = true;
   for (fe_node* id = identifiers; id; id = id->next) {
@@ -218,7 +272,16 @@ fe_node* fe_number_declaration(fe_node* identifiers, fe_node* expression, fe_nod
     id->V.object.flags = OF_CONSTANT;
     fe_set_end(id, semicolon);
     if (first) value->parent = id;
-    if (fe_semantics()) named_number_type(id);
+    if (fe_semantics()) {
+      named_number_type(id);
+      fe_node*& e = id->V.object.expression;
+      if (e && e->nature == N_MULTI_SOL) {
+        e = best_solution(any_type_marker(), e);
+        if (e && e->nature == N_MULTI_SOL) e = nth_solution(e, 0);
+        if (first && e) e->parent = id;
+        id->V.object.object_type = id->type = fe_base_type_of(e);
+      }
+    }
     first = false;
   }
   for (fe_node* id = identifiers; id;) {

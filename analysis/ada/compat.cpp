@@ -301,15 +301,18 @@ fe_node* best_solution(fe_node* expected, fe_node* x) {
   fe_node* winner = nullptr;
   int best = 1 << 30;
   int count = solution_count(x);
+  std::vector<fe_node*> fitting;
   for (int i = 0; i < count; ++i) {
     fe_node* s = nth_solution(x, i);
     int fit = 0, changed = 0;
     fe_node* accepted = get_param_compatx(expected, s, &fit, 1, &changed, nullptr);
+    if (accepted) fitting.push_back(accepted);
     if (accepted && fit < best) {
       best = fit;
       winner = accepted;
     }
   }
+  if (winner) winner->ambiguous = equally_fitting(fitting);
   fe_node* chosen = winner ? winner : x;
   finish_calls(chosen);
   return chosen;

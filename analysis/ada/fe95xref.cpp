@@ -18,49 +18,6 @@
 
 namespace {
 
-struct Walk {
-  std::set<fe_node*> seen;
-  std::vector<fe_node*> order;
-};
-
-void visit(fe_node* list, void* data);
-
-void visit_one(fe_node* n, Walk& w) {
-  if (!n || !w.seen.insert(n).second) return;
-  w.order.push_back(n);
-  node_for_each_child(n, visit, &w);
-  switch (n->nature) {
-    case N_PARAM_ASSOC:
-      for (fe_node* a = n->V.param_assoc.next_assoc; a; a = a->V.param_assoc.next_assoc) visit_one(a, w);
-      break;
-    case N_REFERENCE: case N_SPGM_CALL: case N_ENTRY_CALL: case N_TYPE_CONV: case N_ARRAY_INDEX: case N_ARRAY_SLICE:
-    case N_DEREF: case N_ACCESS_CALL:
-      visit(n->V.call.formal_associations, &w);
-      // A conversion to T'CLASS: the attribute holds the name of T.
-      if (n->V.call.object && n->V.call.object->nature == N_ATTRIBUTE) visit_one(n->V.call.object, w);
-      break;
-    case N_OBJECT_RENAMES: case N_EXCEPTION_RENAMES: break;
-    case N_WITH_UNIT: visit(n->V.slot[1].node, &w); break;
-    case N_DISCRIM_CASE: visit(n->V.discrim_case.variant_list, &w); break;
-    case N_PARENT: visit(n->V.parent_.expr, &w); break;
-    case N_SPGM_SPEC_RENAMES: visit(n->V.spgm_spec.body_spgm, &w); break;
-    default:
-      if (n->nature >= N_OR_ELSE && n->nature <= N_NOT_IN) {
-        visit(n->V.call.formal_associations, &w);
-        visit(n->V.call.param_association, &w);
-      }
-      break;
-  }
-}
-
-void visit(fe_node* list, void* data) {
-  auto& w = *static_cast<Walk*>(data);
-  for (fe_node* n = list; n; n = n->next) {
-    if (n->nature == N_FREED) break;
-    visit_one(n, w);
-  }
-}
-
 // The declaration whose source position a reference stands for: derived
 // and implicit operations are named by what they come from.
 fe_node* source_declaration(fe_node* decl) {
@@ -154,12 +111,12 @@ int main(int argc, char** argv) {
   fe_node* tree = nullptr;
   if (!file.empty()) tree = fe_parse_file(file, false);
   else if (!unit.empty()) tree = fe_parse_unit(unit, body);
-  Walk w;
-  visit(tree, &w);
+  std::vector<fe_node*> order;
+  fe_walk_tree(tree, [&order](fe_node* n) { order.push_back(n); });
   // gnat names only the unit itself in a pragma Elaborate or Elaborate_All,
   // not the prefixes of its name.
   std::set<const fe_node*> unit_prefixes;
-  for (fe_node* n : w.order) {
+  for (fe_node* n : order) {
     if (n->nature != N_PRAGMA || !n->name) continue;
     std::string pragma = fe_name_text(n->name);
     for (char& c : pragma) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -172,7 +129,7 @@ int main(int argc, char** argv) {
   }
   FeFile* own = tree ? tree->file : nullptr;
   std::set<std::string> printed;
-  for (fe_node* n : w.order) {
+  for (fe_node* n : order) {
     if (!own || n->file != own || unit_prefixes.count(n)) continue;
     bool infix = n->nature >= N_OR && n->nature <= N_ABS && (n->V.call.flags & CF_OPERATOR_CALL);
     if (!infix && is_reference(n) && n->name && n->V.call.object && !(n->V.call.flags & CF_IMPLICIT_DEREF)) {
@@ -200,7 +157,7 @@ int main(int argc, char** argv) {
     if (!sig->head_parts.empty()) print_unit_names(top->file, sig->head_parts, sig->head_parts.size() - 1, printed);
     if (!sig->end_parts.empty()) print_unit_names(top->file, sig->end_parts, sig->end_parts.size() - 1, printed);
   }
-  for (fe_node* n : w.order) {
+  for (fe_node* n : order) {
     if (!own || n->file != own) continue;
     bool constant = (n->nature == N_OBJECT && (n->V.object.flags & OF_CONSTANT)) || n->nature == N_NAMED_NUMBER;
     if (!constant || n->name == nullptr) continue;

@@ -52,6 +52,8 @@ const Message kMessages[] = {
     {"STUBGENENO", "STUB DECLARATION %1 : %2 is from generic type, set his to _NO mode"},
     {"STUBINST", "STUB DECLARATION of instance %1 is not possible (ignored). Please stub generic model instead."},
     {"STUBINCPAR", "Stub parameter is not compatible with stub declaration"},
+    {"AMBIGEXPR", "ambiguous expression %1"},
+    {"NOTFIT", "expression does not fit type %1"},
 };
 const int kMessageCount = int(sizeof kMessages / sizeof kMessages[0]);
 

@@ -5,6 +5,7 @@
 #include "analysis/ada/fe.h"
 #include "analysis/ada/messages.h"
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -602,3 +603,56 @@ void release_instance(int depth) {
 void enter_instance_context(fe_node*) {}
 
 fe_node* instantiate_type(fe_node* type) { return type; }
+
+namespace {
+
+struct TreeWalk {
+  std::set<fe_node*> seen;
+  const std::function<void(fe_node*)>* visit;
+};
+
+void walk_list(fe_node* list, void* data);
+
+void walk_one(fe_node* n, TreeWalk& w) {
+  if (!n || !w.seen.insert(n).second) return;
+  (*w.visit)(n);
+  node_for_each_child(n, walk_list, &w);
+  switch (n->nature) {
+    case N_PARAM_ASSOC:
+      for (fe_node* a = n->V.param_assoc.next_assoc; a; a = a->V.param_assoc.next_assoc) walk_one(a, w);
+      break;
+    case N_REFERENCE: case N_SPGM_CALL: case N_ENTRY_CALL: case N_TYPE_CONV: case N_ARRAY_INDEX: case N_ARRAY_SLICE:
+    case N_DEREF: case N_ACCESS_CALL:
+      walk_list(n->V.call.formal_associations, &w);
+      // A conversion to T'CLASS: the attribute holds the name of T.
+      if (n->V.call.object && n->V.call.object->nature == N_ATTRIBUTE) walk_one(n->V.call.object, w);
+      break;
+    case N_OBJECT_RENAMES: case N_EXCEPTION_RENAMES: break;
+    case N_WITH_UNIT: walk_list(n->V.slot[1].node, &w); break;
+    case N_DISCRIM_CASE: walk_list(n->V.discrim_case.variant_list, &w); break;
+    case N_PARENT: walk_list(n->V.parent_.expr, &w); break;
+    case N_SPGM_SPEC_RENAMES: walk_list(n->V.spgm_spec.body_spgm, &w); break;
+    default:
+      if (n->nature >= N_OR_ELSE && n->nature <= N_NOT_IN) {
+        walk_list(n->V.call.formal_associations, &w);
+        walk_list(n->V.call.param_association, &w);
+      }
+      break;
+  }
+}
+
+void walk_list(fe_node* list, void* data) {
+  auto& w = *static_cast<TreeWalk*>(data);
+  for (fe_node* n = list; n; n = n->next) {
+    if (n->nature == N_FREED) break;
+    walk_one(n, w);
+  }
+}
+
+}  // namespace
+
+void fe_walk_tree(fe_node* list, const std::function<void(fe_node*)>& visit) {
+  TreeWalk w;
+  w.visit = &visit;
+  walk_list(list, &w);
+}

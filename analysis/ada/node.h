@@ -744,6 +744,9 @@ struct fe_node {
   std::uint8_t note = 0;
   std::uint8_t in_scope = 0;  // bits 0-6 flags; bit 7 the mark
   bool consumed = false;
+  // Chosen among interpretations that the language would leave open
+  // (set on the preferred solution of a narrowing, cleared otherwise).
+  bool ambiguous = false;
   int generic_level = 0;
   fe_name* name = nullptr;
   fe_node* type = nullptr;

@@ -7,6 +7,7 @@
 #include "analysis/ada/fe.h"
 #include "analysis/ada/messages.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -682,6 +683,30 @@ bool is_pseudo_operator(const fe_node* call) {
   return op && op->nature == N_SPGM_SPEC && (op->V.spgm_spec.flags & SF_IMPLICIT) && !op->file;
 }
 
+// The declaration an interpretation denotes.
+const fe_node* denotation(const fe_node* s) {
+  for (int guard = 0; s && guard < 100; ++guard) {
+    if (s->nature == N_PARENT) {
+      s = s->V.parent_.expr;
+      continue;
+    }
+    switch (s->nature) {
+      case N_REFERENCE: case N_SPGM_CALL: case N_ENTRY_CALL: case N_TYPE_CONV: case N_USE_REFERENCE:
+        return s->V.call.object ? s->V.call.object : s;
+      default:
+        if (s->nature >= N_OR && s->nature <= N_ABS) return s->V.call.object ? s->V.call.object : s;
+        return s;
+    }
+  }
+  return s;
+}
+
+bool of_root_numeric_type(fe_node* s) {
+  fe_node* t = fe_base_type_of(s);
+  return t && (t == internal_integer_type() || t == internal_float_type() || t == universal_integer_type() ||
+               t == universal_float_type());
+}
+
 bool already_resolved(const fe_node* n) {
   if (!n) return false;
   switch (n->nature) {
@@ -1112,13 +1137,16 @@ fe_node* resolve_expected_type(fe_node* expected, fe_node* x, int flags, int* fi
       fe_node* winner = nullptr;
       int best = 1 << 30;
       int n = solution_count(set);
+      std::vector<fe_node*> accepted;
       for (int i = 0; i < n; ++i) {
         fe_node* s = nth_solution(set, i);
+        accepted.push_back(s);
         if (s->note < best || (s->note == best && is_pseudo_operator(winner) && !is_pseudo_operator(s))) {
           best = s->note;
           winner = s;
         }
       }
+      winner->ambiguous = equally_fitting(accepted);
       set = winner;
     }
     if (set->nature != N_MULTI_SOL) finish_calls(set);
@@ -1274,4 +1302,35 @@ void complete_use_type_clauses() {
   if (!current) return;
   for (Cell* c = current->use_types; c; c = c->next)
     if (c->node && c->node->nature == N_LEXICAL) c->node = resolve_name(c->node, true);
+}
+
+bool equally_fitting(const std::vector<fe_node*>& accepted) {
+  std::vector<const fe_node*> denoted;
+  std::vector<fe_node*> kept;
+  bool declared_operator = false;
+  for (fe_node* s : accepted)
+    if (!is_pseudo_operator(s)) declared_operator = true;
+  for (fe_node* s : accepted) {
+    if (declared_operator && is_pseudo_operator(s)) continue;
+    const fe_node* d = denotation(s);
+    bool known = false;
+    for (const fe_node* e : denoted) {
+      // A subprogram and its completion (a body or a renaming as body)
+      // are one entity: two declarations of one profile and one full name.
+      auto* a = const_cast<fe_node*>(d);
+      auto* b = const_cast<fe_node*>(e);
+      known = known || d == e ||
+              (is_spec_like(a) && is_spec_like(b) && matching_spgm(a, b) && matching_spgm(b, a) &&
+               fe_full_name(a) == fe_full_name(b));
+    }
+    if (known) continue;
+    denoted.push_back(d);
+    kept.push_back(s);
+  }
+  if (kept.size() < 2) return false;
+  // The language prefers the operators of the root numeric types (the
+  // universal and root types stand for the same ones here).
+  for (fe_node* s : kept)
+    if (of_root_numeric_type(s)) return false;
+  return true;
 }

@@ -7,7 +7,9 @@
 #include "analysis/ada/node.h"
 #include "analysis/ada/scope.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 // --- Navigation and generic instances -------------------------------------
 
@@ -176,6 +178,13 @@ fe_node* resolve_generic_model(fe_node* chain);
 fe_node* search_profile(fe_node* chain, fe_node* profile);
 fe_node* search_operator(fe_node* op, fe_node* left, fe_node* right, int context);
 fe_node* resolve_expected_type(fe_node* expected, fe_node* x, int flags, int* fit, fe_node** dispatch);
+// Whether the interpretations that fit a context leave the choice open as
+// the language sees it (two denote different declarations and none of them
+// is of a root numeric type, which the language prefers).
+bool equally_fitting(const std::vector<fe_node*>& accepted);
+// Calls visit once for every node of a tree: the children, the argument
+// associations of calls and operators and the list links.
+void fe_walk_tree(fe_node* list, const std::function<void(fe_node*)>& visit);
 fe_node* finish_calls(fe_node* head);
 bool matching_spgm(fe_node* declaration, fe_node* profile);
 fe_node* add_solution(fe_node* set, fe_node* node, int fit);

@@ -1,0 +1,4 @@
+with Shapes2; use Shapes2;
+package Ambiguous_Literal is
+   B : Boolean := Red = Red;
+end Ambiguous_Literal;

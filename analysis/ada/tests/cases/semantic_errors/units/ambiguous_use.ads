@@ -1,0 +1,4 @@
+with Pa, Pb; use Pa, Pb;
+package Ambiguous_Use is
+   I : Integer := H;
+end Ambiguous_Use;

@@ -1,0 +1,3 @@
+package Int_By_Real is
+   N : constant := 10 / 2.5;
+end Int_By_Real;

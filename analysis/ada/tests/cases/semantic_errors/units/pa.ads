@@ -1,0 +1,3 @@
+package Pa is
+   function H return Integer;
+end Pa;

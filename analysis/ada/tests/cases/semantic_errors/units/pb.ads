@@ -1,0 +1,3 @@
+package Pb is
+   function H return Integer;
+end Pb;

@@ -1,0 +1,3 @@
+package Wrong_Literal is
+   I : Integer := 1.5;
+end Wrong_Literal;
