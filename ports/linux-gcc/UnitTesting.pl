@@ -9,8 +9,8 @@
 #   l  the test program ($TESTPROGRAM_ABS) linked from @OBJECTS and the
 #      runtime, through the port's compiler driver when an analysis is on;
 #   e  the test program run in the node's directory, its results (.rio),
-#      coverage trace ($DVC_TIO_NAME) and dynamic trace ($DVT_TDF_NAME)
-#      noted in the studio log;
+#      coverage trace ($DVC_TIO_NAME), dynamic trace ($DVT_TDF_NAME) and
+#      profiling results ($DVP_TMF_NAME, $DVQ_TZF_NAME) noted in the studio log;
 #   r  the test report (.ro) and report data (.rod) by dravopostpro, and the
 #      coverage report by dravocov when coverage is on and it is installed.
 #
@@ -91,12 +91,18 @@ sub run_program {
   $node->fail("no test program $program: build the node first") unless -f $program && -x _;
   my $trace = coverage_trace();
   my $tdf = dynamic_trace();
-  unlink grep { defined } $files->{rio}, $trace, $tdf;
+  my $tmf = profiling_results('DVPMODE', 'DVP_TMF_NAME', 'tmf');
+  my $tzf = profiling_results('DVQMODE', 'DVQ_TZF_NAME', 'tzf');
+  unlink grep { defined } $files->{rio}, $trace, $tdf, $tmf, $tzf;
   $node->note("running the test program $program");
   my %env = defined $trace ? (DVC_TIO_NAME => $trace) : ();
   # The runtime writes time stamps and thread records unless they are turned off.
   %env = (%env, DVT_TDF_NAME => $tdf, map { $_ => $node->value($_) eq '0' ? 0 : 1 } qw(DVT_TIMESTAMP DVT_THREAD_INFO))
     if defined $tdf;
+  # The profiling results name the node's unit; the runtime names the test after the program.
+  %env = (%env, DVL_NODE_NAME => $node->item) if defined $tmf || defined $tzf;
+  $env{DVP_TMF_NAME} = $tmf if defined $tmf;
+  $env{DVQ_TZF_NAME} = $tzf if defined $tzf;
   my $status = $node->run(\%env, $program, $node->words('ARGUMENTS'));
   # A program that stops early still leaves the results of what it ran.
   $node->warning("the test program ended with status $status") if $status != 0;
@@ -104,6 +110,20 @@ sub run_program {
   $node->produced(RIO => $files->{rio}) if -f $files->{rio};
   $node->produced(TIO => $trace) if defined $trace && -f $trace;
   $node->produced(TDF => $tdf) if defined $tdf && -f $tdf;
+  $node->produced(TMF => $tmf) if defined $tmf && -f $tmf;
+  $node->produced(TZF => $tzf) if defined $tzf && -f $tzf;
+}
+
+# The memory-profiling (.tmf) or performance-profiling (.tzf) results of the
+# run, when that analysis is on: the setting's name, else <OUTDIR>/<base>.EXT.
+sub profiling_results {
+  my ($switch, $setting, $extension) = @_;
+  return undef unless $node->number($switch);
+  my $file = $node->value($setting);
+  $file = File::Spec->catfile($node->directory('OUTDIR'), "$base.$extension") if $file eq '';
+  $file = File::Spec->rel2abs($file);
+  make_path(dirname($file));
+  return $file;
 }
 
 # The dynamic trace of the run, when runtime tracing is on.

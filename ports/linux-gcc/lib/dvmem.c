@@ -1,0 +1,930 @@
+/* The memory-profiling runtime of the linux-gcc port, linked into programs
+   whose files dravocc1 -MEMPRO instrumented. It takes the place of the C
+   library's heap functions (malloc, free and their kin, through symbol
+   interposition at link time) and writes, as P records of a
+   memory-profiling result file (.tmf), what it sees:
+
+     FFM  a block freed twice          FIM  a pointer into a block freed
+     FUM  a pointer no block holds freed (the stack, a global)
+     MAF  an allocation that failed    ABWL a write past the end of a block
+     FMWL a write into a freed block   MLK  a block no pointer reaches at exit
+     MPK  a block only reached through a pointer into its middle
+     MIU  a block still in use at exit (DVP_IN_USE=1)
+     FIU  descriptors opened and left open    SIG a signal the program handles
+     COR  the crash that ends the program
+
+   with the call stacks of the shadow stack (dvtrace.c), the blocks' sizes
+   and allocation stacks, and the blocks and bytes summaries of the run.
+
+   Every block is the C library's own, followed by a guard of 16 bytes;
+   the runtime keeps its records in memory of its own (mmap), never in the
+   heap it checks, so a program that frees what it must not does not bring
+   the runtime down: a bad pointer is looked up, never dereferenced. Freed
+   blocks wait in a quarantine, filled with a pattern that tells a late
+   write. Every event is written with one write(2) as soon as it is known;
+   the crash path writes with async-signal-safe calls only. See
+   PROFILING.md. */
+#define _GNU_SOURCE
+#include "dvtrace.h"
+#include "dvprof.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <link.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+/* The C library's allocator under the interposed names. */
+extern void *__libc_malloc(size_t);
+extern void __libc_free(void *);
+extern void *__libc_memalign(size_t, size_t);
+extern int __sigaction(int, const struct sigaction *, struct sigaction *);
+
+#define DVM_GUARD 16
+#define DVM_GUARD_BYTE 0xFD
+#define DVM_FREED_BYTE 0xDD
+#define DVM_STACK_MAX 64
+#define DVM_QUARANTINE 4096
+#define DVM_QUARANTINE_BYTES (32u << 20)
+#define DVM_FD_MAX 4096
+#define DVM_SIGNALS 65
+
+/* One frame of a call stack: the static reference, routine, line field. */
+struct dvm_frame {
+  uint32_t key, checksum, routine, line;
+};
+
+enum { B_EMPTY = 0, B_LIVE = 1, B_FREED = 2, B_GONE = 3 };
+
+/* A block of the program, live or in quarantine. */
+struct dvm_block {
+  uintptr_t address;
+  size_t size;
+  uint32_t stack;        /* allocation stack (index in the stack store), 0 none */
+  uint32_t free_stack;   /* where it was freed */
+  uint32_t state;
+  uint32_t mark;         /* leak scan */
+};
+
+/* Everything the runtime holds, in one place that the leak scan skips. */
+static struct {
+  pthread_mutex_t lock;
+  int started;           /* 1 writing, 2 stopped (fork child, unwritable file) */
+  int fd;
+  /* block table: open addressing on the address */
+  struct dvm_block *blocks;
+  size_t block_room, block_used, block_live;
+  /* stack store: frames one after the other, stacks as (start, count) */
+  struct dvm_frame *frames;
+  size_t frame_room, frame_used;
+  uint32_t *stacks;      /* pairs (start, count); index 0 unused */
+  size_t stack_room, stack_used;
+  uint32_t *stack_index; /* hash of stacks -> stack number */
+  size_t stack_index_room;
+  /* quarantine of freed blocks, oldest first */
+  uintptr_t quarantine[DVM_QUARANTINE];
+  size_t q_first, q_count, q_bytes;
+  /* summaries */
+  unsigned long long blocks_allocated, bytes_allocated, blocks_now, bytes_now, blocks_max, bytes_max;
+  /* descriptors open at the start */
+  unsigned char fd_at_start[DVM_FD_MAX / 8];
+  int ended;
+  /* handlers of the program, wrapped */
+  struct sigaction handlers[DVM_SIGNALS];
+  const char *handler_names[DVM_SIGNALS];
+  char run_date[32];
+  char *alt_stack;
+} dvm = {PTHREAD_MUTEX_INITIALIZER, 0, -1};
+
+int _dvp_owns_crashes = 1;
+static __thread int dvm_busy;
+static volatile sig_atomic_t dvm_crashing;
+extern void _dvq_write_results(int at_crash) __attribute__((weak));
+
+static void *dvm_map(size_t size) {
+  void *p = mmap(0, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? 0 : p;
+}
+
+/* ---- call stacks ---- */
+
+/* The shadow stack of the calling thread, innermost first. */
+static size_t dvm_capture(struct dvm_frame *out) {
+  unsigned long depth = 0, i;
+  size_t n = 0;
+  struct _dvl_frame *const *frames = _dvl_stack_frames(&depth);
+  for (i = depth; i-- > 0 && n < DVM_STACK_MAX;) {
+    const struct _dvl_frame *f = frames[i];
+    if (!f || !f->trace) continue;
+    out[n].key = (uint32_t)f->trace->key;
+    out[n].checksum = (uint32_t)f->trace->checksum;
+    out[n].routine = (uint32_t)f->routine;
+    /* A line offset; one that a line marker took before the body is left out. */
+    out[n].line = f->line >= 0 ? (uint32_t)f->line & 0x7FFFFFFFu : 0;
+    ++n;
+  }
+  return n;
+}
+
+static uint32_t dvm_hash(const struct dvm_frame *f, size_t n) {
+  uint32_t h = 2166136261u;
+  size_t i;
+  for (i = 0; i < n; ++i) {
+    h = (h ^ f[i].key) * 16777619u;
+    h = (h ^ f[i].routine) * 16777619u;
+    h = (h ^ f[i].line) * 16777619u;
+  }
+  return h ^ (uint32_t)n;
+}
+
+static int dvm_grow(void **area, size_t *room, size_t item, size_t need) {
+  size_t size = *room ? *room : 1024;
+  void *grown;
+  if (need <= *room) return 1;
+  while (size < need) size *= 2;
+  grown = dvm_map(size * item);
+  if (!grown) return 0;
+  if (*area) {
+    memcpy(grown, *area, *room * item);
+    munmap(*area, *room * item);
+  }
+  *area = grown;
+  *room = size;
+  return 1;
+}
+
+/* The number of a stack in the store, the same for equal stacks (the lock held). */
+static uint32_t dvm_intern(const struct dvm_frame *f, size_t n) {
+  uint32_t h, s;
+  size_t i, mask;
+  if (!n) return 0;
+  if (dvm.stack_used * 2 + 2 >= dvm.stack_index_room) {
+    size_t room = dvm.stack_index_room ? dvm.stack_index_room * 2 : 4096;
+    uint32_t *index = (uint32_t *)dvm_map(room * sizeof *index);
+    if (!index) return 0;
+    if (dvm.stack_index) munmap(dvm.stack_index, dvm.stack_index_room * sizeof *index);
+    dvm.stack_index = index;
+    dvm.stack_index_room = room;
+    for (s = 1; s < dvm.stack_used; ++s) {
+      h = dvm_hash(dvm.frames + dvm.stacks[2 * s], dvm.stacks[2 * s + 1]);
+      for (i = h & (room - 1); dvm.stack_index[i]; i = (i + 1) & (room - 1)) {
+      }
+      dvm.stack_index[i] = s;
+    }
+  }
+  mask = dvm.stack_index_room - 1;
+  h = dvm_hash(f, n);
+  for (i = h & mask; (s = dvm.stack_index[i]) != 0; i = (i + 1) & mask) {
+    if (dvm.stacks[2 * s + 1] == n && memcmp(dvm.frames + dvm.stacks[2 * s], f, n * sizeof *f) == 0) return s;
+  }
+  if (!dvm.stack_used) dvm.stack_used = 1;
+  if (!dvm_grow((void **)&dvm.frames, &dvm.frame_room, sizeof *f, dvm.frame_used + n) ||
+      !dvm_grow((void **)&dvm.stacks, &dvm.stack_room, 2 * sizeof(uint32_t), dvm.stack_used + 1))
+    return 0;
+  s = (uint32_t)dvm.stack_used++;
+  memcpy(dvm.frames + dvm.frame_used, f, n * sizeof *f);
+  dvm.stacks[2 * s] = (uint32_t)dvm.frame_used;
+  dvm.stacks[2 * s + 1] = (uint32_t)n;
+  dvm.frame_used += n;
+  dvm.stack_index[i] = s;
+  return s;
+}
+
+/* ---- records ---- */
+
+static void dvm_put_frames(struct dvprof_line *l, const struct dvm_frame *f, size_t n) {
+  size_t i;
+  for (i = 0; i < n && dvprof_room(l) > 64; ++i) {
+    dvprof_put(l, "PF ");
+    dvprof_number(l, f[i].key);
+    dvprof_char(l, ' ');
+    dvprof_number(l, f[i].checksum);
+    dvprof_char(l, ' ');
+    dvprof_number(l, f[i].routine);
+    dvprof_char(l, ' ');
+    dvprof_number(l, f[i].line);
+    dvprof_char(l, '\n');
+  }
+}
+
+static void dvm_put_stack(struct dvprof_line *l, uint32_t s) {
+  if (s && s < dvm.stack_used) dvm_put_frames(l, dvm.frames + dvm.stacks[2 * s], dvm.stacks[2 * s + 1]);
+}
+
+/* The block of an event: PB and its allocation stack. */
+static void dvm_put_block(struct dvprof_line *l, const struct dvm_block *b) {
+  dvprof_put(l, "PB ");
+  dvprof_long(l, b->size);
+  dvprof_char(l, '\n');
+  dvm_put_stack(l, b->stack);
+}
+
+static void dvm_event(struct dvprof_line *l, const char *code) {
+  dvprof_put(l, "PE ");
+  dvprof_put(l, code);
+}
+
+static void dvm_summaries(struct dvprof_line *l) {
+  dvprof_put(l, "PS ");
+  dvprof_long(l, dvm.blocks_allocated);
+  dvprof_char(l, ' ');
+  dvprof_long(l, dvm.blocks_now);
+  dvprof_char(l, ' ');
+  dvprof_long(l, dvm.blocks_max);
+  dvprof_put(l, "\nPY ");
+  dvprof_long(l, dvm.bytes_allocated);
+  dvprof_char(l, ' ');
+  dvprof_long(l, dvm.bytes_now);
+  dvprof_char(l, ' ');
+  dvprof_long(l, dvm.bytes_max);
+  dvprof_char(l, '\n');
+}
+
+static void dvm_emit(struct dvprof_line *l) {
+  if (dvm.started == 1 && l->size) dvprof_flush(dvm.fd, l);
+  l->size = 0;
+}
+
+/* ---- the block table ---- */
+
+static size_t dvm_slot(uintptr_t address) {
+  uintptr_t h = address >> 4;
+  h ^= h >> 17;
+  h *= 0x9E3779B97F4A7C15ull;
+  return (size_t)(h >> 7) & (dvm.block_room - 1);
+}
+
+static struct dvm_block *dvm_find(uintptr_t address) {
+  size_t i;
+  if (!dvm.block_room) return 0;
+  for (i = dvm_slot(address); dvm.blocks[i].state != B_EMPTY; i = (i + 1) & (dvm.block_room - 1))
+    if (dvm.blocks[i].address == address && dvm.blocks[i].state != B_GONE) return &dvm.blocks[i];
+  return 0;
+}
+
+static int dvm_rehash(size_t room) {
+  struct dvm_block *old = dvm.blocks;
+  size_t old_room = dvm.block_room, i, j;
+  struct dvm_block *grown = (struct dvm_block *)dvm_map(room * sizeof *grown);
+  if (!grown) return 0;
+  dvm.blocks = grown;
+  dvm.block_room = room;
+  dvm.block_used = 0;
+  for (i = 0; i < old_room; ++i) {
+    if (old[i].state != B_LIVE && old[i].state != B_FREED) continue;
+    for (j = dvm_slot(old[i].address); dvm.blocks[j].state != B_EMPTY; j = (j + 1) & (room - 1)) {
+    }
+    dvm.blocks[j] = old[i];
+    ++dvm.block_used;
+  }
+  if (old) munmap(old, old_room * sizeof *old);
+  return 1;
+}
+
+static struct dvm_block *dvm_insert(uintptr_t address) {
+  size_t i;
+  if ((dvm.block_used + 1) * 2 > dvm.block_room && !dvm_rehash(dvm.block_room ? dvm.block_room * 2 : 65536))
+    return 0;
+  for (i = dvm_slot(address); dvm.blocks[i].state == B_LIVE || dvm.blocks[i].state == B_FREED;
+       i = (i + 1) & (dvm.block_room - 1)) {
+  }
+  if (dvm.blocks[i].state == B_EMPTY) ++dvm.block_used;
+  memset(&dvm.blocks[i], 0, sizeof dvm.blocks[i]);
+  dvm.blocks[i].address = address;
+  return &dvm.blocks[i];
+}
+
+/* The block holding an address that is not its start (a slow walk: only bad frees come here). */
+static struct dvm_block *dvm_find_inside(uintptr_t address) {
+  size_t i;
+  for (i = 0; i < dvm.block_room; ++i) {
+    struct dvm_block *b = &dvm.blocks[i];
+    if ((b->state == B_LIVE || b->state == B_FREED) && address > b->address && address < b->address + b->size)
+      return b;
+  }
+  return 0;
+}
+
+/* The first byte of the guard that a write changed, or -1. */
+static long dvm_guard_broken(const struct dvm_block *b) {
+  const unsigned char *g = (const unsigned char *)b->address + b->size;
+  int i;
+  for (i = 0; i < DVM_GUARD; ++i)
+    if (g[i] != DVM_GUARD_BYTE) return i;
+  return -1;
+}
+
+static void dvm_check_guard(struct dvprof_line *l, const struct dvm_block *b) {
+  long broken = dvm_guard_broken(b);
+  if (broken < 0) return;
+  dvm_event(l, "ABWL ");
+  dvprof_long(l, b->address);
+  dvprof_char(l, ' ');
+  dvprof_long(l, b->address + b->size + (unsigned long)broken);
+  dvprof_char(l, '\n');
+  dvm_put_block(l, b);
+}
+
+/* A freed block leaves the quarantine: a byte changed since its free is a late write. */
+static void dvm_release(struct dvprof_line *l, struct dvm_block *b) {
+  const unsigned char *p = (const unsigned char *)b->address;
+  size_t i;
+  for (i = 0; i < b->size; ++i) {
+    if (p[i] != DVM_FREED_BYTE) {
+      dvm_event(l, "FMWL ");
+      dvprof_number(l, (unsigned long)i);
+      dvprof_char(l, '\n');
+      dvm_put_stack(l, b->free_stack);
+      dvm_put_block(l, b);
+      break;
+    }
+  }
+  dvm_check_guard(l, b);
+  __libc_free((void *)b->address);
+  b->state = B_GONE;
+  dvm_emit(l);
+}
+
+static void dvm_quarantine(struct dvprof_line *l, struct dvm_block *b) {
+  while (dvm.q_count && (dvm.q_count == DVM_QUARANTINE || dvm.q_bytes + b->size > DVM_QUARANTINE_BYTES)) {
+    struct dvm_block *old = dvm_find(dvm.quarantine[dvm.q_first]);
+    dvm.q_first = (dvm.q_first + 1) % DVM_QUARANTINE;
+    --dvm.q_count;
+    if (!old || old->state != B_FREED) continue;
+    dvm.q_bytes -= old->size;
+    dvm_release(l, old);
+  }
+  dvm.quarantine[(dvm.q_first + dvm.q_count) % DVM_QUARANTINE] = b->address;
+  ++dvm.q_count;
+  dvm.q_bytes += b->size;
+}
+
+/* ---- the heap functions ---- */
+
+static void *dvm_allocate(size_t size, size_t align, int zero) {
+  struct dvm_frame stack[DVM_STACK_MAX];
+  struct dvprof_line line;
+  struct dvm_block *b;
+  void *p = 0;
+  size_t n;
+  if (dvm_busy || dvm_crashing) {
+    /* The runtime's own calls into the C library (and a crash path) use its heap untracked. */
+    p = align ? __libc_memalign(align, size ? size : 1) : __libc_malloc(size);
+    if (p && zero) memset(p, 0, size);
+    return p;
+  }
+  if (size <= SIZE_MAX - DVM_GUARD) p = align ? __libc_memalign(align, size + DVM_GUARD) : __libc_malloc(size + DVM_GUARD);
+  n = dvm_capture(stack);
+  line.size = 0;
+  dvm_busy = 1;
+  pthread_mutex_lock(&dvm.lock);
+  if (!p) {
+    dvm_event(&line, "MAF ");
+    dvprof_long(&line, size);
+    dvprof_char(&line, '\n');
+    dvm_put_frames(&line, stack, n);
+  } else if ((b = dvm_insert((uintptr_t)p)) != 0) {
+    b->size = size;
+    b->state = B_LIVE;
+    b->stack = dvm_intern(stack, n);
+    ++dvm.block_live;
+    ++dvm.blocks_allocated;
+    dvm.bytes_allocated += size;
+    if (++dvm.blocks_now > dvm.blocks_max) dvm.blocks_max = dvm.blocks_now;
+    if ((dvm.bytes_now += size) > dvm.bytes_max) dvm.bytes_max = dvm.bytes_now;
+  }
+  pthread_mutex_unlock(&dvm.lock);
+  dvm_busy = 0;
+  dvm_emit(&line);
+  if (!p) {
+    errno = ENOMEM;
+    return 0;
+  }
+  if (zero) memset(p, 0, size);
+  memset((char *)p + size, DVM_GUARD_BYTE, DVM_GUARD);
+  return p;
+}
+
+/* Frees a block; 0 when the pointer is no block's start (the event is written). */
+static int dvm_free(void *p) {
+  struct dvm_frame stack[DVM_STACK_MAX];
+  struct dvprof_line line;
+  struct dvm_block *b;
+  size_t n;
+  int done = 1;
+  if (!p) return 1;
+  if (dvm_busy || dvm_crashing) {
+    __libc_free(p);
+    return 1;
+  }
+  n = dvm_capture(stack);
+  line.size = 0;
+  dvm_busy = 1;
+  pthread_mutex_lock(&dvm.lock);
+  b = dvm_find((uintptr_t)p);
+  if (b && b->state == B_LIVE) {
+    dvm_check_guard(&line, b);
+    dvm_emit(&line);
+    b->state = B_FREED;
+    b->free_stack = dvm_intern(stack, n);
+    --dvm.block_live;
+    --dvm.blocks_now;
+    dvm.bytes_now -= b->size;
+    memset(p, DVM_FREED_BYTE, b->size);
+    dvm_quarantine(&line, b);
+  } else {
+    done = 0;
+    if (b) {
+      dvm_event(&line, "FFM ");
+    } else {
+      b = dvm_find_inside((uintptr_t)p);
+      dvm_event(&line, b ? "FIM " : "FUM ");
+    }
+    dvprof_long(&line, (uintptr_t)p);
+    dvprof_char(&line, '\n');
+    dvm_put_frames(&line, stack, n);
+    if (b) dvm_put_block(&line, b);
+  }
+  pthread_mutex_unlock(&dvm.lock);
+  dvm_busy = 0;
+  dvm_emit(&line);
+  return done;
+}
+
+/* The size of a block, 0 for a pointer that is none (the lock not held). */
+static size_t dvm_size_of(void *p, int *known) {
+  struct dvm_block *b;
+  size_t size = 0;
+  *known = 0;
+  pthread_mutex_lock(&dvm.lock);
+  b = dvm_find((uintptr_t)p);
+  if (b && b->state == B_LIVE) {
+    size = b->size;
+    *known = 1;
+  }
+  pthread_mutex_unlock(&dvm.lock);
+  return size;
+}
+
+void *malloc(size_t size) {
+  return dvm_allocate(size, 0, 0);
+}
+
+void free(void *p) {
+  (void)dvm_free(p);
+}
+
+void *calloc(size_t count, size_t size) {
+  if (size && count > SIZE_MAX / size) {
+    /* The product does not fit: the allocation fails as one of the largest size. */
+    struct dvm_frame stack[DVM_STACK_MAX];
+    struct dvprof_line line;
+    size_t n = dvm_capture(stack);
+    line.size = 0;
+    dvm_event(&line, "MAF ");
+    dvprof_long(&line, SIZE_MAX);
+    dvprof_char(&line, '\n');
+    dvm_put_frames(&line, stack, n);
+    dvm_emit(&line);
+    errno = ENOMEM;
+    return 0;
+  }
+  return dvm_allocate(count * size, 0, 1);
+}
+
+void *realloc(void *p, size_t size) {
+  void *grown;
+  size_t old;
+  int known;
+  if (!p) return dvm_allocate(size, 0, 0);
+  if (dvm_busy || dvm_crashing) {
+    extern void *__libc_realloc(void *, size_t);
+    return __libc_realloc(p, size);
+  }
+  if (!size) {
+    (void)dvm_free(p);
+    return 0;
+  }
+  old = dvm_size_of(p, &known);
+  if (!known) {
+    /* Not a block: told as the free it would do; the caller's pointer stays. */
+    (void)dvm_free(p);
+    errno = EINVAL;
+    return 0;
+  }
+  grown = dvm_allocate(size, 0, 0);
+  if (!grown) return 0;
+  memcpy(grown, p, old < size ? old : size);
+  (void)dvm_free(p);
+  return grown;
+}
+
+void *reallocarray(void *p, size_t count, size_t size) {
+  if (size && count > SIZE_MAX / size) {
+    errno = ENOMEM;
+    return 0;
+  }
+  return realloc(p, count * size);
+}
+
+void *memalign(size_t align, size_t size) {
+  return dvm_allocate(size, align < 16 ? 16 : align, 0);
+}
+
+void *aligned_alloc(size_t align, size_t size) {
+  return memalign(align, size);
+}
+
+int posix_memalign(void **out, size_t align, size_t size) {
+  void *p;
+  if (align < sizeof(void *) || (align & (align - 1))) return EINVAL;
+  p = memalign(align, size);
+  if (!p) return ENOMEM;
+  *out = p;
+  return 0;
+}
+
+void *valloc(size_t size) {
+  return memalign((size_t)sysconf(_SC_PAGESIZE), size);
+}
+
+void *pvalloc(size_t size) {
+  size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  return memalign(page, (size + page - 1) & ~(page - 1));
+}
+
+size_t malloc_usable_size(void *p) {
+  int known;
+  size_t size;
+  if (!p) return 0;
+  size = dvm_size_of(p, &known);
+  return known ? size : 0;
+}
+
+/* ---- signals ---- */
+
+/* A signal the program handles: its event, then the program's handler. */
+static void dvm_trampoline(int sig, siginfo_t *info, void *context) {
+  struct dvm_frame stack[DVM_STACK_MAX];
+  struct dvprof_line line;
+  struct sigaction *h = sig > 0 && sig < DVM_SIGNALS ? &dvm.handlers[sig] : 0;
+  int saved = errno;
+  size_t n = dvm_capture(stack);
+  line.size = 0;
+  dvm_event(&line, "SIG ");
+  dvprof_number(&line, (unsigned long)sig);
+  if (h && dvm.handler_names[sig]) {
+    dvprof_char(&line, ' ');
+    dvprof_string(&line, dvm.handler_names[sig]);
+  }
+  dvprof_char(&line, '\n');
+  dvm_put_frames(&line, stack, n);
+  dvm_emit(&line);
+  errno = saved;
+  if (!h) return;
+  if (h->sa_flags & SA_SIGINFO)
+    h->sa_sigaction(sig, info, context);
+  else if (h->sa_handler != SIG_IGN && h->sa_handler != SIG_DFL)
+    h->sa_handler(sig);
+}
+
+int sigaction(int sig, const struct sigaction *act, struct sigaction *old) {
+  struct sigaction mine, previous, saved;
+  int own = sig > 0 && sig < DVM_SIGNALS;
+  int wrapped = own && dvm.handlers[sig].sa_handler != 0;
+  int status;
+  if (wrapped) saved = dvm.handlers[sig];
+  if (act && own && act->sa_handler != SIG_DFL && act->sa_handler != SIG_IGN) {
+    Dl_info info;
+    mine = *act;
+    mine.sa_sigaction = dvm_trampoline;
+    mine.sa_flags = (act->sa_flags | SA_SIGINFO) & ~SA_RESETHAND;
+    status = __sigaction(sig, &mine, &previous);
+    if (status == 0) {
+      dvm.handlers[sig] = *act;
+      dvm.handler_names[sig] = dladdr((void *)act->sa_handler, &info) && info.dli_sname ? info.dli_sname : 0;
+    }
+  } else {
+    status = __sigaction(sig, act, &previous);
+    if (status == 0 && act && own) memset(&dvm.handlers[sig], 0, sizeof dvm.handlers[sig]);
+  }
+  /* The program is told of its own handler, never of the runtime's. */
+  if (status == 0 && old) *old = wrapped ? saved : previous;
+  return status;
+}
+
+sighandler_t signal(int sig, sighandler_t handler) {
+  struct sigaction act, old;
+  memset(&act, 0, sizeof act);
+  act.sa_handler = handler;
+  sigemptyset(&act.sa_mask);
+  if (sig > 0 && sig < DVM_SIGNALS) sigaddset(&act.sa_mask, sig);
+  act.sa_flags = SA_RESTART;
+  if (sigaction(sig, &act, &old) != 0) return SIG_ERR;
+  return old.sa_handler;
+}
+
+/* ---- the end of the run ---- */
+
+/* The crash that ends the program: its event and the summaries, with
+   async-signal-safe calls only, then the signal's own action. */
+static void dvm_on_crash(int sig) {
+  struct dvm_frame stack[DVM_STACK_MAX];
+  struct dvprof_line line;
+  struct sigaction dfl;
+  size_t n;
+  dvm_crashing = 1;
+  n = dvm_capture(stack);
+  /* The crash may have cut a record short: the event starts on its own line. */
+  line.size = 0;
+  dvprof_char(&line, '\n');
+  dvm_event(&line, "COR\n");
+  dvm_put_frames(&line, stack, n);
+  dvm_summaries(&line);
+  dvm_emit(&line);
+  if (_dvq_write_results) _dvq_write_results(1);
+  memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  __sigaction(sig, &dfl, 0);
+  raise(sig);
+}
+
+/* The descriptors open now, as a bitmap (no allocation: the directory is read with getdents64). */
+static void dvm_open_descriptors(unsigned char *bits) {
+  char buffer[4096];
+  int dir = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  long got;
+  memset(bits, 0, DVM_FD_MAX / 8);
+  if (dir < 0) return;
+  while ((got = syscall(SYS_getdents64, dir, buffer, sizeof buffer)) > 0) {
+    long at = 0;
+    while (at < got) {
+      struct {
+        uint64_t ino;
+        int64_t off;
+        unsigned short reclen;
+        unsigned char type;
+        char name[];
+      } *e = (void *)(buffer + at);
+      char *end;
+      long fd = strtol(e->name, &end, 10);
+      if (*e->name && !*end && fd >= 0 && fd < DVM_FD_MAX && fd != dir) bits[fd / 8] |= (unsigned char)(1u << (fd % 8));
+      at += e->reclen;
+    }
+  }
+  close(dir);
+}
+
+static int dvm_same_file(int fd, const char *path) {
+  struct stat a, b;
+  return path && fstat(fd, &a) == 0 && stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+/* Descriptors opened by the program and still open (the runtimes' own files left out). */
+static void dvm_descriptors(struct dvprof_line *l) {
+  unsigned char now[DVM_FD_MAX / 8];
+  const char *trace = getenv("DVT_TDF_NAME");
+  int fd, any = 0;
+  dvm_open_descriptors(now);
+  for (fd = 3; fd < DVM_FD_MAX; ++fd) {
+    if (!(now[fd / 8] & (1u << (fd % 8))) || (dvm.fd_at_start[fd / 8] & (1u << (fd % 8))) || fd == dvm.fd) continue;
+    if (dvm_same_file(fd, trace && *trace ? trace : "tracer.tdf")) continue;
+    if (!any) dvm_event(l, "FIU\n");
+    any = 1;
+    dvprof_put(l, "PO ");
+    dvprof_number(l, (unsigned long)fd);
+    dvprof_put(l, " 1\n");
+    if (dvprof_room(l) < 64) dvm_emit(l);
+  }
+  dvm_emit(l);
+}
+
+/* ---- the leak scan ---- */
+
+struct dvm_scan {
+  struct dvm_block **sorted;   /* live blocks by address */
+  size_t count;
+  size_t *work;
+  size_t work_used;
+  int interior;                /* an address inside a block counts too */
+  unsigned mark;               /* what a block found gets */
+};
+
+enum { M_NONE = 0, M_REACHED = 1, M_POSSIBLE = 2 };
+
+static struct dvm_block *dvm_lookup(struct dvm_scan *s, uintptr_t v, size_t *index) {
+  size_t lo = 0, hi = s->count;
+  while (lo < hi) {
+    size_t mid = lo + (hi - lo) / 2;
+    if (s->sorted[mid]->address <= v)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (!lo) return 0;
+  *index = lo - 1;
+  return s->sorted[lo - 1];
+}
+
+static void dvm_scan_range(struct dvm_scan *s, uintptr_t from, uintptr_t to) {
+  uintptr_t at;
+  from = (from + sizeof(uintptr_t) - 1) & ~(uintptr_t)(sizeof(uintptr_t) - 1);
+  /* The runtime's own records point at every block: they are no root. */
+  for (at = from; at + sizeof(uintptr_t) <= to; at += sizeof(uintptr_t)) {
+    uintptr_t v;
+    size_t i;
+    struct dvm_block *b;
+    if (at >= (uintptr_t)&dvm && at < (uintptr_t)(&dvm + 1)) continue;
+    v = *(const uintptr_t *)at;
+    b = dvm_lookup(s, v, &i);
+    if (!b || b->mark != M_NONE) continue;
+    if (v == b->address || (s->interior && v > b->address && v < b->address + b->size)) {
+      b->mark = s->mark;
+      s->work[s->work_used++] = i;
+    }
+  }
+}
+
+static void dvm_drain(struct dvm_scan *s) {
+  while (s->work_used) {
+    struct dvm_block *b = s->sorted[s->work[--s->work_used]];
+    dvm_scan_range(s, b->address, b->address + b->size);
+  }
+}
+
+static int dvm_scan_segments(struct dl_phdr_info *info, size_t size, void *data) {
+  int i;
+  (void)size;
+  for (i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr) *ph = &info->dlpi_phdr[i];
+    if (ph->p_type == PT_LOAD && (ph->p_flags & PF_W)) {
+      uintptr_t start = info->dlpi_addr + ph->p_vaddr;
+      dvm_scan_range((struct dvm_scan *)data, start, start + ph->p_memsz);
+    }
+  }
+  return 0;
+}
+
+static void dvm_scan_roots(struct dvm_scan *s) {
+  pthread_attr_t attr;
+  void *stack_base = 0;
+  size_t stack_size = 0;
+  uintptr_t here = (uintptr_t)&attr;
+  dl_iterate_phdr(dvm_scan_segments, s);
+  /* The stack of the thread that ends the process, from here to its top. */
+  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    pthread_attr_getstack(&attr, &stack_base, &stack_size);
+    pthread_attr_destroy(&attr);
+    if (here > (uintptr_t)stack_base && here < (uintptr_t)stack_base + stack_size)
+      dvm_scan_range(s, here, (uintptr_t)stack_base + stack_size);
+  }
+}
+
+static int dvm_by_address(const void *a, const void *b) {
+  uintptr_t x = (*(struct dvm_block *const *)a)->address, y = (*(struct dvm_block *const *)b)->address;
+  return x < y ? -1 : x > y;
+}
+
+/* Blocks no pointer reaches are leaks (MLK), those reached only through
+   pointers into their middle potential leaks (MPK); the roots are the
+   writable data of the program and its libraries (the globals the
+   instrumentor lists among them) and the stack. */
+static void dvm_leaks(struct dvprof_line *l, int in_use) {
+  struct dvm_scan s;
+  size_t i, n = 0;
+  memset(&s, 0, sizeof s);
+  s.sorted = (struct dvm_block **)dvm_map((dvm.block_live + 1) * sizeof *s.sorted);
+  s.work = (size_t *)dvm_map((dvm.block_live + 1) * sizeof *s.work);
+  if (!s.sorted || !s.work) return;
+  for (i = 0; i < dvm.block_room; ++i) {
+    if (dvm.blocks[i].state != B_LIVE || n > dvm.block_live) continue;
+    dvm.blocks[i].mark = M_NONE;
+    s.sorted[n++] = &dvm.blocks[i];
+  }
+  s.count = n;
+  qsort(s.sorted, n, sizeof *s.sorted, dvm_by_address);
+  /* Reached from the roots through pointers to their starts. */
+  s.mark = M_REACHED;
+  dvm_scan_roots(&s);
+  dvm_drain(&s);
+  /* Then through pointers into their middle, from the roots and what they reach. */
+  s.interior = 1;
+  s.mark = M_POSSIBLE;
+  dvm_scan_roots(&s);
+  for (i = 0; i < n; ++i)
+    if (s.sorted[i]->mark == M_REACHED) dvm_scan_range(&s, s.sorted[i]->address, s.sorted[i]->address + s.sorted[i]->size);
+  dvm_drain(&s);
+  for (i = 0; i < n; ++i) {
+    struct dvm_block *b = s.sorted[i];
+    if (b->mark == M_NONE)
+      dvm_event(l, "MLK\n");
+    else if (b->mark == M_POSSIBLE)
+      dvm_event(l, "MPK\n");
+    else if (in_use)
+      dvm_event(l, "MIU 0\n");
+    else
+      continue;
+    dvm_put_block(l, b);
+    dvm_emit(l);
+  }
+  munmap(s.sorted, (dvm.block_live + 1) * sizeof *s.sorted);
+  munmap(s.work, (dvm.block_live + 1) * sizeof *s.work);
+}
+
+static void dvm_at_exit(int status, void *unused) {
+  struct dvprof_line line;
+  const char *in_use = getenv("DVP_IN_USE");
+  size_t i;
+  (void)unused;
+  if (dvm.started != 1 || dvm.ended) return;
+  line.size = 0;
+  dvm_busy = 1;
+  pthread_mutex_lock(&dvm.lock);
+  dvm.ended = 1;
+  /* Late writes into the blocks still waiting, and past the end of the live ones. */
+  for (i = 0; i < dvm.q_count; ++i) {
+    struct dvm_block *b = dvm_find(dvm.quarantine[(dvm.q_first + i) % DVM_QUARANTINE]);
+    if (b && b->state == B_FREED) dvm_release(&line, b);
+  }
+  dvm.q_count = dvm.q_bytes = 0;
+  for (i = 0; i < dvm.block_room; ++i) {
+    if (dvm.blocks[i].state != B_LIVE) continue;
+    dvm_check_guard(&line, &dvm.blocks[i]);
+    dvm_emit(&line);
+  }
+  dvm_leaks(&line, in_use && strcmp(in_use, "1") == 0);
+  dvm_descriptors(&line);
+  dvm_summaries(&line);
+  dvprof_put(&line, "PX ");
+  dvprof_decimal(&line, (unsigned long)(unsigned)status);
+  dvprof_char(&line, '\n');
+  dvm_emit(&line);
+  pthread_mutex_unlock(&dvm.lock);
+  dvm_busy = 0;
+}
+
+static void dvm_fork_prepare(void) { pthread_mutex_lock(&dvm.lock); }
+static void dvm_fork_parent(void) { pthread_mutex_unlock(&dvm.lock); }
+/* A forked child would mix its records with its parent's: it writes none. */
+static void dvm_fork_child(void) {
+  if (dvm.fd >= 0) close(dvm.fd);
+  dvm.fd = -1;
+  dvm.started = 2;
+  pthread_mutex_unlock(&dvm.lock);
+}
+
+static const int dvm_fatal[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
+
+__attribute__((constructor)) static void dvm_start(void) {
+  const char *path = getenv("DVP_TMF_NAME");
+  struct dvprof_line line;
+  stack_t alt;
+  unsigned i;
+  if (!path || !*path) path = "memprof.tmf";
+  dvprof_date(dvm.run_date, sizeof dvm.run_date);
+  dvm_open_descriptors(dvm.fd_at_start);
+  dvm.fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (dvm.fd < 0) {
+    static const char text[] = "dvmem: cannot write the memory-profiling results\n";
+    dvm.started = 2;
+    if (!dvprof_write(2, text, sizeof text - 1)) return;
+    return;
+  }
+  dvm.started = 1;
+  pthread_atfork(dvm_fork_prepare, dvm_fork_parent, dvm_fork_child);
+  on_exit(dvm_at_exit, 0);
+  line.size = 0;
+  dvprof_put(&line, "PU ");
+  if (dvprof_node_name()) dvprof_string(&line, dvprof_node_name());
+  dvprof_put(&line, "\nPT ");
+  dvprof_string(&line, dvprof_test_name());
+  dvprof_char(&line, ' ');
+  dvprof_string(&line, dvm.run_date);
+  dvprof_char(&line, '\n');
+  dvm_emit(&line);
+  /* Crashes are reported on a stack of their own: an overflow has none left. */
+  dvm.alt_stack = (char *)dvm_map(65536);
+  if (dvm.alt_stack) {
+    alt.ss_sp = dvm.alt_stack;
+    alt.ss_size = 65536;
+    alt.ss_flags = 0;
+    sigaltstack(&alt, 0);
+  }
+  for (i = 0; i < sizeof dvm_fatal / sizeof dvm_fatal[0]; ++i) {
+    struct sigaction old, act;
+    if (__sigaction(dvm_fatal[i], 0, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+    memset(&act, 0, sizeof act);
+    act.sa_handler = dvm_on_crash;
+    act.sa_flags = SA_ONSTACK | SA_NODEFER | SA_RESETHAND;
+    __sigaction(dvm_fatal[i], &act, 0);
+  }
+}
