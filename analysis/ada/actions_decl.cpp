@@ -62,13 +62,45 @@ fe_node* solve_value(fe_node* value, fe_node* type) {
   return r ? r : value;
 }
 
+// The first node of an expression (its operands, arguments, prefixes,
+// associations, never the declarations it names) chosen among equally
+// fitting interpretations.
+fe_node* ambiguous_part(fe_node* n, int depth) {
+  if (!n || depth > 200) return nullptr;
+  if (n->ambiguous) return n;
+  auto list = [depth](fe_node* first) -> fe_node* {
+    for (fe_node* a = first; a; a = a->next)
+      if (fe_node* f = ambiguous_part(a, depth + 1)) return f;
+    return nullptr;
+  };
+  switch (n->nature) {
+    case N_PARENT: return ambiguous_part(n->V.parent_.expr, depth + 1);
+    case N_PARAM_ASSOC: return ambiguous_part(n->V.param_assoc.param_value, depth + 1);
+    case N_ASSOC: return ambiguous_part(n->V.assoc.expression, depth + 1);
+    case N_AGGREGATE: {
+      if (fe_node* f = ambiguous_part(n->V.aggregate.expression, depth + 1)) return f;
+      return list(n->V.aggregate.assoc_list);
+    }
+    case N_QUALIFIED: return ambiguous_part(n->V.qualified.expression, depth + 1);
+    case N_RANGE: {
+      if (fe_node* f = ambiguous_part(n->V.range.first, depth + 1)) return f;
+      return ambiguous_part(n->V.range.last, depth + 1);
+    }
+    case N_REFERENCE: case N_SPGM_CALL: case N_ENTRY_CALL: case N_TYPE_CONV: case N_ARRAY_INDEX:
+    case N_ARRAY_SLICE: case N_DEREF: case N_ACCESS_CALL: {
+      if (fe_node* f = ambiguous_part(n->V.call.selecteur, depth + 1)) return f;
+      return list(n->V.call.param_association);
+    }
+    default:
+      if (n->nature >= N_OR_ELSE && n->nature <= N_NOT_IN) return list(n->V.call.param_association);
+      return nullptr;
+  }
+}
+
 // Reports the first interpretation of a resolved value that was chosen
 // among equally fitting ones.
 void report_ambiguity(fe_node* value) {
-  fe_node* found = nullptr;
-  fe_walk_tree(value, [&found](fe_node* n) {
-    if (!found && n->ambiguous) found = n;
-  });
+  fe_node* found = ambiguous_part(value, 0);
   if (!found) return;
   bool named = found->nature == N_REFERENCE || found->nature == N_SPGM_CALL || found->nature == N_ENTRY_CALL ||
                (found->nature >= N_OR && found->nature <= N_ABS);

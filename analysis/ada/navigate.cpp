@@ -6,6 +6,7 @@
 #include "analysis/ada/messages.h"
 
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -607,7 +608,7 @@ fe_node* instantiate_type(fe_node* type) { return type; }
 namespace {
 
 struct TreeWalk {
-  std::set<fe_node*> seen;
+  std::unordered_set<fe_node*> seen;
   const std::function<void(fe_node*)>* visit;
 };
 
@@ -641,10 +642,13 @@ void walk_one(fe_node* n, TreeWalk& w) {
   }
 }
 
+// A list is walked up to the first node already met: the rest of the list
+// was walked from there (or is being walked), so each list costs its own
+// length once, not once per node that points into it.
 void walk_list(fe_node* list, void* data) {
   auto& w = *static_cast<TreeWalk*>(data);
   for (fe_node* n = list; n; n = n->next) {
-    if (n->nature == N_FREED) break;
+    if (n->nature == N_FREED || w.seen.count(n)) break;
     walk_one(n, w);
   }
 }

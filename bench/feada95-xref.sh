@@ -1,0 +1,112 @@
+#!/bin/sh
+# Overload resolution of the Ada front end on generated closures of growing
+# size: fe95xref resolves every name of a main specification whose with
+# clauses reach every unit of the closure (a fifth of each unit's names
+# overloaded, one of them by the result type alone; a 5,000-literal
+# enumeration; a 500-component record with a full aggregate), beside
+# `gcc -c -gnatc` analysing the same closure. Prints, per size, the best of
+# three runs of the front end, one run of gcc, and each one's ratio to the
+# size before (the front end should stay within 2.2x per doubling).
+# Usage: bench/feada95-xref.sh BUILD-DIR
+set -eu
+build=${1:?usage: feada95-xref.sh BUILD-DIR}
+src=$(cd "$(dirname "$0")/.." && pwd)
+export KOLVANEDIR="$build/stage"
+fe="$build/devbin/fe95xref"
+alk="$build/stage/bin/dravoalk"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+gen() {  # gen DIR COUNT: a closure of COUNT units and a main specification
+  mkdir -p "$1"
+  {
+    echo "package Big_Enum is"
+    printf '   type E is (L1'
+    k=2
+    while [ $k -le 5000 ]; do printf ',\n      L%d' $k; k=$((k + 1)); done
+    echo ");"
+    echo "   First : constant E := L1;"
+    echo "   Last_Pos : constant := E'Pos (L5000);"
+    echo "   Middle : constant E := E'Val (2500);"
+    echo "end Big_Enum;"
+  } > "$1/big_enum.ads"
+  {
+    echo "package Big_Rec is"
+    echo "   type R is record"
+    k=1
+    while [ $k -le 500 ]; do echo "      C$k : Integer := $k;"; k=$((k + 1)); done
+    echo "   end record;"
+    printf '   Full : constant R := (C1 => 1'
+    k=2
+    while [ $k -le 500 ]; do printf ',\n      C%d => %d' $k $k; k=$((k + 1)); done
+    echo ");"
+    echo "end Big_Rec;"
+  } > "$1/big_rec.ads"
+  i=0
+  while [ $i -lt "$2" ]; do
+    if [ $i -gt 0 ]; then
+      p=$((i - 1)) h=$((i / 2))
+      withs="with Unit_$p; with Unit_$h;"
+      prior="Unit_$p.Limit + Integer (Unit_$p.Scale (Unit_$p.C1)) + Unit_$h.Limit"
+    else
+      withs="with Big_Enum; with Big_Rec;"
+      prior="Big_Enum.Last_Pos + Big_Rec.Full.C500"
+    fi
+    cat > "$1/unit_$i.ads" <<ADA
+$withs
+package Unit_$i is
+   type Count is range 0 .. 1_000 + $i;
+   subtype Base is Count range 0 .. 10;
+   function Make (X : Integer) return Count;
+   function Make (X : Integer) return Float;
+   function Scale (C : Count; By : Integer := 2) return Count;
+   function Scale (F : Float; By : Integer := 2) return Float;
+   C1 : constant Count := Make (1);
+   F1 : constant Float := Make (2);
+   C2 : constant Count := Scale (C1, By => 3) + Base'Last;
+   F2 : constant Float := Scale (F1) * 2.0;
+   P : constant Integer := $prior;
+   Limit : constant := 2 ** 10 + $i;
+end Unit_$i;
+ADA
+    i=$((i + 1))
+  done
+  last=$(($2 - 1))
+  cat > "$1/main.ads" <<ADA
+with Unit_$last;
+package Main is
+   Total : constant Integer := Unit_$last.P + Unit_$last.Limit;
+end Main;
+ADA
+}
+
+now() { date +%s.%N; }
+
+# best RUNS COMMAND...: the shortest of RUNS runs, in seconds.
+best() {
+  runs=$1
+  shift
+  b=""
+  for k in $(seq "$runs"); do
+    start=$(now)
+    "$@" > /dev/null 2>&1 || true
+    t=$(echo "$(now) - $start" | bc)
+    if [ -z "$b" ] || [ "$(echo "$t < $b" | bc)" = 1 ]; then b=$t; fi
+  done
+  echo "$b"
+}
+
+prev_fe="" prev_gnat=""
+for n in 250 500 1000 2000; do
+  d="$work/c$n"
+  gen "$d" $n
+  "$alk" -s -f "$d.alk" "$d" > /dev/null 2>&1
+  fe_time=$(best 3 "$fe" -l "$src/ports/linux-gcc/ana/ada95.alk" -l "$d.alk" -file "$d/main.ads")
+  gnat_time=$(cd "$d" && best 1 gcc -c -gnatc -gnat95 main.ads)
+  fr="" gr=""
+  [ -n "$prev_fe" ] && fr=$(echo "scale=2; $fe_time / $prev_fe" | bc)
+  [ -n "$prev_gnat" ] && gr=$(echo "scale=2; $gnat_time / $prev_gnat" | bc)
+  printf '%4d units: fe95xref %7.3fs%s   gcc -gnatc %7.3fs%s\n' "$n" "$fe_time" "${fr:+ (x$fr)}" \
+    "$gnat_time" "${gr:+ (x$gr)}"
+  prev_fe=$fe_time prev_gnat=$gnat_time
+done
