@@ -74,6 +74,11 @@ TEST_F(AdaSem, TypeNatures) {
    type Open is array (Positive range <>) of Integer;
    type Acc is access Integer;
    type Rec is record I : Integer; end record;
+   type Inc;
+   type Inc_Access is access Inc;
+   type Inc is record Next : Inc_Access; end record;
+   X : Arr;
+   Y : Integer := X (1 .. 5) (2 .. 3)'Length;
    type Priv is private;
    type Lim is limited private;
    task type Tk;
@@ -106,12 +111,29 @@ end P;
   };
   for (const Row& row : {Row{"E", TN_ENUMERED}, Row{"S2", TN_ENUMERED}, Row{"S1", TN_ENUMERED}, Row{"Arr", TN_CONSTR_ARRAY},
                          Row{"Open", TN_UNCONSTR_ARRAY}, Row{"Acc", TN_ACCESS}, Row{"Rec", TN_RECORD},
-                         Row{"Tk", TN_PRIVATE}, Row{"Pr", TN_PRIVATE}}) {
+                         Row{"Tk", TN_PRIVATE}, Row{"Pr", TN_PRIVATE}, Row{"Priv", TN_PRIVATE},
+                         Row{"Lim", TN_PRIVATE}}) {
     fe_node* d = find(p, row.name);
     ASSERT_NE(d, nullptr) << row.name;
     EXPECT_EQ(get_type_nature(d), row.nature) << row.name;
   }
   EXPECT_EQ(get_type_nature(nullptr), TN_PRIVATE);
+  // The incomplete declaration completed by a record: the designated type
+  // of the access type is the record.
+  fe_node* inc_access = find(p, "Inc_Access");
+  ASSERT_NE(inc_access, nullptr);
+  EXPECT_EQ(get_type_nature(fe_access_designated(inc_access)), TN_RECORD);
+  // A slice of a slice of a constrained array object.
+  fe_node* y = find(p, "Y");
+  ASSERT_NE(y, nullptr);
+  fe_node* attribute = y->V.object.expression;
+  while (attribute && attribute->nature == N_PARENT) attribute = attribute->V.parent_.expr;
+  ASSERT_NE(attribute, nullptr);
+  ASSERT_EQ(attribute->nature, N_ATTRIBUTE);
+  fe_node* slice = attribute->V.attrib.left;
+  ASSERT_NE(slice, nullptr);
+  EXPECT_EQ(slice->nature, N_ARRAY_SLICE);
+  EXPECT_EQ(get_type_nature(slice), TN_CONSTR_ARRAY);
   fe_node* g = find(p, "G");
   ASSERT_NE(g, nullptr);
   for (const Row& row : {Row{"F1", TN_ENUMERED}, Row{"F2", TN_INTEGER}, Row{"F3", TN_MODULAR}, Row{"F4", TN_FLOAT},
@@ -140,6 +162,13 @@ TEST_F(AdaSem, PredefinedTypeCache) {
   int literals = 0;
   for (fe_node* l = wide_character->V.type.p15.node; l; l = l->next) literals++;
   EXPECT_EQ(literals, 225);
+  for (const auto& [name, count] : {std::pair<const char*, int>{"CHARACTER_7", 97}, {"CHARACTER_8", 225}}) {
+    fe_node* t = internal_type(fe_name_intern(name));
+    ASSERT_NE(t, nullptr) << name;
+    int n = 0;
+    for (fe_node* l = t->V.type.p15.node; l; l = l->next) n++;
+    EXPECT_EQ(n, count) << name;
+  }
 }
 
 TEST_F(AdaSem, WideStringMissing) {
