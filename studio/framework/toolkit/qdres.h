@@ -261,3 +261,11 @@ public:
   bool isNtupleOf(int n, Type type) const;
   void write(QTextStream& out, const QString& indent) const override;
 };
+
+// Something that saves its state as a resource entry in the studio's settings.
+class QDResProducer {
+public:
+  virtual ~QDResProducer() = default;
+  // A new entry (owned by the caller) holding the state, under that name.
+  virtual QDRes* toResources(const QByteArray& name) = 0;
+};
