@@ -127,6 +127,8 @@ struct nodeData {
   QString name;
 };
 
+class QTextEdit;
+
 // The studio as the model sees it. Until an interface is given to
 // QDStData::initialize the model answers neutrally.
 class StudioInterface {
@@ -157,6 +159,18 @@ public:
   virtual int port() = 0;
   // The product name, caption of the model's message boxes.
   virtual QString caption() = 0;
+  // The output console text widget the live splitters of test runs are given; null when none.
+  virtual QTextEdit* outputConsole() { return nullptr; }
+  // A free channel of the command server for live trace lines, its number
+  // written to `channel`; null (and -1) when none is free.
+  virtual QObject* allocateTraceChannel(int& channel) {
+    channel = -1;
+    return nullptr;
+  }
+  // Connects the channel's "tdfLineArrived(const char *)" to the receiver's slot.
+  virtual void connectTraceChannel(QObject*, QObject*, const char*) {}
+  // Frees a channel; -1 does nothing.
+  virtual void releaseTraceChannel(int) {}
   // The path of the icon file the studio finds for a name; null when none.
   virtual QString pixmapPath(const QString& fileName) = 0;
   // Opens "file:line" (kind 0) or a help topic "help://#topic" (kind 3).
