@@ -3,7 +3,8 @@
      and the USE_DV* switches of the probes it holds, and gets the probe
      side of the runtime;
    - a generated test harness, which gets the side of the runtime that
-     matches the language it is compiled as.
+     matches the language it is compiled as;
+   - a generated virtual tester of a system test, which defines USE_DVS.
    An instrumented harness includes it once for each. */
 
 #if defined(DVL_C_INSTRUMENTOR) && !defined(DVRUN_TP_PROBES)
@@ -14,6 +15,17 @@
 #endif
 #if defined(USE_DVT) || defined(USE_DVP) || defined(USE_DVQ) || defined(USE_DVC)
 #include "dvtrace.h"
+#endif
+
+#elif defined(USE_DVS)
+/* A generated virtual tester of a system test (see SYSTEM-TEST.md). */
+#ifndef DVRUN_TP_DVS
+#define DVRUN_TP_DVS
+#ifdef __cplusplus
+#include "dvsrun_cpp.h"
+#else
+#include "dvscore.h"
+#endif
 #endif
 
 #elif !defined(DVRUN_TP_H)
