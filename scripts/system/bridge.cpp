@@ -403,6 +403,26 @@ bool bridge_is_macro(const std::string& name)
 
 void bridge_end_level(int) {}
 
+std::vector<BridgeStaticVariable> bridge_file_static_variables(const std::string& file_name)
+{
+  std::vector<CxxDecl*> decls;
+  ana_list_file_declarations(file_name, decls);
+  std::vector<BridgeStaticVariable> out;
+  for (CxxDecl* d : decls) {
+    const int kind = ana_classify_declaration(d);
+    if (kind != 2 || !d->name)
+      continue;
+    BridgeStaticVariable v;
+    v.name = d->name;
+    v.variable = true;
+    cxx_decl_to_text(d, v.declaration, d->name, 0, 0, 0, "", nullptr);
+    if (!v.declaration.empty() && v.declaration.back() != ';')
+      v.declaration += ';';
+    out.push_back(v);
+  }
+  return out;
+}
+
 void bridge_record_format(const std::string& format_text, const std::string& expression,
                           const BridgePlace& place)
 {
@@ -418,6 +438,20 @@ void bridge_record_format(const std::string& format_text, const std::string& exp
 }
 
 namespace {
+
+// The data members of a class or union that a value names.
+std::vector<CxxDecl*> data_members(CxxTypeDesc* t)
+{
+  std::vector<CxxDecl*> fields;
+  CxxMemberNode* first = t->kind == CXX_UNION ? t->union_data()->first_member
+                                              : t->class_data()->first_member;
+  for (CxxMemberNode* m = first; m; m = m->next)
+    if (m->decl && m->decl->name && m->decl->type && cxx_type_strip_names(m->decl->type) &&
+        cxx_type_strip_names(m->decl->type)->kind != CXX_FUNCTION &&
+        !(m->decl->flags & (CXX_FLAG_STATIC | CXX_FLAG_TYPEDEF)))
+      fields.push_back(m->decl);
+  return fields;
+}
 
 struct Expander {
   const BridgePlace& place;
@@ -462,6 +496,7 @@ struct Expander {
                                                   place.line, context_or_null(place),
                                                   analyser_message));
     item.cls = cls;
+    item.target = expected;
     if (!bridge_compatible(cls, expected))
       report("INCOMPTYP", item.value);
     items.push_back(item);
@@ -557,14 +592,7 @@ struct Expander {
                    const std::string& list_text)
   {
     const bool is_union = t->kind == CXX_UNION;
-    CxxMemberNode* first = is_union ? t->union_data()->first_member : t->class_data()->first_member;
-    std::vector<CxxDecl*> fields;
-    for (CxxMemberNode* m = first; m; m = m->next)
-      if (m->decl && m->decl->name && m->decl->type &&
-          cxx_type_strip_names(m->decl->type) &&
-          cxx_type_strip_names(m->decl->type)->kind != CXX_FUNCTION &&
-          !(m->decl->flags & (CXX_FLAG_STATIC | CXX_FLAG_TYPEDEF)))
-        fields.push_back(m->decl);
+    const std::vector<CxxDecl*> fields = data_members(t);
     if (is_union && value->count > 1)
       report("ONEFLDUNN", list_text);
     ValueItem begin{is_union ? ValueItem::UNION_BEGIN : ValueItem::STRUCT_BEGIN};
@@ -607,6 +635,65 @@ struct Expander {
 
 }  // namespace
 
+namespace {
+
+// Every member of `type` down to its scalars; `depth` guards against
+// types that the analyser could not finish.
+void expand_type(CxxTypeDesc* type, const std::string& field, std::vector<ValueItem>& items,
+                 int depth)
+{
+  std::string type_text;
+  const int cls = bridge_type_class(type, &type_text);
+  CxxTypeDesc* t = type ? cxx_type_strip_names(type) : nullptr;
+  if (depth < 64 && t && t->kind == CXX_ARRAY && cls != TC_CHAR_ARRAY) {
+    long long size = 0;
+    const char* dim = t->array_data()->dim_text;
+    if (dim && cxx_const_eval(dim, nullptr, &size) && size > 0) {
+      ValueItem begin{ValueItem::ARRAY_BEGIN};
+      begin.field = field;
+      begin.high = long(size) - 1;
+      items.push_back(begin);
+      ValueItem range{ValueItem::RANGE_BEGIN};
+      range.high = long(size) - 1;
+      items.push_back(range);
+      expand_type(t->array_data()->element, field, items, depth + 1);
+      items.push_back({ValueItem::RANGE_END});
+      items.push_back({ValueItem::ARRAY_END});
+      return;
+    }
+  }
+  if (depth < 64 && t && (t->kind == CXX_CLASS || t->kind == CXX_UNION) &&
+      (cls == TC_CLASS || cls == TC_UNION)) {
+    const bool is_union = t->kind == CXX_UNION;
+    ValueItem begin{is_union ? ValueItem::UNION_BEGIN : ValueItem::STRUCT_BEGIN};
+    begin.field = field;
+    items.push_back(begin);
+    for (CxxDecl* member : data_members(t))
+      expand_type(member->type, member->name, items, depth + 1);
+    items.push_back({is_union ? ValueItem::UNION_END : ValueItem::STRUCT_END});
+    return;
+  }
+  ValueItem leaf;
+  leaf.field = field;
+  leaf.cls = leaf.target = cls < 0 ? TC_UNKNOWN : cls;
+  const auto format = g_formats.find(type_text);
+  leaf.format = format == g_formats.end() ? 6 : format->second;
+  items.push_back(leaf);
+}
+
+}  // namespace
+
+bool bridge_expand_reception(const std::string& type_name, const std::string& root,
+                             std::vector<ValueItem>& items)
+{
+  items.clear();
+  CxxTypeDesc* type = ana_find_type_or_function(type_name, "");
+  if (!type)
+    return false;
+  expand_type(type, root, items, 0);
+  return true;
+}
+
 bool bridge_expand_value(const std::string& expression, const std::string& value_text,
                          const BridgePlace& place, std::vector<ValueItem>& items,
                          bool* reception)
@@ -625,10 +712,12 @@ bool bridge_expand_value(const std::string& expression, const std::string& value
   if (ok && value.size() > 2 && value.front() == '[' && value.back() == ']' &&
       dots != std::string::npos) {
     ValueItem item;
+    item.field = expression;
     item.interval = true;
     item.value = trim(value.substr(1, dots - 1));
     item.value_max = trim(value.substr(dots + 2, value.size() - dots - 3));
     item.cls = bridge_type_class(type);
+    item.target = item.cls;
     for (const std::string& bound : {item.value, item.value_max})
       if (!bridge_compatible(bridge_expression_class(bound, place), item.cls))
         err_display_positioned_dvs(MSG_ERROR, "INCOMPTYP", bound, place.file, place.line);

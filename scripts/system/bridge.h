@@ -86,6 +86,7 @@ struct ValueItem {
   bool others = false;             // RANGE_BEGIN: the OTHERS range
   std::string field;               // the field or element the item stands for
   int cls = TC_UNKNOWN;            // LEAF: class of the value
+  int target = TC_UNKNOWN;         // LEAF: class of the variable checked
   bool interval = false;
   std::string value, value_max;    // LEAF: the value, or the bounds of an interval
   int format = 6;                  // LEAF: display format
@@ -97,6 +98,19 @@ struct ValueItem {
 bool bridge_expand_value(const std::string& expression, const std::string& value_text,
                          const BridgePlace& place, std::vector<ValueItem>& items,
                          bool* reception);
+// The items of a whole received message of type `type_name`, named from
+// `root` ("dvl_msgrcv"): every member down to its scalars, arrays as one
+// range over all their elements; false when the type is unknown.
+bool bridge_expand_reception(const std::string& type_name, const std::string& root,
+                             std::vector<ValueItem>& items);
+// A file-scope static variable of a script file and its declaration text.
+struct BridgeStaticVariable {
+  std::string name;
+  bool variable = false;
+  std::string declaration;
+};
+// The static variables declared at file scope by the native lines of `file_name`.
+std::vector<BridgeStaticVariable> bridge_file_static_variables(const std::string& file_name);
 // Records the display format of a FORMAT head for an expression.
 void bridge_record_format(const std::string& format_text, const std::string& expression,
                           const BridgePlace& place);

@@ -303,6 +303,8 @@ const MsgCatalogueEntry k_dvs_entries[] = {
      "Incorrect -SET option : filters must be upper case letters", nullptr, true},
     {"BADBSZVAL", "Command line error",
      "Incorrect -BUFSIZE option : buffer size must be a number", nullptr, true},
+    {"BSZBOUNDD", "Command line error",
+     "-BUFSIZE option too large : the trace buffer is limited to %1 kilobytes", nullptr, true},
     // Result merging and the report generator.
     {"BADPREPRO", kPostpro, "All the .rio reports doesn't comes from the same preprocessor",
      nullptr, true},

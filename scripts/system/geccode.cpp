@@ -1,22 +1,19 @@
 // The generated-source writer.
 #include "scripts/system/geccode.h"
 
-#include "foundation/messages.h"
-#include "foundation/syscalls.h"
+#include "scripts/system/outfile.h"
 
-#include <cstdio>
+#include <memory>
 
 namespace {
 
-std::FILE* g_output = nullptr;
+std::unique_ptr<DvsOutputFile> g_output;
 int g_level = 0;
 
 void write_raw(const std::string& text)
 {
-  if (g_output && std::fwrite(text.data(), 1, text.size(), g_output) != text.size()) {
-    cst_fatal_call(QStringLiteral("fprintf"));
-    cst_exit(7);
-  }
+  if (g_output)
+    g_output->write(text);
 }
 
 }  // namespace
@@ -24,16 +21,15 @@ void write_raw(const std::string& text)
 void gec_open_output(const std::string& name)
 {
   g_level = 0;
-  g_output = std::fopen(name.c_str(), "w");
-  if (!g_output)
-    err_fatal("FICERROPN", name, "");
+  g_output.reset();
+  g_output = std::make_unique<DvsOutputFile>(name);
 }
 
 void gec_close_output()
 {
   if (g_output)
-    cst_fclose(g_output);
-  g_output = nullptr;
+    g_output->commit();
+  g_output.reset();
 }
 
 void gec_emit_line(const std::string& text)

@@ -4,9 +4,10 @@
 
 #include <string>
 
-// Opens `name` for writing (emptied) with the level at 0; failure is fatal FICERROPN.
+// Opens `name` for writing (written beside it, renamed when closed) with the
+// level at 0; failure is fatal FICERROPN.
 void gec_open_output(const std::string& name);
-// Closes the output (a failing close ends the run).
+// Closes the output and puts it in place (a failing close ends the run).
 void gec_close_output();
 // Writes `text` and a line end, indented by the level unless it begins with "#".
 void gec_emit_line(const std::string& text);

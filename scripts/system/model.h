@@ -159,6 +159,8 @@ struct SemDescriptor {
   SemEntry* channel = nullptr;
   SemEntry* callback = nullptr;       // binding: callback; SEND: procsend
   bool is_virtual = false;
+  // CALLBACK, PROCSEND: the names of the message, connection and count variables.
+  std::string message_variable, connection_variable, count_variable;
 
   // Match item: script and generated forms.
   std::string script_form, generated_form;
@@ -166,6 +168,13 @@ struct SemDescriptor {
   // PRINT: printed expression; SEND and others: link to the declaring entry.
   std::string expression;
   SemEntry* declaration_entry = nullptr;  // block instance: its DECLARE_INSTANCE
+
+  // CALL: class of the expected return; call argument: the argument as
+  // written and the class of its expected output; value leaves: class of the
+  // checked variable.
+  int expected_class = -1;
+  std::string argument_text;
+  int target_class = -1;
 
   // Filled by the writers: closing record number and static-trace numbers.
   int closing_number = 0;

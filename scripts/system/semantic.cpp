@@ -208,6 +208,10 @@ void declare_handler(SemContext& c, SyntaxNode* n)
   SemEntry* e = pts_add_entry(c.model, c.model.root, kind, &name, origin_of(n));
   SemDescriptor* d = pts_attach_descriptor(c.model, e, callback ? SD_CALLBACK : SD_PROCSEND);
   d->is_virtual = is_virtual;
+  d->message_variable = msg_var;
+  d->connection_variable = id_var;
+  if (index)
+    d->count_variable = ident(index);
   SemEntry* comm = pts_find_comm_type(c.model, comm_name);
   if (!comm)
     report(MSG_ERROR, "COMMNODEC", comm_name, n);

@@ -226,6 +226,7 @@ void build_one(SemContext& c, const std::vector<ValueItem>& items, std::size_t& 
       d->value_text = it.value;
       d->value_max = it.value_max;
       d->type_class = it.cls;
+      d->target_class = it.target;
       d->format = it.format;
       break;
     }
@@ -371,7 +372,14 @@ void build_reception_check(SemContext& c, SemEntry* type, const SyntaxNode* at)
   d->checks = pts_new_scope(c.model, nullptr, c.model.root);
   const std::string name = "dvl_msgrcv";
   SemEntry* e = pts_add_entry(c.model, d->checks, SE_VALUE_CHECK, &name, origin_of(at));
-  pts_attach_descriptor(c.model, e, SD_VALUE_CHECK)->message_reception = true;
+  SemDescriptor* ed = pts_attach_descriptor(c.model, e, SD_VALUE_CHECK);
+  ed->message_reception = true;
+  // The dump of a received message: every member of its type.
+  std::vector<ValueItem> items;
+  if (bridge_expand_reception(type->name, name, items)) {
+    std::size_t i = 0;
+    build_items(c, items, i, pts_new_scope(c.model, ed, d->checks), SD_VALUE_CHECK, at, -1, -1);
+  }
 }
 
 void check_proc_arguments(SemContext& c, SemEntry* proc, SyntaxNode* args, SemEntry* call,
@@ -412,6 +420,7 @@ void check_proc_arguments(SemContext& c, SemEntry* proc, SyntaxNode* args, SemEn
     SemEntry* e = pts_add_entry(c.model, scope, SE_CALL_ARG, nullptr, origin_of(arg));
     SemDescriptor* d = pts_attach_descriptor(c.model, e, SD_CALL_ARG);
     d->expected = text;
+    d->argument_text = text;
     d->value_class = cls;
     d->parameter = params[position];
   }
@@ -617,6 +626,7 @@ void analyse_instruction(SemContext& c, SyntaxNode* n, SemScope* scope, const st
       SemEntry* e = add(c, scope, SE_INTERSEND, nullptr, n, filter, SD_INTERSEND);
       e->descriptor->expected = a;
       e->descriptor->second = b;
+      e->descriptor->expected_class = ca;
       pts_chain_entry(c.model, e);
       break;
     }
@@ -638,6 +648,7 @@ void analyse_instruction(SemContext& c, SyntaxNode* n, SemScope* scope, const st
       SemEntry* e = add(c, scope, SE_INTERRECV, nullptr, n, filter, SD_INTERRECV);
       e->descriptor->expected = a;
       e->descriptor->second = b;
+      e->descriptor->expected_class = ca;
       pts_chain_entry(c.model, e);
       break;
     }
@@ -778,9 +789,12 @@ void analyse_call(SemContext& c, SyntaxNode* n, SemScope* scope, const std::stri
   SemDescriptor* d = e->descriptor;
   d->proc = proc;
   d->value_class = return_class;
+  d->type_text = return_text;
+  d->expression = call_text;
   if (n->child3) {
     d->expected = expression_text(c, n->child3->child1);
     const int cls = bridge_expression_class(d->expected, place);
+    d->expected_class = cls;
     if (cls == TC_CLASS || cls == TC_ARRAY || cls == TC_UNION)
       report(MSG_ERROR, "NOTSTRUCT", d->expected, n);
     else if (!bridge_compatible(cls, return_class))
@@ -854,11 +868,13 @@ void analyse_call(SemContext& c, SyntaxNode* n, SemScope* scope, const std::stri
       cls = TC_POINTER;
     ad->value_class = cls;
     ad->type_text = ptext;
+    ad->argument_text = text;
     if (!bridge_compatible(cls, pcls))
       report(MSG_WARNING, "INCOMPTYP", text, arg);
     if (value->child2) {
       ad->expected = expression_text(c, value->child2);
       const int ecls = bridge_expression_class(ad->expected, place);
+      ad->expected_class = ecls;
       if (ecls == TC_CLASS || ecls == TC_ARRAY || ecls == TC_UNION)
         report(MSG_ERROR, "NOTSTRUCT", ad->expected, arg);
       else if (!bridge_compatible(ecls, pcls == TC_POINTER ? TC_UNKNOWN : pcls))
@@ -876,6 +892,7 @@ void analyse_call(SemContext& c, SyntaxNode* n, SemScope* scope, const std::stri
       SemDescriptor* td = pts_attach_descriptor(c.model, t, SD_TEMPORARY);
       td->parameter = ae;
       ad->temporary = true;
+      ad->declaration_entry = t;
     }
   }
   if (!unknown_types && arity > 0 && !ellipsis && int(args.size()) < arity) {

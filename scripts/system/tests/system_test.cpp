@@ -165,7 +165,7 @@ TEST(SystemCatalogue, HoldsTheCodesOfElevenContextsAndThreeUntranslated)
     codes.insert(e.code);
     by_context[e.context ? e.context : "(none)"].insert(e.code);
   }
-  EXPECT_EQ(codes.size(), 249u);
+  EXPECT_EQ(codes.size(), 250u);
   const std::map<std::string, std::size_t> expected = {
       {"Generic", 1}, {"Syntax analysis", 91}, {"Semantic analysis", 91}, {"(none)", 3},
       {"RIO/TDC analysis", 19}, {"Fatal error", 4}, {"File error", 4}, {"Report error", 10},
