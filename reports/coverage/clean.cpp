@@ -61,7 +61,10 @@ void AddTioBranch(TioRun& r, int opcode, uint32_t id, uint32_t count) {
 }
 
 void tio_write_clean(TioRun& r, bool merged) {
-  if (!g_clean.is_open()) {
+  // The file is opened once per run: one still open belongs to an earlier
+  // run that a fatal error ended (in a caller that goes on), and goes.
+  if (!r.clean) {
+    g_clean.discard();
     if (!g_clean.open(*r.options->cleanFile))
       msg_fatal_error(cov_tr("Fatal Error", "Cannot write to file %1", "%1 is the name of the cleaned tio file",
                              qlocal(*r.options->cleanFile)));

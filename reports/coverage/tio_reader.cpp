@@ -254,6 +254,9 @@ std::string tio_date_text(int64_t time) {
 }
 
 void tio_run(FILE* report, const std::vector<std::string>& trace_files, const ArgType& options, int language) {
+  // A run that a fatal error ended early (in a caller that goes on) left its
+  // list of test names.
+  counted_list_free(g_run.test_names);
   g_run = TioRun();
   TioRun& r = g_run;
   r.report = report;
