@@ -136,3 +136,8 @@ FuzzArgs::FuzzArgs(std::initializer_list<std::string> words) : m_words(words) {
   for (std::string& w : m_words) m_pointers.push_back(w.data());
   m_pointers.push_back(nullptr);
 }
+
+// The tools install crash handlers of their own, which end the run with
+// status 9 before AddressSanitizer can say what went wrong: in a sanitized
+// target the sanitizer keeps the segmentation-fault signal.
+extern "C" const char* __asan_default_options() { return "allow_user_segv_handler=0"; }
