@@ -362,6 +362,23 @@ void fi_write_dotted(std::string& buffer, const FiNameRef* ref) {
   }
 }
 
+FiWord* fi_copy_words(const FiWord* words) {
+  FiWord* head = nullptr;
+  FiWord* tail = nullptr;
+  for (const FiWord* w = words; w; w = w->next) {
+    FiWord& word = word_registry().emplace_back();
+    word.text = w->text;
+    word.tag = w->tag;
+    word.param = w->param;
+    if (tail)
+      tail->next = &word;
+    else
+      head = &word;
+    tail = &word;
+  }
+  return head;
+}
+
 FiWord* fi_split_words(std::string_view text) {
   FiWord* head = nullptr;
   FiWord* tail = nullptr;

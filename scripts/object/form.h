@@ -371,6 +371,8 @@ void fi_write_dotted(std::string& buffer, const FiNameRef* ref);
 FiWord* fi_split_words(std::string_view text);
 // An argument list (tag 301), or null when the text is not one.
 FiWord* fi_split_arguments(std::string_view text);
+// A new list of the same words (texts, tags and bound parameters).
+FiWord* fi_copy_words(const FiWord* words);
 // Release every reference component or word ever made.
 void fi_free_name_refs();
 void fi_free_words();
