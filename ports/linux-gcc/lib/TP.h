@@ -4,7 +4,8 @@
      side of the runtime;
    - a generated test harness, which gets the side of the runtime that
      matches the language it is compiled as;
-   - a generated virtual tester of a system test, which defines USE_DVS.
+   - a generated virtual tester of a system test, which defines USE_DVS;
+   - an object-test harness, which defines USE_DVO.
    An instrumented harness includes it once for each. */
 
 #if defined(DVL_C_INSTRUMENTOR) && !defined(DVRUN_TP_PROBES)
@@ -27,6 +28,11 @@
 #include "dvscore.h"
 #endif
 #endif
+
+#elif defined(USE_DVO)
+
+/* An object-test harness (dvoprepro) gets the object-test side. */
+#include "dvrun_obj.h"
 
 #elif !defined(DVRUN_TP_H)
 #define DVRUN_TP_H
