@@ -11,6 +11,7 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 export KOLVANEDIR="$build/stage"
 fe="$build/devbin/fe95dump"
 alk="$build/stage/bin/dravoalk"
+. "$src/bench/feada95-common.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -71,22 +72,6 @@ end Main;
 ADA
 }
 
-now() { date +%s.%N; }
-
-# best RUNS COMMAND...: the shortest of RUNS runs, in seconds.
-best() {
-  runs=$1
-  shift
-  b=""
-  for k in $(seq "$runs"); do
-    start=$(now)
-    "$@" > /dev/null 2>&1 || true
-    t=$(echo "$(now) - $start" | bc)
-    if [ -z "$b" ] || [ "$(echo "$t < $b" | bc)" = 1 ]; then b=$t; fi
-  done
-  echo "$b"
-}
-
 prev_fe="" prev_gnat=""
 for n in 250 500 1000 2000; do
   d="$work/c$n"
@@ -94,10 +79,7 @@ for n in 250 500 1000 2000; do
   "$alk" -s -f "$d.alk" "$d" > /dev/null 2>&1
   fe_time=$(best 3 "$fe" -q -body -l "$src/ports/linux-gcc/ana/ada95.alk" -l "$d.alk" MAIN)
   gnat_time=$(cd "$d" && best 1 gcc -c -gnats -gnat95 ./*.ads ./main.adb)
-  fr="" gr=""
-  [ -n "$prev_fe" ] && fr=$(echo "scale=2; $fe_time / $prev_fe" | bc)
-  [ -n "$prev_gnat" ] && gr=$(echo "scale=2; $gnat_time / $prev_gnat" | bc)
-  printf '%4d units: fe95dump %7.3fs%s   gcc -gnats %7.3fs%s\n' "$n" "$fe_time" "${fr:+ (x$fr)}" \
-    "$gnat_time" "${gr:+ (x$gr)}"
+  printf '%4d units: fe95dump %7.3fs%s   gcc -gnats %7.3fs%s\n' "$n" "$fe_time" "$(ratio "$prev_fe" "$fe_time")" \
+    "$gnat_time" "$(ratio "$prev_gnat" "$gnat_time")"
   prev_fe=$fe_time prev_gnat=$gnat_time
 done

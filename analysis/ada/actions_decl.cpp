@@ -17,6 +17,14 @@ bool raw_chain(const fe_node* n) {
 }
 
 // A node that stands alone (no list link) for a name chain.
+// Enters one identifier of a list in the current scope, alone.
+void add_alone(fe_node* id) {
+  fe_node* next = id->next;
+  id->next = nullptr;
+  scope_add(id, 0);
+  id->next = next;
+}
+
 fe_node* single(fe_node* n) {
   if (!raw_chain(n)) return n;
   fe_node* wrapper = node_new_at(N_PARENT, nullptr, n);
@@ -318,9 +326,7 @@ fe_node* fe_number_declaration(fe_node* identifiers, fe_node* expression, fe_nod
   }
   for (fe_node* id = identifiers; id;) {
     fe_node* next = id->next;
-    id->next = nullptr;
-    scope_add(id, 0);
-    id->next = next;
+    add_alone(id);
     id = next;
   }
   return identifiers;
@@ -332,9 +338,7 @@ fe_node* fe_exception_declaration(fe_node* identifiers, fe_node* semicolon) {
     id->nature = N_EXCEPTION;
     std::memset(&id->V, 0, sizeof id->V);
     fe_set_end(id, semicolon);
-    id->next = nullptr;
-    scope_add(id, 0);
-    id->next = next;
+    add_alone(id);
     id = next;
   }
   return identifiers;
@@ -353,9 +357,7 @@ fe_node* fe_exception_renames(fe_node* identifiers, fe_node* name, fe_node* semi
     std::memset(&id->V, 0, sizeof id->V);
     id->V.exception_renames.original_exception = original;
     fe_set_end(id, semicolon);
-    id->next = nullptr;
-    scope_add(id, 0);
-    id->next = next;
+    add_alone(id);
     id = next;
   }
   return identifiers;
@@ -535,9 +537,7 @@ fe_node* fe_discriminant_specification(fe_node* identifiers, fe_node* access_key
       type_mark->parent = id;
       if (value) value->parent = id;
     }
-    id->next = nullptr;
-    scope_add(id, 0);
-    id->next = next;
+    add_alone(id);
     first = false;
     id = next;
   }
@@ -769,9 +769,7 @@ fe_node* fe_component_declaration(fe_node* identifiers, fe_node* indication, fe_
       if (indication) indication->parent = id;
       if (value) value->parent = id;
     }
-    id->next = nullptr;
-    scope_add(id, 0);
-    id->next = next;
+    add_alone(id);
     first = false;
     id = next;
   }

@@ -96,6 +96,23 @@ std::vector<FeNamePart> name_parts(const fe_node* chain) {
   return parts;
 }
 
+// The actuals written after a generic unit's name (detached from the name,
+// null without them); the name is resolved to the generic unit.
+fe_node* instance_actuals(fe_node*& model) {
+  fe_node* actuals = nullptr;
+  fe_node* last = fe_chain_last(model);
+  if (last && last->nature == N_AGGREGATE && last != model) {
+    for (fe_node* n = model; n; n = n->next)
+      if (n->next == last) n->next = nullptr;
+    actuals = last;
+  }
+  if (fe_semantics()) {
+    fe_node* found = resolve_generic_model(model);
+    if (found) model = found;
+  }
+  return actuals;
+}
+
 void make_unit(fe_node* node, fe_node* name_token, int nature) {
   node->nature = nature;
   std::memset(&node->V, 0, sizeof node->V);
@@ -715,17 +732,7 @@ fe_node* fe_spgm_instance(fe_node* spec, fe_node* name, fe_node* semicolon) {
   spec->V.gen_spgm_inst.sig = sig;
   spec->work[0] = function;
   fe_node* model = name;
-  fe_node* actuals = nullptr;
-  fe_node* last = fe_chain_last(name);
-  if (last && last->nature == N_AGGREGATE && last != name) {
-    for (fe_node* n = name; n; n = n->next)
-      if (n->next == last) n->next = nullptr;
-    actuals = last;
-  }
-  if (fe_semantics()) {
-    fe_node* found = resolve_generic_model(model);
-    if (found) model = found;
-  }
+  fe_node* actuals = instance_actuals(model);
   spec->V.gen_spgm_inst.model = model;
   spec->V.gen_spgm_inst.param_inst = actuals ? actuals->V.aggregate.assoc_list : nullptr;
   fe_set_end(spec, semicolon);
@@ -874,18 +881,8 @@ fe_node* fe_package_instance(fe_node* unit, fe_node* name, fe_node* semicolon) {
   unit->nature = N_GEN_PKG_INST;
   std::memset(&unit->V, 0, sizeof unit->V);
   unit->V.gen_pkg_inst.sig = sig;
-  fe_node* actuals = nullptr;
-  fe_node* last = fe_chain_last(name);
-  if (last && last->nature == N_AGGREGATE && last != name) {
-    for (fe_node* n = name; n; n = n->next)
-      if (n->next == last) n->next = nullptr;
-    actuals = last;
-  }
   fe_node* model = name;
-  if (fe_semantics()) {
-    fe_node* found = resolve_generic_model(name);
-    if (found) model = found;
-  }
+  fe_node* actuals = instance_actuals(model);
   unit->V.gen_pkg_inst.model = model;
   unit->V.gen_pkg_inst.param_inst = actuals ? actuals->V.aggregate.assoc_list : nullptr;
   fe_node* generic = get_object(model);
@@ -1126,17 +1123,7 @@ fe_node* fe_generic_subprogram_param(fe_node* with_keyword, fe_node* spec, fe_no
 fe_node* fe_generic_package_param(fe_node* with_keyword, fe_node* name, fe_node* model, fe_node* semicolon) {
   name->nature = N_GENERIC_PACKAGE_PARAM;
   std::memset(&name->V, 0, sizeof name->V);
-  fe_node* actuals = nullptr;
-  fe_node* last = fe_chain_last(model);
-  if (last && last->nature == N_AGGREGATE && last != model) {
-    for (fe_node* n = model; n; n = n->next)
-      if (n->next == last) n->next = nullptr;
-    actuals = last;
-  }
-  if (fe_semantics()) {
-    fe_node* found = resolve_generic_model(model);
-    if (found) model = found;
-  }
+  fe_node* actuals = instance_actuals(model);
   name->V.generic_package_param.model_package_name = model;
   name->V.generic_package_param.list_assoc_param_generic = actuals ? actuals->V.aggregate.assoc_list : nullptr;
   name->begin = with_keyword->begin;
