@@ -6,6 +6,7 @@
 
 #include "reports/coverage/covmsg.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -25,8 +26,9 @@ constexpr uint32_t kMaxExpressionCases = 1u << 20;
 }
 
 // A prefix expression turned into postfix order, so that each case is
-// evaluated without recursion: '.' pushes the next basic condition.
-std::string postfix_of(const std::string& expression) {
+// evaluated without recursion: '.' pushes the next basic condition. None
+// when the text is no complete expression.
+std::optional<std::string> postfix_of(const std::string& expression) {
   struct Pending {
     char op;
     int operands_left;
@@ -47,10 +49,10 @@ std::string postfix_of(const std::string& expression) {
     } else if (c == 'A' || c == 'a' || c == 'O' || c == 'o' || c == 'X') {
       stack.push_back({static_cast<char>(c == 'a' ? 'A' : c == 'o' ? 'O' : c), 2});
     } else {
-      bad_expression();
+      return std::nullopt;
     }
   }
-  bad_expression();
+  return std::nullopt;
 }
 
 char evaluate(const std::string& postfix, uint32_t combination) {
@@ -127,7 +129,9 @@ void mc_compute_couples(cov_part* part, composition& comp) {
 }  // namespace
 
 char calc_vector(const std::string& expression, uint32_t combination) {
-  return evaluate(postfix_of(expression), combination);
+  const std::optional<std::string> postfix = postfix_of(expression);
+  if (!postfix) bad_expression();
+  return evaluate(*postfix, combination);
 }
 
 bool vector_is_pair(const char* a, const char* b, int c, int n_conds) {
@@ -161,7 +165,10 @@ void fdc_read_cc(cov_file* unit, uint32_t ident, const QString& path) {
     // A case is a combination of the basic conditions: no more cases than combinations.
     if (comp.n_cases > kMaxExpressionCases || (n < 32 && comp.n_cases > (uint64_t{1} << n)))
       cc_fatal("Bad number of cases in a composition in file %1", path);
-    postfix = postfix_of(comp.cases);
+    // A description whose expression is damaged is refused like its cases.
+    const std::optional<std::string> decision = postfix_of(comp.cases);
+    if (!decision) cc_fatal("Bad cases or expression in a composition in file %1", path);
+    postfix = *decision;
     comp.results.resize(comp.n_cases);
   }
 
