@@ -61,6 +61,21 @@ fe_node* new_param_assoc(const char* name, fe_node* value, fe_node* where) {
   return a;
 }
 
+// The resolved operands of a binary operator as its LEFT and RIGHT
+// associations (placed over the operands as written); the operator spans
+// both.
+void attach_operands(fe_node* op, fe_node* l, fe_node* r, fe_node* left, fe_node* right) {
+  l = resolve_element(l);
+  r = resolve_element(r);
+  fe_node* la = new_param_assoc("LEFT", l, left);
+  fe_node* ra = new_param_assoc("RIGHT", r, right);
+  la->V.param_assoc.next_assoc = ra;
+  op->V.call.param_association = node_list_append(la, ra);
+  node_set_parent(op, op->V.call.param_association);
+  op->begin = left->begin;
+  op->end = last_token_end(right);
+}
+
 }  // namespace
 
 // --- Names ---------------------------------------------------------------
@@ -291,15 +306,7 @@ fe_node* constr_oper(fe_node* left, fe_node* op, fe_node* right, int context) {
       if (lr) l = lr;
       if (rr) r = rr;
     }
-    l = resolve_element(l);
-    r = resolve_element(r);
-    fe_node* la = new_param_assoc("LEFT", l, left);
-    fe_node* ra = new_param_assoc("RIGHT", r, right);
-    la->V.param_assoc.next_assoc = ra;
-    op->V.call.param_association = node_list_append(la, ra);
-    node_set_parent(op, op->V.call.param_association);
-    op->begin = left->begin;
-    op->end = last_token_end(right);
+    attach_operands(op, l, r, left, right);
     if (fe_semantics()) op->type = fe_base_type_of(l);
     return op;
   }
@@ -364,15 +371,7 @@ fe_node* fe_membership(fe_node* left, fe_node* op, fe_node* right) {
     }
     if (l && solution_count(l) > 1) l = best_solution(any_type_marker(), l);
   }
-  l = resolve_element(l);
-  r = resolve_element(r);
-  fe_node* la = new_param_assoc("LEFT", l, left);
-  fe_node* ra = new_param_assoc("RIGHT", r, right);
-  la->V.param_assoc.next_assoc = ra;
-  op->V.call.param_association = node_list_append(la, ra);
-  node_set_parent(op, op->V.call.param_association);
-  op->begin = left->begin;
-  op->end = last_token_end(right);
+  attach_operands(op, l, r, left, right);
   if (fe_semantics()) op->type = std_boolean_type();
   return op;
 }

@@ -871,18 +871,25 @@ fe_node* resolve_name(fe_node* chain, bool report) {
   return r ? r : chain;
 }
 
+// A NULL or a lone string literal among the tokens of a name becomes the
+// literal's node.
+bool literal_token(fe_node* chain) {
+  if (chain->V.lex.token == 321) {
+    chain->nature = N_NULL_PTR;
+    return true;
+  }
+  if (chain->V.lex.token == 356 && !chain->next) {
+    chain->nature = N_STRING_VALUE;
+    return true;
+  }
+  return false;
+}
+
 fe_node* search_object(fe_node* chain, bool report, int mode) {
   if (!chain) return nullptr;
   switch (chain->nature) {
     case N_LEXICAL:
-      if (chain->V.lex.token == 321) {
-        chain->nature = N_NULL_PTR;
-        return chain;
-      }
-      if (chain->V.lex.token == 356 && !chain->next) {
-        chain->nature = N_STRING_VALUE;
-        return chain;
-      }
+      if (literal_token(chain)) return chain;
       break;
     case N_CHOICE: case N_UNRESOLVED_CALL: break;
     case N_STRING_VALUE:
@@ -923,14 +930,7 @@ fe_node* search_expr(fe_node* chain, bool report) {
   fe_node* r = chain;
   switch (chain->nature) {
     case N_LEXICAL:
-      if (chain->V.lex.token == 321) {
-        chain->nature = N_NULL_PTR;
-        return chain;
-      }
-      if (chain->V.lex.token == 356 && !chain->next) {
-        chain->nature = N_STRING_VALUE;
-        return chain;
-      }
+      if (literal_token(chain)) return chain;
       r = search_name(chain, report, nullptr, 1, 12);
       break;
     case N_CHOICE: case N_UNRESOLVED_CALL:
