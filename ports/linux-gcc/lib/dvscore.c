@@ -17,7 +17,8 @@
 #include <unistd.h>
 
 /* Record priorities: what a trace level keeps of a passing scenario. */
-#define P_ALWAYS 50 /* header, preamble, scenarios, end, buffer full */
+#define P_DIRECT 100 /* preamble and end: written at once, never buffered */
+#define P_ALWAYS 50 /* scenarios */
 #define P_BLOCK 20  /* blocks and procedures */
 #define P_STEP 10   /* statements: calls, sends, waits, rendezvous... */
 #define P_FAILED 5  /* elements that failed */
@@ -232,7 +233,8 @@ void dvs_flush_circular_buffer(DVL_T_CTXRUN *c, int priority)
     text_clear(&p->flushed);
     while (!ring_empty(c) && (ch = ring_take_byte(c)) != '\n')
       text_char(&p->flushed, ch);
-    if (record_priority >= priority && p->flushed.data)
+    /* The highest priority asks for every record (after a failure, at the end). */
+    if ((priority >= K_TRACECTX_MAX_PRIORITY || record_priority >= priority) && p->flushed.data)
       write_line(c, p->flushed.data);
   }
   ring_reset(c);
@@ -270,9 +272,9 @@ static void ring_put(DVL_T_CTXRUN *c, int priority, const char *line)
 static void emit(DVL_T_CTXRUN *c, int priority, const char *line)
 {
   struct dvs_private *p = c->dvs_private;
-  if (!p->rio || p->rio_off)
+  if (!p->rio || (p->rio_off && priority != P_DIRECT))
     return;
-  if (!buffered(c)) {
+  if (!buffered(c) || priority == P_DIRECT) {
     write_line(c, line);
     return;
   }
@@ -540,17 +542,17 @@ void dvs_initrio(DVL_T_CTXRUN *c, const char *tool, const char *generation, cons
   text_free(&header);
   if (uname(&host) != 0)
     memset(&host, 0, sizeof host);
-  record(c, P_ALWAYS, "g", 0, 5, host.sysname, host.nodename, host.release, host.version, host.machine);
+  record(c, P_DIRECT, "g", 0, 5, host.sysname, host.nodename, host.release, host.version, host.machine);
   localtime_r(&now, &local);
   if (!strftime(date, sizeof date, "%a %b %d %H:%M:%S %Y", &local))
     date[0] = 0;
-  record(c, P_ALWAYS, "h", 1, 2, date, "1");
+  record(c, P_DIRECT, "h", 1, 2, date, "1");
   for (i = 0; i < 26; i++)
     if (c->dvl_ctxfilter[i])
       filters[k++] = (char)('A' + i);
   filters[k] = 0;
-  record(c, P_ALWAYS, "f", 2, 1, filters);
-  record(c, P_ALWAYS, "ie", 4, 3, c->dvl_instancename, number_text(number, sizeof number, (unsigned long long)
+  record(c, P_DIRECT, "f", 2, 1, filters);
+  record(c, P_DIRECT, "ie", 4, 3, c->dvl_instancename, number_text(number, sizeof number, (unsigned long long)
          (c->dvl_ctxnuminstance < 0 ? 0 : c->dvl_ctxnuminstance)), debug ? debug : "");
 }
 
@@ -564,7 +566,7 @@ void dvs_end(DVL_T_CTXRUN *c)
   p->rio_off = 0;
   dvs_flush_circular_buffer(c, K_TRACECTX_MAX_PRIORITY);
   snprintf(status, sizeof status, "%d", p->root_state == 0 ? 0 : 1);
-  record(c, P_ALWAYS, "x", p->root_close, 2, status, number_text(duration, sizeof duration, run_time(c)));
+  record(c, P_DIRECT, "x", p->root_close, 2, status, number_text(duration, sizeof duration, run_time(c)));
   if (p->rio && fclose(p->rio) != 0 && !p->write_failed)
     dvs_message("cannot write the result file %s: %s", p->rio_name, strerror(errno));
   p->rio = NULL;
@@ -676,7 +678,7 @@ void dvs_msgdate(DVL_T_CTXRUN *c, int n)
 {
   struct dvs_private *p = priv(c);
   c->dvl_logdate = (DVL_T_ULONG)(run_time(c) - p->waittil_start);
-  record(c, P_DETAIL, "o", n, 1, "0");
+  record(c, P_STEP, "o", n, 1, "0");
 }
 
 void dvs_bcf(DVL_T_CTXRUN *c, int n)

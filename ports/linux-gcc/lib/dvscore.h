@@ -109,7 +109,8 @@ void dvs_initrio(DVL_T_CTXRUN *c, const char *tool, const char *generation, cons
 void dvs_end(DVL_T_CTXRUN *c);
 
 /* Trace buffer (trace levels 5, 10, 20, 50): writes the buffered records of
-   at least `priority` and empties the buffer. */
+   at least `priority` (every record for K_TRACECTX_MAX_PRIORITY) and
+   empties the buffer. */
 void dvs_flush_circular_buffer(DVL_T_CTXRUN *c, int priority);
 void dvs_rio_on(DVL_T_CTXRUN *c);
 void dvs_rio_off(DVL_T_CTXRUN *c);
