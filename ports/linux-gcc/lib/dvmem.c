@@ -32,7 +32,6 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <link.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdint.h>
@@ -48,6 +47,9 @@ extern void *__libc_malloc(size_t);
 extern void __libc_free(void *);
 extern void *__libc_memalign(size_t, size_t);
 extern int __sigaction(int, const struct sigaction *, struct sigaction *);
+/* Frees what the C library keeps for the life of the process (caches of
+   thread stacks, locale data): only the program's own blocks are left. */
+extern void __libc_freeres(void);
 
 #define DVM_GUARD 16
 #define DVM_GUARD_BYTE 0xFD
@@ -103,6 +105,9 @@ static struct {
   const char *handler_names[DVM_SIGNALS];
   char run_date[32];
   char *alt_stack;
+  /* the runtime's own mappings: they hold block addresses and are no root */
+  struct { uintptr_t start, end; } maps[64];
+  int map_count;
 } dvm = {PTHREAD_MUTEX_INITIALIZER, 0, -1};
 
 int _dvp_owns_crashes = 1;
@@ -112,7 +117,23 @@ extern void _dvq_write_results(int at_crash) __attribute__((weak));
 
 static void *dvm_map(size_t size) {
   void *p = mmap(0, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return p == MAP_FAILED ? 0 : p;
+  int i;
+  if (p == MAP_FAILED) return 0;
+  for (i = 0; i < dvm.map_count && dvm.maps[i].start; ++i) {
+  }
+  if (i < (int)(sizeof dvm.maps / sizeof dvm.maps[0])) {
+    dvm.maps[i].start = (uintptr_t)p;
+    dvm.maps[i].end = (uintptr_t)p + size;
+    if (i == dvm.map_count) ++dvm.map_count;
+  }
+  return p;
+}
+
+static void dvm_unmap(void *p, size_t size) {
+  int i;
+  for (i = 0; i < dvm.map_count; ++i)
+    if (dvm.maps[i].start == (uintptr_t)p) dvm.maps[i].start = dvm.maps[i].end = 0;
+  munmap(p, size);
 }
 
 /* ---- call stacks ---- */
@@ -155,7 +176,7 @@ static int dvm_grow(void **area, size_t *room, size_t item, size_t need) {
   if (!grown) return 0;
   if (*area) {
     memcpy(grown, *area, *room * item);
-    munmap(*area, *room * item);
+    dvm_unmap(*area, *room * item);
   }
   *area = grown;
   *room = size;
@@ -171,7 +192,7 @@ static uint32_t dvm_intern(const struct dvm_frame *f, size_t n) {
     size_t room = dvm.stack_index_room ? dvm.stack_index_room * 2 : 4096;
     uint32_t *index = (uint32_t *)dvm_map(room * sizeof *index);
     if (!index) return 0;
-    if (dvm.stack_index) munmap(dvm.stack_index, dvm.stack_index_room * sizeof *index);
+    if (dvm.stack_index) dvm_unmap(dvm.stack_index, dvm.stack_index_room * sizeof *index);
     dvm.stack_index = index;
     dvm.stack_index_room = room;
     for (s = 1; s < dvm.stack_used; ++s) {
@@ -286,7 +307,7 @@ static int dvm_rehash(size_t room) {
     dvm.blocks[j] = old[i];
     ++dvm.block_used;
   }
-  if (old) munmap(old, old_room * sizeof *old);
+  if (old) dvm_unmap(old, old_room * sizeof *old);
   return 1;
 }
 
@@ -332,6 +353,8 @@ static void dvm_check_guard(struct dvprof_line *l, const struct dvm_block *b) {
   dvprof_long(l, b->address + b->size + (unsigned long)broken);
   dvprof_char(l, '\n');
   dvm_put_block(l, b);
+  /* Told once: the guard is laid again. */
+  memset((char *)b->address + b->size, DVM_GUARD_BYTE, DVM_GUARD);
 }
 
 /* A freed block leaves the quarantine: a byte changed since its free is a late write. */
@@ -644,9 +667,7 @@ static void dvm_on_crash(int sig) {
   size_t n;
   dvm_crashing = 1;
   n = dvm_capture(stack);
-  /* The crash may have cut a record short: the event starts on its own line. */
   line.size = 0;
-  dvprof_char(&line, '\n');
   dvm_event(&line, "COR\n");
   dvm_put_frames(&line, stack, n);
   dvm_summaries(&line);
@@ -761,32 +782,62 @@ static void dvm_drain(struct dvm_scan *s) {
   }
 }
 
-static int dvm_scan_segments(struct dl_phdr_info *info, size_t size, void *data) {
-  int i;
-  (void)size;
-  for (i = 0; i < info->dlpi_phnum; ++i) {
-    const ElfW(Phdr) *ph = &info->dlpi_phdr[i];
-    if (ph->p_type == PT_LOAD && (ph->p_flags & PF_W)) {
-      uintptr_t start = info->dlpi_addr + ph->p_vaddr;
-      dvm_scan_range((struct dvm_scan *)data, start, start + ph->p_memsz);
-    }
-  }
+/* A mapping holds a block: the C library's heap, not a root. */
+static int dvm_holds_block(struct dvm_scan *s, uintptr_t start, uintptr_t end) {
+  size_t i;
+  struct dvm_block *b = dvm_lookup(s, end - 1, &i);
+  if (b && b->address >= start) return 1;
   return 0;
 }
 
-static void dvm_scan_roots(struct dvm_scan *s) {
-  pthread_attr_t attr;
-  void *stack_base = 0;
-  size_t stack_size = 0;
-  uintptr_t here = (uintptr_t)&attr;
-  dl_iterate_phdr(dvm_scan_segments, s);
-  /* The stack of the thread that ends the process, from here to its top. */
-  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-    pthread_attr_getstack(&attr, &stack_base, &stack_size);
-    pthread_attr_destroy(&attr);
-    if (here > (uintptr_t)stack_base && here < (uintptr_t)stack_base + stack_size)
-      dvm_scan_range(s, here, (uintptr_t)stack_base + stack_size);
+static int dvm_own_mapping(uintptr_t start, uintptr_t end) {
+  int i;
+  for (i = 0; i < dvm.map_count; ++i)
+    if (dvm.maps[i].start < end && dvm.maps[i].end > start) return 1;
+  return 0;
+}
+
+/* One line of /proc/self/maps: a writable, readable private mapping other
+   than the heap, the runtime's own ones and those holding blocks is a root;
+   of the process's stack only what lies above `stack_from`. */
+static void dvm_scan_mapping(struct dvm_scan *s, const char *line, uintptr_t stack_from) {
+  char *end;
+  uintptr_t start = (uintptr_t)strtoull(line, &end, 16), stop;
+  const char *perms, *path;
+  if (*end != '-') return;
+  stop = (uintptr_t)strtoull(end + 1, &end, 16);
+  perms = end + 1;
+  if (perms[0] != 'r' || perms[1] != 'w' || perms[3] != 'p') return;
+  path = strchr(perms, '/');
+  if (!path) path = strchr(perms, '[');
+  if (path && (strncmp(path, "[heap]", 6) == 0 || strncmp(path, "[v", 2) == 0 || strncmp(path, "/dev/", 5) == 0)) return;
+  if (path && strncmp(path, "[stack]", 7) == 0) {
+    if (stack_from > start && stack_from < stop) dvm_scan_range(s, stack_from, stop);
+    return;
   }
+  if (dvm_own_mapping(start, stop) || dvm_holds_block(s, start, stop)) return;
+  dvm_scan_range(s, start, stop);
+}
+
+static void dvm_scan_roots(struct dvm_scan *s, uintptr_t stack_from) {
+  char buffer[4096], line[512];
+  size_t used = 0;
+  ssize_t got;
+  int fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+    ssize_t i;
+    for (i = 0; i < got; ++i) {
+      if (buffer[i] != '\n') {
+        if (used + 1 < sizeof line) line[used++] = buffer[i];
+        continue;
+      }
+      line[used] = 0;
+      dvm_scan_mapping(s, line, stack_from);
+      used = 0;
+    }
+  }
+  close(fd);
 }
 
 static int dvm_by_address(const void *a, const void *b) {
@@ -797,8 +848,9 @@ static int dvm_by_address(const void *a, const void *b) {
 /* Blocks no pointer reaches are leaks (MLK), those reached only through
    pointers into their middle potential leaks (MPK); the roots are the
    writable data of the program and its libraries (the globals the
-   instrumentor lists among them) and the stack. */
-static void dvm_leaks(struct dvprof_line *l, int in_use) {
+   instrumentor lists among them), the stacks of the threads and what the
+   program mapped itself. */
+static void dvm_leaks(struct dvprof_line *l, int in_use, uintptr_t stack_from) {
   struct dvm_scan s;
   size_t i, n = 0;
   memset(&s, 0, sizeof s);
@@ -814,12 +866,12 @@ static void dvm_leaks(struct dvprof_line *l, int in_use) {
   qsort(s.sorted, n, sizeof *s.sorted, dvm_by_address);
   /* Reached from the roots through pointers to their starts. */
   s.mark = M_REACHED;
-  dvm_scan_roots(&s);
+  dvm_scan_roots(&s, stack_from);
   dvm_drain(&s);
   /* Then through pointers into their middle, from the roots and what they reach. */
   s.interior = 1;
   s.mark = M_POSSIBLE;
-  dvm_scan_roots(&s);
+  dvm_scan_roots(&s, stack_from);
   for (i = 0; i < n; ++i)
     if (s.sorted[i]->mark == M_REACHED) dvm_scan_range(&s, s.sorted[i]->address, s.sorted[i]->address + s.sorted[i]->size);
   dvm_drain(&s);
@@ -836,8 +888,8 @@ static void dvm_leaks(struct dvprof_line *l, int in_use) {
     dvm_put_block(l, b);
     dvm_emit(l);
   }
-  munmap(s.sorted, (dvm.block_live + 1) * sizeof *s.sorted);
-  munmap(s.work, (dvm.block_live + 1) * sizeof *s.work);
+  dvm_unmap(s.sorted, (dvm.block_live + 1) * sizeof *s.sorted);
+  dvm_unmap(s.work, (dvm.block_live + 1) * sizeof *s.work);
 }
 
 static void dvm_at_exit(int status, void *unused) {
@@ -846,6 +898,7 @@ static void dvm_at_exit(int status, void *unused) {
   size_t i;
   (void)unused;
   if (dvm.started != 1 || dvm.ended) return;
+  __libc_freeres();
   line.size = 0;
   dvm_busy = 1;
   pthread_mutex_lock(&dvm.lock);
@@ -861,7 +914,8 @@ static void dvm_at_exit(int status, void *unused) {
     dvm_check_guard(&line, &dvm.blocks[i]);
     dvm_emit(&line);
   }
-  dvm_leaks(&line, in_use && strcmp(in_use, "1") == 0);
+  /* The stack below this frame holds what the program's frames left: no root. */
+  dvm_leaks(&line, in_use && strcmp(in_use, "1") == 0, (uintptr_t)__builtin_frame_address(0));
   dvm_descriptors(&line);
   dvm_summaries(&line);
   dvprof_put(&line, "PX ");
