@@ -6,6 +6,7 @@
 #include "scripts/system/messages.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -729,7 +730,15 @@ void analyse_instruction(SemContext& c, SyntaxNode* n, SemScope* scope, const st
       } else {
         SemEntry* first = proc->descriptor->parameters->first;
         const std::string ptype = first && first->descriptor ? first->descriptor->type_text : "";
-        const bool matches = n->child1 ? trim(ptype) == type
+        // The analyser writes a class type with its key ("class PlantError").
+        auto bare = [](std::string t) {
+          t = trim(t);
+          for (const char* key : {"class ", "struct ", "union "})
+            if (t.rfind(key, 0) == 0)
+              return trim(t.substr(std::strlen(key)));
+          return t;
+        };
+        const bool matches = n->child1 ? bare(ptype) == bare(type)
                                        : first && first->descriptor->type_class == TC_VOID;
         if (!matches)
           report(MSG_ERROR, "INCOMPTYP", (n->child1 ? type : std::string("void")) + "," + ptype, n);

@@ -1,0 +1,21 @@
+/* A small plant under test: a tank with a valve, orders in and alarms out
+   on a link, and a few functions and variables for the checks. */
+#define PLANT_LEVELS 3
+typedef struct { int id; int value; } PlantOrder;
+typedef struct { int code; int level; } PlantAlarm;
+typedef struct { int low; int high; } PlantBand;
+typedef struct { PlantBand band; int levels[PLANT_LEVELS]; char tag[8]; } PlantState;
+typedef int PlantLink;
+class PlantError { public: int code; };
+
+void plant_reset(void);
+int plant_open(int valve);
+int plant_read(int *level);
+double plant_ratio(int a, int b);
+const char *plant_name(void);
+void plant_fail(int code);
+int plant_order(PlantLink link, const PlantOrder *order);
+int plant_alarm(PlantLink link, PlantAlarm *alarm);
+extern int plant_level;
+extern PlantState plant_state;
+extern long plant_total;
