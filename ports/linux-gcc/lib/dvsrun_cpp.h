@@ -19,11 +19,10 @@
 #endif
 
 #if defined(__GNUC__)
-// The generated shape declares locals that some testers leave unused
-// (loop indexes of an empty table, the state of a WAITTIL without message
-// type on a channel, the connection of a callback that does not read it).
+// The generated shape declares locals that some testers leave unused: the
+// minimum and maximum of a reference message without intervals, the holder
+// of a return value that nothing checks.
 #pragma GCC diagnostic ignored "-Wunused-variable"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #endif
 
 #ifdef DVL_HANDLE_EXCEPTION

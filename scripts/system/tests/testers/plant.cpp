@@ -2,7 +2,9 @@
 // link raises an alarm with the level it asked for.
 #include "plant.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 int plant_level;
 PlantState plant_state;
@@ -48,6 +50,16 @@ void plant_fail(int code)
   e.code = code;
   throw e;
 }
+
+// A label with a quote, a tab, a line feed, a bell and a backslash, then
+// 5000 letters: more than a result-file value holds.
+const char* plant_label(void)
+{
+  static const std::string label = "say \"hi\"\tthen\nring\a\\" + std::string(5000, 'x');
+  return label.c_str();
+}
+
+void plant_crash(void) { std::abort(); }
 
 int plant_order(PlantLink link, const PlantOrder* order)
 {

@@ -14,6 +14,8 @@ int plant_read(int *level);
 double plant_ratio(int a, int b);
 const char *plant_name(void);
 void plant_fail(int code);
+const char *plant_label(void);
+void plant_crash(void);
 int plant_order(PlantLink link, const PlantOrder *order);
 int plant_alarm(PlantLink link, PlantAlarm *alarm);
 extern int plant_level;
