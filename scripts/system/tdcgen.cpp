@@ -311,7 +311,7 @@ private:
         unknown();
       else
         field(input);
-      if (d->proc || ad->expected.empty() || ad->argument_text == ad->expected)
+      if (d->proc || ad->expected.empty())
         unknown();
       else
         field(ad->expected);

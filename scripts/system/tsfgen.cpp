@@ -84,7 +84,7 @@ private:
     switch (e->kind) {
       case SE_SCENARIO:
         if (!e->name.empty() && in_file(e)) {
-          d->trace_text = statement(390, e->line, "TX", e->name);
+          d->trace_text = statement(390, d->body_line ? d->body_line : e->line, "TX", e->name);
           statement(393, e->line, "TX", e->name);
         }
         walk(d->subscope);
