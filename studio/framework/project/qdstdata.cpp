@@ -154,8 +154,10 @@ QDStData* QDStData::last() const {
   return c;
 }
 
+// Through parent(): an item may answer for a parent it is not a child of
+// (the root folder of a project's files answers its project).
 QDStData* QDStData::project() const {
-  for (const QDStData* d = this; d; d = d->m_parent)
+  for (const QDStData* d = this; d; d = d->parent())
     if (d->inherits("QDStProject")) return const_cast<QDStData*>(d);
   return nullptr;
 }
@@ -167,7 +169,7 @@ QDStData* QDStData::rootProject() const {
 
 QDStData* QDStData::root() const {
   const QDStData* d = this;
-  while (d->m_parent) d = d->m_parent;
+  while (d->parent()) d = d->parent();
   return const_cast<QDStData*>(d);
 }
 

@@ -71,6 +71,23 @@ QDStDataFactory::NodeMaker QDStDataFactory::nodeMaker(const QString& elementName
 
 void QDStDataFactory::clearPluginCache() { pluginCache().clear(); }
 
+namespace {
+QMap<QString, QDStDataFactory::ResourceCreator>& resourceCreators() {
+  static QMap<QString, QDStDataFactory::ResourceCreator> map;
+  return map;
+}
+}  // namespace
+
+void QDStDataFactory::registerResourceCreator(const QString& typeName, ResourceCreator creator) {
+  resourceCreators().insert(typeName, creator);
+}
+
+QDStData* QDStDataFactory::createFromResource(const QString& typeName, QDRes* group, QDStData* parent,
+                                              QDStData* after) {
+  ResourceCreator make = resourceCreators().value(typeName, nullptr);
+  return make ? make(group, parent, after) : nullptr;
+}
+
 QDStData* QDStDataFactory::create(const QDomElement& element, int version, QDStData* parent, QDStData* after) {
   const QString name = element.tagName();
   const int kind = kindOf(name);

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QDStData;
+class QDRes;
 class QDomElement;
 
 class QDStDataFactory {
@@ -30,4 +31,11 @@ public:
   static NodeMaker nodeMaker(const QString& elementName);
   // Forgets which plug-in answered for which element name.
   static void clearPluginCache();
+
+  // Makes an item of one kind from a `node` group of an old resource-format project.
+  using ResourceCreator = QDStData* (*)(QDRes* group, QDStData* parent, QDStData* after);
+  // Installs the maker of the items of an old `type` name ("QDStNodeGroup", "Group" ...).
+  static void registerResourceCreator(const QString& typeName, ResourceCreator creator);
+  // The item of an old `node` group of that type, or null for a type no kind reads.
+  static QDStData* createFromResource(const QString& typeName, QDRes* group, QDStData* parent, QDStData* after);
 };

@@ -11,8 +11,10 @@
 #include <QUuid>
 
 class QDILogMonitor;
+class QDResProducer;
 class QDStData;
 class QDStViewerWindow;
+class QMenu;
 class QDomElement;
 class QObject;
 class QTextStream;
@@ -183,4 +185,21 @@ public:
   virtual void enableViewerMenu(bool enable) = 0;
   // Saves every open studio window.
   virtual void saveAllFiles() = 0;
+
+  // Services with neutral answers for studios that do not offer them.
+  // The installation's plug-ins directory.
+  virtual QString pluginsDir() { return QString(); }
+  // The sink of errors found while loading settings and target packages.
+  virtual QDILogMonitor* logMonitor() { return messageConsole(); }
+  // The CSV preferences: field, decimal and thousands separators.
+  virtual QString csvSeparator() { return QStringLiteral(","); }
+  virtual QString csvDecimalSeparator() { return QStringLiteral("."); }
+  virtual QString csvThousandSeparator() { return QStringLiteral(""); }
+  // The default source-control tool; null when none is chosen.
+  virtual QString sourceControlTool() { return QString(); }
+  // A new menu of the actions of a user tool, or of the tools that open files; null when none.
+  virtual QMenu* sourceControlMenu(QWidget*, const QString&) { return nullptr; }
+  virtual QMenu* openWithMenu(QWidget*) { return nullptr; }
+  // Takes a producer whose state the studio saves with its settings (not owned).
+  virtual void addResourceProducer(QDResProducer*) {}
 };

@@ -3,13 +3,15 @@
 // directories and the user's file types.
 #pragma once
 
+#include "toolkit/qdres.h"
+
 #include <QMap>
 #include <QObject>
 #include <QRect>
 #include <QStringList>
 
+class PreferenceItem;
 class PreferencePageInterface;
-class QDRes;
 
 // Where the project browser is placed.
 struct QDStProjectViewPref {
@@ -18,10 +20,14 @@ struct QDStProjectViewPref {
   QRect geometry{0, 0, -1, -1};
 };
 
-class QDStProjectPref : public QObject {
+// Builds the preference pages of the project preferences (installed by the widget library).
+using QDStProjectPrefPageFactory = PreferenceItem* (*)(class QDStProjectPref* preferences);
+
+class QDStProjectPref : public QObject, public QDResProducer {
   Q_OBJECT
 public:
   QDStProjectPref() = default;
+  ~QDStProjectPref() override;
   QDStProjectPref(const QDStProjectPref&) = delete;
   QDStProjectPref& operator=(const QDStProjectPref&) = delete;
 
@@ -47,12 +53,29 @@ public:
   QDStProjectViewPref view() const { return m_view; }
   void setView(const QDStProjectViewPref& view) { m_view = view; }
 
+  // The directories scanned for target packages: the user's list, then the
+  // installation's targets directory when the default one is used.
+  QStringList tdpDirectories() const;
+
   // Reads the settings group tagged "kolvane_project"; anything else is ignored.
   void fromResources(QDRes* group);
-  // The preference pages of the project preferences; null while none are built.
-  PreferencePageInterface* preferencePage() const { return nullptr; }
+  // The group "kolvane_project" of the values (owned by the caller), whatever the name.
+  QDRes* toResources(const QByteArray& name) override;
+  // The root page of the preference pages ("Project", with "TDP Directories"
+  // below it and "Source File Types" after that); null without the widget library.
+  PreferenceItem* preferenceSettings();
+  PreferencePageInterface* preferencePage();
+  static void setPageFactory(QDStProjectPrefPageFactory factory);
+
+signals:
+  void updated();
+
+public slots:
+  void prefDialogAccepted() { emit updated(); }
+  void prefDialogRejected() {}
 
 private:
+  PreferenceItem* m_pages = nullptr;
   QDStProjectViewPref m_view;
   bool m_autoTag = true;
   bool m_calcMet = true;
