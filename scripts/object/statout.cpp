@@ -159,10 +159,9 @@ void write_node(FiNode* node) {
       const auto* check = fi_rec<FiCheckPropertyRec>(node);
       const FiNode* property = check ? check->property : nullptr;
       r.lk(property ? property->firstLine : node->firstLine);
-      // A label is a quoted text of the script: escaped like every other
-      // text between quotes, so that a quote inside it cannot end the record.
+      // A label keeps the escapes it was written with in the script.
       const std::string text = check && check->label
-                                   ? "`" + ot_escape(*check->label) + "' / " + std::string(name)
+                                   ? "`" + *check->label + "' / " + std::string(name)
                                    : std::string(name);
       r.tx(text);
       r.ots("CY", text);
@@ -251,7 +250,7 @@ void write_node(FiNode* node) {
       const auto* check = fi_rec<FiCheckRec>(node);
       const std::string expr = ot_escape(ot_text(check ? check->expr : nullptr));
       const std::string text = check && check->label
-                                   ? "`" + ot_escape(*check->label) + "' / (" + expr + ")"
+                                   ? "`" + *check->label + "' / (" + expr + ")"
                                    : "(" + expr + ")";
       r.lk();
       r.tx(text);

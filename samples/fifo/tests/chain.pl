@@ -51,18 +51,19 @@ my $script = slurp('fifo.otd');
 my $with = chain('lines', $script);
 my $without = chain('nodline', $script, '-NODLINE');
 # The generation time differs between runs: rows of the information section.
-(my $a = $with) =~ s/^row Generation Time\|.*\n//m;
-(my $b = $without) =~ s/^row Generation Time\|.*\n//m;
-print $a;
-print "judge: -NODLINE gives the same report: ", ($a eq $b ? "yes" : "no"), "\n";
+(my $first = $with) =~ s/^row Generation Time\|.*\n//m;
+(my $second = $without) =~ s/^row Generation Time\|.*\n//m;
+print $first;
+print "judge: -NODLINE gives the same report: ", ($first eq $second ? "yes" : "no"), "\n";
 
 # #line directives back to the harness name the line that follows them.
 my @lines = split /\n/, slurp('lines/fifo_test.cc');
 my ($resets, $wrong) = (0, 0);
 for my $i (0 .. $#lines) {
-  next unless $lines[$i] =~ /^#line (\d+) "(.*)"$/ && $2 =~ /fifo_test\.cc$/;
+  my ($number, $file) = $lines[$i] =~ /^#line (\d+) "(.*)"$/ or next;
+  next unless $file =~ /fifo_test\.cc$/;
   ++$resets;
-  ++$wrong if $1 != $i + 2;
+  ++$wrong if $number != $i + 2;
 }
 print "judge: line resets naming their next line: ", ($resets && !$wrong ? "yes" : "no ($wrong of $resets wrong)"), "\n";
 print "judge: no #line with -NODLINE: ", (slurp('nodline/fifo_test.cc') =~ /^#line/m ? "no" : "yes"), "\n";
@@ -98,7 +99,7 @@ for my $l (@ots[2 .. $#ots]) {
   push @{ $ots_of{hex($id) % 1000000} }, $l;
 }
 my %ids = map { $_ => 1 } keys %tsf_of, keys %ots_of;
-for my $id (sort { $a <=> $b } keys %ids) {
+for my $id (sort { $::a <=> $::b } keys %ids) {
   add($pair, $_) for @{ $tsf_of{$id} || [] }, @{ $ots_of{$id} || [] };
 }
 my @masked = map { $_ & 0x7fffffff } @$pair;

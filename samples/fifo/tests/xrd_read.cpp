@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: dvor_xrd_read FILE.xrd\n");
     return 2;
   }
+  // The styles a report viewer registers for object-test reports.
+  QStringList names = {"Normal", "Link", "Array", "Array Title", "Array Passed", "Array Failed"};
+  for (int level = 1; level <= 6; ++level)
+    for (const char* suffix : {"", " Passed", " Failed"}) names << QStringLiteral("Title%1%2").arg(level).arg(suffix);
+  for (const QString& name : names) DStyle::addStyle(new DStyle(name, nullptr, nullptr, nullptr));
   XrodHandler handler;
   DRmlReader reader(&handler);
   const bool read = reader.parseFile(QString::fromLocal8Bit(argv[1]));
@@ -63,5 +68,6 @@ int main(int argc, char** argv) {
   for (DDocument* d = reader.documents(); d; d = d->next() ? d->next()->toDocument() : nullptr) ++documents;
   std::printf("documents %d\n", documents);
   if (reader.documents()) DDocument::deleteDocuments(reader.documents());
+  DStyle::removeAll();
   return read && !reader.hasError() && documents > 0 ? 0 : 1;
 }
