@@ -455,10 +455,13 @@ void cxxpp_apply_signof_pragma(const char* text, const char* end)
 
 void cxxpp_line(const char* text, const char* end, PpInputFrame& f, PpOutput&, const PpDirective&)
 {
+  // Numbers are cut at half the int range, leaving room for the lines that
+  // follow to be counted without overflow.
+  constexpr long kMaxLine = INT_MAX / 2;
   const char* p = skip_blanks(text, end);
   long number = 0;
   for (; p < end && pp_is_digit(*p); ++p)
-    number = number * 10 + (*p - '0') > INT_MAX ? INT_MAX : number * 10 + (*p - '0');
+    number = number * 10 + (*p - '0') > kMaxLine ? kMaxLine : number * 10 + (*p - '0');
   p = skip_blanks(p, end);
   std::string word;
   for (; p < end && !pp_is_blank(*p); ++p)
