@@ -51,7 +51,11 @@ void AddTioBranch(TioRun& r, int opcode, uint32_t id, uint32_t count) {
   } else {
     const uint32_t sizes[] = {unit->n_tp, unit->n_ta, unit->n_tb, unit->n_te};
     unit->store_size[k] = sizes[k];
-    if (id >= sizes[k]) msg_internal_error(tr_text("Internal Error", "Ident is too big in AddTioBranch"));
+    // A hit of a test or part left out of the report is not looked up in the
+    // model, so an ident the description lacks is found here.
+    if (id >= sizes[k])
+      msg_fatal_error(cov_tr("fdcL-Error", "Cannot find instrumentation ID for specified trace in FDC file %1",
+                             "%1 is a file name", qlocal(unit->fdc_path)));
   }
   unit->store_made[k] = true;
   // The slots are kept sparse: only the idents hit take room, whatever their size.
