@@ -177,11 +177,54 @@ std::string selector(const std::string& path)
   return "DVL_" + type + "." + below + ".select";
 }
 
+const SemEntry* reception_check(const SemEntry* type);
+
+// The position, among the members of the union at `path` of the message
+// type being written, of the member a reference definition gives.
+int selector_value(const std::string& path, const SemScope* given)
+{
+  const SemEntry* chosen = given ? given->first : nullptr;
+  const SemEntry* type = nullptr;
+  cgen_each(g_cgen.root, [&](SemEntry* e) {
+    if (e->kind == SE_MESSAGE_TYPE && e->name == g_cgen.message_type)
+      type = e;
+  });
+  const SemEntry* dump = type ? reception_check(type) : nullptr;
+  const SemEntry* level = dump && dump->descriptor->subscope ? dump->descriptor->subscope->first : nullptr;
+  // Down the member names of the path after dvl_msgrcv.
+  std::size_t at = path.find('.');
+  while (level && at != std::string::npos) {
+    const std::size_t next = path.find('.', at + 1);
+    const std::string name = path.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+    const SemEntry* found = nullptr;
+    cgen_each(level->descriptor->subscope, [&](SemEntry* m) {
+      if (!found && m->has_name && m->name == name)
+        found = m;
+    });
+    level = found;
+    at = next;
+  }
+  int k = 0, position = 0;
+  if (level && chosen)
+    cgen_each(level->descriptor->subscope, [&](SemEntry* m) {
+      if (m->has_name && m->name == chosen->name)
+        position = k;
+      ++k;
+    });
+  return position;
+}
+
 void union_item(const Walk& w, const SemEntry* u, const std::string& path, int depth)
 {
   const SemScope* members = u->descriptor->subscope;
   if (g_cgen.dump_mode) {
-    cgen_line("switch (" + selector(path) + ")");
+    const std::string s = selector(path);
+    bool known = false;
+    for (const std::string& k : g_cgen.selectors)
+      known = known || k == s;
+    if (!known)
+      g_cgen.selectors.push_back(s);
+    cgen_line("switch (" + s + ")");
     cgen_open();
     int k = 0;
     cgen_each(members, [&](SemEntry* m) {
@@ -198,7 +241,7 @@ void union_item(const Walk& w, const SemEntry* u, const std::string& path, int d
     });
     cgen_close();
   } else if (g_cgen.compare_mode) {
-    cgen_line(strf("if (%s==%d)", selector(path).c_str(), 0));
+    cgen_line(strf("if (%s==%d)", selector(path).c_str(), selector_value(path, members)));
     cgen_open();
     items(w, members, path, depth, false, -1);
     cgen_close();
@@ -334,6 +377,38 @@ const SemEntry* reception_check(const SemEntry* type)
 }
 
 }  // namespace
+
+namespace {
+
+// The selectors of the unions below a level of the received message.
+std::string selector_members(const SemScope* scope)
+{
+  std::string text;
+  cgen_each(scope, [&](SemEntry* e) {
+    const std::string inner = e->descriptor ? selector_members(e->descriptor->subscope) : std::string();
+    if (e->kind == SE_UNION_LEVEL)
+      text += "struct {\nint select;\n" + inner + "} " + e->name + ";\n";
+    else if (e->kind == SE_STRUCT_LEVEL && !inner.empty())
+      text += "struct {\n" + inner + "} " + e->name + ";\n";
+  });
+  return text;
+}
+
+}  // namespace
+
+std::string cgen_selector_declaration(const SemEntry* type)
+{
+  const SemEntry* dump = type->descriptor && type->descriptor->checks ? reception_check(type) : nullptr;
+  const SemEntry* root = dump && dump->descriptor->subscope ? dump->descriptor->subscope->first : nullptr;
+  if (!root || !root->descriptor)
+    return std::string();
+  const std::string inner = selector_members(root->descriptor->subscope);
+  if (root->kind == SE_UNION_LEVEL)
+    return "struct {\nint select;\n" + inner + "} DVL_" + type->name + ";";
+  if (root->kind == SE_STRUCT_LEVEL && !inner.empty())
+    return "struct {\n" + inner + "} DVL_" + type->name + ";";
+  return std::string();
+}
 
 const char* cgen_type_name(int code)
 {

@@ -71,6 +71,9 @@ std::string cgen_declared_type(const SemEntry* e);
 void cgen_var_statement(const SemEntry* check, int mode);
 void cgen_message_functions(const SemEntry* type);
 void cgen_dump_function(const SemEntry* type);
+// The selector of each union of a message type ("struct { int select; ... } DVL_<T>;"),
+// a member of the tester class that the dump and compare functions read; empty without union.
+std::string cgen_selector_declaration(const SemEntry* type);
 void cgen_param_checks(const SemEntry* call);
 // Runtime type name, cast, neutral value and check operation of a type code.
 const char* cgen_type_name(int code);

@@ -308,8 +308,9 @@ void tester_class()
       cgen_line(strf("DVL_T_MSG_%s dvl_msg_%s;", n, n));
       cgen_line(strf("%s dvl_%s_rcv;", n, n));
       cgen_line(strf("%s *dvl_%s_send;", n, n));
-      if (!d->declaration.empty())
-        cgen_line(d->declaration);
+      const std::string selectors = d->declaration.empty() ? cgen_selector_declaration(e) : d->declaration;
+      if (!selectors.empty())
+        cgen_line(selectors);
     } else if (e->kind == SE_CHANNEL && d->used) {
       cgen_line(strf("// %s => dvl_state_channel[%d][%d]", n, 0, d->index));
     } else if (e->kind == SE_COMMTYPE && d->used) {

@@ -91,8 +91,10 @@ void probe_class(bool custom)
     if (t->kind != SE_MESSAGE_TYPE)
       return;
     cgen_line(strf("void dvl_%s_dump_msg (%s &dvl_msgrcv);", t->name.c_str(), t->name.c_str()));
-    if (!t->descriptor->declaration.empty())
-      cgen_line(t->descriptor->declaration);
+    const std::string selectors =
+        t->descriptor->declaration.empty() ? cgen_selector_declaration(t) : t->descriptor->declaration;
+    if (!selectors.empty())
+      cgen_line(selectors);
   });
   cgen_line(index_line());
   cgen_close();
@@ -112,9 +114,10 @@ void probe_class(bool custom)
   cgen_line("void dvl_strt_probe (DVL_PT_CTX dvl_ctx,DVL_PT_CAR rioFilename,DVL_PT_CAR codeName);");
 }
 
+// The selectors are members of the tester class, where the dump functions read them.
 void selectors()
 {
-  const std::string s = kCtx;
+  const std::string s = "dvl_ctx->dvl_dravo.";
   cgen_line("void dvl_set_selector (DVL_PT_CTX dvl_ctx,DVL_T_UINT dvl_code,DVL_T_UINT dvl_value)");
   cgen_open();
   cgen_line("switch(dvl_code)");

@@ -5,6 +5,8 @@ typedef struct { int id; int value; } PlantOrder;
 typedef struct { int code; int level; } PlantAlarm;
 typedef struct { int low; int high; } PlantBand;
 typedef struct { PlantBand band; int levels[PLANT_LEVELS]; char tag[8]; } PlantState;
+union PlantData { int count; double ratio; };
+typedef struct { int kind; union PlantData data; } PlantReport;
 typedef int PlantLink;
 class PlantError { public: int code; };
 

@@ -12,7 +12,9 @@ DVL_T_THREAD_RETURN every_start(DVL_PT_ARG arg);
 int main()
 {
   char none[] = "", east_rio[] = "east.rio", west_rio[] = "west.rio", east[] = "east", west[] = "west";
-  DVL_T_ARG args[] = {{none, east_rio, east, 1}, {none, west_rio, west, 2}};
+  // Far more filter letters than the tester's list holds: the copy is cut.
+  char many[] = "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB";
+  DVL_T_ARG args[] = {{none, east_rio, east, 1}, {many, west_rio, west, 2}};
   for (DVL_T_ARG& a : args) {
     pthread_t thread;
     void* state = nullptr;
