@@ -1,0 +1,39 @@
+#!/bin/sh
+# The profiling readers on generated result files of 10^4 to 10^7 records:
+# profdump reads each memory-profiling (.tmf) and performance-profiling
+# (.tzf) file; the median time and peak memory of three runs per size, and
+# the time ratio against the size before (a doubling must cost at most
+# 2.2 times; a .tmf test keeps one page of events, so its memory stays flat).
+#
+#   bench/profiling-read.sh [BUILD-DIR]      (default: build)
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(cd "${1:-$ROOT/build}" && pwd)
+export KOLVANEDIR="$BUILD/stage"
+PROFDUMP="$BUILD/devbin/profdump"
+GEN="$ROOT/studio/profiling/tests/profgen.pl"
+[ -x "$PROFDUMP" ] || { echo "no profdump in $BUILD/devbin: build first" >&2; exit 1; }
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+perl "$GEN" corpus .
+
+# median of three runs: "seconds peak-KiB"
+measure() {
+  for i in 1 2 3; do
+    /usr/bin/time -f "%e %M" "$PROFDUMP" corpus.tsf "$1" 2>&1 >/dev/null | tail -1
+  done | sort -n | sed -n 2p
+}
+
+printf "%-6s %10s %9s %10s %7s %9s %10s %7s\n" kind records seconds peak-KiB ratio
+for kind in tmf tzf; do
+  previous=""
+  for n in 10000 100000 1000000 2000000 4000000 8000000 10000000; do
+    perl "$GEN" "$kind" "$n" "big.$kind"
+    set -- $(measure "big.$kind")
+    ratio=$(perl -e 'printf "%.2f", $ARGV[1] ? $ARGV[0] / $ARGV[1] : 0' "$1" "${previous:-0}")
+    printf "%-6s %10s %9s %10s %7s\n" "$kind" "$n" "$1" "$2" "$ratio"
+    previous=$1
+    rm -f "big.$kind"
+  done
+done
