@@ -140,4 +140,5 @@ FuzzArgs::FuzzArgs(std::initializer_list<std::string> words) : m_words(words) {
 // The tools install crash handlers of their own, which end the run with
 // status 9 before AddressSanitizer can say what went wrong: in a sanitized
 // target the sanitizer keeps the segmentation-fault signal.
-extern "C" const char* __asan_default_options() { return "allow_user_segv_handler=0"; }
+// A smaller quarantine keeps the leak checks of the first runs short.
+extern "C" const char* __asan_default_options() { return "allow_user_segv_handler=0:quarantine_size_mb=64"; }

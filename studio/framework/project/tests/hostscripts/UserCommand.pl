@@ -1,4 +1,0 @@
-# Fake UserCommand.pl of the node host's cases (see fakestep.pl).
-use FindBin;
-require "$FindBin::Bin/fakestep.pl";
-fake_step('UserCommand');
