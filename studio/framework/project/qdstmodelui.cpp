@@ -199,6 +199,56 @@ QObject* QDStWidgetUi::showViewer(QObject* window, QDStViewerPlugin* viewer, con
   return shown;
 }
 
+int QDStWidgetUi::choose(const QString& caption, const QString& text, const QStringList& buttons, int defaultButton,
+                         int escapeButton) {
+  if (!interactive() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return QDStUserInterface::choose(caption, text, buttons, defaultButton, escapeButton);
+  QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::NoButton, QDStData::mainWindow());
+  QList<QAbstractButton*> added;
+  for (const QString& b : buttons) added.append(box.addButton(b, QMessageBox::ActionRole));
+  if (QAbstractButton* d = added.value(defaultButton)) box.setDefaultButton(qobject_cast<QPushButton*>(d));
+  if (QAbstractButton* e = added.value(escapeButton)) box.setEscapeButton(e);
+  box.exec();
+  const int chosen = int(added.indexOf(box.clickedButton()));
+  return chosen < 0 ? escapeButton : chosen;
+}
+
+QObject* QDStWidgetUi::createViewerWindow(QDStViewerPlugin* viewer, QStringList& files, bool inWorkspace) {
+  if (!viewer) return nullptr;
+  StudioInterface* studio = QDStData::studioIFace();
+  return viewer->create(files, inWorkspace && studio ? studio->workspace() : nullptr, nullptr);
+}
+
+void QDStWidgetUi::setViewerFiles(QObject* window, const QStringList& files, const QStringList* second, int mode) {
+  auto* w = qobject_cast<QDStViewerWindow*>(window);
+  if (!w) return;
+  QStringList first = files;
+  QStringList other = second ? *second : QStringList();
+  w->setFiles(&first, second ? &other : nullptr, mode);
+}
+
+void QDStWidgetUi::setViewerNode(QObject* window, const nodeData& node) {
+  if (auto* w = qobject_cast<QDStViewerWindow*>(window)) w->setNode(node);
+}
+
+void QDStWidgetUi::setViewerMode(QObject* window, int mode) {
+  if (auto* w = qobject_cast<QDStViewerWindow*>(window)) w->setMode(mode);
+}
+
+void QDStWidgetUi::setViewerChannel(QObject* window, int channel) {
+  if (auto* w = qobject_cast<QDStViewerWindow*>(window)) w->setChannel(channel);
+}
+
+void QDStWidgetUi::addViewerWindow(QObject* window) {
+  auto* w = qobject_cast<QDStViewerWindow*>(window);
+  StudioInterface* studio = QDStData::studioIFace();
+  if (w && studio) studio->addWindow(w);
+}
+
+void QDStWidgetUi::focusViewerWindow(QObject* window) {
+  if (auto* w = qobject_cast<QDStViewerWindow*>(window)) w->setFocus();
+}
+
 // --- menus by class ---
 
 QMenu* QDStWidgetUi::popupMenu(QDStData* item, QWidget* parent) {

@@ -47,6 +47,15 @@ public:
   void localActionMenuItems(QDStData* item, QMenu* menu) override;
   QObject* showViewer(QObject* window, QDStViewerPlugin* viewer, const QString& feature, QStringList& files,
                       const nodeData& node) override;
+  int choose(const QString& caption, const QString& text, const QStringList& buttons, int defaultButton,
+             int escapeButton) override;
+  QObject* createViewerWindow(QDStViewerPlugin* viewer, QStringList& files, bool inWorkspace) override;
+  void setViewerFiles(QObject* window, const QStringList& files, const QStringList* second, int mode) override;
+  void setViewerNode(QObject* window, const nodeData& node) override;
+  void setViewerMode(QObject* window, int mode) override;
+  void setViewerChannel(QObject* window, int channel) override;
+  void addViewerWindow(QObject* window) override;
+  void focusViewerWindow(QObject* window) override;
 
 private:
   QPointer<QProgressDialog> m_progress;

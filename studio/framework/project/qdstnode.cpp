@@ -3,12 +3,16 @@
 // clean chain.
 #include "project/qdstnode.h"
 
+#include "project/nodes/qdstnodesource.h"
+#include "project/nodes/qdstnodesystemtestingscript.h"
+#include "project/nodes/qdstnodeunittestingscript.h"
 #include "project/qdstconfiguration.h"
 #include "project/qdstdatafactory.h"
 #include "project/qdstproject.h"
 #include "project/qdstprojectpref.h"
 #include "project/qdsttrace.h"
 #include "project/qdstui.h"
+#include "projectfiles/qdstfile.h"
 #include "toolkit/qdinstall.h"
 #include "toolkit/qdres.h"
 
@@ -577,7 +581,39 @@ QDStNode* QDStNode::createNodeFileRefByKey(const QString& key, QDStNode* parent,
   return createNodeFileRefForFile(project->addFile(key), parent, after);
 }
 
-QDStNode* QDStNode::createNodeFileRefForFile(QDStData*, QDStNode*, QDStNode*) { return nullptr; }
+QDStNode* QDStNode::createNodeFileRefForFile(QDStData* file, QDStNode* parent, QDStNode* after) {
+  if (!file || !parent) return nullptr;
+  auto* item = qobject_cast<QDStFile*>(file);
+  if (!item) return nullptr;
+  using F = QDStFile;
+  QDStNode* place = after;
+  QDStNode* ref = nullptr;
+  switch (F::fileType(item->fileKey())) {
+    case F::CAdaTestScriptType: ref = new QDStNodeUnitTestingScript(file, parent, after); break;
+    case F::SysTestScriptType: ref = new QDStNodeSystemTestingScript(file, parent, after); break;
+    case F::SupervisionScriptType:
+      place = toNode(parent->last());
+      ref = new QDStNodeTestScript(file, parent, place);
+      break;
+    case F::CppTestScriptType:
+    case F::TestScriptsType: ref = new QDStNodeTestScript(file, parent, after); break;
+    case F::CFileType:
+    case F::CppFileType:
+    case F::AdaFileType:
+    case F::JavaFileType:
+    case F::MatlabFileType:
+    case F::UserFileType: ref = new QDStNodeSource(file, parent, after); break;
+    default: {
+      auto* source = new QDStNodeSource(file, parent, after);
+      source->setMode(QDStNodeSource::Integrated);
+      source->setState(ExcludeForBuild);
+      ref = source;
+      break;
+    }
+  }
+  parent->addChild(ref, place);
+  return ref;
+}
 
 void QDStNode::addUserNode() {
   if (QDStDataFactory::NodeMaker make = QDStDataFactory::nodeMaker(QStringLiteral("user")))
@@ -722,13 +758,14 @@ bool QDStNode::abortBuildOnChildError(QDStNode* child) {
   return child && (child->lastExecutionResult() == ExecFailed || child->lastExecutionResult() == ExecStopped);
 }
 
-bool QDStNode::runStepScript(const QString& script, int keep, const char* terminatedSlot) {
+bool QDStNode::runStepScript(const QString& script, int keep, const char* terminatedSlot, const QString& extra) {
   QTextStream stream;
   if (!createEnvironmentFile(stream)) {
     setLastExecutionResult(ExecFailed);
     return false;
   }
   withExecutionFlag(executionFlag() & keep, [&] { generateEnv(stream); });
+  stream << extra;
   connect(this, SIGNAL(perlScriptTerminated()), this, terminatedSlot);
   executePerlScript(script, stepDirectory(), &stream, true, BuildConsole, nullptr);
   return true;

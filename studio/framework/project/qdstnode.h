@@ -192,12 +192,13 @@ protected:
   virtual QStringList fileFilters();
   // The file item and reference node of a file key; null without a project.
   virtual QDStNode* createNodeFileRefByKey(const QString& key, QDStNode* parent, QDStNode* after);
-  // The reference node of a file item; null where no file-reference kind is built.
+  // The reference node of a file item, of the kind its file type asks for, under parent after `after`.
   virtual QDStNode* createNodeFileRefForFile(QDStData* file, QDStNode* parent, QDStNode* after);
-  // Runs `script` with the node's environment for this step, with the
-  // configuration's execution flags masked by `keep` while it is written.
-  // False when the environment file could not be made (the chain is ended).
-  bool runStepScript(const QString& script, int keep, const char* terminatedSlot);
+  // Runs `script` with the node's environment for this step (then the
+  // lines of `extra`), with the configuration's execution flags masked by
+  // `keep` while it is written. False, and the run failed, when the
+  // environment file could not be made.
+  bool runStepScript(const QString& script, int keep, const char* terminatedSlot, const QString& extra = QString());
   // The directory a step's files are written in (the node's directory).
   QString stepDirectory() const { return directory(); }
 

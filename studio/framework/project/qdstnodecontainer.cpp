@@ -141,9 +141,7 @@ void QDStNodeContainer::openReportByName(const QString& name, bool warn) {
                   interactive);
     return;
   }
-  nodeData node;
-  for (QDStData* a : parentsOfClass(nullptr)) node.name.prepend(a->name() + u'.');
-  node.name += this->name();
+  const nodeData node = viewerNodeData();
   ui->setWaitCursor(true);
   QObject* window = ui->showViewer(m_openViewers.value(name), viewer, name, files, node);
   ui->setWaitCursor(false);
@@ -153,6 +151,13 @@ void QDStNodeContainer::openReportByName(const QString& name, bool warn) {
     return;
   }
   m_openViewers.insert(name, window);
+}
+
+nodeData QDStNodeContainer::viewerNodeData() const {
+  nodeData node;
+  for (QDStData* a : parentsOfClass(nullptr)) node.name.prepend(a->name() + u'.');
+  node.name += name();
+  return node;
 }
 
 QStringList QDStNodeContainer::testNodePluginFeatures() {

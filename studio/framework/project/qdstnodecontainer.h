@@ -40,6 +40,11 @@ public:
   void setExtendedViewers(const QStringList& features) { m_extendedViewers = features; }
   // The window opened last for a viewer feature, or null.
   QObject* openViewer(const QString& feature) const { return m_openViewers.value(feature); }
+  // Records the window opened for a viewer feature, for the next opening to reuse.
+  void setOpenViewer(const QString& feature, QObject* window) { m_openViewers.insert(feature, window); }
+  // What tells a viewer window that its files are this node's: number 0 and
+  // the node's dotted path (every ancestor's name and ".", then its own).
+  nodeData viewerNodeData() const;
   // A name for a new node asked from the user, unique in the project; null when cancelled.
   QString getNodeName(const QString& title, const QString& label);
   // The features of the test-node plug-ins.
@@ -72,6 +77,11 @@ public slots:
   void appendWithId(int id);
 
 protected:
+  // A container whose node part is read from a `node` element; kinds with
+  // an element of their own read their children themselves.
+  struct NodePartOnly {};
+  QDStNodeContainer(NodePartOnly, const QDomElement& node, int version, QDStData* parent, QDStData* after)
+      : QDStNode(node, version, parent, after) {}
   void init(const QDomElement& element, int version);
 
 private:

@@ -45,3 +45,20 @@ void QDStUserInterface::localActionMenuItems(QDStData*, QMenu*) {}
 QObject* QDStUserInterface::showViewer(QObject*, QDStViewerPlugin*, const QString&, QStringList&, const nodeData&) {
   return nullptr;
 }
+
+int QDStUserInterface::choose(const QString& caption, const QString& text, const QStringList& buttons,
+                              int defaultButton, int) {
+  headlessMessages.append(QStringLiteral("Info:") + caption + u':' + text + u':' + buttons.value(defaultButton));
+  return defaultButton;
+}
+
+QObject* QDStUserInterface::createViewerWindow(QDStViewerPlugin*, QStringList&, bool) { return nullptr; }
+void QDStUserInterface::setViewerFiles(QObject*, const QStringList&, const QStringList*, int) {}
+void QDStUserInterface::setViewerNode(QObject*, const nodeData&) {}
+void QDStUserInterface::setViewerMode(QObject*, int) {}
+void QDStUserInterface::setViewerChannel(QObject*, int) {}
+void QDStUserInterface::addViewerWindow(QObject*) {}
+void QDStUserInterface::focusViewerWindow(QObject*) {}
+bool QDStUserInterface::editTestSelection(QDStData*, QDRes*) { return false; }
+bool QDStUserInterface::editVirtualTesters(QDStData*, QDRes*, const QStringList&) { return false; }
+void QDStUserInterface::editDeployment(QDStData*, QDRes*, const QList<QDStData*>&) {}

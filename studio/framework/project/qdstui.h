@@ -8,10 +8,12 @@
 
 #include "project/qdstplugin.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class QMenu;
+class QDRes;
 class QDStData;
 
 class QDStUserInterface {
@@ -62,6 +64,33 @@ public:
   // it its node. The window shown, or null when none could be made.
   virtual QObject* showViewer(QObject* window, QDStViewerPlugin* viewer, const QString& feature,
                               QStringList& files, const nodeData& node);
+
+  // A choice among buttons in an information box (the studio's caption);
+  // the index of the button chosen, `defaultButton` when there is no user.
+  virtual int choose(const QString& caption, const QString& text, const QStringList& buttons, int defaultButton,
+                     int escapeButton);
+
+  // The viewer windows of live viewing, worked on one step at a time in the
+  // order the node gives. A new window of the plug-in for the files, in the
+  // studio's workspace or without parent; null when none could be made.
+  virtual QObject* createViewerWindow(QDStViewerPlugin* viewer, QStringList& files, bool inWorkspace);
+  // The window's files (and second list, when not null) with a viewer mode.
+  virtual void setViewerFiles(QObject* window, const QStringList& files, const QStringList* second, int mode);
+  virtual void setViewerNode(QObject* window, const nodeData& node);
+  virtual void setViewerMode(QObject* window, int mode);
+  virtual void setViewerChannel(QObject* window, int channel);
+  // Shows the window in the studio's workspace, and gives it the focus.
+  virtual void addViewerWindow(QObject* window);
+  virtual void focusViewerWindow(QObject* window);
+
+  // The dialogs the node kinds open; false (or nothing done) without them.
+  // The test selection of a component-test script, on its analysis result;
+  // true when the user accepted a changed selection.
+  virtual bool editTestSelection(QDStData* script, QDRes* analysis);
+  // The virtual testers of a system-test script; true when accepted.
+  virtual bool editVirtualTesters(QDStData* script, QDRes* taggedData, const QStringList& testers);
+  // The deployment of a system-testing node's virtual testers.
+  virtual void editDeployment(QDStData* node, QDRes* taggedData, const QList<QDStData*>& testers);
 
   // Lines printed by the headless interface instead of messages (tests read them).
   QStringList headlessMessages;

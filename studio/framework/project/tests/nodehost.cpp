@@ -1,27 +1,35 @@
 // stukit-nodehost: builds, executes or cleans a node tree headless, the way
-// the studio does, and prints the consoles, the run signals and the files
-// each node registered.
+// the studio does, and prints the consoles, the run signals, the viewer
+// windows the nodes open and the files each node registered.
 //
 //   stukit-nodehost [--build|--rebuild|--execute|--clean] [--node PATH]
-//                   [--stop PATH] [--scripts DIR] [--set KEY=VALUE]...
-//                   [--batch] [--write FILE] TREE.xml
+//                   [--stop PATH] [--scripts DIR] [--port NAME]
+//                   [--set KEY=VALUE]... [--list KEY=A,B...]... [--batch]
+//                   [--write FILE] TREE.xml
 //
 // TREE.xml holds, under any root element, the elements of the project's
 // nodes; the project itself lies in the current directory and has one
-// configuration, "Default" (executionFlag 63, intdir "obj", outdir "out"),
-// which --set changes. Element names of node kinds the model does not build
-// yet ("application", "library", "user") are read as small stand-ins that
-// run Application.pl, Library.pl and UserCommand.pl of the scripts directory.
-// The exit status is 0 when the run succeeded, 1 when it did not, 2 on a
-// bad command line or tree.
+// configuration, "Default" (executionFlag 63, intdir "obj", outdir "out",
+// the result files named after their test node), which --port fills from
+// an installed target package first and --set (a number or a text) and
+// --list (a list of texts) change. The port scripts are those of --scripts, else the port's
+// directory with --port. The studio offers the viewers "Tracer", "Svi" and
+// "Reporter"; their windows are printed, not shown. A run ends when the
+// node's chain has ended and no process of the tree runs; the live
+// splitters of test runs then read their raw dumps a last time. The exit
+// status is 0 when the run succeeded, 1 when it did not, 2 on a bad command
+// line or tree.
 #include "null_studio.h"
+#include "project/nodes/qdstnodetest.h"
 #include "project/qdstconfiguration.h"
-#include "project/qdstdatafactory.h"
-#include "project/qdstnodegroup.h"
 #include "project/qdstnodelink.h"
 #include "project/qdstproject.h"
+#include "project/qdstui.h"
+#include "projectfiles/qdsttargetpackage.h"
+#include "toolkit/qdfilesurvey.h"
 #include "toolkit/qdinstall.h"
 #include "toolkit/qdlogmonitor.h"
+#include "toolkit/qdsplitsurvey.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,6 +68,53 @@ private:
   int m_errors = 0;
 };
 
+// A viewer plug-in of the host: its windows are plain objects that the
+// host's user interface prints.
+class HostViewer : public QDStViewerPlugin {
+public:
+  explicit HostViewer(const QString& feature) : m_feature(feature) {}
+  QStringList accept() override { return {QStringLiteral("*")}; }
+  QDStViewerWindow* create(QStringList&, QWidget*, const char*) override { return nullptr; }
+  QString feature() const { return m_feature; }
+
+private:
+  QString m_feature;
+};
+
+// The user interface of the host: messages and viewer windows on standard output.
+class HostUi : public QDStUserInterface {
+public:
+  void message(MessageKind, const QString& caption, const QString& text, bool) override {
+    out() << "[box] " << caption << ": " << QString(text).replace(u'\n', QLatin1String(" | ")) << '\n';
+  }
+  QObject* createViewerWindow(QDStViewerPlugin* viewer, QStringList&, bool inWorkspace) override {
+    auto* window = new QObject(&m_windows);
+    window->setObjectName(QStringLiteral("%1 window %2").arg(static_cast<HostViewer*>(viewer)->feature()).arg(++m_count));
+    print(window, inWorkspace ? QStringLiteral("created in the workspace") : QStringLiteral("created"));
+    return window;
+  }
+  void setViewerFiles(QObject* w, const QStringList& files, const QStringList* second, int mode) override {
+    print(w, QStringLiteral("files %1%2, mode %3")
+                 .arg(relative(files), second ? QStringLiteral(" + ") + relative(*second) : QString())
+                 .arg(mode));
+  }
+  void setViewerNode(QObject* w, const nodeData& node) override { print(w, QStringLiteral("node ") + node.name); }
+  void setViewerMode(QObject* w, int mode) override { print(w, QStringLiteral("mode %1").arg(mode)); }
+  void setViewerChannel(QObject* w, int channel) override { print(w, QStringLiteral("channel %1").arg(channel)); }
+  void addViewerWindow(QObject* w) override { print(w, QStringLiteral("shown")); }
+
+private:
+  static QString relative(const QStringList& files) {
+    QStringList names;
+    for (const QString& f : files) names.append(QDir::current().relativeFilePath(f));
+    return u'[' + names.join(QStringLiteral(", ")) + u']';
+  }
+  void print(QObject* w, const QString& what) { out() << "[viewer] " << w->objectName() << ": " << what << '\n'; }
+
+  QObject m_windows;
+  int m_count = 0;
+};
+
 // The studio as the host offers it: the installation of KOLVANEDIR, the
 // scripts of the case, and consoles on standard output.
 class HostStudio : public NullStudio {
@@ -77,82 +132,22 @@ public:
   QString targetDir() override { return QDInstall::targetDir(); }
   QStringList perlCommand() override { return QDInstall::perlCommand(); }
   QString userName() override { return QStringLiteral("tester"); }
-};
-
-// Stand-ins of the application, library and user-command kinds: a container
-// (or a plain node) whose build step, and execution step, run one script.
-class HostScriptNode : public QDStNodeContainer {
-  Q_OBJECT
-public:
-  HostScriptNode(const QDomElement& element, int version, QDStData* parent, QDStData* after, const QString& script,
-                 bool ownExecution)
-      : QDStNodeContainer(element.firstChildElement(), version, parent, after), m_tag(element.tagName()),
-        m_ownExecution(ownExecution) {
-    setPerlScriptAfterChildren(script);
+  QStringList featureList(const QUuid& id) override {
+    return id == QDStInterfaceId::viewer ? QStringList{QStringLiteral("Tracer"), QStringLiteral("Svi"),
+                                                       QStringLiteral("Reporter")}
+                                         : QStringList();
   }
-  void write(QTextStream& stream, int indent) override {
-    indentXML(stream, indent);
-    stream << '<' << m_tag << ">\n";
-    QDStNodeContainer::write(stream, indent + 1);
-    indentXML(stream, indent);
-    stream << "</" << m_tag << ">\n";
-  }
-
-protected:
-  void executeAfterChildren() override {
-    if (!m_ownExecution) {
-      QDStNodeContainer::executeAfterChildren();
-      return;
-    }
-    if (!runStepScript(perlScriptAfterChildren(), m_executionMask, SLOT(ownStepTerminated()))) abortBuildExecute();
-  }
-
-private slots:
-  void ownStepTerminated() {
-    disconnect(this, SIGNAL(perlScriptTerminated()), this, SLOT(ownStepTerminated()));
-    if (lastExecutionResult() == ExecSucceeded) readLogFile();
-    abortBuildExecute();
+  void queryFeatureInterface(const QString& feature, const QUuid& id, QUnknownInterface** result) override {
+    *result = nullptr;
+    for (HostViewer* v : {&tracer, &svi, &reporter})
+      if (id == QDStInterfaceId::viewer && v->feature() == feature) v->queryInterface(id, result);
   }
 
 private:
-  QString m_tag;
-  bool m_ownExecution;
-
-protected:
-  // The execution flags the execution step keeps: the execution and report stages.
-  int m_executionMask = ~0x0F;
+  HostViewer tracer{QStringLiteral("Tracer")};
+  HostViewer svi{QStringLiteral("Svi")};
+  HostViewer reporter{QStringLiteral("Reporter")};
 };
-
-// The user-command stand-in: its build and its execution both run its
-// script, and it is built every time.
-class HostUserNode : public HostScriptNode {
-  Q_OBJECT
-public:
-  HostUserNode(const QDomElement& element, int version, QDStData* parent, QDStData* after, const QString& script,
-               bool ownExecution)
-      : HostScriptNode(element, version, parent, after, script, ownExecution) {
-    m_executionMask = ~0;
-  }
-  bool mustRebuilt() override { return true; }
-
-protected:
-  void buildAfterChildren() override { executeAfterChildren(); }
-};
-
-void registerStandIns() {
-  QDStDataFactory::registerCreator(QStringLiteral("application"), [](const QDomElement& e, int v, QDStData* p,
-                                                                      QDStData* a) -> QDStData* {
-    return new HostScriptNode(e, v, p, a, QStringLiteral("Application.pl"), true);
-  });
-  QDStDataFactory::registerCreator(QStringLiteral("library"), [](const QDomElement& e, int v, QDStData* p,
-                                                                  QDStData* a) -> QDStData* {
-    return new HostScriptNode(e, v, p, a, QStringLiteral("Library.pl"), false);
-  });
-  QDStDataFactory::registerCreator(QStringLiteral("user"), [](const QDomElement& e, int v, QDStData* p,
-                                                               QDStData* a) -> QDStData* {
-    return new HostUserNode(e, v, p, a, QStringLiteral("UserCommand.pl"), true);
-  });
-}
 
 const char* resultName(QDStData::ExecutionResult r) {
   static const char* const names[] = {"succeeded", "failed", "stopped", "running", "running", "unknown"};
@@ -190,10 +185,9 @@ int usage(const QString& message) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
-  QString action = QStringLiteral("build"), nodePath, stopPath, writeFile, treeFile;
+  QString action = QStringLiteral("build"), nodePath, stopPath, writeFile, treeFile, port;
   HostStudio studio;
-  studio.scripts = QDir::currentPath() + QStringLiteral("/scripts");
-  QList<QPair<QString, QString>> settings;
+  QList<QPair<QString, QString>> settings, lists;
   bool batch = false;
   while (!args.isEmpty()) {
     const QString a = args.takeFirst();
@@ -211,9 +205,11 @@ int main(int argc, char** argv) {
       writeFile = value();
     else if (a == QLatin1String("--batch"))
       batch = true;
-    else if (a == QLatin1String("--set")) {
+    else if (a == QLatin1String("--port"))
+      port = value();
+    else if (a == QLatin1String("--set") || a == QLatin1String("--list")) {
       const QString kv = value();
-      settings.append({kv.section(u'=', 0, 0), kv.section(u'=', 1)});
+      (a == QLatin1String("--set") ? settings : lists).append({kv.section(u'=', 0, 0), kv.section(u'=', 1)});
     } else if (a.startsWith(QLatin1String("--")))
       return usage(QStringLiteral("unknown option %1").arg(a));
     else
@@ -224,14 +220,29 @@ int main(int argc, char** argv) {
   QDomDocument doc;
   if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file)) return usage(QStringLiteral("cannot read %1").arg(treeFile));
 
-  registerStandIns();
+  HostUi ui;
+  QDStUserInterface::install(&ui);
   QDStData::initialize(&studio, nullptr);
   QDStProject::setModeBatch(batch);
   QDStProject project(QStringLiteral("Project"), QDir::currentPath());
   QDStConfiguration* conf = project.addConfiguration(QStringLiteral("Default"));
+  if (!port.isEmpty()) {
+    QDStTargetPackage::initialize(&studio, nullptr);
+    QDStTargetPackageList* installed = QDStTargetPackageList::installTargetPackages();
+    QDStTargetPackage* package = installed ? installed->targetPackage(port) : nullptr;
+    if (!package) return usage(QStringLiteral("no installed target package %1").arg(port));
+    conf->init();
+    conf->init(package);
+    if (studio.scripts.isEmpty()) studio.scripts = package->fullPath();
+  }
+  if (studio.scripts.isEmpty()) studio.scripts = QDir::currentPath() + QStringLiteral("/scripts");
   conf->setProperty(QStringLiteral("executionFlag"), 63);
   conf->setProperty(QStringLiteral("intdir"), QStringLiteral("obj"));
   conf->setProperty(QStringLiteral("outdir"), QStringLiteral("out"));
+  conf->setProperty(QStringLiteral("testProgram"), QStringLiteral("<default>"));
+  for (const char* key : {"dvt_tdf_name", "dvc_tio_name", "dvp_tmf_name", "dvq_tzf_name"})
+    conf->setProperty(QString::fromLatin1(key), QStringLiteral("<default>"));
+  for (const auto& [key, text] : lists) conf->setProperty(key, text.split(u',', Qt::SkipEmptyParts));
   for (const auto& [key, text] : settings) {
     bool number = false;
     const int n = text.toInt(&number);
@@ -279,6 +290,12 @@ int main(int argc, char** argv) {
   });
   poll.start(20);
   if (!(finished && !project.isRunning())) app.exec();
+  // What the target wrote last is split once more, as the studio's timer would.
+  for (QDStData* item : project.childrenOfClass("QDStNodeTest", true))
+    if (QDSTSplitSurvey* split = static_cast<QDStNodeTest*>(item)->splitSurvey()) {
+      split->survey()->survey();
+      split->closeOutputFile();
+    }
   out() << "-- results\n";
   report(&project, 0);
   if (!writeFile.isEmpty()) {
