@@ -104,6 +104,7 @@ static struct {
   struct sigaction handlers[DVM_SIGNALS];
   const char *handler_names[DVM_SIGNALS];
   char run_date[32];
+  const char *trace_name;  /* the dynamic trace, read at the start */
   char *alt_stack;
   /* the runtime's own mappings: they hold block addresses and are no root */
   struct { uintptr_t start, end; } maps[64];
@@ -705,20 +706,46 @@ static void dvm_open_descriptors(unsigned char *bits) {
   close(dir);
 }
 
+/* The test harness's results file (.rio) stays open until the process ends. */
+static int dvm_results_file(int fd) {
+  char link[32], target[512];
+  ssize_t n;
+  size_t i = 0;
+  const char *prefix = "/proc/self/fd/";
+  while (prefix[i]) {
+    link[i] = prefix[i];
+    ++i;
+  }
+  if (fd >= 100000) return 0;
+  {
+    char digits[8];
+    int k = 0, v = fd;
+    do {
+      digits[k++] = (char)('0' + v % 10);
+      v /= 10;
+    } while (v);
+    while (k) link[i++] = digits[--k];
+    link[i] = 0;
+  }
+  n = readlink(link, target, sizeof target - 1);
+  return n > 4 && memcmp(target + n - 4, ".rio", 4) == 0;
+}
+
 static int dvm_same_file(int fd, const char *path) {
   struct stat a, b;
   return path && fstat(fd, &a) == 0 && stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-/* Descriptors opened by the program and still open (the runtimes' own files left out). */
+/* Descriptors opened by the program and still open (the runtimes' own files,
+   the dynamic trace and the harness's results, left out). */
 static void dvm_descriptors(struct dvprof_line *l) {
   unsigned char now[DVM_FD_MAX / 8];
-  const char *trace = getenv("DVT_TDF_NAME");
+  const char *trace = dvm.trace_name;
   int fd, any = 0;
   dvm_open_descriptors(now);
   for (fd = 3; fd < DVM_FD_MAX; ++fd) {
     if (!(now[fd / 8] & (1u << (fd % 8))) || (dvm.fd_at_start[fd / 8] & (1u << (fd % 8))) || fd == dvm.fd) continue;
-    if (dvm_same_file(fd, trace && *trace ? trace : "tracer.tdf")) continue;
+    if (dvm_same_file(fd, trace && *trace ? trace : "tracer.tdf") || dvm_results_file(fd)) continue;
     if (!any) dvm_event(l, "FIU\n");
     any = 1;
     dvprof_put(l, "PO ");
@@ -782,24 +809,38 @@ static void dvm_drain(struct dvm_scan *s) {
   }
 }
 
-/* A mapping holds a block: the C library's heap, not a root. */
-static int dvm_holds_block(struct dvm_scan *s, uintptr_t start, uintptr_t end) {
-  size_t i;
-  struct dvm_block *b = dvm_lookup(s, end - 1, &i);
-  if (b && b->address >= start) return 1;
-  return 0;
-}
-
-static int dvm_own_mapping(uintptr_t start, uintptr_t end) {
-  int i;
-  for (i = 0; i < dvm.map_count; ++i)
-    if (dvm.maps[i].start < end && dvm.maps[i].end > start) return 1;
-  return 0;
+/* Scans a root range around what is no root in it: the blocks (reached
+   only through pointers) and the runtime's own mappings, which hold the
+   address of every block and may lie beside the program's in one mapping. */
+static void dvm_scan_root_range(struct dvm_scan *s, uintptr_t from, uintptr_t to) {
+  while (from < to) {
+    uintptr_t stop = to, skip_to = from;
+    size_t i;
+    int m;
+    struct dvm_block *b = dvm_lookup(s, from, &i);
+    if (b && from < b->address + b->size + DVM_GUARD) {
+      skip_to = b->address + b->size + DVM_GUARD;
+      stop = from;
+    } else if ((b ? i + 1 : 0) < s->count && s->sorted[b ? i + 1 : 0]->address < stop) {
+      stop = s->sorted[b ? i + 1 : 0]->address;
+    }
+    for (m = 0; m < dvm.map_count; ++m) {
+      if (!dvm.maps[m].start || dvm.maps[m].end <= from) continue;
+      if (dvm.maps[m].start <= from) {
+        stop = from;
+        if (dvm.maps[m].end > skip_to) skip_to = dvm.maps[m].end;
+      } else if (dvm.maps[m].start < stop) {
+        stop = dvm.maps[m].start;
+      }
+    }
+    if (stop > from) dvm_scan_range(s, from, stop);
+    from = stop > from ? stop : skip_to;
+  }
 }
 
 /* One line of /proc/self/maps: a writable, readable private mapping other
-   than the heap, the runtime's own ones and those holding blocks is a root;
-   of the process's stack only what lies above `stack_from`. */
+   than the C library's heap is a root; of the process's stack only what
+   lies above `stack_from`. */
 static void dvm_scan_mapping(struct dvm_scan *s, const char *line, uintptr_t stack_from) {
   char *end;
   uintptr_t start = (uintptr_t)strtoull(line, &end, 16), stop;
@@ -812,11 +853,10 @@ static void dvm_scan_mapping(struct dvm_scan *s, const char *line, uintptr_t sta
   if (!path) path = strchr(perms, '[');
   if (path && (strncmp(path, "[heap]", 6) == 0 || strncmp(path, "[v", 2) == 0 || strncmp(path, "/dev/", 5) == 0)) return;
   if (path && strncmp(path, "[stack]", 7) == 0) {
-    if (stack_from > start && stack_from < stop) dvm_scan_range(s, stack_from, stop);
+    if (stack_from > start && stack_from < stop) dvm_scan_root_range(s, stack_from, stop);
     return;
   }
-  if (dvm_own_mapping(start, stop) || dvm_holds_block(s, start, stop)) return;
-  dvm_scan_range(s, start, stop);
+  dvm_scan_root_range(s, start, stop);
 }
 
 static void dvm_scan_roots(struct dvm_scan *s, uintptr_t stack_from) {
@@ -898,6 +938,7 @@ static void dvm_at_exit(int status, void *unused) {
   size_t i;
   (void)unused;
   if (dvm.started != 1 || dvm.ended) return;
+  /* The environment may be gone after this: what is needed of it was read before. */
   __libc_freeres();
   line.size = 0;
   dvm_busy = 1;
@@ -944,6 +985,7 @@ __attribute__((constructor)) static void dvm_start(void) {
   stack_t alt;
   unsigned i;
   if (!path || !*path) path = "memprof.tmf";
+  dvm.trace_name = getenv("DVT_TDF_NAME");
   dvprof_date(dvm.run_date, sizeof dvm.run_date);
   dvm_open_descriptors(dvm.fd_at_start);
   dvm.fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
