@@ -55,7 +55,8 @@ void message_type_block(const SemEntry* w, const SemEntry* type, const SemEntry*
     return;
   const bool mux = comm->descriptor->multiplexing;
   const bool dynamic = callback->descriptor->is_virtual;
-  const char* b = callback->descriptor->message_type->name.c_str();
+  const std::string received = cgen_handler_type(callback);
+  const char* b = received.c_str();
   cgen_line(strf("/* Type message %s */", t));
   if (!mux) {
     cgen_line("for (dvl_i=0;");
@@ -170,7 +171,8 @@ void cgen_send(const SemEntry* e)
   if (!procsend || !d->message || !d->channel)
     return;
   const char* m = d->message->name.c_str();
-  const char* u = procsend->descriptor->message_type->name.c_str();
+  const std::string sent = cgen_handler_type(procsend);
+  const char* u = sent.c_str();
   const char* t = type_name(d->message).c_str();
   const char* c = d->channel->descriptor->commtype->name.c_str();
   cgen_line(strf("dvl_runtime.dvl_send( %d, \"%s\");", e->number, m));

@@ -91,5 +91,9 @@ void cgen_interrecv(const SemEntry* e);
 // The probe library written in place of a tester (-PROBE).
 void cgen_probe_output();
 
+// The message type a callback or procsend receives or sends, as the script
+// writes it: the declared type, or the class pointer type of a VIRTUAL one.
+std::string cgen_handler_type(const SemEntry* handler);
+
 // The root scenario: the last entry of the root scope.
 const SemEntry* cgen_root_scenario();

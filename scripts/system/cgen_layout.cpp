@@ -80,6 +80,16 @@ void cgen_add_handler(std::vector<CgenHandler>& list, const SemEntry* catch_entr
   list.emplace_back(type, proc);
 }
 
+std::string cgen_handler_type(const SemEntry* handler)
+{
+  const SemDescriptor* d = handler->descriptor;
+  if (!d->is_virtual || !d->commtype)
+    return d->message_type ? d->message_type->name : std::string();
+  // The name is the type text, "_ON_" and the communication type (and "_for_procsend").
+  const std::size_t on = handler->name.rfind("_ON_" + d->commtype->name);
+  return on == std::string::npos ? handler->name : handler->name.substr(0, on);
+}
+
 const SemEntry* cgen_root_scenario()
 {
   const SemEntry* last = g_cgen.root->last;
@@ -315,9 +325,10 @@ void tester_class()
       cgen_line(strf("// %s => dvl_state_channel[%d][%d]", n, 0, d->index));
     } else if (e->kind == SE_COMMTYPE && d->used) {
       cgen_line(strf("DVL_T_COMM_%s dvl_channel_%s;", n, n));
-    } else if (e->kind == SE_OBJECT_TYPE) {
-      cgen_line(strf("%s dvl_%s_rcv;", n, n));
-      cgen_line(strf("%s dvl_%s_send;", n, n));
+    } else if ((e->kind == SE_CALLBACK || e->kind == SE_PROCSEND) && d->is_virtual && d->used) {
+      // A handler that identifies messages by their dynamic type holds a class pointer.
+      const std::string t = cgen_handler_type(e);
+      cgen_line(strf("%s dvl_%s_%s;", t.c_str(), t.c_str(), e->kind == SE_CALLBACK ? "rcv" : "send"));
     }
   });
   if (o.timers)

@@ -480,7 +480,8 @@ void handler(SemEntry* h, bool callback)
   if (!d->used || !d->commtype || !d->message_type)
     return;
   const char *name = h->name.c_str(), *comm = d->commtype->name.c_str();
-  const char* type = d->message_type->name.c_str();
+  const std::string type_text = cgen_handler_type(h);
+  const char* type = type_text.c_str();
   const bool mux = callback && d->multiplexing;
   cgen_line("");
   cgen_line(strf(callback ? "/* callback %s */" : "/* procsend %s */", name));

@@ -61,6 +61,20 @@ const char* plant_label(void)
 
 void plant_crash(void) { std::abort(); }
 
+// One surge of level 70, then nothing.
+int plant_event(PlantLink link, PlantEvent** event)
+{
+  static PlantSurge surge;
+  static int sent;
+  if (link <= 0 || sent)
+    return 0;
+  surge.origin = 1;
+  surge.level = 70;
+  *event = &surge;
+  sent = 1;
+  return 1;
+}
+
 int plant_order(PlantLink link, const PlantOrder* order)
 {
   if (link <= 0 || !order)

@@ -9,6 +9,9 @@ union PlantData { int count; double ratio; };
 typedef struct { int kind; union PlantData data; } PlantReport;
 typedef int PlantLink;
 class PlantError { public: int code; };
+class PlantEvent { public: virtual ~PlantEvent() {} int origin; };
+class PlantSurge : public PlantEvent { public: int level; };
+typedef PlantEvent *PlantEventPtr;
 
 void plant_reset(void);
 int plant_open(int valve);
@@ -20,6 +23,7 @@ const char *plant_label(void);
 void plant_crash(void);
 int plant_order(PlantLink link, const PlantOrder *order);
 int plant_alarm(PlantLink link, PlantAlarm *alarm);
+int plant_event(PlantLink link, PlantEvent **event);
 extern int plant_level;
 extern PlantState plant_state;
 extern long plant_total;
