@@ -1,5 +1,6 @@
 // The project item: opening, loading, saving and closing a project file,
 // its root configurations, its file tree and its sub-projects.
+#include "project/qdsttrace.h"
 #include "project/qdstproject.h"
 
 #include "project/qdstconfiguration.h"
@@ -163,7 +164,7 @@ bool QDStProject::loadProjectFile() {
       critical(tr("%1\n\nUnable to read the project.\n").arg(filename()));
       return false;
     }
-    qWarning("Read XML file = %s", qPrintable(file));
+    qCWarning(lcModelTrace, "Read XML file = %s", qPrintable(file));
     QDomDocument doc(file);
     QString message;
     int line = 0, column = 0;
@@ -171,7 +172,7 @@ bool QDStProject::loadProjectFile() {
       critical(tr("%1\n\nUnable to read the project :%2 at line #%3 column #%4").arg(filename(), message).arg(line).arg(column));
       return false;
     }
-    qWarning("XML File Read %s", qPrintable(file));
+    qCWarning(lcModelTrace, "XML File Read %s", qPrintable(file));
     bool blocked = blockSignals(true);
     _lastErrorString.clear();
     m_open = true;
@@ -191,7 +192,7 @@ bool QDStProject::loadProjectFile() {
       if (!sub->unloadFlag()) sub->load();
     }
     blockSignals(blocked);
-    qWarning("Project rebuilt %s", qPrintable(name()));
+    qCWarning(lcModelTrace, "Project rebuilt %s", qPrintable(name()));
     if (!isValid()) {
       close();
       m_open = false;
@@ -200,9 +201,9 @@ bool QDStProject::loadProjectFile() {
     blocked = blockSignals(true);
     createObjectView();
     const QString objects = directory() + QDir::separator() + browseInformationFileName();
-    qWarning("Read info file = %s", qPrintable(objects));
+    qCWarning(lcModelTrace, "Read info file = %s", qPrintable(objects));
     const bool read = m_rootFolder->open(objects);
-    qWarning("Info file read");
+    qCWarning(lcModelTrace, "Info file read");
     if (!read && !g_batch &&
         QDStUserInterface::current()->question(
             caption(), tr("%1\n\nUnable to open the project Object Information File\nDo you want to create it "
@@ -353,9 +354,9 @@ bool QDStProject::saveProject() {
     return false;
   }
   m_oldFormat = false;
-  qWarning("Save file = %s", qPrintable(file));
+  qCWarning(lcModelTrace, "Save file = %s", qPrintable(file));
   const QString objects = directory() + QDir::separator() + browseInformationFileName();
-  qWarning("info file = %s", qPrintable(objects));
+  qCWarning(lcModelTrace, "info file = %s", qPrintable(objects));
   bool ok = !m_rootFolder || m_rootFolder->save(objects);
   for (QDStData* d : childrenOfClass("QDStSubProject", false)) ok = static_cast<QDStSubProject*>(d)->saveProject() && ok;
   if (ok) clearModified();
@@ -470,7 +471,7 @@ QDPropertyGroup* QDStProject::propertyGroup() {
 }
 
 void QDStProject::settingsCommited() {
-  qWarning("QDStProject::settingsCommited");
+  qCWarning(lcModelTrace, "QDStProject::settingsCommited");
   QDStNodeContainer::settingsCommited();
 }
 
@@ -489,7 +490,7 @@ void QDStProject::setInitialConfiguration(const QString& name, QDStConfiguration
 
 QDStConfiguration* QDStProject::addConfiguration(const QString& name) {
   if (QDStConfiguration* existing = configuration(name)) {
-    qWarning("CONFIGURATION %s already exists", qPrintable(name));
+    qCWarning(lcModelTrace, "CONFIGURATION %s already exists", qPrintable(name));
     return existing;
   }
   bool blocked = blockSignals(true);
@@ -503,11 +504,11 @@ QDStConfiguration* QDStProject::addConfiguration(const QString& name) {
 
 QDStConfiguration* QDStProject::dupConfiguration(const QString& from, const QString& to) {
   if (!configuration(from)) {
-    qWarning("CONFIGURATION %s not exists", qPrintable(from));
+    qCWarning(lcModelTrace, "CONFIGURATION %s not exists", qPrintable(from));
     return nullptr;
   }
   if (QDStConfiguration* existing = configuration(to)) {
-    qWarning("CONFIGURATION %s already exists", qPrintable(to));
+    qCWarning(lcModelTrace, "CONFIGURATION %s already exists", qPrintable(to));
     return existing;
   }
   bool blocked = blockSignals(true);

@@ -2,6 +2,7 @@
 // files a test of them may stub.
 #include "projectfiles/qdstatag.h"
 
+#include "project/qdsttrace.h"
 #include "project/qdstdatafactory.h"
 #include "project/qdstnode.h"
 #include "project/qdstproject.h"
@@ -199,11 +200,11 @@ void QDStATag::edit() { editFile(absolutePath(), m_line); }
 void QDStATag::test() {
   auto* project = qobject_cast<QDStProject*>(this->project());
   if (!project) {
-    qWarning("QDStTestedTag::test No Project Found");
+    qCWarning(lcModelTrace, "QDStTestedTag::test No Project Found");
     return;
   }
   if (!project->currentConfiguration()) {
-    qWarning("QDStTestedTag::test No Current Configuration Found");
+    qCWarning(lcModelTrace, "QDStTestedTag::test No Current Configuration Found");
     return;
   }
   QDStUserInterface* ui = QDStUserInterface::current();
@@ -362,7 +363,7 @@ bool QDStAPackageTag::isTestable() const { return !(qualifier() & (QualNamespace
 bool QDStAPackageTag::isARootItem() const { return parent() && parent()->inherits("QDStFile"); }
 
 QStringList QDStAPackageTag::stubbableFiles() const {
-  qWarning("QDStAPackageTag::stubbableFiles called");
+  qCWarning(lcModelTrace, "QDStAPackageTag::stubbableFiles called");
   return {};
 }
 

@@ -2,6 +2,7 @@
 // tagging of one file through the installation's tagging script.
 #include "projectfiles/qdstfile.h"
 
+#include "project/qdsttrace.h"
 #include "project/qdstdatafactory.h"
 #include "project/qdstnode.h"
 #include "project/qdstperlgen.h"
@@ -433,7 +434,7 @@ void QDStFile::parse(bool forced) {
   const QString tags = tagFileName();
   QFile::remove(tags);
   stream << "$TAGFILE='" << QDStPerlGen::safeStr(tags) << "';\n";
-  qWarning("Execution of perl script in Wdir = %s", qPrintable(project->directory()));
+  qCWarning(lcModelTrace, "Execution of perl script in Wdir = %s", qPrintable(project->directory()));
   m_tagging = true;
   emit taggingStarted();
   connect(this, &QDStData::perlScriptTerminated, this, &QDStFile::taggingInformationTerminated);
@@ -530,13 +531,13 @@ bool QDStFile::readTags(const QString& tagFile) {
   m_lastTagging = QDateTime();
   const QDStTagReader reader(text, [] { return g_stop; });
   for (const QString& e : reader.errors()) displayMessage(MessageConsole, e);
-  for (const QString& w : reader.warnings()) qWarning("%s", qPrintable(w));
+  for (const QString& w : reader.warnings()) qCWarning(lcModelTrace, "%s", qPrintable(w));
   QList<QDStFile*> seen{this};
   QDStFile* target = this;
   QString packageName;
   bool skipTarget = false;
   for (const QDStTagRecord& r : reader.records()) {
-    qWarning("tag name = %s", qPrintable(r.name));
+    qCWarning(lcModelTrace, "tag name = %s", qPrintable(r.name));
     const QString file = determineRelativePathFile(QDir::toNativeSeparators(r.file));
     if (!isEqualKeys(file, target->fileKey())) {
       if (!isEqualKeys(file, fileKey())) addDependency(file);
@@ -564,7 +565,7 @@ bool QDStFile::readTags(const QString& tagFile) {
       if (QDStData* p = lastMatch(target, "QDStAPackageTag", packageName)) parent = p;
     for (const auto& [key, value] : r.fields) {
       auto search = [&](const char* cls, int bits, const char* trace) {
-        if (trace) qWarning(trace, qPrintable(value));
+        if (trace) qCWarning(lcModelTrace, trace, qPrintable(value));
         if (QDStData* p = lastMatch(target, cls, value, bits)) parent = p;
       };
       if (key == QLatin1String("namespace:")) {
@@ -594,7 +595,7 @@ bool QDStFile::readTags(const QString& tagFile) {
       } else if (key == QLatin1String("signature:")) {
         a.insert(QStringLiteral("Signature"), value);
       } else {
-        qWarning("[Key,Data] = [%s,%s]", qPrintable(key.chopped(1)), qPrintable(value));
+        qCWarning(lcModelTrace, "[Key,Data] = [%s,%s]", qPrintable(key.chopped(1)), qPrintable(value));
         a.insert(key.chopped(1), value);
       }
     }
@@ -667,7 +668,7 @@ void QDStFile::createTag(const QMap<QString, QVariant>& a, QDStFile* target, QDS
       }
       if (iface) iface->release();
     }
-    if (!built) qWarning("[info] TAGGING: %s is a kind of token not yet implemented", qPrintable(kind));
+    if (!built) qCWarning(lcModelTrace, "[info] TAGGING: %s is a kind of token not yet implemented", qPrintable(kind));
   }
   Q_UNUSED(target);
 }

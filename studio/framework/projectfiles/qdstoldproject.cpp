@@ -1,6 +1,7 @@
 // Old resource-format projects and workspaces.
 #include "projectfiles/qdstoldproject.h"
 
+#include "project/qdsttrace.h"
 #include "project/qdstconfiguration.h"
 #include "project/qdstdatafactory.h"
 #include "project/qdstnodegroup.h"
@@ -153,7 +154,7 @@ void QDStOldProjectReader::initChilds(QDStData* parent, QDRes* group) {
                                                               : parent,
                                                  after);
     if (!item) {
-      qWarning("UNKNOWN NODE %s (type = %s) in resource file", qPrintable(name->toResString()->value()),
+      qCWarning(lcModelTrace, "UNKNOWN NODE %s (type = %s) in resource file", qPrintable(name->toResString()->value()),
                qPrintable(type->toResString()->value()));
       continue;
     }

@@ -1,6 +1,7 @@
 // Sub-projects.
 #include "projectfiles/qdstsubproject.h"
 
+#include "project/qdsttrace.h"
 #include "project/qdstconfiguration.h"
 #include "project/qdstdatafactory.h"
 #include "project/qdstui.h"
@@ -68,7 +69,7 @@ void QDStSubProject::write(QTextStream& s, int level) {
   s << "<sub_project>\n";
   QDStData::write(s, level + 1);
   const QString reference = referencePath();
-  qWarning("sub project path = %s ", qPrintable(reference));
+  qCWarning(lcModelTrace, "sub project path = %s ", qPrintable(reference));
   toStream(s, QStringLiteral("project_file"), stringToXMLValue(reference), level + 1);
   toStream(s, QStringLiteral("unload"), boolToXMLValue(m_unload), level + 1);
   indentXML(s, level);

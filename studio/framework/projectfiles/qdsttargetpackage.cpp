@@ -2,6 +2,7 @@
 // directories, and the installed list.
 #include "projectfiles/qdsttargetpackage.h"
 
+#include "project/qdsttrace.h"
 #include "project/qdstdata.h"
 #include "project/qdstprojectpref.h"
 #include "toolkit/qdinstall.h"
@@ -30,7 +31,7 @@ void show(const QString& message) {
   if (log)
     log->error(message);
   else
-    qWarning("%s", qPrintable(message));
+    qCWarning(lcModelTrace, "%s", qPrintable(message));
 }
 
 }  // namespace
