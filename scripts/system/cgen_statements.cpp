@@ -571,6 +571,15 @@ void cgen_statements(const SemScope* scope)
 
 namespace {
 
+// A head line and a statement list in braces.
+void braced(const std::string& head, const SemScope* body)
+{
+  cgen_line(head);
+  cgen_open();
+  cgen_statements(body);
+  cgen_close();
+}
+
 void statement(const SemEntry* e)
 {
   const SemDescriptor* d = e->descriptor;
@@ -601,30 +610,13 @@ void statement(const SemEntry* e)
       cgen_line(strf("dvl_runtime.dvl_rioexit (%d);", n));
       cgen_line("return ( 3 );");
       break;
-    case SE_WHILE:
-      cgen_line("while ( " + e->name + " )");
-      cgen_open();
-      cgen_statements(d->subscope);
-      cgen_close();
-      break;
+    case SE_WHILE: braced("while ( " + e->name + " )", d->subscope); break;
     case SE_IF:
-      cgen_line("if ( " + e->name + " )");
-      cgen_open();
-      cgen_statements(d->subscope);
-      cgen_close();
-      if (d->else_scope) {
-        cgen_line("else");
-        cgen_open();
-        cgen_statements(d->else_scope);
-        cgen_close();
-      }
+      braced("if ( " + e->name + " )", d->subscope);
+      if (d->else_scope)
+        braced("else", d->else_scope);
       break;
-    case SE_CASE:
-      cgen_line("switch ( " + e->name + " )");
-      cgen_open();
-      cgen_statements(d->subscope);
-      cgen_close();
-      break;
+    case SE_CASE: braced("switch ( " + e->name + " )", d->subscope); break;
     case SE_WHEN_BRANCH: {
       const SemEntry* s = d->subscope ? d->subscope->first : nullptr;
       for (; s && s->kind == SE_WHEN_LABEL; s = s->next)

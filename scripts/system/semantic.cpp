@@ -110,6 +110,9 @@ void trigger_callback(SemContext& c, SemEntry* type, const SyntaxNode* at)
   d->commtype = comm;
   d->message_type = type;
   d->multiplexing = true;
+  d->message_variable = "dvl_msg";
+  d->connection_variable = "dvl_ids";
+  d->count_variable = "dvl_n";
   SemScope* body = pts_new_scope(c.model, d, c.model.root);
   const SemOrigin o = origin_of(at);
   const std::string fd = "int fd;";
