@@ -2,8 +2,9 @@
 # The profiling readers on generated result files of 10^4 to 10^7 records:
 # profdump reads each memory-profiling (.tmf) and performance-profiling
 # (.tzf) file; the median time and peak memory of three runs per size, and
-# the time ratio against the size before (a doubling must cost at most
-# 2.2 times; a .tmf test keeps one page of events, so its memory stays flat).
+# for each doubling of the size the ratio of the times (at most 2.2 is
+# expected; the .tmf file is one test, which keeps one page of events, so
+# its memory stays flat).
 #
 #   bench/profiling-read.sh [BUILD-DIR]      (default: build)
 set -eu
@@ -25,15 +26,17 @@ measure() {
   done | sort -n | sed -n 2p
 }
 
-printf "%-6s %10s %9s %10s %7s %9s %10s %7s\n" kind records seconds peak-KiB ratio
+printf "%-6s %10s %9s %10s %7s\n" kind records seconds peak-KiB ratio
 for kind in tmf tzf; do
-  previous=""
+  previous="" previous_n=""
   for n in 10000 100000 1000000 2000000 4000000 8000000 10000000; do
     perl "$GEN" "$kind" "$n" "big.$kind"
     set -- $(measure "big.$kind")
-    ratio=$(perl -e 'printf "%.2f", $ARGV[1] ? $ARGV[0] / $ARGV[1] : 0' "$1" "${previous:-0}")
+    # the ratio of a doubling only
+    ratio=$(perl -e 'printf "%s", $ARGV[1] && $ARGV[2] == 2 * $ARGV[3] ? sprintf("%.2f", $ARGV[0] / $ARGV[1]) : "-"' \
+      "$1" "${previous:-0}" "$n" "${previous_n:-0}")
     printf "%-6s %10s %9s %10s %7s\n" "$kind" "$n" "$1" "$2" "$ratio"
-    previous=$1
+    previous=$1 previous_n=$n
     rm -f "big.$kind"
   done
 done

@@ -65,7 +65,7 @@ struct dvm_frame {
   uint32_t key, checksum, routine, line;
 };
 
-enum { B_EMPTY = 0, B_LIVE = 1, B_FREED = 2, B_GONE = 3 };
+enum { B_EMPTY = 0, B_LIVE = 1, B_FREED = 2 };
 
 /* A block of the program, live or in quarantine. */
 struct dvm_block {
@@ -289,7 +289,7 @@ static struct dvm_block *dvm_find(uintptr_t address) {
   size_t i;
   if (!dvm.block_room) return 0;
   for (i = dvm_slot(address); dvm.blocks[i].state != B_EMPTY; i = (i + 1) & (dvm.block_room - 1))
-    if (dvm.blocks[i].address == address && dvm.blocks[i].state != B_GONE) return &dvm.blocks[i];
+    if (dvm.blocks[i].address == address) return &dvm.blocks[i];
   return 0;
 }
 
@@ -316,13 +316,31 @@ static struct dvm_block *dvm_insert(uintptr_t address) {
   size_t i;
   if ((dvm.block_used + 1) * 2 > dvm.block_room && !dvm_rehash(dvm.block_room ? dvm.block_room * 2 : 65536))
     return 0;
-  for (i = dvm_slot(address); dvm.blocks[i].state == B_LIVE || dvm.blocks[i].state == B_FREED;
-       i = (i + 1) & (dvm.block_room - 1)) {
+  for (i = dvm_slot(address); dvm.blocks[i].state != B_EMPTY; i = (i + 1) & (dvm.block_room - 1)) {
   }
-  if (dvm.blocks[i].state == B_EMPTY) ++dvm.block_used;
+  ++dvm.block_used;
   memset(&dvm.blocks[i], 0, sizeof dvm.blocks[i]);
   dvm.blocks[i].address = address;
   return &dvm.blocks[i];
+}
+
+/* Takes a block out of the table; the entries after it move back, so that
+   no search ever walks over removed ones. Pointers into the table go stale. */
+static void dvm_remove(struct dvm_block *b) {
+  size_t mask = dvm.block_room - 1, i = (size_t)(b - dvm.blocks), j = i;
+  for (;;) {
+    size_t home;
+    j = (j + 1) & mask;
+    if (dvm.blocks[j].state == B_EMPTY) break;
+    home = dvm_slot(dvm.blocks[j].address);
+    /* The entry at j stays unless its home lies outside (i, j]. */
+    if (i <= j ? (home <= i || home > j) : (home <= i && home > j)) {
+      dvm.blocks[i] = dvm.blocks[j];
+      i = j;
+    }
+  }
+  dvm.blocks[i].state = B_EMPTY;
+  --dvm.block_used;
 }
 
 /* The block holding an address that is not its start (a slow walk: only bad frees come here). */
@@ -337,11 +355,34 @@ static struct dvm_block *dvm_find_inside(uintptr_t address) {
 }
 
 /* The first byte of the guard that a write changed, or -1. */
+static const unsigned char dvm_guard_pattern[DVM_GUARD] = {
+  DVM_GUARD_BYTE, DVM_GUARD_BYTE, DVM_GUARD_BYTE, DVM_GUARD_BYTE, DVM_GUARD_BYTE, DVM_GUARD_BYTE,
+  DVM_GUARD_BYTE, DVM_GUARD_BYTE, DVM_GUARD_BYTE, DVM_GUARD_BYTE, DVM_GUARD_BYTE, DVM_GUARD_BYTE,
+  DVM_GUARD_BYTE, DVM_GUARD_BYTE, DVM_GUARD_BYTE, DVM_GUARD_BYTE};
+static unsigned char dvm_freed_pattern[4096];
+
 static long dvm_guard_broken(const struct dvm_block *b) {
   const unsigned char *g = (const unsigned char *)b->address + b->size;
   int i;
+  if (memcmp(g, dvm_guard_pattern, DVM_GUARD) == 0) return -1;
   for (i = 0; i < DVM_GUARD; ++i)
     if (g[i] != DVM_GUARD_BYTE) return i;
+  return -1;
+}
+
+/* The first byte of a freed block that changed since its free, or -1. */
+static long dvm_freed_changed(const struct dvm_block *b) {
+  const unsigned char *p = (const unsigned char *)b->address;
+  size_t at = 0, i;
+  if (!dvm_freed_pattern[0]) memset(dvm_freed_pattern, DVM_FREED_BYTE, sizeof dvm_freed_pattern);
+  while (at < b->size) {
+    size_t n = b->size - at < sizeof dvm_freed_pattern ? b->size - at : sizeof dvm_freed_pattern;
+    if (memcmp(p + at, dvm_freed_pattern, n) != 0) {
+      for (i = 0; i < n; ++i)
+        if (p[at + i] != DVM_FREED_BYTE) return (long)(at + i);
+    }
+    at += n;
+  }
   return -1;
 }
 
@@ -360,26 +401,23 @@ static void dvm_check_guard(struct dvprof_line *l, const struct dvm_block *b) {
 
 /* A freed block leaves the quarantine: a byte changed since its free is a late write. */
 static void dvm_release(struct dvprof_line *l, struct dvm_block *b) {
-  const unsigned char *p = (const unsigned char *)b->address;
-  size_t i;
-  for (i = 0; i < b->size; ++i) {
-    if (p[i] != DVM_FREED_BYTE) {
-      dvm_event(l, "FMWL ");
-      dvprof_number(l, (unsigned long)i);
-      dvprof_char(l, '\n');
-      dvm_put_stack(l, b->free_stack);
-      dvm_put_block(l, b);
-      break;
-    }
+  long changed = dvm_freed_changed(b);
+  if (changed >= 0) {
+    dvm_event(l, "FMWL ");
+    dvprof_number(l, (unsigned long)changed);
+    dvprof_char(l, '\n');
+    dvm_put_stack(l, b->free_stack);
+    dvm_put_block(l, b);
   }
   dvm_check_guard(l, b);
   __libc_free((void *)b->address);
-  b->state = B_GONE;
+  dvm_remove(b);
   dvm_emit(l);
 }
 
-static void dvm_quarantine(struct dvprof_line *l, struct dvm_block *b) {
-  while (dvm.q_count && (dvm.q_count == DVM_QUARANTINE || dvm.q_bytes + b->size > DVM_QUARANTINE_BYTES)) {
+/* Puts a freed block in the quarantine, releasing the oldest ones to make room. */
+static void dvm_quarantine(struct dvprof_line *l, uintptr_t address, size_t size) {
+  while (dvm.q_count && (dvm.q_count == DVM_QUARANTINE || dvm.q_bytes + size > DVM_QUARANTINE_BYTES)) {
     struct dvm_block *old = dvm_find(dvm.quarantine[dvm.q_first]);
     dvm.q_first = (dvm.q_first + 1) % DVM_QUARANTINE;
     --dvm.q_count;
@@ -387,9 +425,9 @@ static void dvm_quarantine(struct dvprof_line *l, struct dvm_block *b) {
     dvm.q_bytes -= old->size;
     dvm_release(l, old);
   }
-  dvm.quarantine[(dvm.q_first + dvm.q_count) % DVM_QUARANTINE] = b->address;
+  dvm.quarantine[(dvm.q_first + dvm.q_count) % DVM_QUARANTINE] = address;
   ++dvm.q_count;
-  dvm.q_bytes += b->size;
+  dvm.q_bytes += size;
 }
 
 /* ---- the heap functions ---- */
@@ -464,7 +502,8 @@ static int dvm_free(void *p) {
     --dvm.blocks_now;
     dvm.bytes_now -= b->size;
     memset(p, DVM_FREED_BYTE, b->size);
-    dvm_quarantine(&line, b);
+    /* Releasing older blocks moves entries of the table: b is not used after. */
+    dvm_quarantine(&line, b->address, b->size);
   } else {
     done = 0;
     if (b) {

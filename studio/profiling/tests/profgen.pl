@@ -5,8 +5,8 @@
 #                                the edge cases of the record syntax and of the
 #                                models, then lines made at random (a fixed
 #                                seed) from well-formed and broken records
-#   profgen.pl tmf N FILE        a memory-profiling file of N records (events
-#                                with their frames and blocks) against corpus.tsf
+#   profgen.pl tmf N FILE        a memory-profiling file of N records in one test
+#                                (events with their frames and blocks) against corpus.tsf
 #   profgen.pl tzf N FILE        a performance-profiling file of N QF records
 use strict;
 use warnings;
@@ -39,14 +39,12 @@ if ($mode eq 'tmf') {
   open my $fh, '>', $file or die "cannot write $file: $!\n";
   print $fh "PU \"bench\"\nPT \"big\" \"2024-05-21 10:00:00\"\n";
   my $records = 2;
-  my $test = 1;
   while ($records < $n) {
     my $kind = (qw(FFM FUM MLK MAF))[ $records % 4 ];
     print $fh "PE $kind ", ($kind eq 'MLK' ? '' : long($records * 16)), "\n";
     print $fh frame(2, $records % 50), "\n", frame(1, 3), "\n" unless $kind eq 'MLK';
     print $fh "PB ", lsb(16 + $records % 64), "\n", frame(3, 1), "\n" if $kind eq 'FFM' || $kind eq 'MLK';
     $records += $kind eq 'MLK' ? 3 : $kind eq 'FFM' ? 5 : 3;
-    if ($records % 100000 < 5) { print $fh "PS 9 1 3\nPT \"test ", ++$test, "\"\n"; $records += 2; }
   }
   close $fh or die "cannot write $file: $!\n";
   exit 0;
