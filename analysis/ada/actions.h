@@ -85,7 +85,9 @@ fe_node* fe_private_part_end(fe_node* declarations);
 fe_node* fe_package_instance(fe_node* unit, fe_node* name, fe_node* semicolon);
 fe_node* fe_package_renames(fe_node* unit, fe_node* name, fe_node* semicolon);
 fe_node* fe_package_body_begin(fe_node* unit, fe_node* is_keyword);
-fe_node* fe_package_body_end(fe_node* unit, fe_node* declarations, fe_node* statements, fe_node* semicolon);
+fe_node* fe_package_body_end(fe_node* unit, fe_node* declarations, fe_node* begin_keyword, fe_node* semicolon);
+// The statements after a body's BEGIN, kept on the keyword.
+fe_node* fe_body_statements(fe_node* begin_keyword, fe_node* statements);
 fe_node* fe_package_stub(fe_node* unit, fe_node* semicolon);
 fe_node* fe_generic_begin(fe_node* keyword);
 fe_node* fe_generic_formals(fe_node* keyword, fe_node* formals);
@@ -142,13 +144,81 @@ fe_node* fe_access_type(fe_node* keyword, fe_node* modifier, fe_node* indication
 fe_node* fe_access_subprogram(fe_node* keyword, fe_node* protected_keyword, fe_node* params, fe_node* result);
 fe_node* fe_rep_clause(fe_node* keyword, fe_node* name, fe_node* description, fe_node* semicolon);
 
-// Statements kept to what names inside bodies need.
-fe_node* fe_loop_for_begin(fe_node* keyword, fe_node* identifier, fe_node* range);
-void fe_loop_for_end(fe_node* loop);
-fe_node* fe_block_begin(fe_node* keyword);
-void fe_block_end(fe_node* block);
+// Tasks, protected units and entries.
+fe_node* fe_task_spec_end(fe_node* unit, fe_node* declarations, fe_node* private_declarations, fe_node* end_keyword,
+                          fe_node* semicolon);
+fe_node* fe_unit_discriminants(fe_node* unit, fe_node* discriminants);
+fe_node* fe_unit_is(fe_node* unit, fe_node* is_keyword);
+fe_node* fe_task_body_end(fe_node* unit, fe_node* declarations, fe_node* begin_keyword, fe_node* statements,
+                          fe_node* semicolon);
+fe_node* fe_protected_body_end(fe_node* unit, fe_node* items, fe_node* semicolon);
+fe_node* fe_unit_stub(fe_node* unit, fe_node* semicolon);
+fe_node* fe_entry_head(fe_node* keyword, fe_node* identifier);
+fe_node* fe_entry_declaration(fe_node* entry, fe_node* family, fe_node* params, fe_node* semicolon);
+fe_node* fe_entry_body_head(fe_node* entry, fe_node* index, fe_node* index_range, fe_node* params);
+fe_node* fe_entry_barrier(fe_node* entry, fe_node* condition);
+fe_node* fe_entry_body_end(fe_node* entry, fe_node* declarations, fe_node* begin_keyword, fe_node* statements,
+                           fe_node* semicolon);
+fe_node* fe_accept_head(fe_node* keyword, fe_node* identifier, fe_node* indexes, fe_node* params);
+fe_node* fe_accept_end(fe_node* accept, fe_node* do_keyword, fe_node* statements, fe_node* semicolon);
+
+// Statements and exception handlers.
+int fe_block_counter();
+void fe_block_counter_add(int delta);
+void fe_handler_frame_push(bool pass_on);
+fe_node* fe_handler_frame_pop();
+fe_node* fe_frame_begin(fe_node* keyword, bool pass_on);
+void fe_exception_part_begin();
+fe_node* fe_exception_part(fe_node* keyword, fe_node* handlers);
+fe_node* fe_condition(fe_node* expression);
+fe_node* fe_statement(fe_node* statement);
+fe_node* fe_null_statement(fe_node* keyword, fe_node* semicolon);
+fe_node* fe_assign(fe_node* name, fe_node* assign, fe_node* expression, fe_node* semicolon);
+fe_node* fe_call_statement(fe_node* name, fe_node* semicolon);
+fe_node* fe_exit(fe_node* keyword, fe_node* name, fe_node* condition, fe_node* semicolon);
+fe_node* fe_goto(fe_node* keyword, fe_node* name, fe_node* semicolon);
+fe_node* fe_return(fe_node* keyword, fe_node* expression, fe_node* semicolon);
+fe_node* fe_raise(fe_node* keyword, fe_node* name, fe_node* semicolon);
+fe_node* fe_label(fe_node* open, fe_node* identifier, fe_node* close);
+fe_node* fe_labelled(fe_node* label, fe_node* statement);
+fe_node* fe_if(fe_node* keyword, fe_node* condition, fe_node* then_keyword, fe_node* statements, fe_node* elsifs,
+               fe_node* else_part, fe_node* end_keyword, fe_node* semicolon);
+fe_node* fe_elsif(fe_node* list, fe_node* keyword, fe_node* condition, fe_node* then_keyword, fe_node* statements);
+fe_node* fe_else_part(fe_node* keyword, fe_node* statements);
+fe_node* fe_case_begin(fe_node* keyword, fe_node* expression, fe_node* is_keyword);
+// The case statement whose alternatives are being read.
+fe_node* fe_case_node();
+fe_node* fe_case_alternative(fe_node* case_node, fe_node* keyword, fe_node* choices, fe_node* arrow,
+                             fe_node* statements);
+fe_node* fe_case_end(fe_node* case_node, fe_node* alternatives, fe_node* end_keyword, fe_node* semicolon);
+fe_node* fe_statement_name(fe_node* identifier, fe_node* colon);
+fe_node* fe_loop_while(fe_node* keyword, fe_node* condition);
+fe_node* fe_loop_for_begin(fe_node* keyword, fe_node* identifier, fe_node* reverse, fe_node* range);
+fe_node* fe_loop_begin(fe_node* head, fe_node* loop_keyword);
+fe_node* fe_loop_end(fe_node* loop, fe_node* statements, fe_node* end_keyword, fe_node* end_name, fe_node* semicolon);
+fe_node* fe_block_begin(fe_node* keyword, bool declare);
+fe_node* fe_block_end(fe_node* block, fe_node* declarations, fe_node* begin_keyword, fe_node* statements,
+                      fe_node* end_keyword, fe_node* semicolon);
+fe_node* fe_handler_parameter(fe_node* keyword, fe_node* identifier, fe_node* colon);
+fe_node* fe_handler(fe_node* head, fe_node* choices, fe_node* arrow, fe_node* statements);
+fe_node* fe_exception_choices(fe_node* list, fe_node* choice);
+fe_node* fe_wrap_choice(fe_node* choice);
+fe_node* fe_delay(fe_node* keyword, fe_node* until_keyword, fe_node* expression, fe_node* semicolon);
+fe_node* fe_abort(fe_node* keyword, fe_node* names, fe_node* semicolon);
+fe_node* fe_requeue(fe_node* keyword, fe_node* name, fe_node* with_keyword, fe_node* semicolon);
+fe_node* fe_terminate(fe_node* keyword, fe_node* semicolon);
+fe_node* fe_select_guard(fe_node* keyword, fe_node* condition, fe_node* arrow);
+fe_node* fe_select_alternative(fe_node* list, fe_node* or_keyword, fe_node* guard, fe_node* statements);
+fe_node* fe_select(fe_node* keyword, fe_node* alternatives, fe_node* else_part, fe_node* end_keyword,
+                   fe_node* semicolon);
+fe_node* fe_async_select(fe_node* keyword, fe_node* trigger, fe_node* then_keyword, fe_node* abort_keyword,
+                         fe_node* statements, fe_node* end_keyword, fe_node* semicolon);
 
 // Helpers shared by the action modules.
+// A value resolved against a type (any type when null), one interpretation kept.
+fe_node* fe_solve_value(fe_node* value, fe_node* type);
+// A name chain still made of tokens wrapped so that it is one node.
+fe_node* fe_single(fe_node* node);
 // Resolves the type marks and defaults of a parameter list and counts it.
 void fe_resolve_parameters(fe_node* params, long* min_param, long* max_param);
 // The text "A.B.C" of a chain of identifier tokens.

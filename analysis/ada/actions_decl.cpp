@@ -882,3 +882,5 @@ fe_node* fe_rep_clause(fe_node* keyword, fe_node* name, fe_node* description, fe
   }
   return keyword;
 }
+
+fe_node* fe_solve_value(fe_node* value, fe_node* type) { return solve_value(value, type); }

@@ -150,7 +150,7 @@ fe_node* fe_chain_last(fe_node* chain) {
 }
 
 bool fe_at_library_level() { return comp().level == 0; }
-bool fe_in_private_part() { return comp().private_parts > 0; }
+bool fe_in_private_part() { return comp().private_parts > 0 && fe_block_counter() == 0; }
 
 void fe_set_end(fe_node* node, const fe_node* last) {
   if (node && last) node->end = last->end;
@@ -450,6 +450,7 @@ fe_node* fe_make_pragma(fe_node* keyword, fe_node* name, fe_node* args, fe_node*
   name->begin = keyword->begin;
   fe_set_end(name, semicolon);
   resolve_pragma_names(name);
+  note_fqn_pragma(name);
   node_mark(name, 2);
   return name;
 }
@@ -469,7 +470,7 @@ fe_node* fe_pragma_argument(fe_node* name, fe_node* arrow, fe_node* value) {
   return assoc;
 }
 
-fe_node* fe_declarative_pragma(fe_node* pragma) { return pragma; }
+fe_node* fe_declarative_pragma(fe_node* pragma) { return fe_semantics() ? analyse_pragma(pragma) : pragma; }
 
 fe_node* fe_declarative_item(fe_node* list, fe_node* item) {
   if (!item) return list;
@@ -642,6 +643,18 @@ fe_node* enter_spgm(FeScope* target, fe_node* spec) {
   return spec;
 }
 
+// The explicit declaration of the same profile as a body's specification in
+// a scope (operations derived later in the region do not count).
+fe_node* declared_homograph(FeScope* scope, fe_node* spec) {
+  if (!scope) return nullptr;
+  for (fe_node* d : scope_homonyms(scope, spec->name)) {
+    if (d == spec || (d->nature != N_SPGM_SPEC && d->nature != N_GEN_SPGM)) continue;
+    if (d->V.spgm_spec.flags & (SF_IMPLICIT | SF_DERIVED)) continue;
+    if (matching_spgm(d, spec)) return d;
+  }
+  return nullptr;
+}
+
 // The scope below the specification's own parameter scope.
 FeScope* enclosing_scope(fe_node* spec) {
   FeScope* own = spec->V.spgm_spec.scope;
@@ -657,10 +670,7 @@ fe_node* fe_spgm_declaration(fe_node* spec, fe_node* semicolon, bool abstract) {
   resolve_profile(spec);
   fe_set_end(spec, semicolon);
   if (semicolon) {
-    semicolon->nature = N_SIGNATURE;
-    std::memset(&semicolon->V, 0, sizeof semicolon->V);
-    semicolon->V.signature.object = spec;
-    semicolon->name = spec->name;
+    make_signature(semicolon, spec, 0);
     spec->V.spgm_spec.signature = semicolon;
   }
   FeScope* enclosing = enclosing_scope(spec);
@@ -759,8 +769,11 @@ fe_node* fe_spgm_body_begin(fe_node* spec, fe_node* is_keyword) {
       register_unit(spec, full, 1);
     }
   } else if (fe_semantics()) {
-    fe_node* earlier = find_homograph(enclosing, spec);
-    if (earlier && earlier != spec && !(earlier->V.spgm_spec.flags & (SF_IMPLICIT | SF_DERIVED))) {
+    fe_node* earlier = declared_homograph(enclosing, spec);
+    // The declaration of a body in a package or protected body stands in
+    // the specification's region.
+    if (!earlier && enclosing && enclosing->continuation) earlier = declared_homograph(enclosing->continuation, spec);
+    if (earlier) {
       chosen = earlier;
     } else {
       spec->V.spgm_spec.flags |= SF_BODY_SPEC;
@@ -770,6 +783,9 @@ fe_node* fe_spgm_body_begin(fe_node* spec, fe_node* is_keyword) {
     scope_add_in(enclosing, spec, 2);
   }
   node_mark(chosen, 2);
+  // Inside the body its own name denotes the declaration it completes.
+  if (chosen != spec && spec->V.spgm_spec.scope && spec->V.spgm_spec.scope->owner == spec)
+    spec->V.spgm_spec.scope->owner = chosen;
   fe_node* body = node_new_at(N_SPGM_BODY, spec->name, spec);
   body->V.spgm_body.sig = fe_new_signature(body);
   body->V.spgm_body.sig->is_kw = is_keyword->begin;
@@ -793,6 +809,7 @@ fe_node* fe_spgm_body_begin(fe_node* spec, fe_node* is_keyword) {
     if (comp().separate_parents.empty()) register_unit(body, full, 0);
   }
   comp().level++;
+  fe_block_counter_add(1);
   push_return(body);
   return body;
 }
@@ -801,8 +818,12 @@ fe_node* fe_spgm_body_end(fe_node* body, fe_node* declarations, fe_node* begin_k
                           fe_node* semicolon) {
   if (!comp().names.empty()) comp().names.pop_back();
   pop_return(body);
+  fe_block_counter_add(-1);
   body->V.spgm_body.declaration = declarations;
   body->V.spgm_body.statements = statements;
+  body->V.spgm_body.exceptions = fe_handler_frame_pop();
+  node_set_parent(body, statements);
+  node_set_parent(body, body->V.spgm_body.exceptions);
   node_set_parent(body, declarations);
   if (begin_keyword) body->V.spgm_body.sig->begin_kw = begin_keyword->begin;
   fe_set_end(body, semicolon);
@@ -954,15 +975,27 @@ fe_node* fe_package_body_begin(fe_node* unit, fe_node* is_keyword) {
     if (t_signature* spec_sig = spec->V.pkg_spec.sig; spec_sig && fe_at_library_level())
       unit->V.pkg_body.sig->parent_unit = spec_sig->parent_unit;
   }
+  unit->work[1] = fe_at_library_level() ? 0 : 1;
+  if (unit->work[1]) fe_block_counter_add(1);
   comp().level++;
   return unit;
 }
 
-fe_node* fe_package_body_end(fe_node* unit, fe_node* declarations, fe_node* statements, fe_node* semicolon) {
+fe_node* fe_package_body_end(fe_node* unit, fe_node* declarations, fe_node* begin_keyword, fe_node* semicolon) {
   if (!comp().names.empty()) comp().names.pop_back();
+  fe_node* statements = begin_keyword ? reinterpret_cast<fe_node*>(begin_keyword->work[0]) : nullptr;
+  if (begin_keyword) unit->V.pkg_body.sig->begin_kw = begin_keyword->begin;
   unit->V.pkg_body.decl_part = declarations;
   unit->V.pkg_body.body_part = statements;
+  if (begin_keyword) {
+    unit->V.pkg_body.exception_part = fe_handler_frame_pop();
+    node_free(&begin_keyword);
+  }
+  if (unit->work[1]) fe_block_counter_add(-1);
+  unit->work[1] = 0;
   node_set_parent(unit, declarations);
+  node_set_parent(unit, statements);
+  node_set_parent(unit, unit->V.pkg_body.exception_part);
   fe_set_end(unit, semicolon);
   if (semicolon) unit->V.pkg_body.sig->end_kw = semicolon->begin;
   if (fe_node* spec = unit->V.pkg_body.spec_pkg) spec->V.pkg_spec.is_private &= ~4L;
@@ -1134,6 +1167,30 @@ fe_node* fe_generic_package_param(fe_node* with_keyword, fe_node* name, fe_node*
 
 // --- Tasks and protected units -----------------------------------------------
 
+namespace {
+
+bool is_task_or_protected_spec(const fe_node* n) {
+  return n && (n->nature == N_OBJECT_TASK_SPEC || n->nature == N_TYPE_TASK_SPEC ||
+               n->nature == N_OBJECT_PROTECTED_SPEC || n->nature == N_TYPE_PROTECTED_SPEC);
+}
+
+// The declaration a task or protected body completes, in the visible scopes.
+fe_node* unit_declaration(fe_node* body) {
+  if (!fe_semantics()) return nullptr;
+  fe_node* token = node_new_at(N_LEXICAL, body->name, body);
+  token->V.lex.token = 354;
+  FeScope* keep = scope_current();
+  scope_set_current(keep ? keep->up : nullptr);
+  fe_node* found = search_name(token, false, nullptr, 0, 0);
+  scope_set_current(keep);
+  node_free(&token);
+  if (found && found->nature == N_MULTI_SOL) found = nth_solution(found, 0);
+  if (found && found->nature == N_TYPEINC && found->V.type.p12.node) found = found->V.type.p12.node;
+  return found;
+}
+
+}  // namespace
+
 fe_node* fe_unit_open(fe_node* keyword, fe_node* name, int nature) {
   keyword->nature = nature;
   std::memset(&keyword->V, 0, sizeof keyword->V);
@@ -1142,18 +1199,55 @@ fe_node* fe_unit_open(fe_node* keyword, fe_node* name, int nature) {
   keyword->V.slot[0].sig = fe_new_signature(keyword);
   keyword->V.slot[0].sig->begin_name = name->begin;
   keyword->V.slot[0].sig->end_name = name->end;
+  keyword->V.slot[0].sig->head_parts = name_parts(name);
   keyword->end = name->end;
   comp().names.push_back(fe_name_text(name->name));
-  if (nature == N_OBJECT_TASK_SPEC || nature == N_TYPE_TASK_SPEC || nature == N_OBJECT_PROTECTED_SPEC ||
-      nature == N_TYPE_PROTECTED_SPEC)
-    scope_add(keyword, 0);
+  bool spec = is_task_or_protected_spec(keyword);
+  if (spec) {
+    // A task or protected type may complete an incomplete type declared
+    // before it in the same region.
+    fe_node* earlier = nullptr;
+    if (fe_semantics() && (nature == N_TYPE_TASK_SPEC || nature == N_TYPE_PROTECTED_SPEC))
+      for (fe_node* d : scope_homonyms(scope_current(), keyword->name))
+        if (d->nature == N_TYPEINC && !d->V.type.p12.node) earlier = d;
+    if (earlier) {
+      earlier->V.type.p12.node = keyword;
+      if (nature == N_TYPE_TASK_SPEC) keyword->V.type_task_spec.type_inc = earlier;
+      else keyword->V.type_protected_spec.type_inc = earlier;
+    } else {
+      scope_add(keyword, 0);
+    }
+  }
   scope_create(keyword);
   int slot = nature == N_OBJECT_TASK_SPEC ? 5 : nature == N_TYPE_TASK_SPEC ? 7 : nature == N_TASK_BODY ? 7
              : nature == N_OBJECT_PROTECTED_SPEC ? 6 : nature == N_TYPE_PROTECTED_SPEC ? 7 : 5;
   keyword->V.slot[slot].scope = scope_current();
+  if (nature == N_OBJECT_PROTECTED_SPEC || nature == N_TYPE_PROTECTED_SPEC) comp().level++;
   if (nature == N_TASK_BODY || nature == N_PROTECTED_BODY) {
-    fe_node* spec = scope_lookup(scope_current()->up, keyword, nullptr);
-    if (spec) scope_link(scope_current(), get_sub_scope(spec));
+    fe_node* declaration = unit_declaration(keyword);
+    if (!declaration && !fe_semantics()) declaration = scope_lookup(scope_current()->up, keyword, nullptr);
+    bool task = nature == N_TASK_BODY;
+    bool matches = task ? declaration && (declaration->nature == N_OBJECT_TASK_SPEC ||
+                                          declaration->nature == N_TYPE_TASK_SPEC)
+                        : declaration && (declaration->nature == N_OBJECT_PROTECTED_SPEC ||
+                                          declaration->nature == N_TYPE_PROTECTED_SPEC);
+    if (matches) {
+      if (task) {
+        keyword->V.task_body.spec_task = declaration;
+        if (declaration->nature == N_OBJECT_TASK_SPEC) declaration->V.object_task_spec.body_task = keyword;
+        else declaration->V.type_task_spec.body_task = keyword;
+      } else {
+        keyword->V.protected_body.prot_spec = declaration;
+        if (declaration->nature == N_OBJECT_PROTECTED_SPEC) declaration->V.object_protected_spec.body_protected = keyword;
+        else declaration->V.type_protected_spec.body_protected = keyword;
+      }
+      scope_link(scope_current(), get_sub_scope(declaration));
+    } else {
+      fe_trace_printf(task ? "erreur de resolution task\n" : "erreur de resolution protected\n");
+      if (!task && fe_semantics()) fe_report(FE_Erreur, 21, keyword, {"PROTECTED BODY", fe_name_text(keyword->name)});
+    }
+    fe_block_counter_add(1);
+    if (!task) comp().level++;
   }
   return keyword;
 }
@@ -1162,40 +1256,271 @@ fe_node* fe_unit_close(fe_node* unit, fe_node* last) {
   if (!comp().names.empty()) comp().names.pop_back();
   fe_set_end(unit, last);
   scope_close();
+  if (unit->nature == N_OBJECT_PROTECTED_SPEC || unit->nature == N_TYPE_PROTECTED_SPEC) {
+    if (comp().level > 0) comp().level--;
+  }
   node_mark(unit, 2);
   return unit;
 }
 
-// --- Statements that open scopes -------------------------------------------
+fe_node* fe_task_spec_end(fe_node* unit, fe_node* declarations, fe_node* private_declarations, fe_node* end_keyword,
+                          fe_node* semicolon) {
+  int pub = 2, priv = 3;
+  if (unit->nature == N_TYPE_TASK_SPEC) pub = 3, priv = 4;
+  else if (unit->nature == N_TYPE_PROTECTED_SPEC) pub = 3, priv = 4;
+  unit->V.slot[pub].node = declarations;
+  unit->V.slot[priv].node = private_declarations;
+  node_set_parent(unit, declarations);
+  node_set_parent(unit, private_declarations);
+  if (end_keyword) unit->V.slot[0].sig->end_kw = end_keyword->begin;
+  return fe_unit_close(unit, semicolon);
+}
 
-fe_node* fe_loop_for_begin(fe_node* keyword, fe_node* identifier, fe_node* range) {
-  scope_create(keyword);
-  identifier->nature = N_FOR_IND;
-  std::memset(&identifier->V, 0, sizeof identifier->V);
-  identifier->V.object.object_type = range;
-  identifier->V.object.flags = OF_CONSTANT;
-  if (fe_semantics() && range) {
-    fe_node* r = range;
-    if (r->nature == N_RANGE) {
-      fe_node* solved = best_solution(any_type_marker(), resolve_range_pair(r));
-      if (solved) r = solved;
-    } else if (r->nature != N_SUBTYPE) {
-      fe_node* t = resolve_type_mark(r);
-      if (t) r = t;
-    }
-    identifier->V.object.object_type = r;
-    fe_node* t = fe_subtype_of(r);
-    identifier->type = t ? standard_type_of_universal(t) : nullptr;
+fe_node* fe_unit_discriminants(fe_node* unit, fe_node* discriminants) {
+  if (unit->nature == N_TYPE_TASK_SPEC) unit->V.type_task_spec.discriminant = discriminants;
+  else if (unit->nature == N_TYPE_PROTECTED_SPEC) unit->V.type_protected_spec.discriminant = discriminants;
+  node_set_parent(unit, discriminants);
+  return unit;
+}
+
+fe_node* fe_unit_is(fe_node* unit, fe_node* is_keyword) {
+  if (t_signature* sig = fe_signature_of(unit)) sig->is_kw = is_keyword->begin;
+  return unit;
+}
+
+fe_node* fe_task_body_end(fe_node* unit, fe_node* declarations, fe_node* begin_keyword, fe_node* statements,
+                          fe_node* semicolon) {
+  unit->V.task_body.decl_part = declarations;
+  unit->V.task_body.body_part = statements;
+  unit->V.task_body.exception_part = fe_handler_frame_pop();
+  node_set_parent(unit, declarations);
+  node_set_parent(unit, statements);
+  node_set_parent(unit, unit->V.task_body.exception_part);
+  t_signature* sig = unit->V.task_body.sig;
+  if (begin_keyword) sig->begin_kw = begin_keyword->begin;
+  if (semicolon) sig->end_kw = semicolon->begin;
+  fe_block_counter_add(-1);
+  return fe_unit_close(unit, semicolon);
+}
+
+fe_node* fe_protected_body_end(fe_node* unit, fe_node* items, fe_node* semicolon) {
+  unit->V.protected_body.body_part = items;
+  node_set_parent(unit, items);
+  fe_block_counter_add(-1);
+  if (comp().level > 0) comp().level--;
+  return fe_unit_close(unit, semicolon);
+}
+
+fe_node* fe_unit_stub(fe_node* unit, fe_node* semicolon) {
+  bool task = unit->nature == N_TASK_BODY;
+  fe_node* declaration = task ? unit->V.task_body.spec_task : unit->V.protected_body.prot_spec;
+  fe_block_counter_add(-1);
+  if (!task && comp().level > 0) comp().level--;
+  if (!comp().names.empty()) comp().names.pop_back();
+  scope_close();
+  t_signature* sig = unit->V.slot[0].sig;
+  unit->nature = task ? N_SEPARATE_TASK : N_SEPARATE_PROTECTED;
+  std::memset(&unit->V, 0, sizeof unit->V);
+  unit->V.separate_stub.sig = sig;
+  unit->V.separate_stub.spec = declaration;
+  if (declaration) {
+    int slot = declaration->nature == N_OBJECT_TASK_SPEC || declaration->nature == N_OBJECT_PROTECTED_SPEC ? 4 : 5;
+    declaration->V.slot[slot].node = unit;
   }
-  scope_add(identifier, 0);
-  return keyword;
+  fe_set_end(unit, semicolon);
+  node_mark(unit, 2);
+  return unit;
 }
 
-void fe_loop_for_end(fe_node*) { scope_close(); }
+// --- Entries -----------------------------------------------------------------
 
-fe_node* fe_block_begin(fe_node* keyword) {
+namespace {
+
+// The parameters of an entry or accept: resolved, counted and entered in
+// the entry's scope.
+void entry_parameters(fe_node* params) {
+  fe_resolve_parameters(params, nullptr, nullptr);
+  for (fe_node* p = params; p; p = p->next) {
+    fe_node* next = p->next;
+    p->next = nullptr;
+    if (!(p->in_scope & 1)) scope_add(p, 0);
+    p->next = next;
+  }
+}
+
+fe_node* discrete_range(fe_node* range) {
+  if (!range || !fe_semantics()) return range;
+  fe_node* r = range;
+  if (r->nature == N_RANGE) {
+    fe_node* solved = best_solution(any_type_marker(), resolve_range_pair(r));
+    if (solved && solved->nature == N_MULTI_SOL) solved = nth_solution(solved, 0);
+    if (solved) r = solved;
+  } else if (r->nature != N_SUBTYPE) {
+    fe_node* t = resolve_type_mark(r);
+    if (t) r = t;
+  }
+  return fe_single(r);
+}
+
+}  // namespace
+
+fe_node* fe_entry_head(fe_node* keyword, fe_node* identifier) {
+  identifier->nature = N_ENTRY_DECLARATION;
+  std::memset(&identifier->V, 0, sizeof identifier->V);
+  identifier->V.entry_declaration.sig = fe_new_signature(identifier);
+  identifier->V.entry_declaration.sig->begin_name = identifier->begin;
+  identifier->V.entry_declaration.sig->end_name = identifier->end;
+  identifier->name_pos = identifier->begin;
+  identifier->begin = keyword->begin;
+  node_free(&keyword);
+  scope_create(identifier);
+  identifier->V.entry_declaration.scope = scope_current();
+  return identifier;
+}
+
+fe_node* fe_entry_declaration(fe_node* entry, fe_node* family, fe_node* params, fe_node* semicolon) {
+  v_entry_declaration& e = entry->V.entry_declaration;
+  e.subtype_def = discrete_range(family);
+  if (e.subtype_def) e.subtype_def->parent = entry;
+  e.parametres = params;
+  fe_resolve_parameters(params, nullptr, nullptr);
+  node_set_parent(entry, params);
+  fe_set_end(entry, semicolon);
+  if (scope_current() == e.scope) scope_close();
+  if (semicolon) {
+    e.signature = semicolon;
+    if (fe_semantics()) make_signature(semicolon, entry, 0);
+  }
+  if (fe_semantics() || true) {
+    fe_node* next = entry->next;
+    entry->next = nullptr;
+    scope_add(entry, 2);
+    entry->next = next;
+  }
+  node_mark(entry, 2);
+  return entry;
+}
+
+fe_node* fe_entry_body_head(fe_node* entry, fe_node* index, fe_node* index_range, fe_node* params) {
+  FeScope* scope = entry->V.entry_declaration.scope;
+  t_signature* sig = entry->V.entry_declaration.sig;
+  entry->nature = N_ENTRY_BODY;
+  std::memset(&entry->V, 0, sizeof entry->V);
+  v_entry_body& b = entry->V.entry_body;
+  b.sig = sig;
+  b.scope = scope;
+  if (index) {
+    index->nature = N_PARAM_SPEC;
+    std::memset(&index->V, 0, sizeof index->V);
+    fe_node* r = discrete_range(index_range);
+    index->V.param_spec.type = r;
+    index->type = fe_semantics() ? fe_subtype_of(r) : nullptr;
+    b.entry_index_ident = index;
+    b.entry_index_subtype = r;
+    index->parent = entry;
+    if (r) r->parent = entry;
+    index->next = nullptr;
+    scope_add(index, 0);
+  }
+  b.parametres = params;
+  entry_parameters(params);
+  node_set_parent(entry, params);
+  if (fe_semantics()) {
+    FeScope* enclosing = scope ? scope->up : nullptr;
+    for (FeScope* s = enclosing; s && !b.entry_decl; s = nullptr) {
+      ScopeCursor cursor;
+      for (fe_node* d = scope_lookup(s, entry, &cursor); d; d = scope_lookup_next(entry->name, &cursor))
+        if (d->nature == N_ENTRY_DECLARATION) {
+          b.entry_decl = d;
+          break;
+        }
+    }
+    if (b.entry_decl) b.entry_decl->V.entry_declaration.entry_body = entry;
+  }
+  push_return(entry);
+  return entry;
+}
+
+fe_node* fe_entry_barrier(fe_node* entry, fe_node* condition) {
+  fe_node* c = condition;
+  if (fe_semantics()) c = fe_solve_value(condition, std_boolean_type());
+  entry->V.entry_body.entry_barrier_condition = fe_single(c);
+  if (c) entry->V.entry_body.entry_barrier_condition->parent = entry;
+  return entry;
+}
+
+fe_node* fe_entry_body_end(fe_node* entry, fe_node* declarations, fe_node* begin_keyword, fe_node* statements,
+                           fe_node* semicolon) {
+  v_entry_body& b = entry->V.entry_body;
+  b.declaration = declarations;
+  b.statements = statements;
+  if (begin_keyword) {
+    b.exceptions = fe_handler_frame_pop();
+    b.sig->begin_kw = begin_keyword->begin;
+  }
+  node_set_parent(entry, declarations);
+  node_set_parent(entry, statements);
+  node_set_parent(entry, b.exceptions);
+  pop_return(entry);
+  if (scope_current() == b.scope) scope_close();
+  fe_set_end(entry, semicolon);
+  if (semicolon) b.sig->end_kw = semicolon->begin;
+  node_mark(entry, 2);
+  return entry;
+}
+
+fe_node* fe_accept_head(fe_node* keyword, fe_node* identifier, fe_node* indexes, fe_node* params) {
+  keyword->nature = N_ENTRY_ACCEPT;
+  std::memset(&keyword->V, 0, sizeof keyword->V);
+  v_entry_accept& a = keyword->V.entry_accept;
+  a.sig = fe_new_signature(keyword);
+  keyword->name = identifier->name;
+  keyword->name_pos = identifier->begin;
+  a.sig->begin_name = identifier->begin;
+  a.sig->end_name = identifier->end;
+  keyword->end = identifier->end;
+  fe_node* entry = nullptr;
+  if (fe_semantics()) {
+    fe_node* found = search_name(identifier, true, nullptr, 0, 1);
+    if (found && found->nature == N_MULTI_SOL) found = nth_solution(found, 0);
+    entry = found;
+  }
+  a.entry_decl = entry;
+  fe_node* index_type = entry && entry->nature == N_ENTRY_DECLARATION ? entry->V.entry_declaration.subtype_def : nullptr;
+  fe_node* list = nullptr;
+  for (fe_node* x = indexes; x;) {
+    fe_node* next = x->next;
+    x->next = nullptr;
+    fe_node* v = x;
+    if (fe_semantics()) v = fe_solve_value(x, index_type ? fe_subtype_of(index_type) : nullptr);
+    list = node_list_append(list, fe_single(v));
+    x = next;
+  }
+  a.entry_index = list;
+  node_set_parent(keyword, list);
   scope_create(keyword);
+  a.scope = scope_current();
+  a.parametres = params;
+  entry_parameters(params);
+  node_set_parent(keyword, params);
+  node_free(&identifier);
+  push_return(keyword);
   return keyword;
 }
 
-void fe_block_end(fe_node*) { scope_close(); }
+fe_node* fe_accept_end(fe_node* accept, fe_node* do_keyword, fe_node* statements, fe_node* semicolon) {
+  v_entry_accept& a = accept->V.entry_accept;
+  a.statements = statements;
+  if (do_keyword) {
+    a.exceptions = fe_handler_frame_pop();
+    a.sig->begin_kw = do_keyword->begin;
+  }
+  node_set_parent(accept, statements);
+  node_set_parent(accept, a.exceptions);
+  pop_return(accept);
+  if (scope_current() == a.scope) scope_close();
+  fe_set_end(accept, semicolon);
+  if (semicolon) a.sig->end_kw = semicolon->begin;
+  return accept;
+}
+

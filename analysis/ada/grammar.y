@@ -535,7 +535,7 @@ subprogram_item
   | subprogram_specification K_RENAMES spec_units name ';' { $$ = fe_spgm_renames($1, $2, $4, $5); }
   | subprogram_specification K_IS spec_units K_SEPARATE ';' { $$ = fe_spgm_stub($1, $4, $5); }
   | subprogram_specification K_IS spec_units K_NEW name ';' { $$ = fe_spgm_instance($1, $5, $6); }
-  | subprogram_body_head declarative_part K_BEGIN handled_statements K_END end_name_opt ';'
+  | subprogram_body_head declarative_part body_begin handled_statements K_END end_name_opt ';'
       { $$ = fe_end_name(fe_spgm_body_end($1, $2, $3, $4, $7), $6); }
   ;
 
@@ -578,8 +578,13 @@ private_keyword : K_PRIVATE { $$ = fe_private_part_begin($1); } ;
 
 body_statements_opt
   : %empty { $$ = nullptr; }
-  | K_BEGIN handled_statements { $$ = $2; }
+  | body_begin handled_statements { $$ = fe_body_statements($1, $2); }
   ;
+
+/* BEGIN of a body, and of a block after its declarations: the raise
+   statements that follow are bound to the handlers of the construct. */
+body_begin : K_BEGIN { $$ = fe_frame_begin($1, false); } ;
+block_begin : K_BEGIN { $$ = fe_frame_begin($1, true); } ;
 
 /* Generic units. */
 
@@ -640,15 +645,19 @@ task_type_head : K_TASK K_TYPE identifier { $$ = fe_unit_open($1, $3, N_TYPE_TAS
 task_body_head : K_TASK K_BODY identifier { $$ = fe_unit_open($1, $3, N_TASK_BODY); } ;
 
 task_item
-  : task_head task_definition_opt ';' { $$ = fe_unit_close($1, $3); }
-  | task_type_head discriminant_part_opt task_definition_opt ';' { $$ = fe_unit_close($1, $4); }
-  | task_body_head K_IS declarative_part K_BEGIN handled_statements K_END end_name_opt ';' { $$ = fe_unit_close($1, $8); }
-  | task_body_head K_IS K_SEPARATE ';' { $$ = fe_unit_close($1, $4); }
+  : task_head ';' { $$ = fe_unit_close($1, $2); }
+  | task_head task_definition { $$ = $2; }
+  | task_type_head discriminant_part_opt ';' { $$ = fe_unit_close(fe_unit_discriminants($1, $2), $3); }
+  | task_type_head discriminant_part_opt { fe_unit_discriminants($1, $2); $$ = $1; } task_definition { $$ = $4; }
+  | task_body_head K_IS declarative_part body_begin handled_statements K_END end_name_opt ';'
+      { $$ = fe_end_name(fe_task_body_end(fe_unit_is($1, $2), $3, $4, $5, $8), $7); }
+  | task_body_head K_IS K_SEPARATE ';' { $$ = fe_unit_stub($1, $4); }
   ;
 
-task_definition_opt
-  : %empty { $$ = nullptr; }
-  | K_IS declarative_part private_part_opt K_END end_name_opt { $$ = nullptr; }
+/* The unit whose definition follows is the value of the symbol before it. */
+task_definition
+  : K_IS declarative_part private_part_opt K_END end_name_opt ';'
+      { $$ = fe_end_name(fe_task_spec_end(fe_unit_is($0, $1), $2, $3, $4, $6), $5); }
   ;
 
 protected_head : K_PROTECTED identifier { $$ = fe_unit_open($1, $2, N_OBJECT_PROTECTED_SPEC); } ;
@@ -656,158 +665,188 @@ protected_type_head : K_PROTECTED K_TYPE identifier { $$ = fe_unit_open($1, $3, 
 protected_body_head : K_PROTECTED K_BODY identifier { $$ = fe_unit_open($1, $3, N_PROTECTED_BODY); } ;
 
 protected_item
-  : protected_head K_IS declarative_part private_part_opt K_END end_name_opt ';' { $$ = fe_unit_close($1, $7); }
-  | protected_type_head discriminant_part_opt K_IS declarative_part private_part_opt K_END end_name_opt ';'
-      { $$ = fe_unit_close($1, $8); }
-  | protected_body_head K_IS declarative_part K_END end_name_opt ';' { $$ = fe_unit_close($1, $6); }
-  | protected_body_head K_IS K_SEPARATE ';' { $$ = fe_unit_close($1, $4); }
+  : protected_head task_definition { $$ = $2; }
+  | protected_type_head discriminant_part_opt { fe_unit_discriminants($1, $2); $$ = $1; } task_definition { $$ = $4; }
+  | protected_body_head K_IS declarative_part K_END end_name_opt ';'
+      { $$ = fe_end_name(fe_protected_body_end(fe_unit_is($1, $2), $3, $6), $5); }
+  | protected_body_head K_IS K_SEPARATE ';' { $$ = fe_unit_stub($1, $4); }
   ;
 
-entry_head : K_ENTRY identifier ;
+entry_head : K_ENTRY identifier { $$ = fe_entry_head($1, $2); } ;
 
-entry_parameters
-  : %empty { $$ = nullptr; }
-  | formal_part { $$ = nullptr; }
-  | '(' discrete_range ')' formal_part_opt { $$ = nullptr; }
-  | '(' K_FOR identifier K_IN discrete_range ')' formal_part_opt { $$ = nullptr; }
+entry_declaration
+  : entry_head formal_part_opt ';' { $$ = fe_entry_declaration($1, nullptr, $2, $3); }
+  | entry_head '(' discrete_range ')' formal_part_opt ';' { $$ = fe_entry_declaration($1, $3, $5, $6); }
   ;
 
-entry_declaration : entry_head entry_parameters ';' { $$ = nullptr; } ;
+entry_body_head
+  : entry_head formal_part_opt K_WHEN { $$ = fe_entry_body_head($1, nullptr, nullptr, $2); }
+  | entry_head '(' K_FOR identifier K_IN discrete_range ')' formal_part_opt K_WHEN
+      { $$ = fe_entry_body_head($1, $4, $6, $8); }
+  ;
 
 entry_body
-  : entry_head entry_parameters K_WHEN expression K_IS declarative_part K_BEGIN handled_statements
-    K_END end_name_opt ';' { $$ = nullptr; }
+  : entry_body_head expression K_IS declarative_part body_begin handled_statements K_END end_name_opt ';'
+      { $$ = fe_end_name(fe_entry_body_end(fe_entry_barrier($1, $2), $4, $5, $6, $9), $8); }
+  | entry_body_head expression ';' { $$ = fe_entry_body_end(fe_entry_barrier($1, $2), nullptr, nullptr, nullptr, $3); }
   ;
 
 /* Statements. */
 
 handled_statements
-  : statements { $$ = nullptr; }
-  | statements K_EXCEPTION handlers { $$ = nullptr; }
+  : statements
+  | statements exception_keyword handlers { fe_exception_part($2, $3); $$ = $1; }
   ;
 
+exception_keyword : K_EXCEPTION { fe_exception_part_begin(); $$ = $1; } ;
+
 statements
-  : pragmas_opt statement
-  | statements statement
-  | statements pragma
+  : pragmas_opt statement { $$ = fe_append($1, fe_statement($2)); }
+  | statements statement { $$ = fe_append($1, fe_statement($2)); }
+  | statements pragma { $$ = fe_append($1, $2); }
   ;
 
 pragmas_opt
-  : %empty
-  | pragmas_opt pragma
+  : %empty { $$ = nullptr; }
+  | pragmas_opt pragma { $$ = fe_append($1, $2); }
   ;
 
 handlers
   : handler
-  | handlers handler
+  | handlers handler { $$ = fe_append($1, $2); }
   ;
 
 handler
-  : K_WHEN exception_choices ARROW statements
-  | K_WHEN identifier ':' exception_choices ARROW statements
+  : K_WHEN exception_choices ARROW statements { $$ = fe_handler($1, $2, $3, $4); }
+  | K_WHEN identifier ':' { $$ = fe_handler_parameter($1, $2, $3); } exception_choices ARROW statements
+      { $$ = fe_handler($4, $5, $6, $7); }
   ;
 
 exception_choices
-  : exception_choice
-  | exception_choices '|' exception_choice
+  : exception_choice { $$ = fe_exception_choices(nullptr, $1); }
+  | exception_choices '|' exception_choice { $$ = fe_exception_choices($1, $3); }
   ;
 
 exception_choice : name | K_OTHERS ;
 
 statement
-  : K_NULL ';'
-  | name ASSIGN expression ';'
-  | name ';'
-  | K_EXIT exit_name_opt ';'
-  | K_EXIT exit_name_opt K_WHEN expression ';'
-  | K_GOTO name ';'
-  | K_RETURN ';'
-  | K_RETURN expression ';'
-  | K_RAISE ';'
-  | K_RAISE name ';'
-  | K_DELAY expression ';'
-  | K_DELAY K_UNTIL expression ';'
-  | K_ABORT name_list ';'
-  | K_REQUEUE name ';'
-  | K_REQUEUE name K_WITH K_ABORT ';'
-  | K_TERMINATE ';'
-  | LTLT identifier GTGT statement
+  : K_NULL ';' { $$ = fe_null_statement($1, $2); }
+  | name ASSIGN expression ';' { $$ = fe_assign($1, $2, $3, $4); }
+  | name ';' { $$ = fe_call_statement($1, $2); }
+  | K_EXIT exit_name_opt ';' { $$ = fe_exit($1, $2, nullptr, $3); }
+  | K_EXIT exit_name_opt K_WHEN condition ';' { $$ = fe_exit($1, $2, $4, $5); }
+  | K_GOTO name ';' { $$ = fe_goto($1, $2, $3); }
+  | K_RETURN ';' { $$ = fe_return($1, nullptr, $2); }
+  | K_RETURN expression ';' { $$ = fe_return($1, $2, $3); }
+  | K_RAISE ';' { $$ = fe_raise($1, nullptr, $2); }
+  | K_RAISE name ';' { $$ = fe_raise($1, $2, $3); }
+  | K_DELAY expression ';' { $$ = fe_delay($1, nullptr, $2, $3); }
+  | K_DELAY K_UNTIL expression ';' { $$ = fe_delay($1, $2, $3, $4); }
+  | K_ABORT name_list ';' { $$ = fe_abort($1, $2, $3); }
+  | K_REQUEUE name ';' { $$ = fe_requeue($1, $2, nullptr, $3); }
+  | K_REQUEUE name K_WITH K_ABORT ';' { $$ = fe_requeue($1, $2, $3, $5); }
+  | K_TERMINATE ';' { $$ = fe_terminate($1, $2); }
+  | LTLT identifier GTGT statement { $$ = fe_labelled(fe_label($1, $2, $3), $4); }
   | if_statement
   | case_statement
   | loop_statement
-  | identifier ':' loop_statement
+  | statement_name loop_statement { $$ = $2; }
   | block_statement
-  | identifier ':' block_statement
+  | statement_name block_statement { $$ = $2; }
   | accept_statement
   | select_statement
-  | error ';'
+  | error ';' { $$ = nullptr; }
   ;
 
+statement_name : identifier ':' { $$ = fe_statement_name($1, $2); } ;
+
+condition : expression { $$ = fe_condition($1); } ;
+
 exit_name_opt
-  : %empty
+  : %empty { $$ = nullptr; }
   | name
   ;
 
 if_statement
-  : K_IF expression K_THEN statements elsif_parts else_opt K_END K_IF ';'
+  : K_IF condition K_THEN statements elsif_parts else_opt K_END K_IF ';'
+      { $$ = fe_if($1, $2, $3, $4, $5, $6, $7, $9); }
   ;
 
 elsif_parts
-  : %empty
-  | elsif_parts K_ELSIF expression K_THEN statements
+  : %empty { $$ = nullptr; }
+  | elsif_parts K_ELSIF condition K_THEN statements { $$ = fe_elsif($1, $2, $3, $4, $5); }
   ;
 
 else_opt
-  : %empty
-  | K_ELSE statements
+  : %empty { $$ = nullptr; }
+  | K_ELSE statements { $$ = fe_else_part($1, $2); }
   ;
 
-case_statement : K_CASE expression K_IS case_alternatives K_END K_CASE ';' ;
+case_statement : case_head case_alternatives K_END K_CASE ';' { $$ = fe_case_end($1, $2, $3, $5); } ;
 
+case_head : K_CASE expression K_IS { $$ = fe_case_begin($1, $2, $3); } ;
+
+/* The case node is the value of the symbol before the alternatives. */
 case_alternatives
   : case_alternative
-  | case_alternatives case_alternative
+  | case_alternatives case_alternative { $$ = fe_append($1, $2); }
   | pragma
   ;
 
-case_alternative : K_WHEN choice_list ARROW statements ;
+case_alternative : K_WHEN choice_list ARROW statements { $$ = fe_case_alternative(fe_case_node(), $1, $2, $3, $4); } ;
 
-loop_statement
-  : K_LOOP statements K_END K_LOOP exit_name_opt ';'
-  | K_WHILE expression K_LOOP statements K_END K_LOOP exit_name_opt ';'
-  | loop_for_head K_LOOP statements K_END K_LOOP exit_name_opt ';' { fe_loop_for_end($1); }
+loop_statement : loop_head statements K_END K_LOOP exit_name_opt ';' { $$ = fe_loop_end($1, $2, $3, $5, $6); } ;
+
+loop_head
+  : K_LOOP { $$ = fe_loop_begin(nullptr, $1); }
+  | K_WHILE condition K_LOOP { $$ = fe_loop_begin(fe_loop_while($1, $2), $3); }
+  | loop_for_head K_LOOP { $$ = fe_loop_begin($1, $2); }
   ;
 
 loop_for_head
-  : K_FOR identifier K_IN discrete_range { $$ = fe_loop_for_begin($1, $2, $4); }
-  | K_FOR identifier K_IN K_REVERSE discrete_range { $$ = fe_loop_for_begin($1, $2, $5); }
+  : K_FOR identifier K_IN discrete_range { $$ = fe_loop_for_begin($1, $2, nullptr, $4); }
+  | K_FOR identifier K_IN K_REVERSE discrete_range { $$ = fe_loop_for_begin($1, $2, $4, $5); }
   ;
 
-declare_head : K_DECLARE { $$ = fe_block_begin($1); } ;
+declare_head : K_DECLARE { $$ = fe_block_begin($1, true); } ;
+begin_head : K_BEGIN { $$ = fe_block_begin($1, false); } ;
 
 block_statement
-  : declare_head declarative_part K_BEGIN handled_statements K_END exit_name_opt ';' { fe_block_end($1); }
-  | K_BEGIN handled_statements K_END exit_name_opt ';'
+  : declare_head declarative_part block_begin handled_statements K_END exit_name_opt ';'
+      { $$ = fe_block_end($1, $2, $3, $4, $5, $7); }
+  | begin_head handled_statements K_END exit_name_opt ';' { $$ = fe_block_end($1, nullptr, nullptr, $2, $3, $5); }
+  ;
+
+accept_head
+  : K_ACCEPT identifier accept_indexes formal_part_opt { $$ = fe_accept_head($1, $2, $3, $4); }
+  ;
+
+accept_indexes
+  : %empty { $$ = nullptr; }
+  | accept_indexes '(' expression ')' { $$ = fe_append($1, $3); }
   ;
 
 accept_statement
-  : K_ACCEPT identifier entry_parameters ';'
-  | K_ACCEPT identifier entry_parameters K_DO handled_statements K_END exit_name_opt ';'
+  : accept_head ';' { $$ = fe_accept_end($1, nullptr, nullptr, $2); }
+  | accept_head do_keyword handled_statements K_END exit_name_opt ';' { $$ = fe_accept_end($1, $2, $3, $6); }
   ;
 
+do_keyword : K_DO { $$ = fe_frame_begin($1, false); } ;
+
 select_statement
-  : K_SELECT select_alternatives else_opt K_END K_SELECT ';'
-  | K_SELECT statements K_THEN K_ABORT statements K_END K_SELECT ';'
+  : K_SELECT select_alternatives else_opt K_END K_SELECT ';' { $$ = fe_select($1, $2, $3, $4, $6); }
+  | K_SELECT guard_opt statements K_THEN K_ABORT statements K_END K_SELECT ';'
+      { $$ = fe_async_select($1, $3, $4, $5, $6, $7, $9); }
   ;
 
 select_alternatives
-  : select_alternative
-  | select_alternatives K_OR select_alternative
+  : guard_opt statements { $$ = fe_select_alternative(nullptr, nullptr, $1, $2); }
+  | select_alternatives K_OR guard_opt statements { $$ = fe_select_alternative($1, $2, $3, $4); }
   ;
 
-select_alternative
-  : statements
-  | K_WHEN expression ARROW statements
+guard_opt
+  : %empty { $$ = nullptr; }
+  | K_WHEN condition ARROW { $$ = fe_select_guard($1, $2, $3); }
   ;
 
 %%

@@ -390,6 +390,35 @@ bool exist_derived(fe_node* op, fe_node* base, fe_node* new_type) {
   return false;
 }
 
+namespace {
+
+// True when a scope already holds an explicit declaration of the profile of
+// a derived operation; the new type may still be the completion of the
+// partial view that declaration names.
+bool explicitly_declared(FeScope* scope, fe_node* derived, fe_node* new_type) {
+  auto same = [new_type](fe_node* a, fe_node* b) {
+    fe_node* x = a ? fe_base_type_of(a) : nullptr;
+    fe_node* y = b ? fe_base_type_of(b) : nullptr;
+    if (x == y) return true;
+    auto partial = [new_type](fe_node* t) {
+      return t && t->nature == N_TYPEINC && (t->V.type.p12.node == new_type || t->name == new_type->name);
+    };
+    return (partial(x) && y == new_type) || (partial(y) && x == new_type);
+  };
+  for (fe_node* e : scope_homonyms(scope, derived->name)) {
+    if (e->nature != N_SPGM_SPEC || (e->V.spgm_spec.flags & (SF_IMPLICIT | SF_DERIVED))) continue;
+    if (!same(e->V.spgm_spec.type_return, derived->V.spgm_spec.type_return)) continue;
+    fe_node* a = e->V.spgm_spec.formal_parameters;
+    fe_node* b = derived->V.spgm_spec.formal_parameters;
+    bool ok = true;
+    for (; a && b && ok; a = a->next, b = b->next) ok = same(a->V.param_spec.type, b->V.param_spec.type);
+    if (ok && !a && !b) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 fe_node* derive_fct(fe_node* op, fe_node* base, fe_node* new_type, bool enter, fe_node* full_view) {
   fe_trace_printf("derive %s from %s to %s\n", fe_name_text(op->name), fe_name_text(base ? base->name : nullptr),
                   fe_name_text(new_type->name));
@@ -467,6 +496,9 @@ fe_node* derive_fct(fe_node* op, fe_node* base, fe_node* new_type, bool enter, f
   if (!enter) return d;
   FeScope* target = scope_current();
   if (new_type->nature != N_GENERIC_TYPE && target && target->up) target = target->up;
+  // An operation declared explicitly before the full type (the partial view
+  // was in the visible part) overrides the one derived here.
+  if (d->nature == N_SPGM_SPEC && explicitly_declared(target, d, new_type)) return d;
   scope_add_in(target, d, 2);
   if (new_type->nature == N_GENERIC_TYPE) node_mark(d, 2);
   if (d->nature != N_CST_ENUM) add_if_primitive(d);

@@ -204,3 +204,15 @@ void complete_use_type_clauses();
 bool fe_visible_name(fe_node* entity, fe_node* context, std::string& out, fe_name** library_unit);
 std::string fe_full_name(fe_node* entity);
 fe_node* search_from_context(fe_node* context, fe_node* chain);
+
+// --- Pragmas and signature texts ---------------------------------------------
+
+// Sets the full-name switch when the pragma is DRAVO_FQN; returns that name.
+fe_name* note_fqn_pragma(fe_node* pragma);
+// Gives a pragma its meaning; null when the pragma leaves the declarations.
+fe_node* analyse_pragma(fe_node* pragma);
+// Turns `target` into the signature node of a subprogram-like node: its
+// name is "!NAME(TYPE,...)RESULT" (mode 0) or "#NAME(IN TYPE,...)RESULT" (1).
+fe_node* make_signature(fe_node* target, fe_node* spgm, int mode);
+// Appends the text of a parameter's type mark to a signature text.
+void append_type_mark_text(fe_node* mark, std::string& text, int mode, bool instance, int param_mode);
