@@ -28,7 +28,15 @@ if ($node->stage('p')) {
   push @command, map { "-DEFINE=$_" } $node->list('GENERATION_CONDITION');
   # The selection the user made in the studio, when there is one.
   push @command, '-FAMILY=' . join(',', $node->list('VT_FAM_SELECTION')) if $node->list('VT_FAM_SELECTION');
-  push @command, '-TEST=' . join(',', $node->list('VT_ITEM_SELECTION')) if $node->list('VT_ITEM_SELECTION');
+  # The selected cases are services, or single tests written "service.test".
+  my @cases = $node->list('VT_ITEM_SELECTION');
+  my @services = grep { !/\./ } @cases;
+  for my $service (map { (split /\./, $_, 2)[0] } grep { /\./ } @cases) {
+    push @services, $service unless grep { $_ eq $service } @services;
+  }
+  my @tests = map { (split /\./, $_, 2)[1] } grep { /\./ } @cases;
+  push @command, '-SERVICE=' . join(',', @services) if @services;
+  push @command, '-TEST=' . join(',', @tests) if @tests;
   my @options = $node->number('DVU_IS_OPTION') ? $node->words('DVU_OPTIONS') : ();
   # The report names this port as the target machine, unless the node names one.
   push @command, '-TARGET=' . $node->ini('NAME', 'linux-gcc') unless grep { /^[-\/](?:TARGET|CIBLE)=/i } @options;
