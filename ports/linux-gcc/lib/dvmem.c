@@ -971,14 +971,38 @@ static void dvm_leaks(struct dvprof_line *l, int in_use, uintptr_t stack_from) {
   dvm_unmap(s.work, (dvm.block_live + 1) * sizeof *s.work);
 }
 
+/* Has the C library free what it keeps for the life of the process, as
+   valgrind does before its leak check, so that only the program's blocks are
+   left. That empties the environment too: the exit handlers and destructors
+   still to run get a copy of it, in memory of the runtime. */
+static void dvm_free_library_memory(void) {
+  extern char **environ;
+  char **env = environ, **copy, *text;
+  size_t count = 0, bytes = 0, i;
+  const char *keep = getenv("DVP_FREERES");
+  if (keep && strcmp(keep, "0") == 0) return;
+  for (i = 0; env && env[i]; ++i, ++count) bytes += strlen(env[i]) + 1;
+  copy = (char **)dvm_map((count + 1) * sizeof *copy + bytes);
+  if (!copy) return;
+  text = (char *)(copy + count + 1);
+  for (i = 0; i < count; ++i) {
+    size_t n = strlen(env[i]) + 1;
+    memcpy(text, env[i], n);
+    copy[i] = text;
+    text += n;
+  }
+  copy[count] = 0;
+  __libc_freeres();
+  environ = copy;
+}
+
 static void dvm_at_exit(int status, void *unused) {
   struct dvprof_line line;
   const char *in_use = getenv("DVP_IN_USE");
   size_t i;
   (void)unused;
   if (dvm.started != 1 || dvm.ended) return;
-  /* The environment may be gone after this: what is needed of it was read before. */
-  __libc_freeres();
+  dvm_free_library_memory();
   line.size = 0;
   dvm_busy = 1;
   pthread_mutex_lock(&dvm.lock);

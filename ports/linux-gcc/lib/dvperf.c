@@ -72,6 +72,8 @@ static char *dvq_arena;
 static size_t dvq_arena_used, dvq_arena_size;
 static int dvq_written;
 static char dvq_run_date[32];
+/* The settings, read at the start: the crash path reads no environment. */
+static const char *dvq_path, *dvq_node, *dvq_test;
 static int dvq_forked;
 
 static __thread struct dvq_thread *dvq_self;
@@ -264,7 +266,7 @@ static void dvq_flush_if_full(int fd, struct dvprof_line *l) {
    are made; the calls still open in the thread that ends the process are
    counted as ending now (the others are lost with their threads). */
 void _dvq_write_results(int at_crash) {
-  const char *path = getenv("DVQ_TZF_NAME");
+  const char *path = dvq_path;
   struct dvprof_line line;
   struct dvq_thread *t = dvq_self;
   unsigned i, traces;
@@ -291,9 +293,9 @@ void _dvq_write_results(int at_crash) {
   dvprof_put(&line, "QU ");
   dvprof_string(&line, "ns");
   dvprof_char(&line, ' ');
-  if (dvprof_node_name()) dvprof_string(&line, dvprof_node_name());
+  if (dvq_node) dvprof_string(&line, dvq_node);
   dvprof_put(&line, "\nQT ");
-  dvprof_string(&line, dvprof_test_name());
+  dvprof_string(&line, dvq_test);
   dvprof_put(&line, "\nQD ");
   dvprof_string(&line, dvq_run_date);
   dvprof_char(&line, '\n');
@@ -355,6 +357,9 @@ static void dvq_at_exit(int status, void *unused) {
 
 __attribute__((constructor)) static void dvq_start(void) {
   unsigned i;
+  dvq_path = getenv("DVQ_TZF_NAME");
+  dvq_node = dvprof_node_name();
+  dvq_test = dvprof_test_name();
   dvprof_date(dvq_run_date, sizeof dvq_run_date);
   pthread_atfork(0, 0, dvq_fork_child);
   on_exit(dvq_at_exit, 0);
