@@ -396,9 +396,11 @@ void QDStNodeSystemTesting::writeRendezvousEnv(QTextStream& stream) {
         QDRes* name = entries ? entries->search("RDV_NAME") : nullptr;
         if (!name || !name->toResString()) break;
         if (name->toResString()->value() != member->getName()) continue;
+        // Every scenario the rendezvous is met in counts, whether a group
+        // names one (a string) or several (a list).
         if (QDRes* s = entries->search("SCENARIO")) {
           if (s->toResString())
-            scenarios = QStringList{s->toResString()->value()};
+            scenarios.append(s->toResString()->value());
           else if (s->toResList())
             for (QDRes* e = s->toResList()->child(); e && e->toResString(); e = e->next())
               scenarios.append(e->toResString()->value());

@@ -45,6 +45,8 @@ QDStNodeVirtualTester::QDStNodeVirtualTester(const QDomElement& element, int ver
   if (CHECK_TAG(element, QStringLiteral("virtual_tester"))) {
     const QDomElement children = element.firstChildElement(QStringLiteral("virtual_tester_child"));
     if (children.isElement()) initChildren(children, version, {QStringLiteral("QDStNodeSource")});
+    const QDomElement own = element.firstChildElement(QStringLiteral("instance"));
+    if (!own.isNull()) setInstance(xmlValueToString(own.text()));
   }
   setRenameable(false);
 }
@@ -79,6 +81,8 @@ void QDStNodeVirtualTester::write(QTextStream& stream, int indent) {
   for (QDStData* c = child(); c; c = c->next()) c->write(stream, indent + 2);
   indentXML(stream, indent + 1);
   stream << "</virtual_tester_child>\n";
+  // The instance the tester implements is kept with it.
+  if (!instance().isEmpty()) toStream(stream, QStringLiteral("instance"), stringToXMLValue(instance()), indent + 1);
   indentXML(stream, indent);
   stream << "</virtual_tester>\n";
 }

@@ -21,6 +21,12 @@ sub fake_step {
   do $envfile or die "cannot load $envfile: ", ($@ || $!), "\n";
   print "$kind: NAME=[$NAME] ", ($NAME eq $item ? 'is' : 'is NOT'), " the item name; STAGE=$STAGE",
     " CONFIGURATION=$CONFIGURATION\n";
+  # What the node kinds add to the environment.
+  our (@VT_ITEM_SELECTION, @VT_FAM_SELECTION, $CODE_INSERTION);
+  print "$kind: selection [@VT_ITEM_SELECTION], families [@VT_FAM_SELECTION]\n" if $kind eq 'TestScript';
+  print "$kind: CODE_INSERTION=$CODE_INSERTION\n" if $kind eq 'Source';
+  our $VT_INSTANCE;
+  print "$kind: VT_INSTANCE=$VT_INSTANCE\n" if defined $VT_INSTANCE;
   sleep 30 if $NAME =~ /slow/;
   if ($NAME =~ /fail/ && ($NAME !~ /failrun/ || $STAGE =~ /e/)) {
     print "$kind: $NAME fails as asked\n";
@@ -32,7 +38,11 @@ sub fake_step {
   my @made;
   if ($STAGE =~ /[cptl]/) {
     push @made, ['OBJ', "$INTDIR/$base.o"];
-    push @made, [$kind eq 'Library' ? 'LIB' : 'EXE', "$INTDIR/$base.bin"];
+    push @made, ['LIB', "$INTDIR/$base.bin"] if $kind eq 'Library';
+    push @made, ['EXE', "$INTDIR/$base.bin"] if $kind eq 'Application';
+    # A source instrumented for runtime tracing has its static trace.
+    our $DVTMODE;
+    push @made, ['TSF', "$INTDIR/$base.tsf"] if $kind eq 'Source' && $DVTMODE;
   }
   push @made, ['RO ', "$OUTDIR/$base.ro"], ['XRD', "$OUTDIR/$base.xrd"] if $STAGE =~ /[er]/;
   open my $log, '>>', $LOGFILENAME or die "cannot open $LOGFILENAME: $!\n";

@@ -1,0 +1,1 @@
+int heat(void) { return 0; }

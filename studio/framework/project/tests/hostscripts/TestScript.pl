@@ -1,0 +1,4 @@
+# Fake TestScript.pl of the node host's cases (see fakestep.pl).
+use FindBin;
+require "$FindBin::Bin/fakestep.pl";
+fake_step('TestScript');
