@@ -1,6 +1,8 @@
 // Reading the fields of .tmf and .tzf records.
 #include "profparse.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 int hexValue(char c) {
@@ -102,4 +104,12 @@ QString ProfCursor::readString(bool* unclosed) {
   // An empty string is a text, not the null text.
   if (text.isNull()) text = QStringLiteral("");
   return text;
+}
+
+QString profNumberMessage(ProfCursor::NumberStatus status, const char* context) {
+  switch (status) {
+    case ProfCursor::BadNumber: return QCoreApplication::translate(context, "bad number");
+    case ProfCursor::NumberOverflow: return QCoreApplication::translate(context, "number overflow");
+    default: return QString();
+  }
 }

@@ -44,6 +44,10 @@ private:
   const char* m_end;
 };
 
+// The message of a number that failed, translated in `context` ("bad
+// number", "number overflow"); the null text when it did not fail.
+QString profNumberMessage(ProfCursor::NumberStatus status, const char* context);
+
 // The line without its line terminator: the readers keep positions in it.
 inline bool profIsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';

@@ -51,31 +51,25 @@ void TMF::reportWarning(const QString& text) const {
   reportTraceWarning(text, m_fileName.isEmpty() ? QStringLiteral("<tmf>") : m_fileName, static_cast<int>(m_line), 0);
 }
 
+bool TMF::checked(int status) {
+  const QString message = profNumberMessage(static_cast<ProfCursor::NumberStatus>(status), "TMF");
+  if (!message.isNull()) reportError(message);
+  return message.isNull();
+}
+
 bool TMF::readNumber(ProfCursor& c, uint32_t& value) {
   c.skipBlanks();
-  switch (c.readNumber(value)) {
-    case ProfCursor::NumberOk: return true;
-    case ProfCursor::BadNumber: reportError(tr("bad number")); return false;
-    default: reportError(tr("number overflow")); return false;
-  }
+  return checked(c.readNumber(value));
 }
 
 bool TMF::readLong(ProfCursor& c, uint64_t& value) {
   c.skipBlanks();
-  switch (c.readLongNumber(value)) {
-    case ProfCursor::NumberOk: return true;
-    case ProfCursor::BadNumber: reportError(tr("bad number")); return false;
-    default: reportError(tr("number overflow")); return false;
-  }
+  return checked(c.readLongNumber(value));
 }
 
 bool TMF::readPair(ProfCursor& c, uint32_t& value) {
   c.skipBlanks();
-  switch (c.readSkippedPair(value)) {
-    case ProfCursor::NumberOk: return true;
-    case ProfCursor::BadNumber: reportError(tr("bad number")); return false;
-    default: reportError(tr("number overflow")); return false;
-  }
+  return checked(c.readSkippedPair(value));
 }
 
 bool TMF::readReference(ProfCursor& c, TDFDefinitionBlock** block, bool* zero, uint32_t* key, uint32_t* check) {

@@ -57,6 +57,8 @@ private:
   void closeJavaRows();
   // A test header ends a page reload; the test keeps its last event.
   void endReload();
+  // False, with its message, for a number that failed.
+  bool checked(int status);
   bool readNumber(ProfCursor& c, uint32_t& value);
   bool readLong(ProfCursor& c, uint64_t& value);
   bool readPair(ProfCursor& c, uint32_t& value);

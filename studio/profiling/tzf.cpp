@@ -155,22 +155,20 @@ void TZF::warn(const QString& text) const {
   reportTraceWarning(text, m_fileName, static_cast<int>(m_line), 0);
 }
 
+bool TZF::checked(int status) {
+  const QString message = profNumberMessage(static_cast<ProfCursor::NumberStatus>(status), "TZF");
+  if (!message.isNull()) report(message);
+  return message.isNull();
+}
+
 bool TZF::readNumber(ProfCursor& c, uint32_t& value) {
   c.skipBlanks();
-  switch (c.readNumber(value)) {
-    case ProfCursor::NumberOk: return true;
-    case ProfCursor::BadNumber: report(tr("bad number")); return false;
-    default: report(tr("number overflow")); return false;
-  }
+  return checked(c.readNumber(value));
 }
 
 bool TZF::readLong(ProfCursor& c, uint64_t& value) {
   c.skipBlanks();
-  switch (c.readLongNumber(value)) {
-    case ProfCursor::NumberOk: return true;
-    case ProfCursor::BadNumber: report(tr("bad number")); return false;
-    default: report(tr("number overflow")); return false;
-  }
+  return checked(c.readLongNumber(value));
 }
 
 TZFRoutine* TZF::parseLine(const QByteArray& line) {

@@ -122,6 +122,8 @@ public:
 private:
   void report(const QString& text) const;
   void warn(const QString& text) const;
+  // False, with its message, for a number that failed.
+  bool checked(int status);
   bool readNumber(ProfCursor& c, uint32_t& value);
   bool readLong(ProfCursor& c, uint64_t& value);
   void recQU(ProfCursor& c);

@@ -255,20 +255,21 @@ static void dvm_event(struct dvprof_line *l, const char *code) {
   dvprof_put(l, code);
 }
 
-static void dvm_summaries(struct dvprof_line *l) {
-  dvprof_put(l, "PS ");
-  dvprof_long(l, dvm.blocks_allocated);
+/* One summary record: allocated, not freed, most at the same time. */
+static void dvm_summary(struct dvprof_line *l, const char *opcode, unsigned long long allocated,
+                        unsigned long long now, unsigned long long most) {
+  dvprof_put(l, opcode);
+  dvprof_long(l, allocated);
   dvprof_char(l, ' ');
-  dvprof_long(l, dvm.blocks_now);
+  dvprof_long(l, now);
   dvprof_char(l, ' ');
-  dvprof_long(l, dvm.blocks_max);
-  dvprof_put(l, "\nPY ");
-  dvprof_long(l, dvm.bytes_allocated);
-  dvprof_char(l, ' ');
-  dvprof_long(l, dvm.bytes_now);
-  dvprof_char(l, ' ');
-  dvprof_long(l, dvm.bytes_max);
+  dvprof_long(l, most);
   dvprof_char(l, '\n');
+}
+
+static void dvm_summaries(struct dvprof_line *l) {
+  dvm_summary(l, "PS ", dvm.blocks_allocated, dvm.blocks_now, dvm.blocks_max);
+  dvm_summary(l, "PY ", dvm.bytes_allocated, dvm.bytes_now, dvm.bytes_max);
 }
 
 static void dvm_emit(struct dvprof_line *l) {
