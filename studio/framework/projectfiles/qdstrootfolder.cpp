@@ -107,6 +107,11 @@ bool QDStRootFolder::open(const QString& fileName) {
   const int version = root.firstChildElement(QStringLiteral("version_file")).text().toInt();
   const QDomElement folder = root.firstChildElement();
   if (!CHECK_TAG(folder, QStringLiteral("folder"))) return true;
+  // The item part keeps its identifier and flags; name and icon are the project's.
+  const QString name = this->name(), icon = this->icon();
+  QDStData::init(folder.firstChildElement(), version);
+  m_name = name;
+  setIcon(icon);
   init(folder, version);
   return true;
 }

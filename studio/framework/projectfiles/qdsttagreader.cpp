@@ -26,7 +26,7 @@ void QDStTagReader::error(const QString& message) {
   m_errors.append(QCoreApplication::translate("qdstfile_display", "Syntax error: %1 in file ./ctags: line %2",
                                               "%1 is the message, %2 is the line number")
                       .arg(message)
-                      .arg(m_line));
+                      .arg(m_recordLine));
 }
 
 QDStTagReader::Token QDStTagReader::next() {
@@ -83,6 +83,8 @@ QDStTagReader::Token QDStTagReader::next() {
     while (m_pos < m_text.size()) {
       const char d = m_text[m_pos];
       if (d == '\t' || d == ',' || d == '\n' || d == '\r' || isControl(d)) break;
+      // A line number ends where the extension separator begins.
+      if (digits && d == ';' && m_pos > start && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '"') break;
       if (d == ':') {
         if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == ':') {
           m_pos += 2;
@@ -113,7 +115,7 @@ void QDStTagReader::parseLine() {
   while (t == Eol || t == Unknown) t = next();
   if (t == End) return;
   QDStTagRecord r;
-  r.lineNumber = m_line;
+  r.lineNumber = m_recordLine = m_line;
   auto fail = [this](const QString& message) {
     error(message);
     skipLine();

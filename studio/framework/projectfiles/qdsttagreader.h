@@ -49,6 +49,7 @@ private:
   std::function<bool()> m_stop;
   qsizetype m_pos = 0;
   int m_line = 1;
+  int m_recordLine = 1;
   QString m_token;
   bool m_atLineStart = true;
   QList<QDStTagRecord> m_records;
