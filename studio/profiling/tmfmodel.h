@@ -249,6 +249,14 @@ public:
   void sort(int column, bool ascending);
   // A sorted copy borrowing the rows (hidden ones only when asked).
   std::unique_ptr<TMFSortedList> sortedCopy(int column, bool ascending, bool includeHidden) const;
+  // Clears the matched flag of the rows and of the object rows of method rows.
+  void clearMatchedFlags() {
+    for (Row* r : m_rows) {
+      r->matched = false;
+      if constexpr (requires { r->objects().rows(); })
+        for (auto* o : r->objects().rows()) o->matched = false;
+    }
+  }
 
 private:
   std::vector<Row*> m_rows;

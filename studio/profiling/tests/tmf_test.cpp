@@ -241,6 +241,13 @@ TEST_F(TMFTestFixture, RowsSortOnFullUnsignedValues) {
   rows.sort(2, false);
   EXPECT_EQ(rows.rows()[0]->allocatedBytes, 0xF0000000u);
   EXPECT_EQ(rows.sortedCopy(2, false, false)->rows().size(), 3u);
+  rows.rows()[0]->matched = true;
+  auto* object = new TMFObject(nullptr, 0, 0, 4, 1);
+  object->matched = true;
+  rows.rows()[0]->addObject(object);
+  rows.clearMatchedFlags();
+  EXPECT_FALSE(rows.rows()[0]->matched);
+  EXPECT_FALSE(object->matched);
 }
 
 TEST_F(TMFTestFixture, APageIsReadAgainFromTheTestsPlaceInTheFile) {
