@@ -112,9 +112,8 @@ void QDPropertySerializer::read(QDPropertyStore* store, QDPropertyGroup* group, 
     QDResGroup* resGroup = entry ? entry->toResGroup() : nullptr;
     if (!resGroup || !resGroup->child()) return;
     const QByteArray tag = p->tag().toLocal8Bit();
-    // A setting the group does not hold keeps its value; the others are still read.
     QDRes* found = resGroup->child()->search(tag.constData(), '.');
-    if (!found) continue;
+    if (!found) return;
     switch (p->type()) {
       case QMetaType::QVariantMap: {
         QDResList* list = found->toResList();
