@@ -350,5 +350,43 @@ void QDStConfiguration::init(QDRes* group) {
   QDResGroup* g = group ? group->toResGroup() : nullptr;
   if (!g || !g->child()) return;
   if (QDRes* n = g->child()->search("name", '.'); n && n->toResString()) setName(n->toResString()->value());
-  if (g_definitions) QDPropertySerializer().read(this, g_definitions, group);
+  // Each setting is looked up on its own: one an old project lacks does not
+  // lose the settings defined after it.
+  QList<QDProperty*> all;
+  leaves(g_definitions, all);
+  for (QDProperty* p : all) {
+    QDRes* e = g->child()->search(p->tag().toLocal8Bit().constData(), '.');
+    if (!e) continue;
+    switch (p->type()) {
+      case QMetaType::QString:
+        if (QDResString* v = e->toResString()) setProperty(p->tag(), v->value());
+        break;
+      case QMetaType::Int:
+      case QMetaType::UInt:
+        if (QDResInt* v = e->toResInt()) setProperty(p->tag(), v->value());
+        break;
+      case QMetaType::Bool:
+        if (QDResBoolean* v = e->toResBoolean()) setProperty(p->tag(), v->value());
+        break;
+      case QMetaType::QStringList:
+      case QMetaType::QVariantMap: {
+        QDResList* list = e->toResList();
+        if (!list || !list->isListOf(QDRes::String)) break;
+        QStringList strings;
+        for (QDRes* i = list->child(); i; i = i->next()) strings << i->toResString()->value();
+        if (p->type() == QMetaType::QStringList) {
+          setProperty(p->tag(), strings);
+          break;
+        }
+        QMap<QString, QVariant> map;
+        for (const QString& pair : strings) {
+          const QStringList parts = pair.split(u'=', Qt::SkipEmptyParts);
+          if (!parts.isEmpty()) map.insert(parts[0], QVariant(parts.value(1)));
+        }
+        setProperty(p->tag(), map);
+        break;
+      }
+      default: break;
+    }
+  }
 }
