@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <functional>
 
 namespace {
 
@@ -33,21 +32,8 @@ std::string field_until_blank(const std::string& s, size_t& i) {
   return s.substr(start, i - start);
 }
 
-uint32_t java_number(const std::string& field) {
-  // Hexadecimal without the trace's messages: a bad number is the digits before it.
-  uint32_t v = 0;
-  int digits = 0;
-  for (char c : field) {
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else break;
-    if (++digits > 8) break;
-    v = v * 16 + uint32_t(d);
-  }
-  return v;
-}
+// Hexadecimal without the trace's messages: a bad number is the digits before it.
+uint32_t java_number(const std::string& field) { return ots_hex_value(field); }
 
 uint32_t decimal(const std::string& field) {
   uint32_t v = 0;
@@ -66,11 +52,6 @@ int mark_of_verdict(uint32_t code) {
     case 0x165: return 1;
     default: return 0;
   }
-}
-
-void post_order(OtsNode* node, const std::function<void(OtsNode*)>& visit) {
-  for (OtsNode* child : node->children) post_order(child, visit);
-  visit(node);
 }
 
 bool contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
@@ -263,11 +244,11 @@ int readJavaTrace(const std::string& path) {
 void decideJavaStatuses() {
   statusPass();
   for (OtsFileEntry* e : rootEntries())
-    post_order(e->root, [](OtsNode* n) {
+    ots_post_order(e->root, [](OtsNode* n) {
       if (!ots_is_check_item(n->kind) && n->status != OTS_FAILED) n->status = OTS_NOT_RUN;
     });
   for (OtsFileEntry* e : rootEntries())
-    post_order(e->root, [](OtsNode* n) {
+    ots_post_order(e->root, [](OtsNode* n) {
       if (ots_is_check_item(n->kind)) {
         if (n->status != OTS_NOT_EXECUTED)
           for (OtsNode* a = n->parent; a; a = a->parent) a->status = combineStatus(n->status, a->status);

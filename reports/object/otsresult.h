@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,12 @@ bool ots_needs_reach(int kind);
 bool ots_is_class_kind(int kind);
 // The translated display name of a kind.
 std::string kindDisplayName(int kind);
+
+// Visits a tree in post-order (children first, over a copy of each list of
+// children, so that a visit may move children away).
+void ots_post_order(OtsNode* node, const std::function<void(OtsNode*)>& visit);
+// The hexadecimal number at the start of `text` (at most `digits` digits).
+uint32_t ots_hex_value(const std::string& text, int digits = 8);
 
 // --- The tree, the registry and the index. ---
 void resetResultTree();

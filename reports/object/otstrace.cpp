@@ -7,7 +7,6 @@
 #include <QTextCodec>
 
 #include <fstream>
-#include <functional>
 
 namespace {
 
@@ -36,14 +35,6 @@ std::vector<std::string> split_blanks(const std::string& text) {
     i = end == std::string::npos ? text.size() : end;
   }
   return out;
-}
-
-// Visits a tree in post-order, children first.
-void post_order(OtsNode* node, const std::function<void(OtsNode*)>& visit) {
-  // A copy: the visit may move children away.
-  const std::vector<OtsNode*> children = node->children;
-  for (OtsNode* child : children) post_order(child, visit);
-  visit(node);
 }
 
 }  // namespace
@@ -245,7 +236,7 @@ int readDynamicTrace(const std::string& path) {
 
 void statusPass() {
   for (OtsFileEntry* entry : rootEntries()) {
-    post_order(entry->root, [](OtsNode* n) {
+    ots_post_order(entry->root, [](OtsNode* n) {
       if (ots_is_check_item(n->kind)) {
         bool has_check_child = false;
         if (n->kind != OTS_CHECK_EXCEPTION)
@@ -301,7 +292,7 @@ void statusPass() {
 void decideStatuses() {
   const std::vector<OtsFileEntry*> entries = rootEntries();
   for (OtsFileEntry* entry : entries) {
-    post_order(entry->root, [&](OtsNode* n) {
+    ots_post_order(entry->root, [&](OtsNode* n) {
       if (n->stubId == 0 || n->children.empty()) return;
       OtsNode* target = nullptr;
       for (OtsFileEntry* e : entries) {

@@ -137,18 +137,7 @@ struct Bytes {
   }
 };
 
-uint32_t hex_value(const std::string& text) {
-  uint32_t v = 0;
-  for (char c : text) {
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else break;
-    v = v * 16 + uint32_t(d);
-  }
-  return v;
-}
+uint32_t hex_value(const std::string& text) { return ots_hex_value(text, 16); }
 
 uint32_t dec_value(const std::string& text) {
   uint32_t v = 0;
@@ -217,6 +206,27 @@ void read_node_record(Bytes& in, int fileNo, int kind) {
 }
 
 }  // namespace
+
+uint32_t ots_hex_value(const std::string& text, int digits) {
+  uint32_t v = 0;
+  int count = 0;
+  for (char c : text) {
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else break;
+    if (++count > digits) break;
+    v = v * 16 + uint32_t(d);
+  }
+  return v;
+}
+
+void ots_post_order(OtsNode* node, const std::function<void(OtsNode*)>& visit) {
+  const std::vector<OtsNode*> children = node->children;
+  for (OtsNode* child : children) ots_post_order(child, visit);
+  visit(node);
+}
 
 int ots_kind_of_tag(const std::string& tag) {
   if (tag.size() != 2) return OTS_NONE;

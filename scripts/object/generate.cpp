@@ -95,6 +95,14 @@ int gen_statement_print(const FiNode* node, int depth) {
   return 0;
 }
 
+// A PRINT, COMMENT or native fragment; message 48 for any other kind.
+int gen_plain_statement(const FiNode* node, int depth) {
+  if (node->kind == TK_PRINT) return gen_statement_print(node, depth);
+  if (comment_kind(node->kind)) return gen_statement_comment(node, depth);
+  if (native_fragment(node->kind)) return gen_statement_native(node, depth);
+  return unknown(node);
+}
+
 int exp_gen_on_error(const FiNode* on_error, const FiNode* component, uint32_t number, int depth) {
   if (!on_error) {
     gen_on_error_enter(component, depth);
@@ -102,12 +110,7 @@ int exp_gen_on_error(const FiNode* on_error, const FiNode* component, uint32_t n
   }
   gen_on_error_try_begin(on_error, depth);
   for (const FiNode* child = on_error->firstChild; child; child = child->next) {
-    int status;
-    if (child->kind == TK_PRINT) status = gen_statement_print(child, depth + 1);
-    else if (comment_kind(child->kind)) status = gen_statement_comment(child, depth + 1);
-    else if (native_fragment(child->kind)) status = gen_statement_native(child, depth + 1);
-    else status = unknown(child);
-    if (status != 0) return -1;
+    if (gen_plain_statement(child, depth + 1) != 0) return -1;
   }
   const auto* record = fi_rec<FiOnErrorRec>(on_error);
   return gen_on_error_try_end(on_error, record ? record->action : TK_CONTINUE,
@@ -166,12 +169,7 @@ int exp_gen_exception_catch(const FiNode* check_exception, int depth) {
   gen_exception_catch_begin(check_exception, depth);
   gen_check_exception_verdict(check_exception, 1, depth + 1);
   for (const FiNode* child = check_exception->firstChild; child; child = child->next) {
-    int status;
-    if (child->kind == TK_PRINT) status = gen_statement_print(child, depth + 1);
-    else if (comment_kind(child->kind)) status = gen_statement_comment(child, depth + 1);
-    else if (native_fragment(child->kind)) status = gen_statement_native(child, depth + 1);
-    else status = unknown(child);
-    if (status != 0) return -1;
+    if (gen_plain_statement(child, depth + 1) != 0) return -1;
   }
   gen_exception_catch_end(depth);
   return 0;
@@ -193,11 +191,8 @@ int exp_gen_check_stub_case(const FiNode* check_stub, uint32_t selector, int dep
   gen_stub_case(selector, depth);
   int status = 0;
   for (const FiNode* child = check_stub->firstChild; child && status == 0; child = child->next) {
-    if (child->kind == TK_PRINT) status = gen_statement_print(child, depth + 1);
-    else if (comment_kind(child->kind)) status = gen_statement_comment(child, depth + 1);
-    else if (native_fragment(child->kind)) status = gen_statement_native(child, depth + 1);
-    else if (child->kind == TK_CHECK) status = exp_gen_check(child, check_stub, n, true, depth + 1);
-    else status = unknown(child);
+    status = child->kind == TK_CHECK ? exp_gen_check(child, check_stub, n, true, depth + 1)
+                                     : gen_plain_statement(child, depth + 1);
   }
   if (status == 0) gen_stub_case_break(depth);
   fi_compilation->pendingText = saved;
@@ -328,12 +323,7 @@ int exp_gen_call(const FiNode* call, const FiNode* component, uint32_t number, i
 int exp_gen_prologue(const FiNode* block, int depth) {
   if (gen_block_begin(block, depth) != 0) return -1;
   for (const FiNode* child = block->firstChild; child; child = child->next) {
-    int status;
-    if (child->kind == TK_PRINT) status = gen_statement_print(child, depth);
-    else if (comment_kind(child->kind)) status = gen_statement_comment(child, depth);
-    else if (native_fragment(child->kind)) status = gen_statement_native(child, depth);
-    else status = unknown(child);
-    if (status != 0) return -1;
+    if (gen_plain_statement(child, depth) != 0) return -1;
   }
   return gen_block_end(block, depth);
 }
@@ -489,10 +479,7 @@ int exp_gen_stub(FiNode* stub, int depth) {
   bool switched = false, required = false, ensured = false;
   for (const FiNode* child = stub->firstChild; child; child = child->next) {
     int status = 0;
-    if (child->kind == TK_PRINT) status = gen_statement_print(child, depth + 1);
-    else if (comment_kind(child->kind)) status = gen_statement_comment(child, depth + 1);
-    else if (native_fragment(child->kind)) status = gen_statement_native(child, depth + 1);
-    else if (child->kind == TK_CHECK) status = exp_gen_check(child, stub, n, true, depth + 1);
+    if (child->kind == TK_CHECK) status = exp_gen_check(child, stub, n, true, depth + 1);
     else if (child->kind == TK_REQUIRE) {
       oti_stub_contract(stub, child, TK_REQUIRE);
       required = true;
@@ -506,7 +493,7 @@ int exp_gen_stub(FiNode* stub, int depth) {
       gen_stub_switch_end(depth);
       switched = true;
     } else {
-      status = unknown(child);
+      status = gen_plain_statement(child, depth + 1);
     }
     if (status != 0) {
       c->pendingText = nullptr;

@@ -45,7 +45,7 @@ TEST_F(ExpandTest, GivesTheSameTextWhenNothingIsReplaced) {
 
 TEST_F(ExpandTest, AppliesActivePairsInOrderOnEachOthersResult) {
   FiWord* params = fi_split_words("a, b");
-  FiWord* args = fi_split_arguments("b, c");
+  FiWord* args = fi_split_arguments("b,c");
   ASSERT_NE(params, nullptr);
   ASSERT_NE(args, nullptr);
   args->param = params->text;
