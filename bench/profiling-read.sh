@@ -1,7 +1,7 @@
 #!/bin/sh
 # The profiling readers on generated result files of 10^4 to 10^7 records:
 # profdump reads each memory-profiling (.tmf) and performance-profiling
-# (.tzf) file; the median time and peak memory of three runs per size, and
+# (.tzf) file; the median processor time and peak memory of three runs per size, and
 # for each doubling of the size the ratio of the times (at most 2.2 is
 # expected; the .tmf file is one test, which keeps one page of events, so
 # its memory stays flat).
@@ -19,11 +19,12 @@ trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
 perl "$GEN" corpus .
 
-# median of three runs: "seconds peak-KiB"
+# median of three runs: "processor-seconds peak-KiB" (user and system time:
+# a busy machine stretches the wall clock, not these)
 measure() {
   for i in 1 2 3; do
-    /usr/bin/time -f "%e %M" "$PROFDUMP" corpus.tsf "$1" 2>&1 >/dev/null | tail -1
-  done | sort -n | sed -n 2p
+    /usr/bin/time -f "%U %S %M" "$PROFDUMP" corpus.tsf "$1" 2>&1 >/dev/null | tail -1
+  done | awk '{ printf "%.2f %s\n", $1 + $2, $3 }' | sort -n | sed -n 2p
 }
 
 printf "%-6s %10s %9s %10s %7s\n" kind records seconds peak-KiB ratio
