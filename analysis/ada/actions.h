@@ -142,7 +142,12 @@ fe_node* fe_variant_part(fe_node* discrim_case, fe_node* variants, fe_node* semi
 fe_node* fe_variant(fe_node* keyword, fe_node* choices, fe_node* components);
 fe_node* fe_access_type(fe_node* keyword, fe_node* modifier, fe_node* indication);
 fe_node* fe_access_subprogram(fe_node* keyword, fe_node* protected_keyword, fe_node* params, fe_node* result);
-fe_node* fe_rep_clause(fe_node* keyword, fe_node* name, fe_node* description, fe_node* semicolon);
+// kind 0 attribute definition, 1 address clause (USE AT), 2 record representation.
+fe_node* fe_rep_clause(fe_node* keyword, fe_node* name, fe_node* description, fe_node* semicolon, int kind,
+                       fe_node* components);
+// A component clause: kept (as an N_REP_CLAUSE) in the instrumentor's build only.
+fe_node* fe_component_clause(fe_node* name, fe_node* at_keyword, fe_node* position, fe_node* range,
+                             fe_node* semicolon);
 
 // Tasks, protected units and entries.
 fe_node* fe_task_spec_end(fe_node* unit, fe_node* declarations, fe_node* private_declarations, fe_node* end_keyword,

@@ -857,16 +857,43 @@ fe_node* fe_access_subprogram(fe_node* keyword, fe_node* protected_keyword, fe_n
   return keyword;
 }
 
-fe_node* fe_rep_clause(fe_node* keyword, fe_node* name, fe_node* description, fe_node* semicolon) {
+fe_node* fe_component_clause(fe_node* name, fe_node* at_keyword, fe_node* position, fe_node* range,
+                             fe_node* semicolon) {
+#if FE_SCRIPT_BUILD
+  (void)name, (void)position, (void)range, (void)semicolon;
+  return nullptr;
+#else
+  at_keyword->nature = N_REP_CLAUSE;
+  std::memset(&at_keyword->V, 0, sizeof at_keyword->V);
+  at_keyword->begin = name->begin;
+  at_keyword->name = fe_chain_last(name)->name;
+  fe_set_end(at_keyword, semicolon);
+  fe_node* universal = universal_integer_type();
+  at_keyword->V.rep_clause.object = single(name);
+  at_keyword->V.rep_clause.description = single(solve_value(position, universal));
+  at_keyword->V.slot[3].node = single(solve_range(range, universal));
+  node_set_parent(at_keyword, at_keyword->V.rep_clause.object);
+  node_set_parent(at_keyword, at_keyword->V.rep_clause.description);
+  node_set_parent(at_keyword, at_keyword->V.slot[3].node);
+  return at_keyword;
+#endif
+}
+
+fe_node* fe_rep_clause(fe_node* keyword, fe_node* name, fe_node* description, fe_node* semicolon, int kind,
+                       fe_node* components) {
   keyword->nature = N_REP_CLAUSE;
   std::memset(&keyword->V, 0, sizeof keyword->V);
   fe_set_end(keyword, semicolon);
+  keyword->work[1] = kind;
+  keyword->V.rep_clause.s0.node = components;
+  node_set_parent(keyword, components);
   fe_node* object = name;
   fe_node* value = description;
   if (fe_semantics()) {
     fe_node* r = resolve_name(name, true);
     if (r) object = r;
-    if (description) value = solve_value(description, any_type_marker());
+    fe_node* expected = kind == 2 && !FE_SCRIPT_BUILD ? universal_integer_type() : any_type_marker();
+    if (description) value = solve_value(description, expected);
   }
   keyword->V.rep_clause.object = single(object);
   keyword->V.rep_clause.description = single(value);

@@ -4,13 +4,18 @@
 //   <file>:<line>:<column> <name> -> <file>:<line>:<column>
 // and, for every constant and named number it declares,
 //   = <name> <value>
-// -trace writes the analysis trace to the file "trace".
+// -trace writes the analysis trace to the file "trace"; -image MODE prints,
+// in place of the references, the units written back through the Ada source
+// image in that mode (three blanks of indentation a level).
 // Ends with 0, 5 when the front end reported errors, 2 on a bad command line.
 #include "analysis/ada/fe.h"
+#include "analysis/ada/image.h"
 #include "analysis/ada/sem.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -89,28 +94,67 @@ void print_unit_names(const FeFile* file, const std::vector<FeNamePart>& parts, 
   }
 }
 
+// Builds the lines of an image from its pieces.
+struct LineBuilder {
+  std::string line;
+  int level = 0;
+  int line_level = 0;
+  void flush() {
+    if (line.find_first_not_of(' ') != std::string::npos) {
+      std::size_t start = line.find_first_not_of(' ');
+      std::printf("%s%s\n", std::string(std::size_t(3 * std::max(line_level, 0)), ' ').c_str(), line.c_str() + start);
+    }
+    line.clear();
+  }
+  void piece(int flags, int indent, const char* text) {
+    if (indent < 0) level += indent;
+    if (flags & 1) flush();
+    if (line.empty()) line_level = level;
+    line += text;
+    if (flags & 2) flush();
+    if (indent > 0) level += indent;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   bool body = false;
+  int image_mode = -1;
   std::string unit, file;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "-l") && i + 1 < argc) link_file_add(argv[++i], 4);
     else if (!std::strcmp(argv[i], "-body")) body = true;
     else if (!std::strcmp(argv[i], "-trace")) fe_trace_open();
+    else if (!std::strcmp(argv[i], "-image") && i + 1 < argc) image_mode = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "-file") && i + 1 < argc) file = argv[++i];
     else if (argv[i][0] != '-' && unit.empty()) unit = argv[i];
     else unit.clear(), file.clear(), i = argc;
   }
   if (unit.empty() == file.empty()) {
-    std::fprintf(stderr, "usage: fe95xref [-l <link-file>]... [-body] [-trace] (-file <source> | <unit>)\n");
+    std::fprintf(stderr,
+                 "usage: fe95xref [-l <link-file>]... [-body] [-trace] [-image <mode>] (-file <source> | <unit>)\n");
     return 2;
   }
   fe_init(2, 0);
   fe_node* tree = nullptr;
   if (!file.empty()) tree = fe_parse_file(file, false);
   else if (!unit.empty()) tree = fe_parse_unit(unit, body);
+  if (image_mode >= 0) {
+    LineBuilder lines;
+    for (fe_node* top = tree; top; top = top->next) {
+      if (top->nature == N_PRAGMA && top->next) {
+        fe_image_context_pragma(top);
+        continue;
+      }
+      fe_emit_image(top, [&lines](int flags, int indent, const char* text) { lines.piece(flags, indent, text); },
+                    nullptr, image_mode, nullptr, nullptr);
+      lines.flush();
+    }
+    std::fflush(stdout);
+    return fe_message_count(FE_Erreur) > 0 ? 5 : 0;
+  }
   std::vector<fe_node*> order;
   fe_walk_tree(tree, [&order](fe_node* n) { order.push_back(n); });
   // gnat names only the unit itself in a pragma Elaborate or Elaborate_All,

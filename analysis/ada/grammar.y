@@ -479,9 +479,10 @@ access_type_definition
   ;
 
 representation_clause
-  : K_FOR name K_USE expression ';' { $$ = fe_rep_clause($1, $2, $4, $5); }
-  | K_FOR name K_USE K_AT expression ';' { $$ = fe_rep_clause($1, $2, $5, $6); }
-  | K_FOR name K_USE K_RECORD alignment_opt component_clauses K_END K_RECORD ';' { $$ = fe_rep_clause($1, $2, $5, $9); }
+  : K_FOR name K_USE expression ';' { $$ = fe_rep_clause($1, $2, $4, $5, 0, nullptr); }
+  | K_FOR name K_USE K_AT expression ';' { $$ = fe_rep_clause($1, $2, $5, $6, 1, nullptr); }
+  | K_FOR name K_USE K_RECORD alignment_opt component_clauses K_END K_RECORD ';'
+      { $$ = fe_rep_clause($1, $2, $5, $9, 2, $6); }
   ;
 
 alignment_opt
@@ -491,9 +492,11 @@ alignment_opt
 
 component_clauses
   : %empty { $$ = nullptr; }
-  | component_clauses name K_AT expression K_RANGE range ';' { $$ = nullptr; }
-  | component_clauses pragma { $$ = nullptr; }
+  | component_clauses component_clause { $$ = fe_append($1, $2); }
+  | component_clauses pragma { $$ = $1; }
   ;
+
+component_clause : name K_AT expression K_RANGE range ';' { $$ = fe_component_clause($1, $2, $3, $5, $6); } ;
 
 /* Subprograms. */
 

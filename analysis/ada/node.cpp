@@ -260,7 +260,7 @@ void child_slots(const fe_node* n, int* out, int& count) {
     case N_ENTRY_ACCEPT: add({1, 2, 3, 4, 5}); break;
     case N_COND_SELECT: case N_GEN_PKG_INST: add({1, 3}); break;
     case N_GEN_SPGM_INST: add({5, 1, 2}); break;
-    case N_REP_CLAUSE: add({1, 2}); break;
+    case N_REP_CLAUSE: add({1, 2, 0, 3}); break;
     case N_MULTI_SOL: add({-0x100}); break;
     case N_INST_TYPE: add({2, -3}); break;
     case N_PTU_MAIN: add({0, 1, 2, 3, 4}); break;
