@@ -80,14 +80,16 @@ const char* next_required(const QString& path) {
   return word;
 }
 
-mc_condition mc_condition_new(cov_part* part, uint32_t ident) {
+// The condition `ident` of the part; a composition naming a condition its
+// part lacks is a damaged description.
+mc_condition mc_condition_new(cov_part* part, uint32_t ident, const QString& path) {
   mc_condition m;
   for (auto& cell : part->conds)
     if (cell.branch.ident == ident) {
       m.cond = &cell;
       return m;
     }
-  msg_internal_error(tr_text("fdcL-Assertion", "Cannot find condition in current procedure"));
+  cc_fatal("Bad composition in file %1", path);
 }
 
 void mc_add_couple(mc_condition& m, int c, cond_cell* a, cond_cell* b) {
@@ -100,14 +102,14 @@ void mc_add_couple(mc_condition& m, int c, cond_cell* a, cond_cell* b) {
   m.couples.push_back({a, b});
 }
 
-void mc_compute_couples(cov_part* part, composition& comp) {
+void mc_compute_couples(cov_part* part, composition& comp, const QString& path) {
   if (comp.n_cases > 1000)
     msg_info(cov_tr("fdcL-Info", "Computing modified conditions from %1compound conditions, it can take a few minutes ...",
                     "%1 is a number", QString::number(comp.n_cases)));
   std::vector<mc_condition> conditions(static_cast<std::size_t>(comp.n_conds));
   for (int c = comp.n_conds - 1; c >= 0; --c) {
     mc_condition& m = conditions[static_cast<std::size_t>(c)];
-    m = mc_condition_new(part, comp.cond_ids[static_cast<std::size_t>(c)]);
+    m = mc_condition_new(part, comp.cond_ids[static_cast<std::size_t>(c)], path);
     if (comp.frontier == 0xFFFFFFFF) {
       if (c >= 32) continue;
       uint64_t step = uint64_t{1} << c;
@@ -207,7 +209,7 @@ void fdc_read_cc(cov_file* unit, uint32_t ident, const QString& path) {
   part->totals[CNT_COMPOUND] += comp.n_cases;
   unit->n_te += comp.n_cases;
   composition& stored = part->compositions.emplace_back(std::move(comp));
-  mc_compute_couples(part, stored);
+  mc_compute_couples(part, stored, path);
   part->totals[CNT_MODIFIED] += static_cast<uint32_t>(stored.n_conds);
 }
 
