@@ -141,7 +141,8 @@ std::string rep_iteration_name(Run& run, std::string_view test_name, long long i
   if (indexes) indexes->clear();
   for (std::size_t k = 0; k < f.value.size(); ++k) {
     long long next = k + 1 < f.value.size() ? f.stride[k + 1] : 1;
-    long long index = f.value[k] > 0 ? ((iteration - 1) / next) % f.value[k] + 1 : 1;
+    // A factor of 0 makes every stride before it 0: such indexes stay 1.
+    long long index = f.value[k] > 0 && next > 0 ? ((iteration - 1) / next) % f.value[k] + 1 : 1;
     if (indexes) indexes->push_back(index);
     out += '_';
     out += std::to_string(index);
