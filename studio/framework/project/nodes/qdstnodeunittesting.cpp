@@ -202,6 +202,8 @@ void QDStNodeObjectTesting::addChild(QDStData* item, QDStData* after) {
       after = lastChild == item ? nullptr : lastChild;
     }
   }
+  // The place chosen holds also for an item made there already.
+  if (item && item->parent() == this && item->previous() != after) item->remove();
   QDStNodeTest::addChild(item, after);
 }
 

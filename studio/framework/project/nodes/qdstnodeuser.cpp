@@ -27,15 +27,18 @@ const bool g_registered = [] {
 }();
 
 // A piece of a word: kept as written (quoted with apostrophes, or escaped
-// by a backslash) or open to macro expansion.
+// by a backslash) or open to macro expansion; `quoted` when it stands
+// between double quotes.
 struct Piece {
   QString text;
   bool literal;
+  bool quoted;
 };
 using Word = QList<Piece>;
 
-void addTo(Word& word, QChar c, bool literal) {
-  if (word.isEmpty() || word.last().literal != literal) word.append({QString(), literal});
+void addTo(Word& word, QChar c, bool literal, bool quoted) {
+  if (word.isEmpty() || word.last().literal != literal || word.last().quoted != quoted)
+    word.append({QString(), literal, quoted});
   word.last().text.append(c);
 }
 
@@ -57,13 +60,13 @@ bool splitWords(const QString& line, QList<Word>& words) {
     }
     inWord = true;
     if (c == u'\\') {
-      if (i + 1 < n) addTo(word, line[++i], true);
+      if (i + 1 < n) addTo(word, line[++i], true, false);
       continue;
     }
     if (c == u'\'') {
       const qsizetype end = line.indexOf(u'\'', i + 1);
       if (end < 0) return false;
-      word.append({line.mid(i + 1, end - i - 1), true});
+      word.append({line.mid(i + 1, end - i - 1), true, false});
       i = end;
       continue;
     }
@@ -71,17 +74,17 @@ bool splitWords(const QString& line, QList<Word>& words) {
       qsizetype j = i + 1;
       for (; j < n && line[j] != u'"'; ++j) {
         if (line[j] == u'\\' && j + 1 < n && QStringLiteral("\"\\$`").contains(line[j + 1]))
-          addTo(word, line[++j], true);
+          addTo(word, line[++j], true, true);
         else
-          addTo(word, line[j], false);
+          addTo(word, line[j], false, true);
       }
       if (j >= n) return false;
       // An empty "" still makes a word.
-      if (word.isEmpty()) word.append({QString(), true});
+      if (word.isEmpty()) word.append({QString(), true, true});
       i = j;
       continue;
     }
-    addTo(word, c, false);
+    addTo(word, c, false, false);
   }
   if (inWord) words.append(word);
   return true;
@@ -158,9 +161,9 @@ QStringList QDStNodeUser::commandLine(QString* error) {
   }
   QStringList args;
   for (const Word& word : words) {
-    // A file-list macro standing alone gives one argument per file, so
-    // that names with blanks or quotes stay whole.
-    if (word.size() == 1 && !word[0].literal) {
+    // A file-list macro standing alone, unquoted, gives one argument per
+    // file, so that names with blanks or quotes stay whole.
+    if (word.size() == 1 && !word[0].literal && !word[0].quoted) {
       const QString macro = word[0].text;
       QStringList files;
       bool list = true;
