@@ -242,7 +242,15 @@ void write_operator(fe_node* n, fe_node* context) {
 // --- Values in the context of a variable (mode 5) -------------------------------
 
 int static_length(fe_node* type) {
-  fe_node* indexes = fe_array_index_definition(type);
+  fe_node* indexes = nullptr;
+  // The constraint of the subtype that receives the value, else the index
+  // of its array type.
+  for (fe_node* t = type; t && t->nature == N_SUBTYPE && !indexes; t = get_object(t->V.subtype.type_parent)) {
+    fe_node* c = t->V.subtype.constraint;
+    if (c && c->nature == N_ASSOC) c = c->V.assoc.expression;
+    if (c) indexes = c;
+  }
+  if (!indexes) indexes = fe_array_index_definition(type);
   if (!indexes) return -1;
   static_value v;
   calc_static_value_x(indexes, v);
@@ -295,7 +303,15 @@ void write_string(fe_node* n, fe_node* context) {
   put(out + ")");
 }
 
+// A subtype written in a declaration (not declared by name) stands for its mark.
+fe_node* named_mark(fe_node* t) {
+  for (int guard = 0; t && t->nature == N_SUBTYPE && !(t->in_scope & 1) && guard < 100; ++guard)
+    t = get_object(t->V.subtype.type_parent);
+  return t;
+}
+
 std::string visible(fe_node* entity) {
+  entity = named_mark(entity);
   std::string name;
   fe_visible_name(entity, nullptr, name, nullptr);
   if (name.empty() && entity && entity->name) name = fe_name_text(entity->name);
@@ -423,6 +439,17 @@ void write_array_aggregate(fe_node* aggregate, fe_node* type) {
   put(")");
 }
 
+// Forgets the values an earlier match recorded on the components.
+void clear_component_values(fe_node* type) {
+  for (fe_node* t = fe_base_type_of(type); t; t = fe_base_type_of(fe_derived_from(t))) {
+    reset_variant_values(fe_type_discriminants(t));
+    int tn = type_nature(t);
+    if (tn == TN_RECORD) reset_variant_values(t->V.type.p12.node);
+    else if (tn == TN_TAG_EXTENDED) reset_variant_values(t->V.type.p15.node);
+    if (tn != TN_TAG_EXTENDED && tn != TN_DERIVED) break;
+  }
+}
+
 void write_aggregate(fe_node* n, fe_node* context) {
   if (n->V.aggregate.expression) {
     put("(");
@@ -438,11 +465,12 @@ void write_aggregate(fe_node* n, fe_node* context) {
     int tn = get_type_nature(base);
     if (tn == TN_RECORD || tn == TN_TAG_EXTENDED || tn == TN_CLASSE || tn == TN_DERIVED) {
       fe_node* record = tn == TN_CLASSE ? base->V.type.p12.node : base;
-      int fit = 0;
-      fe_node* fits = resolve_expected_type(record, n, 0, &fit, nullptr);
+      int changed = 0;
+      fe_node* fits = record_aggregate_fits(record, n, 0, &changed);
       if (!fits && fe_type_discriminants(record))
         fe_report(FE_Erreur, 30, n, {" : aggregate for discriminant type must be complete"});
-      fe_node* matched = resolve_expected_type(record, n, 16, &fit, nullptr);
+      clear_component_values(record);
+      fe_node* matched = record_aggregate_fits(record, n, 0x10, &changed);
       if (matched) {
         write_record_aggregate(n, record);
         return;
@@ -462,6 +490,7 @@ void write_aggregate(fe_node* n, fe_node* context) {
 void write_static_or(fe_node* n, fe_node* context) {
   static_value v;
   calc_static_value_x(n, v);
+  if (v.kind == 0 && n->nature == N_ATTRIBUTE && n->V.attrib.value) calc_static_value_x(n->V.attrib.value, v);
   if (v.kind == 1) {
     std::string t;
     pint_image(v.low, 1, 0, t);
@@ -543,6 +572,7 @@ void write_attribute(fe_node* n, fe_node* context) {
   if (state.mode == 4) {
     static_value v;
     calc_static_value_x(n, v);
+    if (v.kind == 0 && n->V.attrib.value) calc_static_value_x(n->V.attrib.value, v);
     if (v.kind == 1 || v.kind == 4) {
       write_static_or(n, context);
       return;
