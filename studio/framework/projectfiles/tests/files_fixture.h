@@ -43,7 +43,9 @@ public:
   Answer answer = Yes;
   void message(MessageKind, const QString&, const QString& text, bool) override { messages.append(text); }
   Answer question(const QString&, const QString&) override { return answer; }
+  QStringList chosen;  // the answer of askOpenFileNames
   QString askText(const QString&, const QString&) override { return texts.isEmpty() ? QString() : texts.takeFirst(); }
+  QStringList askOpenFileNames(const QString&, const QString&, const QStringList&) override { return chosen; }
 };
 
 class FilesTest : public ::testing::Test {

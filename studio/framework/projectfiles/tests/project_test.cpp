@@ -295,3 +295,29 @@ TEST_F(FileItems, ChangingAKeyRenamesTheItemAndHasItTaggedAgain) {
   f->addDependency(QStringLiteral("inc/x.h"));
   EXPECT_EQ(f->dependencies(), QStringList({"./inc/x.h"}));
 }
+
+TEST_F(ProjectFile, AnImportTakesTheProjectOfASuccessfulScriptOnly) {
+  auto project = newProject();
+  // The import script makes the project it was asked for, then ends with the status of the file "status".
+  write(path("scripts/ImportMakefile.pl"),
+        "do $ARGV[0] or die;\nopen my $o, '>', \"$PROJECTNAME.kvp\" or die;\nclose $o;\n"
+        "open my $s, '<', 'status' or exit 0;\nmy $st = <$s>;\nexit $st;\n");
+  studio().scripts = path("scripts");
+  write(path("make/Makefile"), "all:\n");
+  write(path("make/status"), "1");
+  ui.chosen = {path("make/Makefile")};
+  ui.texts = {QStringLiteral("it's")};
+  project->importProject();
+  EXPECT_FALSE(project->findNode("it's"));
+  ASSERT_FALSE(ui.messages.isEmpty());
+  EXPECT_TRUE(ui.messages.last().contains("Import process failed")) << ui.messages.last().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(path("make/environment_import.pl")));
+  QFile::remove(path("make/status"));
+  ui.texts = {QStringLiteral("it's")};
+  project->importProject();
+  EXPECT_TRUE(project->findNode("it's"));
+  EXPECT_FALSE(QFileInfo::exists(path("make/environment_import.pl")));
+  ui.chosen = {path("make/APP.DSP")};
+  project->importProject();
+  EXPECT_TRUE(ui.messages.last().contains("Unable to import this kind of file.")) << ui.messages.last().toStdString();
+}

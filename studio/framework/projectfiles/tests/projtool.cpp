@@ -9,6 +9,11 @@
 //   projtool configure FILE NAME PORT  adds a configuration taking a target package
 //   projtool tags FILE                 tags every file of the project with the
 //                                      installation's tagging script
+//   projtool add FILE PATH...          adds files to the project's file tree
+//   projtool node FILE PARENT KIND NAME  adds a node of a kind ("group",
+//                                      "unit_testing" ...) under a node
+//   projtool refs FILE NODE PATH...    adds files to a node, as its reference nodes
+//   projtool subproject FILE SUBFILE   adds the project of SUBFILE as a sub-project
 //
 // Exit status: 0 done, 1 bad command line, 2 the project or a port could not
 // be read, 3 a file could not be written.
@@ -16,6 +21,7 @@
 
 #include "project/qdstconfiguration.h"
 #include "project/qdstdata.h"
+#include "project/qdstdatafactory.h"
 #include "project/qdstperlgen.h"
 #include "project/qdstproject.h"
 #include "project/qdstprojectpref.h"
@@ -27,6 +33,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -42,7 +49,8 @@ QTextStream& out() {
 int usage() {
   std::fprintf(stderr,
                "usage: projtool dump FILE | save FILE [NEWFILE] | env FILE NODE [OUT] | ports [DIR...]"
-               " | configure FILE NAME PORT | tags FILE\n");
+               " | configure FILE NAME PORT | tags FILE | add FILE PATH... | node FILE PARENT KIND NAME"
+               " | refs FILE NODE PATH... | subproject FILE SUBFILE\n");
   return 1;
 }
 
@@ -177,6 +185,23 @@ int tags(const QString& file) {
   return ok ? 0 : 3;
 }
 
+// Loads the project, changes it and saves it.
+template <typename Change>
+int edit(const QString& file, Change change) {
+  QDStProject* project = load(file);
+  if (!project) return 2;
+  const int status = change(project);
+  const bool ok = status == 0 && project->saveProject();
+  delete project;
+  return status ? status : ok ? 0 : 3;
+}
+
+QDStData* nodeAt(QDStProject* project, const QString& path) {
+  QDStData* item = path == QLatin1String(".") ? project : project->findNode(path);
+  if (!item) std::fprintf(stderr, "projtool: no node %s\n", qPrintable(path));
+  return item;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,5 +226,27 @@ int main(int argc, char** argv) {
   if (command == QLatin1String("env") && (args.size() == 2 || args.size() == 3)) return env(args[0], args[1], args.value(2));
   if (command == QLatin1String("configure") && args.size() == 3) return configure(args[0], args[1], args[2]);
   if (command == QLatin1String("tags") && args.size() == 1) return tags(args[0]);
+  if (command == QLatin1String("add") && args.size() >= 2)
+    return edit(args[0], [&](QDStProject* p) { return p->addFiles(args.mid(1)).size() == args.size() - 1 ? 0 : 2; });
+  if (command == QLatin1String("node") && args.size() == 4)
+    return edit(args[0], [&](QDStProject* p) {
+      QDStData* parent = nodeAt(p, args[1]);
+      QDStDataFactory::NodeMaker make = QDStDataFactory::nodeMaker(args[2]);
+      if (!parent || !make) return parent ? (std::fprintf(stderr, "projtool: no node kind %s\n", qPrintable(args[2])), 1) : 1;
+      QDStData* node = make(args[3], parent, parent->last());
+      parent->addChild(node, node->previous());
+      return 0;
+    });
+  if (command == QLatin1String("refs") && args.size() >= 3)
+    return edit(args[0], [&](QDStProject* p) {
+      QDStNode* node = QDStNode::toNode(nodeAt(p, args[1]));
+      if (!node) return 1;
+      return node->addFiles(args.mid(2), node, nullptr).size() == args.size() - 2 ? 0 : 2;
+    });
+  if (command == QLatin1String("subproject") && args.size() == 2)
+    return edit(args[0], [&](QDStProject* p) {
+      p->addSubProject(QFileInfo(args[1]).absoluteFilePath());
+      return 0;
+    });
   return usage();
 }
