@@ -222,6 +222,8 @@ fe_node* fe_async_select(fe_node* keyword, fe_node* trigger, fe_node* then_keywo
 // Helpers shared by the action modules.
 // A value resolved against a type (any type when null), one interpretation kept.
 fe_node* fe_solve_value(fe_node* value, fe_node* type);
+// A discrete subtype definition (a range or a subtype mark) resolved as one node.
+fe_node* fe_discrete_range(fe_node* range);
 // A name chain still made of tokens wrapped so that it is one node.
 fe_node* fe_single(fe_node* node);
 // Resolves the type marks and defaults of a parameter list and counts it.

@@ -456,20 +456,11 @@ fe_node* fe_loop_for_begin(fe_node* keyword, fe_node* identifier, fe_node* rever
   free_token(reverse);
   identifier->nature = N_FOR_IND;
   std::memset(&identifier->V, 0, sizeof identifier->V);
-  fe_node* r = range;
-  if (fe_semantics() && range) {
-    if (r->nature == N_RANGE) {
-      fe_node* solved = best_solution(any_type_marker(), resolve_range_pair(r));
-      if (solved && solved->nature == N_MULTI_SOL) solved = nth_solution(solved, 0);
-      if (solved) r = solved;
-    } else if (r->nature != N_SUBTYPE) {
-      fe_node* t = resolve_type_mark(r);
-      if (t) r = t;
-    }
+  fe_node* r = fe_single(fe_discrete_range(range));
+  if (fe_semantics() && r) {
     fe_node* t = fe_subtype_of(r);
     identifier->type = t ? standard_type_of_universal(t) : nullptr;
   }
-  r = fe_single(r);
   identifier->V.object.object_type = r;
   keyword->V.loop.subtype_ref = r;
   keyword->V.loop.ident_or_expr = identifier;

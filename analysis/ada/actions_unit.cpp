@@ -1348,7 +1348,9 @@ void entry_parameters(fe_node* params) {
   }
 }
 
-fe_node* discrete_range(fe_node* range) {
+}  // namespace
+
+fe_node* fe_discrete_range(fe_node* range) {
   if (!range || !fe_semantics()) return range;
   fe_node* r = range;
   if (r->nature == N_RANGE) {
@@ -1362,7 +1364,6 @@ fe_node* discrete_range(fe_node* range) {
   return fe_single(r);
 }
 
-}  // namespace
 
 fe_node* fe_entry_head(fe_node* keyword, fe_node* identifier) {
   identifier->nature = N_ENTRY_DECLARATION;
@@ -1380,7 +1381,7 @@ fe_node* fe_entry_head(fe_node* keyword, fe_node* identifier) {
 
 fe_node* fe_entry_declaration(fe_node* entry, fe_node* family, fe_node* params, fe_node* semicolon) {
   v_entry_declaration& e = entry->V.entry_declaration;
-  e.subtype_def = discrete_range(family);
+  e.subtype_def = fe_discrete_range(family);
   if (e.subtype_def) e.subtype_def->parent = entry;
   e.parametres = params;
   fe_resolve_parameters(params, nullptr, nullptr);
@@ -1412,7 +1413,7 @@ fe_node* fe_entry_body_head(fe_node* entry, fe_node* index, fe_node* index_range
   if (index) {
     index->nature = N_PARAM_SPEC;
     std::memset(&index->V, 0, sizeof index->V);
-    fe_node* r = discrete_range(index_range);
+    fe_node* r = fe_discrete_range(index_range);
     index->V.param_spec.type = r;
     index->type = fe_semantics() ? fe_subtype_of(r) : nullptr;
     b.entry_index_ident = index;
