@@ -640,7 +640,7 @@ size_t malloc_usable_size(void *p) {
 static void dvm_trampoline(int sig, siginfo_t *info, void *context) {
   struct dvm_frame stack[DVM_STACK_MAX];
   struct dvprof_line line;
-  struct sigaction *h = sig > 0 && sig < DVM_SIGNALS ? &dvm.handlers[sig] : 0;
+  struct sigaction *h = sig > 0 && sig < DVM_SIGNALS ? &dvm.handlers[sig] : 0, handler;
   int saved = errno;
   size_t n = dvm_capture(stack);
   line.size = 0;
@@ -655,10 +655,19 @@ static void dvm_trampoline(int sig, siginfo_t *info, void *context) {
   dvm_emit(&line);
   errno = saved;
   if (!h) return;
-  if (h->sa_flags & SA_SIGINFO)
-    h->sa_sigaction(sig, info, context);
-  else if (h->sa_handler != SIG_IGN && h->sa_handler != SIG_DFL)
-    h->sa_handler(sig);
+  handler = *h;
+  /* A one-shot handler: the signal's default comes back before it runs. */
+  if (handler.sa_flags & SA_RESETHAND) {
+    struct sigaction dfl;
+    memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    __sigaction(sig, &dfl, 0);
+    memset(h, 0, sizeof *h);
+  }
+  if (handler.sa_flags & SA_SIGINFO)
+    handler.sa_sigaction(sig, info, context);
+  else if (handler.sa_handler != SIG_IGN && handler.sa_handler != SIG_DFL)
+    handler.sa_handler(sig);
 }
 
 int sigaction(int sig, const struct sigaction *act, struct sigaction *old) {
