@@ -765,6 +765,7 @@ void QDStData::initialize(StudioInterface* iface, QDRes* settings) {
     for (int i = 0; i < features.size(); ++i) _menuMap.insert(features[i], 1001 + i);
     if (!_projectpref) _projectpref = new QDStProjectPref;
     if (PreferencePageInterface* page = _projectpref->preferencePage()) iface->addPreferencePage(page);
+    iface->addResourceProducer(_projectpref);
   }
   QDResGroup* group = settings ? settings->toResGroup() : nullptr;
   if (group) {

@@ -12,6 +12,7 @@
 #include "project/qdstprojectpref.h"
 #include "project/qdsttrace.h"
 #include "project/qdstui.h"
+#include "projectfiles/qdsttargetpackage.h"
 #include "projectfiles/qdstfile.h"
 #include "toolkit/qdinstall.h"
 #include "toolkit/qdres.h"
@@ -167,6 +168,27 @@ QDStConfiguration* QDStNode::inheritConfiguration(const QDStConfiguration* confi
 int QDStNode::executionFlag() const {
   QDStConfiguration* conf = currentConfiguration();
   return conf ? conf->property(QStringLiteral("executionFlag")).toInt() : 0;
+}
+
+QStringList QDStNode::getTDPnames() {
+  QStringList names;
+  if (QDStTargetPackageList* installed = QDStTargetPackageList::installTargetPackages())
+    for (QDStTargetPackage* p : *installed) names.append(p->name());
+  return names;
+}
+
+bool QDStNode::getTDP(const QString& name, QDStTargetPackage& package) {
+  if (QDStTargetPackageList* installed = QDStTargetPackageList::installTargetPackages())
+    for (QDStTargetPackage* p : *installed)
+      if (p->name() == name) {
+        package = *p;
+        return true;
+      }
+  return false;
+}
+
+void QDStNode::setTDP(const QDStTargetPackage& package) {
+  if (QDStConfiguration* conf = currentConfiguration()) conf->init(&package);
 }
 
 QString QDStNode::getcurrentTDP() const {

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QDStConfiguration;
+class QDStTargetPackage;
 class QValidator;
 
 class QDStNode : public QDStData {
@@ -74,6 +75,12 @@ public:
   virtual int executionFlag() const;
   // The target package name of the current configuration; null without one.
   QString getcurrentTDP() const;
+  // The names of every installed target package.
+  static QStringList getTDPnames();
+  // Copies the installed target package of that name into `package`; false when none has it.
+  static bool getTDP(const QString& name, QDStTargetPackage& package);
+  // Gives the current configuration the package's settings.
+  void setTDP(const QDStTargetPackage& package);
   QDStConfiguration* addConfiguration(const QString& name);
   virtual QDStConfiguration* dupConfiguration(const QString& from, const QString& to);
   void removeConfiguration(const QString& name);
