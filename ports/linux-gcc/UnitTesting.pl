@@ -11,8 +11,10 @@
 #   e  the test program run in the node's directory, its results (.rio),
 #      coverage trace ($DVC_TIO_NAME), dynamic trace ($DVT_TDF_NAME) and
 #      profiling results ($DVP_TMF_NAME, $DVQ_TZF_NAME) noted in the studio log;
-#   r  the test report (.ro) and report data (.rod) by dravopostpro, and the
-#      coverage report by dravocov when coverage is on and it is installed.
+#   r  the test report (.ro) and report data (.rod) by dravopostpro, the
+#      report document (.xrd) of the report data by dvw2xrd when it is
+#      installed, and the coverage report by dravocov when coverage is on and
+#      it is installed.
 #
 # Exit status 0 when every selected stage completed, whatever the verdicts
 # of the tests; 1 when a stage could not be done.
@@ -28,6 +30,8 @@ use DvPort::Node;
 use DvPort::Perl qw(assign);
 use DvPort::Rod qw(read_rod);
 
+# The environment file also serves the report converter as its report header.
+my $environment = @ARGV ? File::Spec->rel2abs($ARGV[0]) : '';
 my $node = DvPort::Node->start('UnitTesting.pl');
 my $language = $node->value('TDP_LANGUAGE') eq 'CPP' ? 'CPP' : 'C';
 my $script = $node->value('UNITTESTING_TESTSCRIPTNAME');
@@ -175,7 +179,22 @@ sub report {
   } else {
     $node->error("the report generator ended with status $status");
   }
+  report_document($name) if -f "$name.rod";
   coverage_report($name) if $node->number('DVCMODE');
+}
+
+# The report document (.xrd) of the report data; dvw2xrd notes it in the
+# studio log itself.
+sub report_document {
+  my ($name) = @_;
+  return $node->note('report document: dvw2xrd is not installed') unless $node->has_tool('dvw2xrd');
+  my $rod = File::Spec->rel2abs("$name.rod");
+  my @command = ($node->tool('dvw2xrd'), $rod);
+  push @command, '-l' . $node->value('LOGFILENAME') if $node->value('LOGFILENAME') ne '';
+  $node->note("writing the report document $name.xrd");
+  my $status = $node->run({ KOLV_STUDIO_HEADER_FILE => $ENV{KOLV_STUDIO_HEADER_FILE} // $environment }, @command);
+  # The test report stands without its document: a converter that fails is a warning.
+  $node->warning("the report converter ended with status $status") if $status != 0;
 }
 
 sub summary {
