@@ -687,8 +687,8 @@ void stub_set_param_name(Run& run, int index, const std::string& text) {
   if (it == run.stubs.end()) return;
   StubEntry& s = it->second;
   if (index < 1 || index > s.param_count) return;
-  if (s.param_names.empty()) s.param_names.resize(static_cast<std::size_t>(s.param_count));
-  s.param_names[static_cast<std::size_t>(index - 1)] = text;
+  // Kept by number: the count comes from the files and may be any number.
+  s.param_names[index] = text;
 }
 
 std::string stub_name(const Run& run, int number) {
@@ -698,9 +698,9 @@ std::string stub_name(const Run& run, int number) {
 
 std::string stub_param_name(const Run& run, int number, int index) {
   auto it = run.stubs.find(number);
-  if (it == run.stubs.end() || index < 1 || index > static_cast<int>(it->second.param_names.size()))
-    return std::string();
-  return it->second.param_names[static_cast<std::size_t>(index - 1)];
+  if (it == run.stubs.end()) return std::string();
+  auto name = it->second.param_names.find(index);
+  return name == it->second.param_names.end() ? std::string() : name->second;
 }
 
 }  // namespace postpro

@@ -158,7 +158,7 @@ struct StubEntry {
   int param_count = 0;
   std::string name;
   bool named = false;
-  std::vector<std::string> param_names;
+  std::map<int, std::string> param_names;  // by parameter number, from 1
 };
 
 // A results file as pass 1 walks it.
