@@ -3,10 +3,12 @@
 // NO) and drawn by the trace viewer against the static trace files (SF, CS,
 // NI, CI, ME, MR, ST, AC, NO). OBJECT-TEST.md gives the records.
 #include "dvrun_obj.h"
+#include "dvrun_dvk.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,6 +40,8 @@ struct Trace {
   _dvo_Int printFile = 0;
   std::string printText;
   bool registered = false;
+  bool initialized = false;  // _dvo_init was called: contract records may go out
+  std::vector<std::pair<_dvo_Ulong, _dvo_Ulong>> sums;  // checksum pair of each trace file id
 };
 
 Trace& trace() {
@@ -132,6 +136,10 @@ void leave(bool stub) {
 }
 
 // A verdict: the outcome for the report, a coloured action for the viewer.
+// Set while an instrumented function is left by an exception.
+thread_local bool muted = false;
+bool post_muted() { return muted; }
+
 void verdict(_dvo_Int passed, _dvo_Id id, _dvo_Int file) {
   Trace& t = trace();
   std::lock_guard<std::mutex> guard(t.lock);
@@ -152,6 +160,7 @@ void _dvo_init(const _dvo_Car* tdf_name, _dvo_Ulong, _dvo_Ulong message_base, _d
   t.textBase = text_base;
   if (t.out) std::fclose(t.out);
   t.out = nullptr;
+  t.initialized = true;
   stream(t);
 }
 
@@ -161,6 +170,7 @@ _dvo_Int _dvo_add_source_file(_dvo_Ulong check_sum, _dvo_Ulong check_xor) {
   const _dvo_Int file = ++t.files;
   put(t, "SF %xh %lxh %lxh\n", unsigned(file), check_sum, check_xor);
   t.current = file;
+  t.sums.push_back({check_sum, check_xor});
   return file;
 }
 
@@ -234,7 +244,9 @@ void _dvo_comment(_dvo_Id id, _dvo_Int file) {
 }
 
 void _dvo_check(_dvo_Int v, _dvo_Id id, _dvo_Int file) { verdict(v, id, file); }
-void _dvo_check_prepos(_dvo_Int v, _dvo_Id id, _dvo_Int file) { verdict(v, id, file); }
+void _dvo_check_prepos(_dvo_Int v, _dvo_Id id, _dvo_Int file) {
+  if (!post_muted()) verdict(v, id, file);
+}
 void _dvo_check_property(_dvo_Int v, _dvo_Id id, _dvo_Int file) { verdict(v, id, file); }
 void _dvo_check_exception(_dvo_Int v, _dvo_Id id, _dvo_Int file) { verdict(v, id, file); }
 void _dvo_check_method(_dvo_Int v, _dvo_Id id, _dvo_Int file) { verdict(v, id, file); }
@@ -265,4 +277,64 @@ void _dvo_print_end() {
   put(t, "OT %lxh\n", t.printId);
   put(t, "CI %lxh\n", running(t));
   t.printText.clear();
+}
+
+// ---- Contracts: the code dravoccp inserts from the .oti directives ----
+
+_dvo_Int _dvk_class_file(_dvo_Ulong check_sum, _dvo_Ulong check_xor) {
+  Trace& t = trace();
+  std::lock_guard<std::mutex> guard(t.lock);
+  // Before _dvo_init (a static object's constructor) nothing is traced.
+  if (!t.initialized) return 0;
+  for (size_t i = 0; i < t.sums.size(); ++i)
+    if (t.sums[i].first == check_sum && t.sums[i].second == check_xor) return _dvo_Int(i + 1);
+  const _dvo_Int file = ++t.files;
+  put(t, "SF %xh %lxh %lxh\n", unsigned(file), check_sum, check_xor);
+  t.current = file;
+  t.sums.push_back({check_sum, check_xor});
+  return file;
+}
+
+void _dvk_assert_invariant(_dvo_Int v, _dvo_Id id, _dvo_Int file) {
+  if (file > 0) verdict(v, id, file);
+}
+void _dvk_assert_pre_cond(_dvo_Int v, _dvo_Id id, _dvo_Int file) {
+  if (file > 0) verdict(v, id, file);
+}
+void _dvk_assert_post_cond(_dvo_Int v, _dvo_Id id, _dvo_Int file) {
+  if (file > 0 && !post_muted()) verdict(v, id, file);
+}
+
+namespace {
+
+// One record of the state chart: the node marked (with an outcome when
+// `outcome` is not negative), then an action on the running lifeline.
+void state_record(_dvo_Id id, _dvo_Int file, int outcome, _dvo_Ulong action, bool failed) {
+  if (file <= 0) return;
+  Trace& t = trace();
+  std::lock_guard<std::mutex> guard(t.lock);
+  select(t, file);
+  if (outcome < 0)
+    put(t, "OT %lxh\n", id);
+  else
+    put(t, "OT %lxh %d\n", id, outcome);
+  if (failed) put(t, "ST 164\n");
+  if (action) put(t, "AC %lxh %lxh\n", action, running(t));
+}
+
+}  // namespace
+
+void _dvk_fire_transition(_dvo_Id id, _dvo_Int file) { state_record(id, file, -1, 0, false); }
+void _dvk_current_state(_dvo_Id id, _dvo_Int file) {
+  state_record(id, file, -1, id + trace().textBase, false);
+}
+void _dvk_illegal_transition(_dvo_Id id, _dvo_Int file) { state_record(id, file, 2, 0xfffffffcUL, true); }
+void _dvk_multiple_transitions(_dvo_Id id, _dvo_Int file) { state_record(id, file, 3, 0xfffffffbUL, true); }
+
+int _dvk_uncaught() { return std::uncaught_exceptions(); }
+
+bool _dvk_mute_post(bool on) {
+  const bool saved = muted;
+  muted = on;
+  return saved;
 }
