@@ -793,6 +793,23 @@ bool QDStNode::runStepScript(const QString& script, int keep, const char* termin
   return true;
 }
 
+void QDStNode::buildAfterPreparation(const QString& script, const QString& extra) {
+  emit buildExecuteStarted();
+  if (!runStepScript(script, ~0, SLOT(preparationTerminated()), extra)) abortBuildExecute();
+}
+
+void QDStNode::preparationTerminated() {
+  disconnect(this, SIGNAL(perlScriptTerminated()), this, SLOT(preparationTerminated()));
+  if (lastExecutionResult() == ExecFailed || lastExecutionResult() == ExecStopped) {
+    abortBuildExecute();
+    return;
+  }
+  // What the preparation changed is built again below.
+  for (QDStData* d : descendants())
+    if (QDStNode* n = toNode(d)) n->m_forceRebuild = true;
+  QDStNode::buildFirstChild();
+}
+
 void QDStNode::buildAfterChildren() {
   if (m_perlScriptAfterChildren.isEmpty()) {
     buildFinishEvent();

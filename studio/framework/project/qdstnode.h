@@ -206,6 +206,10 @@ protected:
   // `keep` while it is written. False, and the run failed, when the
   // environment file could not be made.
   bool runStepScript(const QString& script, int keep, const char* terminatedSlot, const QString& extra = QString());
+  // Runs a preparation script of the port before the children are built;
+  // when it succeeds every node below must be rebuilt and the children's
+  // build begins, else the chain ends.
+  void buildAfterPreparation(const QString& script, const QString& extra);
   // The directory a step's files are written in (the node's directory).
   QString stepDirectory() const { return directory(); }
 
@@ -214,6 +218,7 @@ protected:
 
 private slots:
   void buildScriptTerminated();
+  void preparationTerminated();
   void executeNextChild();
   void buildNextChild();
   void done();

@@ -22,20 +22,9 @@ namespace {
 const QString g_applicationIcon = QStringLiteral("application_xpm");
 const QString g_libraryIcon = QStringLiteral("library_xpm");
 
-template <typename Kind>
-void registerKind(const char* element) {
-  const QString name = QString::fromLatin1(element);
-  QDStDataFactory::registerCreator(name, [](const QDomElement& e, int v, QDStData* p, QDStData* a) -> QDStData* {
-    return new Kind(e, v, p, a);
-  });
-  QDStDataFactory::registerNodeMaker(name, [](const QString& n, QDStData* p, QDStData* a) -> QDStData* {
-    return new Kind(n, p, a);
-  });
-}
-
 const bool g_registered = [] {
-  registerKind<QDStNodeApplication>("application");
-  registerKind<QDStNodeLibrary>("library");
+  registerNodeKind<QDStNodeApplication>("application");
+  registerNodeKind<QDStNodeLibrary>("library");
   return true;
 }();
 
@@ -115,13 +104,6 @@ bool choose(QDStNode* node, int branches, QString& script, QString& extra) {
   return false;
 }
 
-bool succeeded(QDStNode* node) {
-  if (node->lastExecutionResult() == QDStData::ExecFailed || node->lastExecutionResult() == QDStData::ExecStopped)
-    return false;
-  for (QDStData* d : node->childrenOfClass("QDStNode", true)) static_cast<QDStNode*>(d)->setForceRebuild(true);
-  return true;
-}
-
 void writeAnalysisFiles(QDStNode* node, QTextStream& stream, bool tsfAlways, bool oti) {
   const int flags = node->executionFlag();
   if (flags & 0x200) {
@@ -187,20 +169,10 @@ void QDStNodeApplication::generateEnv(QTextStream& stream) {
 void QDStNodeApplication::buildFirstChild() {
   QString script, extra;
   using namespace QDStNodePreparation;
-  if (!choose(this, Probes | AdaPort | JavaForAnalysis, script, extra)) {
-    QDStNodeTest::buildFirstChild();
-    return;
-  }
-  emit buildExecuteStarted();
-  if (!runStepScript(script, ~0, SLOT(processingScriptTerminated()), extra)) abortBuildExecute();
-}
-
-void QDStNodeApplication::processingScriptTerminated() {
-  disconnect(this, SIGNAL(perlScriptTerminated()), this, SLOT(processingScriptTerminated()));
-  if (QDStNodePreparation::succeeded(this))
-    QDStNodeTest::buildFirstChild();
+  if (choose(this, Probes | AdaPort | JavaForAnalysis, script, extra))
+    buildAfterPreparation(script, extra);
   else
-    abortBuildExecute();
+    QDStNodeTest::buildFirstChild();
 }
 
 // --- libraries ---
@@ -257,18 +229,8 @@ void QDStNodeLibrary::generateEnv(QTextStream& stream) {
 void QDStNodeLibrary::buildFirstChild() {
   QString script, extra;
   using namespace QDStNodePreparation;
-  if (!choose(this, Probes | AdaPort | JavaForAnalysis, script, extra)) {
-    QDStNodeContainer::buildFirstChild();
-    return;
-  }
-  emit buildExecuteStarted();
-  if (!runStepScript(script, ~0, SLOT(processingScriptTerminated()), extra)) abortBuildExecute();
-}
-
-void QDStNodeLibrary::processingScriptTerminated() {
-  disconnect(this, SIGNAL(perlScriptTerminated()), this, SLOT(processingScriptTerminated()));
-  if (QDStNodePreparation::succeeded(this))
-    QDStNodeContainer::buildFirstChild();
+  if (choose(this, Probes | AdaPort | JavaForAnalysis, script, extra))
+    buildAfterPreparation(script, extra);
   else
-    abortBuildExecute();
+    QDStNodeContainer::buildFirstChild();
 }

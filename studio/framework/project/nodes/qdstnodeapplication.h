@@ -24,9 +24,6 @@ protected:
   QStringList fileFilters() override;
   // The preparation run, then the children.
   void buildFirstChild() override;
-
-protected slots:
-  void processingScriptTerminated();
 };
 
 class QDStNodeLibrary : public QDStNodeContainer {
@@ -48,9 +45,6 @@ public:
 protected:
   QStringList fileFilters() override;
   void buildFirstChild() override;
-
-protected slots:
-  void processingScriptTerminated();
 };
 
 // What applications, libraries and the testing nodes share: the lines of
@@ -62,9 +56,6 @@ enum Branch { Probes = 0x1, AdaPort = 0x2, JavaForAnalysis = 0x4, JavaAlways = 0
 // branches, and the lines its environment adds ("@SOURCES=(...);"); false
 // when none is to run.
 bool choose(QDStNode* node, int branches, QString& script, QString& extra);
-// After a preparation script: false when it failed or was stopped; else
-// every node below must be rebuilt, and true.
-bool succeeded(QDStNode* node);
 // "@FDCFILES" with coverage, "@TSFFILES" with a runtime analysis (or
 // always), and with `oti` the "@OTIFILES" of the test scripts and links below.
 void writeAnalysisFiles(QDStNode* node, QTextStream& stream, bool tsfAlways, bool oti);

@@ -93,6 +93,37 @@ QList<QAction*> addSubmenus(QMenu* menu, QMenu* addChild, QMenu* addNext) {
   return entries;
 }
 
+// The commands of the add-child and append menus, on the item they belong to.
+using Command = void (*)(QDStData*);
+struct Entry {
+  const char* label;  // null for a separator
+  Command command;
+};
+constexpr Entry separator{nullptr, nullptr};
+
+void addNewFileTo(QDStData* i) { static_cast<QDStNode*>(i)->addNewFile(); }
+void addFilesTo(QDStData* i) { static_cast<QDStNode*>(i)->addFiles(); }
+void appendFilesTo(QDStData* i) { static_cast<QDStNode*>(i)->appendFiles(); }
+void addUserTo(QDStData* i) { static_cast<QDStNode*>(i)->addUserNode(); }
+void appendUserTo(QDStData* i) { static_cast<QDStNode*>(i)->appendUserNode(); }
+void addReferenceTo(QDStData* i) { static_cast<QDStNodeContainer*>(i)->addLibraryReference(); }
+void addTestScriptsTo(QDStData* i) { static_cast<QDStNodeJavaTesting*>(i)->addTestScriptFiles(); }
+
+// A new menu of commands on the item (owned by the caller); null when the item is no node.
+QMenu* commandMenu(QDStData* item, QWidget* parent, std::initializer_list<Entry> entries) {
+  if (!QDStNode::toNode(item)) return nullptr;
+  auto* menu = new QMenu(parent);
+  for (const Entry& e : entries) {
+    if (!e.label) {
+      menu->addSeparator();
+      continue;
+    }
+    const Command command = e.command;
+    QObject::connect(menu->addAction(text(e.label)), &QAction::triggered, item, [item, command] { command(item); });
+  }
+  return menu;
+}
+
 // --- test nodes ---
 
 QMenu* testView(QDStData* item, QWidget* parent) {
@@ -118,16 +149,11 @@ QMenu* testView(QDStData* item, QWidget* parent) {
 }
 
 QMenu* testAddChild(QDStData* item, QWidget* parent) {
-  auto* node = qobject_cast<QDStNodeTest*>(item);
-  if (!node) return nullptr;
-  auto* menu = new QMenu(parent);
-  add(menu, text(QT_TR_NOOP("Add a New File...")), node, &QDStNode::addNewFile);
-  menu->addSeparator();
-  add(menu, text(QT_TR_NOOP("Files...")), node, qOverload<>(&QDStNode::addFiles));
-  add(menu, text(QT_TR_NOOP("Reference...")), node, &QDStNodeContainer::addLibraryReference);
-  menu->addSeparator();
-  add(menu, text(QT_TR_NOOP("External command...")), node, &QDStNode::addUserNode);
-  return menu;
+  if (!qobject_cast<QDStNodeTest*>(item)) return nullptr;
+  return commandMenu(item, parent,
+                     {{QT_TR_NOOP("Add a New File..."), addNewFileTo}, separator, {QT_TR_NOOP("Files..."), addFilesTo},
+                      {QT_TR_NOOP("Reference..."), addReferenceTo}, separator,
+                      {QT_TR_NOOP("External command..."), addUserTo}});
 }
 
 void testActions(QDStData* item, QMenu* menu) {
@@ -164,21 +190,12 @@ QMenu* testPopup(QDStData* item, QWidget* parent) {
 // --- file references ---
 
 QMenu* fileRefAddChild(QDStData* item, QWidget* parent) {
-  auto* node = qobject_cast<QDStNode*>(item);
-  if (!node) return nullptr;
-  auto* menu = new QMenu(parent);
-  add(menu, text(QT_TR_NOOP("External command...")), node, &QDStNode::addUserNode);
-  return menu;
+  return commandMenu(item, parent, {{QT_TR_NOOP("External command..."), addUserTo}});
 }
 
 QMenu* fileRefAddNext(QDStData* item, QWidget* parent) {
-  auto* node = qobject_cast<QDStNode*>(item);
-  if (!node) return nullptr;
-  auto* menu = new QMenu(parent);
-  add(menu, text(QT_TR_NOOP("Files...")), node, &QDStNode::appendFiles);
-  menu->addSeparator();
-  add(menu, text(QT_TR_NOOP("External command...")), node, &QDStNode::appendUserNode);
-  return menu;
+  return commandMenu(item, parent,
+                     {{QT_TR_NOOP("Files..."), appendFilesTo}, separator, {QT_TR_NOOP("External command..."), appendUserTo}});
 }
 
 void fileRefActions(QDStData* item, QMenu* menu) {
@@ -235,29 +252,16 @@ void unitScriptActions(QDStData* item, QMenu* menu) {
 // --- user commands ---
 
 QMenu* userAddChild(QDStData* item, QWidget* parent) {
-  auto* node = qobject_cast<QDStNode*>(item);
-  if (!node) return nullptr;
-  auto* menu = new QMenu(parent);
-  add(menu, text(QT_TR_NOOP("Files...")), node, qOverload<>(&QDStNode::addFiles));
-  menu->addSeparator();
-  add(menu, text(QT_TR_NOOP("External command...")), node, &QDStNode::addUserNode);
-  return menu;
+  return commandMenu(item, parent,
+                     {{QT_TR_NOOP("Files..."), addFilesTo}, separator, {QT_TR_NOOP("External command..."), addUserTo}});
 }
 
 QMenu* appendUserOnly(QDStData* item, QWidget* parent) {
-  auto* node = qobject_cast<QDStNode*>(item);
-  if (!node) return nullptr;
-  auto* menu = new QMenu(parent);
-  add(menu, text(QT_TR_NOOP("External command...")), node, &QDStNode::appendUserNode);
-  return menu;
+  return commandMenu(item, parent, {{QT_TR_NOOP("External command..."), appendUserTo}});
 }
 
 QMenu* addUserOnly(QDStData* item, QWidget* parent) {
-  auto* node = qobject_cast<QDStNode*>(item);
-  if (!node) return nullptr;
-  auto* menu = new QMenu(parent);
-  add(menu, text(QT_TR_NOOP("External command...")), node, &QDStNode::addUserNode);
-  return menu;
+  return commandMenu(item, parent, {{QT_TR_NOOP("External command..."), addUserTo}});
 }
 
 void userActions(QDStData* item, QMenu* menu) {
@@ -315,13 +319,9 @@ void testerActions(QDStData* item, QMenu* menu) {
 }
 
 QMenu* testerAddChild(QDStData* item, QWidget* parent) {
-  auto* node = qobject_cast<QDStNodeVirtualTester*>(item);
-  if (!node) return nullptr;
-  auto* menu = new QMenu(parent);
-  add(menu, text(QT_TR_NOOP("Source Files...")), node, qOverload<>(&QDStNodeVirtualTester::addFiles));
-  menu->addSeparator();
-  add(menu, text(QT_TR_NOOP("External command...")), node, &QDStNode::addUserNode);
-  return menu;
+  if (!qobject_cast<QDStNodeVirtualTester*>(item)) return nullptr;
+  return commandMenu(item, parent,
+                     {{QT_TR_NOOP("Source Files..."), addFilesTo}, separator, {QT_TR_NOOP("External command..."), addUserTo}});
 }
 
 QMenu* testerPopup(QDStData* item, QWidget* parent) {
@@ -371,26 +371,18 @@ void libraryActions(QDStData* item, QMenu* menu) {
 }
 
 QMenu* libraryAddChild(QDStData* item, QWidget* parent) {
-  auto* node = qobject_cast<QDStNodeLibrary*>(item);
-  if (!node) return nullptr;
-  auto* menu = new QMenu(parent);
-  add(menu, text(QT_TR_NOOP("Files...")), node, qOverload<>(&QDStNode::addFiles));
-  add(menu, text(QT_TR_NOOP("Library Reference...")), node, &QDStNodeContainer::addLibraryReference);
-  menu->addSeparator();
-  add(menu, text(QT_TR_NOOP("External command...")), node, &QDStNode::addUserNode);
-  return menu;
+  if (!qobject_cast<QDStNodeLibrary*>(item)) return nullptr;
+  return commandMenu(item, parent,
+                     {{QT_TR_NOOP("Files..."), addFilesTo}, {QT_TR_NOOP("Library Reference..."), addReferenceTo}, separator,
+                      {QT_TR_NOOP("External command..."), addUserTo}});
 }
 
 QMenu* javaAddChild(QDStData* item, QWidget* parent) {
-  auto* node = qobject_cast<QDStNodeJavaTesting*>(item);
-  if (!node) return nullptr;
-  auto* menu = new QMenu(parent);
-  add(menu, text(QT_TR_NOOP("Test Script...")), node, qOverload<>(&QDStNodeJavaTesting::addTestScriptFiles));
-  add(menu, text(QT_TR_NOOP("Source Files...")), node, qOverload<>(&QDStNode::addFiles));
-  add(menu, text(QT_TR_NOOP("Reference...")), node, &QDStNodeContainer::addLibraryReference);
-  menu->addSeparator();
-  add(menu, text(QT_TR_NOOP("External command...")), node, &QDStNode::addUserNode);
-  return menu;
+  if (!qobject_cast<QDStNodeJavaTesting*>(item)) return nullptr;
+  return commandMenu(item, parent,
+                     {{QT_TR_NOOP("Test Script..."), addTestScriptsTo}, {QT_TR_NOOP("Source Files..."), addFilesTo},
+                      {QT_TR_NOOP("Reference..."), addReferenceTo}, separator,
+                      {QT_TR_NOOP("External command..."), addUserTo}});
 }
 
 QMenu* none(QDStData*, QWidget*) { return nullptr; }
@@ -398,58 +390,34 @@ QMenu* none(QDStData*, QWidget*) { return nullptr; }
 }  // namespace
 
 void QDStNodeMenus::install() {
-  QDStItemMenus test;
-  test.popupMenu = testPopup;
-  test.addChildPopupMenu = testAddChild;
-  test.viewPopupMenu = testView;
-  test.localActionMenuItems = testActions;
-  QDStWidgetUi::registerMenus("QDStNodeTest", test);
-
-  QDStItemMenus fileRef;
-  fileRef.popupMenu = fileRefPopup;
-  fileRef.addChildPopupMenu = fileRefAddChild;
-  fileRef.addNextPopupMenu = fileRefAddNext;
-  fileRef.viewPopupMenu = none;
-  fileRef.localActionMenuItems = fileRefActions;
-  QDStWidgetUi::registerMenus("QDStNodeFileRef", fileRef);
-
-  QDStItemMenus unitScript;
-  unitScript.localActionMenuItems = unitScriptActions;
-  QDStWidgetUi::registerMenus("QDStNodeUnitTestingScript", unitScript);
-
-  QDStItemMenus user;
-  user.popupMenu = userPopup;
-  user.addChildPopupMenu = userAddChild;
-  user.addNextPopupMenu = appendUserOnly;
-  user.viewPopupMenu = none;
-  user.localActionMenuItems = userActions;
-  QDStWidgetUi::registerMenus("QDStNodeUser", user);
-
-  QDStItemMenus systemScript;
-  systemScript.addChildPopupMenu = addUserOnly;
-  systemScript.addNextPopupMenu = appendUserOnly;
-  systemScript.localActionMenuItems = systemScriptActions;
-  QDStWidgetUi::registerMenus("QDStNodeSystemTestingScript", systemScript);
-
-  QDStItemMenus tester;
-  tester.popupMenu = testerPopup;
-  tester.addChildPopupMenu = testerAddChild;
-  tester.addNextPopupMenu = appendUserOnly;
-  tester.localActionMenuItems = testerActions;
-  QDStWidgetUi::registerMenus("QDStNodeVirtualTester", tester);
-
-  QDStItemMenus system;
-  system.localActionMenuItems = systemActions;
-  QDStWidgetUi::registerMenus("QDStNodeSystemTesting", system);
-
-  QDStItemMenus library;
-  library.addChildPopupMenu = libraryAddChild;
-  library.localActionMenuItems = libraryActions;
-  QDStWidgetUi::registerMenus("QDStNodeLibrary", library);
-
-  QDStItemMenus java;
-  java.addChildPopupMenu = javaAddChild;
-  QDStWidgetUi::registerMenus("QDStNodeJavaTesting", java);
+  // By class: context menu, add-child, append, report menu, action entries
+  // (null entries fall back to the base class's).
+  using Popup = QMenu* (*)(QDStData*, QWidget*);
+  using Actions = void (*)(QDStData*, QMenu*);
+  const struct {
+    const char* className;
+    Popup popup, addChild, addNext, view;
+    Actions actions;
+  } table[] = {
+      {"QDStNodeTest", testPopup, testAddChild, nullptr, testView, testActions},
+      {"QDStNodeFileRef", fileRefPopup, fileRefAddChild, fileRefAddNext, none, fileRefActions},
+      {"QDStNodeUnitTestingScript", nullptr, nullptr, nullptr, nullptr, unitScriptActions},
+      {"QDStNodeUser", userPopup, userAddChild, appendUserOnly, none, userActions},
+      {"QDStNodeSystemTestingScript", nullptr, addUserOnly, appendUserOnly, nullptr, systemScriptActions},
+      {"QDStNodeVirtualTester", testerPopup, testerAddChild, appendUserOnly, nullptr, testerActions},
+      {"QDStNodeSystemTesting", nullptr, nullptr, nullptr, nullptr, systemActions},
+      {"QDStNodeLibrary", nullptr, libraryAddChild, nullptr, nullptr, libraryActions},
+      {"QDStNodeJavaTesting", nullptr, javaAddChild, nullptr, nullptr, nullptr},
+  };
+  for (const auto& row : table) {
+    QDStItemMenus menus;
+    menus.popupMenu = row.popup;
+    menus.addChildPopupMenu = row.addChild;
+    menus.addNextPopupMenu = row.addNext;
+    menus.viewPopupMenu = row.view;
+    menus.localActionMenuItems = row.actions;
+    QDStWidgetUi::registerMenus(row.className, menus);
+  }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "project/nodes/qdstnodesystemtestingscript.h"
 #include "project/nodes/qdstnodevirtualtester.h"
 #include "project/qdstconfiguration.h"
+#include "project/nodes/qdstnodexml.h"
 #include "project/qdstdatafactory.h"
 #include "project/qdstperlgen.h"
 #include "project/qdstproject.h"
@@ -24,14 +25,7 @@ namespace {
 const QString g_icon = QStringLiteral("gravenel_xpm");
 
 const bool g_registered = [] {
-  QDStDataFactory::registerCreator(QStringLiteral("system_testing"),
-                                   [](const QDomElement& e, int v, QDStData* p, QDStData* a) -> QDStData* {
-                                     return new QDStNodeSystemTesting(e, v, p, a);
-                                   });
-  QDStDataFactory::registerNodeMaker(QStringLiteral("system_testing"),
-                                     [](const QString& n, QDStData* p, QDStData* a) -> QDStData* {
-                                       return new QDStNodeSystemTesting(n, p, a);
-                                     });
+  registerNodeKind<QDStNodeSystemTesting>("system_testing");
   return true;
 }();
 

@@ -17,21 +17,10 @@
 
 namespace {
 
-template <typename Kind>
-void registerKind(const char* element) {
-  const QString name = QString::fromLatin1(element);
-  QDStDataFactory::registerCreator(name, [](const QDomElement& e, int v, QDStData* p, QDStData* a) -> QDStData* {
-    return new Kind(e, v, p, a);
-  });
-  QDStDataFactory::registerNodeMaker(name, [](const QString& n, QDStData* p, QDStData* a) -> QDStData* {
-    return new Kind(n, p, a);
-  });
-}
-
 const bool g_registered = [] {
-  registerKind<QDStNodeUnitTesting>("unit_testing");
-  registerKind<QDStNodeObjectTesting>("object_testing");
-  registerKind<QDStNodeJavaTesting>("java_testing");
+  registerNodeKind<QDStNodeUnitTesting>("unit_testing");
+  registerNodeKind<QDStNodeObjectTesting>("object_testing");
+  registerNodeKind<QDStNodeJavaTesting>("java_testing");
   return true;
 }();
 
@@ -140,20 +129,10 @@ QStringList QDStNodeUnitTesting::fileFilters() {
 
 void QDStNodeUnitTesting::buildFirstChild() {
   QString script, extra;
-  if (!QDStNodePreparation::choose(this, QDStNodePreparation::AdaPort, script, extra)) {
-    QDStNodeTest::buildFirstChild();
-    return;
-  }
-  emit buildExecuteStarted();
-  if (!runStepScript(script, ~0, SLOT(prepareAdaTDPTerminated()), extra)) abortBuildExecute();
-}
-
-void QDStNodeUnitTesting::prepareAdaTDPTerminated() {
-  disconnect(this, SIGNAL(perlScriptTerminated()), this, SLOT(prepareAdaTDPTerminated()));
-  if (QDStNodePreparation::succeeded(this))
-    QDStNodeTest::buildFirstChild();
+  if (QDStNodePreparation::choose(this, QDStNodePreparation::AdaPort, script, extra))
+    buildAfterPreparation(script, extra);
   else
-    abortBuildExecute();
+    QDStNodeTest::buildFirstChild();
 }
 
 // --- object testing ---
@@ -253,20 +232,10 @@ QStringList QDStNodeJavaTesting::fileFilters() {
 
 void QDStNodeJavaTesting::buildFirstChild() {
   QString script, extra;
-  if (!QDStNodePreparation::choose(this, QDStNodePreparation::JavaAlways, script, extra)) {
-    QDStNodeTest::buildFirstChild();
-    return;
-  }
-  emit buildExecuteStarted();
-  if (!runStepScript(script, ~0, SLOT(prepareJavaTDPTerminated()), extra)) abortBuildExecute();
-}
-
-void QDStNodeJavaTesting::prepareJavaTDPTerminated() {
-  disconnect(this, SIGNAL(perlScriptTerminated()), this, SLOT(prepareJavaTDPTerminated()));
-  if (QDStNodePreparation::succeeded(this))
-    QDStNodeTest::buildFirstChild();
+  if (QDStNodePreparation::choose(this, QDStNodePreparation::JavaAlways, script, extra))
+    buildAfterPreparation(script, extra);
   else
-    abortBuildExecute();
+    QDStNodeTest::buildFirstChild();
 }
 
 void QDStNodeJavaTesting::addTestScriptFiles() {

@@ -27,9 +27,6 @@ protected:
   QStringList fileFilters() override;
   // An Ada port is compiled first for an Ada configuration.
   void buildFirstChild() override;
-
-protected slots:
-  void prepareAdaTDPTerminated();
 };
 
 class QDStNodeObjectTesting : public QDStNodeTest {
@@ -74,9 +71,6 @@ protected:
   void buildFirstChild() override;
   // Java test scripts while test scripts are added, else the usual kinds.
   QDStNode* createNodeFileRefForFile(QDStData* file, QDStNode* parent, QDStNode* after) override;
-
-protected slots:
-  void prepareJavaTDPTerminated();
 
 private:
   bool m_addingScripts = false;

@@ -2,6 +2,7 @@
 #include "project/nodes/qdstnodeuser.h"
 
 #include "project/qdstconfiguration.h"
+#include "project/nodes/qdstnodexml.h"
 #include "project/qdstdatafactory.h"
 #include "projectfiles/qdstnodeanalysemacro.h"
 #include "toolkit/qdprocess.h"
@@ -16,13 +17,7 @@ namespace {
 const QString g_icon = QStringLiteral("user_xpm");
 
 const bool g_registered = [] {
-  QDStDataFactory::registerCreator(QStringLiteral("user"),
-                                   [](const QDomElement& e, int v, QDStData* p, QDStData* a) -> QDStData* {
-                                     return new QDStNodeUser(e, v, p, a);
-                                   });
-  QDStDataFactory::registerNodeMaker(QStringLiteral("user"), [](const QString& n, QDStData* p, QDStData* a) -> QDStData* {
-    return new QDStNodeUser(n, p, a);
-  });
+  registerNodeKind<QDStNodeUser>("user");
   return true;
 }();
 

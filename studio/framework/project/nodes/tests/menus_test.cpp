@@ -2,6 +2,7 @@
 // and the steps of live viewing carried out on a real viewer window.
 #include "../../tests/model_fixture.h"
 #include "../../tests/null_studio.h"
+#include "../../tests/null_viewer.h"
 
 #include "project/nodes/qdstnodeapplication.h"
 #include "project/nodes/qdstnodesource.h"
@@ -20,60 +21,17 @@
 
 namespace {
 
-// A viewer window that shows nothing but keeps what it is given.
-class KeptViewer : public QDStViewerWindow {
+// A viewer window that also keeps the second list and the mode of its files.
+class KeptViewer : public NullViewer {
 public:
-  using QDStViewerWindow::QDStViewerWindow;
+  using NullViewer::NullViewer;
   void setFiles(QStringList* files, QStringList* second, ViewerMode mode) override {
-    QDStViewerWindow::setFiles(files, second, mode);
+    NullViewer::setFiles(files, second, mode);
     seconds = second ? *second : QStringList{QStringLiteral("none")};
     filesMode = mode;
   }
-  bool canClose() override { return true; }
-  bool isSaveAvailable() override { return false; }
-  bool isSaveAsAvailable() override { return false; }
-  bool isPrintAvailable() override { return false; }
-  bool isCopyAvailable() override { return false; }
-  bool isPasteAvailable() override { return false; }
-  bool isCutAvailable() override { return false; }
-  bool isUndoAvailable() override { return false; }
-  bool isRedoAvailable() override { return false; }
-  bool isDelAvailable() override { return false; }
-  bool isSelectAllAvailable() override { return false; }
-  bool isFindAvailable() override { return false; }
-  bool isReplaceAvailable() override { return false; }
-  bool isGoToAvailable() override { return false; }
-  bool isReloadAvailable() override { return false; }
-  bool isResetAvailable() override { return false; }
-  bool isZoomAvailable() override { return false; }
-  bool isFilterAvailable() override { return false; }
-  void exportHTML(const QString&, const QString&, QDIProgressMonitor*, QDILogMonitor*) override {}
-  void reloadContent() override {}
-  void save() override {}
-  void saveAs() override {}
-  void print() override {}
-  void copy() override {}
-  void paste() override {}
-  void cut() override {}
-  void undo() override {}
-  void redo() override {}
-  void del() override {}
-  void selectAll() override {}
-  void find(const QString&) override {}
-  void replace() override {}
-  void goTo() override {}
-  void reload() override {}
-  void zoomIn() override {}
-  void zoomOut() override {}
-  void zoom(int) override {}
-  void mnFilter() override {}
-  void reset() override {}
-  void exportDoc() override {}
   QStringList seconds;
   int filesMode = -1;
-
-protected:
-  bool canReload() override { return false; }
 };
 
 struct Viewer : QDStViewerPlugin {

@@ -278,14 +278,18 @@ TEST_F(TestNodeTest, PreparationRunsFollowTheLanguageAndTheAnalyses) {
   conf()->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("ADA"));
   EXPECT_TRUE(choose(app, AdaPort, script, extra));
   EXPECT_EQ(script, QStringLiteral("AdaTDP.pl"));
-  // After a successful preparation every node below is rebuilt.
+  // After a failed preparation the chain ends; after a successful one every node below is rebuilt.
   auto* group = new QDStNodeGroup(QStringLiteral("G"), app, nullptr);
   app->addChild(group, nullptr);
-  app->setLastExecutionResult(QDStData::ExecSucceeded);
-  EXPECT_TRUE(succeeded(app));
-  EXPECT_TRUE(group->forceRebuild());
+  QSignalSpy finished(app, &QDStNode::buildExecuteFinished);
+  QSignalSpy built(group, &QDStNode::buildExecuteStarted);
   app->setLastExecutionResult(QDStData::ExecFailed);
-  EXPECT_FALSE(succeeded(app));
+  QMetaObject::invokeMethod(app, "preparationTerminated");
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_EQ(built.count(), 0);
+  app->setLastExecutionResult(QDStData::ExecSucceeded);
+  QMetaObject::invokeMethod(app, "preparationTerminated");
+  EXPECT_EQ(built.count(), 1);  // up to date before, built now
 }
 
 // --- testing nodes ---
