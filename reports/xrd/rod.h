@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
@@ -102,6 +103,8 @@ using RodMessageSink = std::function<void(const QString& message)>;
 // Reads a report data file; none after a message when the file cannot be
 // opened, is not report data or has another major version.
 std::unique_ptr<RodReport> rod_read(const std::string& path, const RodMessageSink& sink);
+// Reads report data from an open stream; `path` names it in messages and in the tree.
+std::unique_ptr<RodReport> rod_read_stream(FILE* file, const std::string& path, const RodMessageSink& sink);
 
 // Verdicts: true when the object passes.
 bool rod_passed(const RodVariable& v);

@@ -374,10 +374,12 @@ std::unique_ptr<RodReport> rod_read(const std::string& path, const RodMessageSin
     report_message(sink, 0, path);
     return nullptr;
   }
-  struct Closer {
-    FILE* f;
-    ~Closer() { std::fclose(f); }
-  } closer{file};
+  std::unique_ptr<RodReport> report = rod_read_stream(file, path, sink);
+  std::fclose(file);
+  return report;
+}
+
+std::unique_ptr<RodReport> rod_read_stream(FILE* file, const std::string& path, const RodMessageSink& sink) {
   std::string line;
   if (!read_piece(file, line)) {
     report_message(sink, std::ferror(file) ? 0 : 3, path);

@@ -34,7 +34,8 @@ struct HeaderCase {
 class StudioHeaderReads : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(StudioHeaderReads, TakesTheFirstLineOfEachKey) {
-  const std::string path = ::testing::TempDir() + "studio_header.pl";
+  // Each case runs in a process of its own, side by side with the others: a file of its own.
+  const std::string path = ::testing::TempDir() + "studio_header_" + case_name(GetParam().what) + ".pl";
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_TRUE(f);
   std::fputs(GetParam().content, f);

@@ -16,7 +16,9 @@ struct Read {
 };
 
 Read read_text(const std::string& text) {
-  const std::string path = ::testing::TempDir() + "rod_test.rod";
+  // Each test runs in a process of its own, side by side with the others: a file of its own.
+  const std::string path =
+      ::testing::TempDir() + "rod_test_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".rod";
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(text.data(), 1, text.size(), f);
   std::fclose(f);
