@@ -89,6 +89,14 @@ public:
   void L1(const char* name, const QStringList& items) {
     if (!items.isEmpty()) L(name, items, ",");
   }
+  // The same with the items as they are: no macro is expanded, but each is
+  // still escaped, so that it reads back as it stands.
+  void raw1(const char* name, const QStringList& items) {
+    if (items.isEmpty()) return;
+    QStringList quoted;
+    for (const QString& i : items) quoted.append(QDStPerlGen::quote(i));
+    m_out << '@' << name << "=(" << quoted.join(u',') << ");\n";
+  }
 
   QTextStream& m_out;
   QDStNode* m_node;
@@ -172,12 +180,12 @@ void toolOptions(Writer& w, QDStNode* node) {
   if (fdc == 2 || fdc == 3) w.P("DVG_FDC_VALUE", w.text("fdc_value"));
   w.N("DVG_TSF_NAME_OPT", tsf);
   if (tsf == 2 || tsf == 3) w.P("DVG_TSF_VALUE", w.text("tsf_value"));
-  w.L1("DVG_SELECTIVE_FILES", w.list("tsf_selective_file"));
-  w.L1("DVG_SELECTIVE_CLASS", w.list("tsf_selective_class"));
+  w.raw1("DVG_SELECTIVE_FILES", w.list("tsf_selective_file"));
+  w.raw1("DVG_SELECTIVE_CLASS", w.list("tsf_selective_class"));
   w.L1("DVG_EXCLUDED_DIRS", w.list("exclude_dir"));
-  w.L1("DVG_DUMP_INCOMING_LIST", w.list("dump_incoming_list"));
-  w.L1("DVG_DUMP_RETURNING_LIST", w.list("dump_returning_list"));
-  w.L1("DVG_DUMP_CALLING_LIST", w.list("dump_calling_list"));
+  w.raw1("DVG_DUMP_INCOMING_LIST", w.list("dump_incoming_list"));
+  w.raw1("DVG_DUMP_RETURNING_LIST", w.list("dump_returning_list"));
+  w.raw1("DVG_DUMP_CALLING_LIST", w.list("dump_calling_list"));
   w.B("DVG_HEADER_INSTR", w.flag("no_header_instr"));
   w.B("DVG_INSTANTIATE_TEMPLATE", w.flag("instantiate_template"));
   w.S("DVG_MISC_OPTIONS", w.text("misc_options"));
@@ -190,7 +198,7 @@ void toolOptions(Writer& w, QDStNode* node) {
   w.B("DVC_SELECTIVE_TERNARY", w.flag("dvc_selective_no_ternary"));
   w.B("DVC_SELECTIVE_INLINE", w.flag("dvc_selective_no_inline"));
   w.B("DVC_SELECTIVE_INCLUDED", w.flag("dvc_selective_no_included"));
-  w.L1("DVC_SELECTIVE_FUNCTIONS_LIST", w.list("dvc_selective_functions_list"));
+  w.raw1("DVC_SELECTIVE_FUNCTIONS_LIST", w.list("dvc_selective_functions_list"));
   w.B("DVC_SELECTIVE_SPEC", w.flag("dvc_selective_spec"));
   w.N("DVC_INFORMATION", w.number("dvc_information"));
   w.S("DVC_INSTR_CTRL_PREFIX", w.text("dvc_instr_ctrl_prefixe"));

@@ -127,11 +127,13 @@ TEST_F(PerlRead, HostileSettingValuesComeBackUnchangedAndRunNothing) {
     c->setProperty(QStringLiteral("sourceDirectories"), QStringList({values[2], values[3]}));
     c->setProperty(QStringLiteral("envVariables"), QMap<QString, QVariant>({{values[3], values[0]}}));
     c->setProperty(QStringLiteral("tcflags"), QStringLiteral("K,") + QString(values[1]).remove(u',').remove(u'\\'));
+    c->setProperty(QStringLiteral("tsf_selective_file"), QStringList({values[2]}));
     const QStringList got = perlValues(environment(group),
                                        {"$ARGUMENTS", "$LDFLAGS", "$SOURCES_DIR_LIST[0]", "$SOURCES_DIR_LIST[1]",
-                                        "$ENV{" + QDStPerlGen::quote(values[3]) + "}"},
+                                        "$ENV{" + QDStPerlGen::quote(values[3]) + "}", "$DVG_SELECTIVE_FILES[0]"},
                                        QStringLiteral("CANARY"));
-    EXPECT_EQ(got, QStringList({hex(values[0]), hex(values[1]), hex(values[2]), hex(values[3]), hex(values[0])}))
+    EXPECT_EQ(got, QStringList({hex(values[0]), hex(values[1]), hex(values[2]), hex(values[3]), hex(values[0]),
+                                hex(values[2])}))
         << qPrintable(values.join(u'|'));
   }
 }
