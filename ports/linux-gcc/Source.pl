@@ -5,7 +5,9 @@
 # instruments it, when the node is instrumented ($CODE_INSERTION) and a
 # runtime analysis is on; with the native compiler otherwise. The object,
 # the coverage description and the static trace are noted in the studio log. Exit status 0 when
-# the stage ran (or was not selected).
+# the stage ran (or was not selected). A C++ source of an object-testing node
+# always goes through the driver with the node's contracts (@OTIFILES): the
+# classes they change must be alike in every file that holds them.
 use strict;
 use warnings;
 use File::Basename qw(basename dirname);
@@ -28,16 +30,20 @@ if ($node->stage('c')) {
   my @native = ($node->compiler($language), '-c', $source,
                 $node->compile_options($language, dirname(File::Spec->rel2abs($source))), '-o', $object);
   my @analyses = $node->value('CODE_INSERTION') eq '0' ? () : $node->analysis_options;
+  my @contracts = $language eq 'CPP' && $node->object_test ? $node->contract_options : ();
   # Tracing and profiling write the static trace beside the object.
   my $tsf = File::Spec->catfile($intdir, "$base.tsf");
   my @static = grep({ /^-(?:TRACE|MEMPRO|PERFPRO)/ } @analyses) ? ("-TSFDIR=$intdir") : ();
-  my @command = @analyses ? ($node->driver, @analyses, "-FDCDIR=$intdir", @static, '--', @native) : @native;
+  my @command = @analyses ? ($node->driver, @analyses, @contracts, "-FDCDIR=$intdir", @static, '--', @native)
+              : @contracts ? ($node->driver, @contracts, '--', @native)
+              : @native;
   # A description left by an earlier build would be merged with the new one.
   unlink $fdc if @analyses;
   unlink $tsf if @static;
-  $node->note(@analyses ? "instrumenting and compiling $source" : "compiling $source");
+  $node->note(@analyses || @contracts ? "instrumenting and compiling $source" : "compiling $source");
   my $status = $node->run({ DVL_TMP_DIR => $intdir }, @command);
-  $node->fail(($analyses[0] ? 'the compiler driver' : 'the compiler') . " ended with status $status") if $status != 0;
+  $node->fail(($analyses[0] || $contracts[0] ? 'the compiler driver' : 'the compiler') . " ended with status $status")
+    if $status != 0;
   $node->produced(OBJ => $object);
   $node->produced(FDC => $fdc) if @analyses && -f $fdc;
   $node->produced(TSF => $tsf) if @static && -f $tsf;

@@ -3,7 +3,8 @@
 # port. The settings script says which probes the program holds (written by
 # a compiler driver at link time) and, for a component test, that the test
 # harness runtime of its language goes in too ($DVUMODE, $TDP_LANGUAGE,
-# written by UnitTesting.pl). Every runtime source needed is compiled with
+# written by UnitTesting.pl), or the object-test runtime ($DVOMODE, written
+# by Hexorin.pl). Every runtime source needed is compiled with
 # the port's compiler (tp.ini) and the settings' flags, and the objects are
 # joined into one, written under a temporary name and renamed, so that
 # builds running side by side never read a half-written object.
@@ -34,10 +35,11 @@ my @RUNTIME = (
   [ DVUMODE => 'dvrun_rio.c' ],
   [ DVUMODE => sub { $_[0] eq 'CPP' ? 'dvrun_cpp.cpp' : 'dvrun_c.c' } ],
   [ DVUSGBD => 'dvsgbd.c' ],
+  [ DVOMODE => 'dvrun_obj.cpp' ],
 );
 
 our ($INIFILE, $OBJEXT, $NAME, $DVCMODE, $DVC_INFORMATION, $DVKMODE, $DVPMODE, $DVQMODE, $DVL_CLOCK_KIND,
-     $DVTMODE, $DVUMODE, $DVUSGBD, $TDP_LANGUAGE, $CC, $CFLAGS, $CPPFLAGS, $DEFINES, $INCLUDE_PATHS);
+     $DVTMODE, $DVUMODE, $DVUSGBD, $DVOMODE, $TDP_LANGUAGE, $CC, $CFLAGS, $CPPFLAGS, $DEFINES, $INCLUDE_PATHS);
 
 sub fail { print STDERR "TDPBatchCC: @_\n"; exit 1; }
 

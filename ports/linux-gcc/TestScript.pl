@@ -4,9 +4,18 @@
 # into a test harness and its test description with the script compiler of
 # the node's language; stage c compiles the harness into an object. Every
 # file made is noted in the studio log. Exit status 0 when the stages ran.
+#
+# Under an object-testing node a script (.otd, .otc, .stb, .dcl) is compiled
+# by dvoprepro into its harness (in the intermediate directory), its
+# directives file ($OTIFILE), its symbol and static trace files (in the
+# node's directory, beside the script's own); stage c compiles
+# the harness of a driver script through the port's compiler driver with
+# the contracts of every script of the node (its own $OTIFILE and
+# @OTIFILES). A contract script (.otc) has no harness to compile.
 use strict;
 use warnings;
-use File::Basename qw(dirname);
+use File::Basename qw(basename dirname);
+use File::Path qw(make_path);
 use File::Spec;
 use FindBin;
 use lib "$FindBin::RealBin/lib/perl";
@@ -18,6 +27,7 @@ $node->fail('no test script given ($FILENAME)') if $script eq '';
 my $language = $node->value('TDP_LANGUAGE') eq 'CPP' ? 'CPP' : 'C';
 my $files = $node->test_files($language);
 my $script_dir = dirname(File::Spec->rel2abs($script));
+object_test_script() if $node->object_test && $script =~ /\.(?:otd|otc|stb|dcl)\z/i;
 
 if ($node->stage('p')) {
   $node->fail("the test script $script does not exist") unless -f $script;
@@ -64,3 +74,34 @@ if ($node->stage('c')) {
 }
 
 $node->finish;
+
+sub object_test_script {
+  my $intdir = $node->directory('INTDIR');
+  my $path = File::Spec->rel2abs($script);
+  (my $base = basename($script)) =~ s/\./_/g;
+  my $harness = File::Spec->catfile($intdir, "$base.cpp");
+  my $object = File::Spec->catfile($intdir, "$base." . $node->object_extension);
+  my $oti = File::Spec->rel2abs($node->value('OTIFILE') ne '' ? $node->value('OTIFILE') : "$intdir/$base.oti");
+  my $tdf = File::Spec->rel2abs($node->value('TDFFILE') ne '' ? $node->value('TDFFILE') : "$intdir/$base.tdf");
+  if ($node->stage('p')) {
+    $node->fail("the test script $script does not exist") unless -f $path;
+    make_path(dirname($oti));
+    my @command = ($node->tool('dvoprepro'), $path, '-G', 'C++', '-O', $harness, '-OTI', $oti, '-TDF', $tdf);
+    push @command, '-E', $node->number('DVO_PREPRO_MAX_ERRORS') if $node->number('DVO_PREPRO_MAX_ERRORS') > 0;
+    push @command, '-NODLINE' if $node->number('DVO_PREPRO_NODLINE');
+    push @command, '-STUDIO_LOG', File::Spec->rel2abs($node->value('LOGFILENAME')) if $node->value('LOGFILENAME') ne '';
+    $node->note("compiling the object-test script $script");
+    my $status = $node->run(@command);
+    $node->fail("the object-test compiler ended with status $status") if $status != 0;
+  }
+  if ($node->stage('c') && $script !~ /\.otc\z/i) {
+    $node->fail("no test harness $harness: the script was not compiled") unless -f $harness;
+    my @native = ($node->compiler('CPP'), '-c', $harness,
+                  $node->compile_options('CPP', $script_dir, File::Spec->catdir($node->port, 'lib')), '-o', $object);
+    $node->note("instrumenting and compiling the test harness $harness");
+    my $status = $node->run({ DVL_TMP_DIR => $intdir }, $node->driver, $node->contract_options($oti), '--', @native);
+    $node->fail("the compiler driver ended with status $status") if $status != 0;
+    $node->produced(OBJ => $object);
+  }
+  $node->finish;
+}

@@ -188,6 +188,19 @@ sub analysis_options {
   return grep { defined && $_ ne '' } @options;
 }
 
+# The driver options of an object test's contracts: one -OTIFILE= for each
+# directives file of @OTIFILES and of the extra files given, as absolute
+# paths; a file not made yet ends the script.
+sub contract_options {
+  my ($self, @extra) = @_;
+  my @files = map { File::Spec->rel2abs($_) } $self->list('OTIFILES'), @extra;
+  for (@files) { $self->fail("the directives file $_ is missing: build the contract scripts first") unless -f $_ }
+  return map { "-OTIFILE=$_" } @files;
+}
+
+# True when the node belongs to an object-testing node.
+sub object_test { $_[0]->number('DVOMODE') }
+
 # The port's compiler driver.
 sub driver {
   my ($self) = @_;
