@@ -62,6 +62,20 @@ sub plant_fault {
 sub run {
   my (%a) = @_;
   my $studio = $a{studio};
+  copy_sample(%a);
+  my $project = $studio->project(name => $a{name}, directory => $a{project});
+  my $config = $studio->configuration('Default', 'linux-gcc', %{$a{settings} // {}});
+  my $test = $studio->node($project, kind => 'unit_testing', name => $a{name}, config => $config);
+  $studio->node($test, kind => 'test_script', name => $a{script}, file => $a{script});
+  $studio->node($test, kind => 'source', name => $_, file => $_) for @{$a{sources}};
+  my $ok = $studio->build_and_run($test);
+  return { ok => $ok, node => $test, studio => $studio };
+}
+
+# A fresh project folder holding the sample's files, with its planted fault
+# and what `prepare` adds.
+sub copy_sample {
+  my (%a) = @_;
   remove_tree($a{project});
   make_path($a{project});
   opendir my $dh, $a{sample} or die "cannot read $a{sample}: $!\n";
@@ -72,10 +86,19 @@ sub run {
   plant_fault($a{project}, $a{fault}) if $a{fault};
   # What the project needs before its build (a database, say).
   $a{prepare}->($a{project}) if $a{prepare};
+}
+
+# Runs a sample as an object-testing node: run_object_test(studio, sample,
+# project, name, scripts => [contract scripts, then driver scripts], sources
+# => [files], settings, fault, prepare as for run). Returns { ok, node, studio }.
+sub run_object_test {
+  my (%a) = @_;
+  my $studio = $a{studio};
+  copy_sample(%a);
   my $project = $studio->project(name => $a{name}, directory => $a{project});
   my $config = $studio->configuration('Default', 'linux-gcc', %{$a{settings} // {}});
-  my $test = $studio->node($project, kind => 'unit_testing', name => $a{name}, config => $config);
-  $studio->node($test, kind => 'test_script', name => $a{script}, file => $a{script});
+  my $test = $studio->node($project, kind => 'object_testing', name => $a{name}, config => $config);
+  $studio->node($test, kind => 'test_script', name => $_, file => $_) for @{$a{scripts}};
   $studio->node($test, kind => 'source', name => $_, file => $_) for @{$a{sources}};
   my $ok = $studio->build_and_run($test);
   return { ok => $ok, node => $test, studio => $studio };

@@ -1,7 +1,8 @@
 # A stand-in for the studio's project tree, enough to build and run one
-# component-testing node the way the studio does: each child (test script,
-# sources) runs its port script with a build environment, then the node runs
-# UnitTesting.pl for its build stages and again for its execution stages.
+# component-testing node (or object-testing node) the way the studio does:
+# each child (test script, sources) runs its port script with a build
+# environment, then the node runs UnitTesting.pl (Hexorin.pl) for its build
+# stages and again for its execution stages.
 # Before each run the environment file is written (StudioPerlGen); after a
 # successful run the studio log is read, its files registered under their
 # kinds and the log deleted; the environment file is deleted in any case.
@@ -50,7 +51,8 @@ sub node {
   my %node = (%args, quid => ++$self->{quid}, project => $project, install => $self->{install}, outputs => {},
               children => [], parent => $parent->{kind} ? $parent : undef);
   $node{config} //= $parent->{config};
-  my $script = { unit_testing => 'UnitTesting.pl', test_script => 'TestScript.pl', source => 'Source.pl' }->{$args{kind}};
+  my $script = { unit_testing => 'UnitTesting.pl', object_testing => 'Hexorin.pl', test_script => 'TestScript.pl',
+                 source => 'Source.pl' }->{$args{kind}};
   $node{script} = $script;
   push @{$parent->{children}}, \%node if $parent->{kind};
   return \%node;

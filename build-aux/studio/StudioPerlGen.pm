@@ -104,7 +104,7 @@ sub bool_setting { my $v = setting(@_); return $v && $v ne 'false' ? 1 : 0; }
 sub list_setting { my $v = setting(@_); return ref $v eq 'ARRAY' ? @$v : $v eq '' ? () : ($v); }
 
 sub is_node { $_[0]{kind} ne 'folder' }
-sub is_test { $_[0]{kind} eq 'unit_testing' }
+sub is_test { $_[0]{kind} eq 'unit_testing' || $_[0]{kind} eq 'object_testing' }
 sub directory { $_[0]{project}{directory} }
 sub language_is_ada { setting($_[0], 'sourceLanguage') =~ /\AADA(?:83|95)?\z/i }
 
@@ -373,11 +373,33 @@ sub kind_lines {
     my ($script) = grep { $_->{kind} eq 'test_script' && !$_->{excluded} } @{$item->{children} // []};
     print $out str(UNITTESTING_TESTSCRIPTNAME => $script ? absolute($script, $script->{file}) : ''), num(MATLAB => 0);
   } elsif ($item->{kind} eq 'test_script') {
+    # Under an object-testing node: the directives files of the other scripts.
+    my $parent = $item->{parent};
+    print $out lst(OTIFILES => ',', oti_files($item, grep { $_ != $item } scripts_below($parent)))
+      if $parent && $parent->{kind} eq 'object_testing';
     print $out lst(VT_ITEM_SELECTION => ', ', @{$item->{selected_cases} // []}),
       lst(VT_FAM_SELECTION => ', ', @{$item->{selected_families} // []});
   } elsif ($item->{kind} eq 'source') {
     print $out num(CODE_INSERTION => ($item->{mode} // 0) == 0 ? 1 : 0);
+    my $parent = $item->{parent};
+    my @scripts = $parent ? scripts_below($parent) : ();
+    print $out lst(OTIFILES => ',', oti_files($item, @scripts))
+      if $parent && ($parent->{kind} eq 'object_testing' || @scripts);
   }
+}
+
+# The test-script nodes below an item, at any depth, in tree order.
+sub scripts_below {
+  my ($item) = @_;
+  return map { ($_->{kind} eq 'test_script' ? ($_) : ()), scripts_below($_) } @{$item->{children} // []};
+}
+
+# The directives files (kind "OTI") the scripts registered, relative to the
+# item's directory.
+sub oti_files {
+  my ($item, @scripts) = @_;
+  my %seen;
+  return grep { !$seen{$_}++ } map { File::Spec->abs2rel($_, directory($item)) } map { out_files($_, 'OTI') } @scripts;
 }
 
 # The whole environment file of an item: common part, kind lines, "1;".
