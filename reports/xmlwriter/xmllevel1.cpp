@@ -42,6 +42,23 @@ void attr(std::string& out, const char* name, const char* value, bool escaped) {
   out += '"';
 }
 
+// COLSPAN and ROWSPAN ("0" when absent) and STYLE of a cell, unescaped.
+std::string cell_attributes(const char* colspan, const char* rowspan, const char* style) {
+  std::string a;
+  attr(a, "COLSPAN", colspan ? colspan : "0", false);
+  attr(a, "ROWSPAN", rowspan ? rowspan : "0", false);
+  attr(a, "STYLE", style, false);
+  return a;
+}
+
+// NAME (escaped) and STYLE of an image or anchor.
+std::string named_attributes(const char* name, const char* style) {
+  std::string a;
+  attr(a, "NAME", name, true);
+  attr(a, "STYLE", style, false);
+  return a;
+}
+
 void open_element(FILE* file, int code, const std::string& attributes) {
   put(file, "<" + std::string(xml_element_name(code)) + attributes + ">");
   xml_stack_push_node(file, code);
@@ -101,12 +118,6 @@ struct CellItems {
   const char *colspan = nullptr, *rowspan = nullptr, *style = nullptr, *text = nullptr;
 };
 
-void read_spans_and_style(ItemReader& in, CellItems& cell) {
-  in.take({XI_COLSPAN, XI_COLSPAN_INT}, &cell.colspan);
-  in.take({XI_ROWSPAN, XI_ROWSPAN_INT}, &cell.rowspan);
-  in.take({XI_STYLE}, &cell.style);
-}
-
 // Opens the link of codes 7, 8 and 1 when the items hold one.
 void open_item_link(FILE* file, ItemReader& in) {
   const char *target = nullptr, *method = nullptr, *style = nullptr;
@@ -117,6 +128,35 @@ void open_item_link(FILE* file, ItemReader& in) {
     xml_open_popup_link(file, target, method, style);
   else
     xml_open_link(file, target, style);
+}
+
+// A row (inside a node when the items begin with one) of CELL_TEXT cells,
+// or of CELL cells each holding an optional link and a TEXT.
+void write_row(int count, FILE* file, const XmlItems& items, bool cells) {
+  ItemReader in(items);
+  const bool node = open_row_node(file, in);
+  const char* style = nullptr;
+  in.take({XI_STYLE}, &style);
+  xml_open_row(file, style);
+  for (int i = 0; i < count; ++i) {
+    CellItems cell;
+    in.take({XI_COLSPAN, XI_COLSPAN_INT}, &cell.colspan);
+    in.take({XI_ROWSPAN, XI_ROWSPAN_INT}, &cell.rowspan);
+    in.take({XI_STYLE}, &cell.style);
+    if (!cells) {
+      in.take({XI_TEXT}, &cell.text);
+      xml_write_cell_text(file, cell.colspan, cell.rowspan, cell.style, cell.text);
+      continue;
+    }
+    xml_open_cell(file, cell.colspan, cell.rowspan, cell.style);
+    open_item_link(file, in);
+    const char* text_style = nullptr;
+    in.take({XI_STYLE}, &text_style);
+    in.take({XI_TEXT}, &cell.text);
+    xml_write_text(file, text_style, cell.text);
+    xml_close_until(file, XML_CELL);
+  }
+  xml_close_until(file, node ? XML_NODE : XML_ROW);
 }
 
 }  // namespace
@@ -213,11 +253,7 @@ void xml_open_row(FILE* file, const char* style) {
 }
 
 void xml_open_cell(FILE* file, const char* colspan, const char* rowspan, const char* style) {
-  std::string a;
-  attr(a, "COLSPAN", colspan ? colspan : "0", false);
-  attr(a, "ROWSPAN", rowspan ? rowspan : "0", false);
-  attr(a, "STYLE", style, false);
-  open_element(file, XML_CELL, a);
+  open_element(file, XML_CELL, cell_attributes(colspan, rowspan, style));
 }
 
 void xml_open_link(FILE* file, const char* target, const char* style) {
@@ -242,25 +278,15 @@ void xml_write_text(FILE* file, const char* style, const char* text) {
 }
 
 void xml_write_cell_text(FILE* file, const char* colspan, const char* rowspan, const char* style, const char* text) {
-  std::string a;
-  attr(a, "COLSPAN", colspan ? colspan : "0", false);
-  attr(a, "ROWSPAN", rowspan ? rowspan : "0", false);
-  attr(a, "STYLE", style, false);
-  put(file, "<CELL_TEXT" + a + ">" + (text ? xml_escape(text) : std::string()) + "</CELL_TEXT>\n");
+  put(file, "<CELL_TEXT" + cell_attributes(colspan, rowspan, style) + ">" + (text ? xml_escape(text) : std::string()) + "</CELL_TEXT>\n");
 }
 
 void xml_write_image(FILE* file, const char* name, const char* style) {
-  std::string a;
-  attr(a, "NAME", name, true);
-  attr(a, "STYLE", style, false);
-  put(file, "<IMAGE" + a + "/>\n");
+  put(file, "<IMAGE" + named_attributes(name, style) + "/>\n");
 }
 
 void xml_write_anchor(FILE* file, const char* name, const char* style) {
-  std::string a;
-  attr(a, "NAME", name, true);
-  attr(a, "STYLE", style, false);
-  put(file, "<TAG" + a + "/>\n");
+  put(file, "<TAG" + named_attributes(name, style) + "/>\n");
 }
 
 void xml_write_page_break(FILE* file) {
@@ -294,38 +320,11 @@ bool xml_close(FILE* file, int code) {
 }
 
 void xml_write_row(int count, FILE* file, const XmlItems& items) {
-  ItemReader in(items);
-  const bool node = open_row_node(file, in);
-  const char* style = nullptr;
-  in.take({XI_STYLE}, &style);
-  xml_open_row(file, style);
-  for (int i = 0; i < count; ++i) {
-    CellItems cell;
-    read_spans_and_style(in, cell);
-    in.take({XI_TEXT}, &cell.text);
-    xml_write_cell_text(file, cell.colspan, cell.rowspan, cell.style, cell.text);
-  }
-  xml_close_until(file, node ? XML_NODE : XML_ROW);
+  write_row(count, file, items, false);
 }
 
 void xml_write_cell_row(int count, FILE* file, const XmlItems& items) {
-  ItemReader in(items);
-  const bool node = open_row_node(file, in);
-  const char* style = nullptr;
-  in.take({XI_STYLE}, &style);
-  xml_open_row(file, style);
-  for (int i = 0; i < count; ++i) {
-    CellItems cell;
-    read_spans_and_style(in, cell);
-    xml_open_cell(file, cell.colspan, cell.rowspan, cell.style);
-    open_item_link(file, in);
-    const char* text_style = nullptr;
-    in.take({XI_STYLE}, &text_style);
-    in.take({XI_TEXT}, &cell.text);
-    xml_write_text(file, text_style, cell.text);
-    xml_close_until(file, XML_CELL);
-  }
-  xml_close_until(file, node ? XML_NODE : XML_ROW);
+  write_row(count, file, items, true);
 }
 
 void xml_write_texts(int count, FILE* file, const XmlItems& items) {
