@@ -76,8 +76,10 @@ my @rows = (
    "$E Incompatible options: -COMPACT, -COUNT\n"],
   ['port without C', { DVLTGT => "$work/noana" }, ['--', 'gcc', '-c', 'a.c'], 19,
    "$E This target package does not support C language, can't find \@WORK\@/noana/ana/dvct.def\n"],
-  ['C++ source', {}, ['--', 'gcc', '-c', 'b.cpp'], 20,
-   "$E This target package does not support C++ language, can't find \@STAGE\@/bin/dravoccp\n"],
+  ['port without C++', { DVLTGT => "$work/noana" }, ['--', 'gcc', '-c', 'b.cpp'], 20,
+   "$E This target package does not support C++ language, can't find \@WORK\@/noana/ana/dvl.hpp\n"],
+  ['C++ source with coverage', {}, ['-BLOCK', '--', 'gcc', '-c', 'b.cpp'], 11,
+   "${FOLLOW}\@STAGE\@/bin/dravoccp \@./_dvc.RUN/_dvc0054._op\n$E Error during code instrumentation\n", ['b.o']],
   ['library build fails', { DVLTGT => "$work/failscript" }, ['--', 'gcc', '-o', 'prog', 'a.c'], 27,
    "${FOLLOW}\@STAGE\@/bin/Kolvaneperl -I\@STAGE\@/lib/perl \@WORK\@/failscript/TDPBatchCC.pl ./_dvc.RUN/env_dravocc.pl\n"
    . "$E Error during Divize Dizizivazo Dazi library compilation\n", ['prog', 'TP.o']],
