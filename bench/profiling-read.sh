@@ -1,10 +1,11 @@
 #!/bin/sh
 # The profiling readers on generated result files of 10^4 to 10^7 records:
 # profdump reads each memory-profiling (.tmf) and performance-profiling
-# (.tzf) file; the median processor time and peak memory of three runs per size, and
-# for each doubling of the size the ratio of the times (at most 2.2 is
-# expected; the .tmf file is one test, which keeps one page of events, so
-# its memory stays flat).
+# (.tzf) file. For every size, the processor time and the peak memory of
+# one run; for every doubling of the size, the two files read in
+# alternating pairs (bench/pair-time.pl) and the median ratio of their
+# times, which is expected at most 2.2. The .tmf file is one test, which
+# keeps one page of events: its memory stays flat.
 #
 #   bench/profiling-read.sh [BUILD-DIR]      (default: build)
 set -eu
@@ -19,25 +20,22 @@ trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
 perl "$GEN" corpus .
 
-# median of three runs: "processor-seconds peak-KiB" (user and system time:
-# a busy machine stretches the wall clock, not these)
-measure() {
-  for i in 1 2 3; do
-    /usr/bin/time -f "%U %S %M" "$PROFDUMP" corpus.tsf "$1" 2>&1 >/dev/null | tail -1
-  done | awk '{ printf "%.2f %s\n", $1 + $2, $3 }' | sort -n | sed -n 2p
-}
-
-printf "%-6s %10s %9s %10s %7s\n" kind records seconds peak-KiB ratio
+printf "%-6s %10s %9s %10s %15s\n" kind records seconds peak-KiB "doubling ratio"
 for kind in tmf tzf; do
-  previous="" previous_n=""
+  previous=""
   for n in 10000 100000 1000000 2000000 4000000 8000000 10000000; do
-    perl "$GEN" "$kind" "$n" "big.$kind"
-    set -- $(measure "big.$kind")
-    # the ratio of a doubling only
-    ratio=$(perl -e 'printf "%s", $ARGV[1] && $ARGV[2] == 2 * $ARGV[3] ? sprintf("%.2f", $ARGV[0] / $ARGV[1]) : "-"' \
-      "$1" "${previous:-0}" "$n" "${previous_n:-0}")
-    printf "%-6s %10s %9s %10s %7s\n" "$kind" "$n" "$1" "$2" "$ratio"
-    previous=$1 previous_n=$n
-    rm -f "big.$kind"
+    perl "$GEN" "$kind" "$n" "$n.$kind"
+    set -- $(/usr/bin/time -f "%U %S %M" "$PROFDUMP" corpus.tsf "$n.$kind" 2>&1 >/dev/null | tail -1)
+    seconds=$(perl -e 'printf "%.2f", $ARGV[0] + $ARGV[1]' "$1" "$2")
+    peak=$3
+    ratio=-
+    if [ -n "$previous" ] && [ "$n" -eq $((previous * 2)) ]; then
+      set -- $(RUNS=5 perl "$ROOT/bench/pair-time.pl" 5 "$PROFDUMP corpus.tsf $n.$kind" "$PROFDUMP corpus.tsf $previous.$kind")
+      ratio=$3
+    fi
+    printf "%-6s %10s %9s %10s %15s\n" "$kind" "$n" "$seconds" "$peak" "$ratio"
+    [ -n "$previous" ] && rm -f "$previous.$kind"
+    previous=$n
   done
+  rm -f "$previous.$kind"
 done

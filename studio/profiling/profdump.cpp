@@ -136,7 +136,7 @@ QStringList ProfDump::tzfLines(const std::vector<std::unique_ptr<TZF>>& sets) {
       for (const TZFRoutine* r : t->routines().records()) out << QStringLiteral("  ") + routineLine(*r, 0);
     }
     out << QStringLiteral("merged");
-    TZFSortedList sorted(*set->merged(), set->sortSpec(), true);
+    TZFSortedList sorted(*set->merged(), set->sortOrder(), true);
     sorted.sort();
     for (const TZFRoutine* r : sorted.records()) out << QStringLiteral("  ") + routineLine(*r, set->total());
     out << QStringLiteral("top");

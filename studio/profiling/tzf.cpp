@@ -20,7 +20,7 @@ QString tr(const char* text, const char* comment = nullptr) {
 }
 
 template <class T>
-int order(T a, T b) {
+int threeWay(T a, T b) {
   auto c = a <=> b;
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
@@ -38,8 +38,8 @@ uint32_t TZFRoutine::line() const {
   return definition ? definition->linkLine() : 0;
 }
 
-TZFSortedList::TZFSortedList(const TZFSortedList& source, TZFSortSpec spec, bool includeHidden)
-    : m_owns(false), m_spec(spec) {
+TZFSortedList::TZFSortedList(const TZFSortedList& source, TZFSortOrder order, bool includeHidden)
+    : m_owns(false), m_order(order) {
   for (TZFRoutine* r : source.m_records) {
     if (!includeHidden && r->hidden) continue;
     m_records.push_back(r);
@@ -66,24 +66,24 @@ TZFRoutine* TZFSortedList::find(const TDFMessageModel* definition) const {
 int TZFSortedList::compare(const TZFRoutine& a, const TZFRoutine& b, int key) {
   switch (key) {
     case 0: {
-      int c = order(a.fileName().toLocal8Bit().compare(b.fileName().toLocal8Bit()), 0);
-      return c ? c : order(a.line(), b.line());
+      int c = threeWay(a.fileName().toLocal8Bit().compare(b.fileName().toLocal8Bit()), 0);
+      return c ? c : threeWay(a.line(), b.line());
     }
-    case 1: return order(a.fileName().toLocal8Bit().compare(b.fileName().toLocal8Bit()), 0);
-    case 2: return order(a.calls, b.calls);
-    case 3: case 5: return order(a.fTime, b.fTime);
-    case 4: case 6: return order(a.fdTime, b.fdTime);
-    case 7: return order(average(a), average(b));
-    case 8: return order(a.min, b.min);
-    case 9: return order(a.max, b.max);
+    case 1: return threeWay(a.fileName().toLocal8Bit().compare(b.fileName().toLocal8Bit()), 0);
+    case 2: return threeWay(a.calls, b.calls);
+    case 3: case 5: return threeWay(a.fTime, b.fTime);
+    case 4: case 6: return threeWay(a.fdTime, b.fdTime);
+    case 7: return threeWay(average(a), average(b));
+    case 8: return threeWay(a.min, b.min);
+    case 9: return threeWay(a.max, b.max);
     default: return 0;
   }
 }
 
 void TZFSortedList::sort() {
-  const int key = m_spec.key;
+  const int key = m_order.key;
   // Names from A to Z, figures from the largest, unless up reverses them.
-  const bool reverse = key >= 2 ? !m_spec.up : m_spec.up;
+  const bool reverse = key >= 2 ? !m_order.up : m_order.up;
   std::stable_sort(m_records.begin(), m_records.end(), [&](const TZFRoutine* a, const TZFRoutine* b) {
     int c = compare(*a, *b, key);
     return reverse ? c > 0 : c < 0;
@@ -215,7 +215,7 @@ void TZF::recQT(ProfCursor& c) {
     name += QStringLiteral(" (") + node + QLatin1Char(')');
   }
   ++g_testCounter;
-  m_tests.push_back(std::make_unique<TZFTest>(name, &m_spec));
+  m_tests.push_back(std::make_unique<TZFTest>(name, &m_order));
   m_test = m_tests.back().get();
 }
 
@@ -318,9 +318,9 @@ std::unique_ptr<TZFSortedList> TZF::topRoutines(int limit) {
     if (test->enabled) m_total += test->total;
   if (m_total == 0) return nullptr;
   if (!m_merged) mergeTests();
-  TZFSortedList sorted(*m_merged, TZFSortSpec{3, false}, true);
+  TZFSortedList sorted(*m_merged, TZFSortOrder{3, false}, true);
   sorted.sort();
-  auto result = std::make_unique<TZFSortedList>(false, TZFSortSpec{3, false});
+  auto result = std::make_unique<TZFSortedList>(false, TZFSortOrder{3, false});
   int taken = 0;
   for (TZFRoutine* r : sorted.records()) {
     if (taken >= limit) break;

@@ -17,7 +17,7 @@ class TDFMessageModel;
 class ProfCursor;
 
 // The order of a data set's tables: a key 0 to 9 and a direction.
-struct TZFSortSpec {
+struct TZFSortOrder {
   int key = 3;
   bool up = false;
 };
@@ -38,23 +38,23 @@ struct TZFRoutine {
 // A list of routine records with its order; it owns its records or borrows another list's.
 class TZFSortedList {
 public:
-  explicit TZFSortedList(bool owns = true, TZFSortSpec spec = {}) : m_owns(owns), m_spec(spec) {}
+  explicit TZFSortedList(bool owns = true, TZFSortOrder order = {}) : m_owns(owns), m_order(order) {}
   // Borrows the records of `source` in its order (hidden ones only when asked).
-  TZFSortedList(const TZFSortedList& source, TZFSortSpec spec, bool includeHidden);
+  TZFSortedList(const TZFSortedList& source, TZFSortOrder order, bool includeHidden);
   ~TZFSortedList();
   TZFSortedList& operator=(const TZFSortedList&) = delete;
   const std::vector<TZFRoutine*>& records() const { return m_records; }
   void append(TZFRoutine* r);
   TZFRoutine* find(const TDFMessageModel* definition) const;
   bool hasMinMax() const { return m_hasMinMax; }
-  const TZFSortSpec& spec() const { return m_spec; }
+  const TZFSortOrder& order() const { return m_order; }
   void sort();
   // The comparison of a key in its natural order: negative, 0 or positive.
   static int compare(const TZFRoutine& a, const TZFRoutine& b, int key);
 
 private:
   bool m_owns;
-  TZFSortSpec m_spec;
+  TZFSortOrder m_order;
   bool m_hasMinMax = false;
   std::vector<TZFRoutine*> m_records;
 };
@@ -62,7 +62,7 @@ private:
 // A test of a data set.
 class TZFTest {
 public:
-  TZFTest(const QString& name, const TZFSortSpec* spec) : m_name(name), m_spec(spec) {}
+  TZFTest(const QString& name, const TZFSortOrder* order) : m_name(name), m_order(order) {}
   const QString& name() const { return m_name; }
   const QString& date() const { return m_date; }
   void setDate(const QString& date) { m_date = date; }
@@ -72,11 +72,11 @@ public:
   uint64_t total = 0;
   TZFSortedList& routines() { return m_routines; }
   const TZFSortedList& routines() const { return m_routines; }
-  const TZFSortSpec& sortSpec() const { return *m_spec; }
+  const TZFSortOrder& sortOrder() const { return *m_order; }
 
 private:
   QString m_name, m_date;
-  const TZFSortSpec* m_spec;
+  const TZFSortOrder* m_order;
   TZFSortedList m_routines;
 };
 
@@ -117,7 +117,7 @@ public:
   const QString& unit() const { return m_unit; }
   const QString& node() const { return m_node; }
   const QString& fileName() const { return m_fileName; }
-  TZFSortSpec& sortSpec() { return m_spec; }
+  TZFSortOrder& sortOrder() { return m_order; }
 
 private:
   void report(const QString& text) const;
@@ -137,7 +137,7 @@ private:
   TZFTest* m_test = nullptr;
   std::unique_ptr<TZFSortedList> m_merged;
   uint64_t m_total = 0;
-  TZFSortSpec m_spec;
+  TZFSortOrder m_order;
   QString m_fileName, m_unit, m_node;
   uint32_t m_line = 0;
   TDFDefinitionBlock* m_block = nullptr;

@@ -109,10 +109,10 @@ TEST_F(TZFTestFixture, MergingTopFunctionsAndOrders) {
   // Unknown minimums sort first from the largest; key 0 orders by file, then line.
   for (auto& t : s.tests()) t->enabled = true;
   s.mergeTests();
-  TZFSortedList byMin(*s.merged(), TZFSortSpec{8, false}, true);
+  TZFSortedList byMin(*s.merged(), TZFSortOrder{8, false}, true);
   byMin.sort();
   EXPECT_FALSE(byMin.records()[0]->hasMin());
-  TZFSortedList byName(*s.merged(), TZFSortSpec{0, false}, true);
+  TZFSortedList byName(*s.merged(), TZFSortOrder{0, false}, true);
   byName.sort();
   EXPECT_EQ(byName.records()[0]->definition->name(), QStringLiteral("main ([Ljava/lang/String;)V"));
   EXPECT_EQ(byName.records()[1]->definition->name(), QStringLiteral("main"));
