@@ -229,26 +229,30 @@ bool function_signature(const std::string& text, FunctionSignature& out) {
   const size_t close = skip_group(t, open);
   if (close == std::string::npos) return false;
   // Parameters: split at the commas outside any bracket, default values cut.
+  const size_t last = close - 1;  // the closing parenthesis
+  auto add = [&](size_t from, size_t to) {
+    size_t cut = from;
+    int d = 0;
+    for (; cut < to; ++cut) {
+      const std::string& q = t[cut];
+      if (q == "(" || q == "[" || q == "{" || q == "<") ++d;
+      else if ((q == ")" || q == "]" || q == "}" || q == ">") && d > 0) --d;
+      else if (q == "=" && d == 0) break;
+    }
+    if (cut > from) out.parameters.push_back(join(t, from, cut));
+  };
   size_t start = open + 1;
   int depth = 0;
-  for (size_t i = open + 1; i < close; ++i) {
+  for (size_t i = open + 1; i < last; ++i) {
     const std::string& k = t[i];
     if (k == "(" || k == "[" || k == "{" || k == "<") ++depth;
     else if ((k == ")" || k == "]" || k == "}" || k == ">") && depth > 0) --depth;
-    if ((k == "," && depth == 0) || i + 1 == close) {
-      const size_t end = k == "," && depth == 0 ? i : i + 1;
-      size_t cut = start;
-      int d = 0;
-      for (; cut < end; ++cut) {
-        const std::string& q = t[cut];
-        if (q == "(" || q == "[" || q == "{" || q == "<") ++d;
-        else if ((q == ")" || q == "]" || q == "}" || q == ">") && d > 0) --d;
-        else if (q == "=" && d == 0) break;
-      }
-      if (cut > start) out.parameters.push_back(join(t, start, cut));
+    else if (k == "," && depth == 0) {
+      add(start, i);
       start = i + 1;
     }
   }
+  add(start, last);
   if (out.parameters.size() == 1 && out.parameters[0] == "void") out.parameters.clear();
   if (!out.parameters.empty() && out.parameters.back() == "...") {
     out.parameters.pop_back();
