@@ -169,7 +169,7 @@ TEST(SystemCatalogue, HoldsTheCodesOfElevenContextsAndThreeUntranslated)
   const std::map<std::string, std::size_t> expected = {
       {"Generic", 1}, {"Syntax analysis", 91}, {"Semantic analysis", 91}, {"(none)", 3},
       {"RIO/TDC analysis", 19}, {"Fatal error", 4}, {"File error", 4}, {"Report error", 10},
-      {"Information", 10}, {"TDC edition", 1}, {"Command line error", 3}, {"Postpro error", 12}};
+      {"Information", 10}, {"TDC edition", 1}, {"Command line error", 4}, {"Postpro error", 12}};
   for (const auto& [context, count] : expected)
     EXPECT_EQ(by_context[context].size(), count) << context;
 }
