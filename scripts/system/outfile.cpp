@@ -31,7 +31,11 @@ void remove_pending()
 void track(const std::string& temporary, bool add)
 {
   static std::once_flag registered;
-  std::call_once(registered, [] { std::atexit(remove_pending); });
+  // The set is made before the handler is registered, so it is destroyed after the handler ran.
+  std::call_once(registered, [] {
+    pending();
+    std::atexit(remove_pending);
+  });
   std::lock_guard<std::mutex> lock(g_pending_lock);
   if (add)
     pending().insert(temporary);
