@@ -44,9 +44,11 @@ int literal_code(const std::string& t) {
     if (t[0] == '\'' && t[2] == '\'') return code(1);
   }
   if (t.size() >= 3 && t[2] >= '0' && t[2] <= '9') {
-    int value = 0;
-    for (std::size_t i = 2; i < t.size() && t[i] != '\''; ++i) value = value * 8 + (t[i] - '0');
-    return value;
+    // Digits beyond an escape's three wrap around rather than overflow.
+    uint32_t value = 0;
+    for (std::size_t i = 2; i < t.size() && t[i] != '\''; ++i)
+      value = value * 8 + static_cast<uint32_t>(t[i] - '0');
+    return static_cast<int32_t>(value);
   }
   if (t.find("\\t") != std::string::npos) return 9;
   if (t.find("\\n") != std::string::npos) return 10;

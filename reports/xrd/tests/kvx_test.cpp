@@ -16,6 +16,8 @@ TEST(KvxValues, ConvertsEachFormOfValue) {
       {"'\\101'", false, "65"}, {"'\\377'", false, "-1"}, {"'\\377'", true, "255"}, {"'~'", false, "126"},
       {"'\\t'", false, "9"},    {"'\\''", false, "39"},   {"  -12", false, "-12"},  {"1.5e3", false, "1.5e3"},
       {"BAD ARRAY", false, "BAD ARRAY"}, {"hall", false, "0"},   {std::nullopt, false, "0"}, {"", false, "0"},
+      // An escape far too long wraps around instead of overflowing.
+      {"'\\77777777777'", true, "-1"},
   };
   for (const Case& c : cases) EXPECT_EQ(kvx_value(c.in, c.unsigned_mode), c.out) << c.in.value_or("(none)");
 }
