@@ -595,7 +595,8 @@ private:
   }
 
   // The one declaration a signature names among `declared` (several
-  // declarations of one function count once); reports none or several.
+  // declarations of one function count once); overloads are told apart by
+  // the number of parameters, const, then the types; reports none or several.
   std::vector<const clang::FunctionDecl*> choose(const std::vector<const FunctionInfo*>& declared,
                                                  const FunctionSignature& s, const OtiSource& where,
                                                  const char* what) {
@@ -607,7 +608,7 @@ private:
       std::vector<const FunctionInfo*> kept;
       for (const FunctionInfo* f : candidates)
         if (keep(*f)) kept.push_back(f);
-      if (!kept.empty()) candidates = kept;
+      candidates = kept;
     };
     if (candidates.size() > 1) {
       narrow([&](const FunctionInfo& f) {
