@@ -394,7 +394,12 @@ int str_split_for_width(std::string_view source, std::string_view break_before,
       quote = c;
       continue;
     }
-    if (in_set(break_before, c) || in_set(break_after, c)) breaks.push_back(i);
+    if (in_set(break_before, c) || in_set(break_after, c)) {
+      breaks.push_back(i);
+      // Only the last break before the width and the first one at or after it
+      // count: the rest of a long text need not be scanned.
+      if (int(i) >= width) break;
+    }
   }
   std::ptrdiff_t chosen = -1;
   for (std::size_t b : breaks)
