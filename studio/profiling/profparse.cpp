@@ -113,3 +113,24 @@ QString profNumberMessage(ProfCursor::NumberStatus status, const char* context) 
     default: return QString();
   }
 }
+
+bool ProfFieldReader::checked(ProfCursor::NumberStatus status) const {
+  const QString message = profNumberMessage(status, m_context);
+  if (!message.isNull()) reportFieldError(message);
+  return message.isNull();
+}
+
+bool ProfFieldReader::readNumber(ProfCursor& c, uint32_t& value) const {
+  c.skipBlanks();
+  return checked(c.readNumber(value));
+}
+
+bool ProfFieldReader::readLong(ProfCursor& c, uint64_t& value) const {
+  c.skipBlanks();
+  return checked(c.readLongNumber(value));
+}
+
+bool ProfFieldReader::readPair(ProfCursor& c, uint32_t& value) const {
+  c.skipBlanks();
+  return checked(c.readSkippedPair(value));
+}

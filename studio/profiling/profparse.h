@@ -48,7 +48,27 @@ private:
 // number", "number overflow"); the null text when it did not fail.
 QString profNumberMessage(ProfCursor::NumberStatus status, const char* context);
 
-// The line without its line terminator: the readers keep positions in it.
+// The number fields of a reader's records: a number that fails is reported
+// through the reader, in its translation context.
+class ProfFieldReader {
+public:
+  virtual ~ProfFieldReader() = default;
+
+protected:
+  explicit ProfFieldReader(const char* context) : m_context(context) {}
+  // Reports a problem at the line being read.
+  virtual void reportFieldError(const QString& text) const = 0;
+  // Each reads its field after blanks; false, reported, when it fails.
+  bool readNumber(ProfCursor& c, uint32_t& value) const;
+  bool readLong(ProfCursor& c, uint64_t& value) const;
+  bool readPair(ProfCursor& c, uint32_t& value) const;
+
+private:
+  bool checked(ProfCursor::NumberStatus status) const;
+  const char* m_context;
+};
+
+// A blank: space, tab, carriage return or line feed.
 inline bool profIsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }

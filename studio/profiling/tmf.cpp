@@ -27,7 +27,7 @@ uint32_t code(const char* text) {
 
 }  // namespace
 
-TMF::TMF(const TDFBlockList* blocks) : m_blocks(blocks) {}
+TMF::TMF(const TDFBlockList* blocks) : ProfFieldReader("TMF"), m_blocks(blocks) {}
 
 TMF::~TMF() = default;
 
@@ -49,27 +49,6 @@ void TMF::reportError(const QString& text) const {
 
 void TMF::reportWarning(const QString& text) const {
   reportTraceWarning(text, m_fileName.isEmpty() ? QStringLiteral("<tmf>") : m_fileName, static_cast<int>(m_line), 0);
-}
-
-bool TMF::checked(int status) {
-  const QString message = profNumberMessage(static_cast<ProfCursor::NumberStatus>(status), "TMF");
-  if (!message.isNull()) reportError(message);
-  return message.isNull();
-}
-
-bool TMF::readNumber(ProfCursor& c, uint32_t& value) {
-  c.skipBlanks();
-  return checked(c.readNumber(value));
-}
-
-bool TMF::readLong(ProfCursor& c, uint64_t& value) {
-  c.skipBlanks();
-  return checked(c.readLongNumber(value));
-}
-
-bool TMF::readPair(ProfCursor& c, uint32_t& value) {
-  c.skipBlanks();
-  return checked(c.readSkippedPair(value));
 }
 
 bool TMF::readReference(ProfCursor& c, TDFDefinitionBlock** block, bool* zero, uint32_t* key, uint32_t* check) {

@@ -4,6 +4,7 @@
 // through the trace core's message sink with the file name and line.
 #pragma once
 
+#include "profparse.h"
 #include "tmfmodel.h"
 
 #include <QByteArray>
@@ -16,9 +17,8 @@
 class QIODevice;
 class TDFBlockList;
 class TDFDefinitionBlock;
-class ProfCursor;
 
-class TMF {
+class TMF : private ProfFieldReader {
 public:
   // A reader resolving static references in the given definition blocks.
   explicit TMF(const TDFBlockList* blocks);
@@ -57,11 +57,7 @@ private:
   void closeJavaRows();
   // A test header ends a page reload; the test keeps its last event.
   void endReload();
-  // False, with its message, for a number that failed.
-  bool checked(int status);
-  bool readNumber(ProfCursor& c, uint32_t& value);
-  bool readLong(ProfCursor& c, uint64_t& value);
-  bool readPair(ProfCursor& c, uint32_t& value);
+  void reportFieldError(const QString& text) const override { reportError(text); }
   // Reads and resolves a static reference; `zero` tells the pair 0 0.
   bool readReference(ProfCursor& c, TDFDefinitionBlock** block, bool* zero, uint32_t* key, uint32_t* check);
   QString nodeSuffix(bool always);

@@ -132,7 +132,7 @@ uint64_t average(const TZFRoutine& routine) {
 
 // ---- the reader ----
 
-TZF::TZF(const TDFBlockList* blocks) : m_blocks(blocks) {}
+TZF::TZF(const TDFBlockList* blocks) : ProfFieldReader("TZF"), m_blocks(blocks) {}
 
 TZF::~TZF() = default;
 
@@ -151,24 +151,12 @@ void TZF::report(const QString& text) const {
   reportTraceError(text, m_fileName, static_cast<int>(m_line), 0);
 }
 
+void TZF::reportFieldError(const QString& text) const {
+  report(text);
+}
+
 void TZF::warn(const QString& text) const {
   reportTraceWarning(text, m_fileName, static_cast<int>(m_line), 0);
-}
-
-bool TZF::checked(int status) {
-  const QString message = profNumberMessage(static_cast<ProfCursor::NumberStatus>(status), "TZF");
-  if (!message.isNull()) report(message);
-  return message.isNull();
-}
-
-bool TZF::readNumber(ProfCursor& c, uint32_t& value) {
-  c.skipBlanks();
-  return checked(c.readNumber(value));
-}
-
-bool TZF::readLong(ProfCursor& c, uint64_t& value) {
-  c.skipBlanks();
-  return checked(c.readLongNumber(value));
 }
 
 TZFRoutine* TZF::parseLine(const QByteArray& line) {

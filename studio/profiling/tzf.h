@@ -4,6 +4,8 @@
 // percentages.
 #pragma once
 
+#include "profparse.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,7 +16,6 @@
 class TDFBlockList;
 class TDFDefinitionBlock;
 class TDFMessageModel;
-class ProfCursor;
 
 // The order of a data set's tables: a key 0 to 9 and a direction.
 struct TZFSortOrder {
@@ -92,7 +93,7 @@ TZFPercent percent(uint64_t value, uint64_t total);
 // F time divided by calls (0 without calls).
 uint64_t average(const TZFRoutine& routine);
 
-class TZF {
+class TZF : private ProfFieldReader {
 public:
   explicit TZF(const TDFBlockList* blocks);
   ~TZF();
@@ -122,10 +123,7 @@ public:
 private:
   void report(const QString& text) const;
   void warn(const QString& text) const;
-  // False, with its message, for a number that failed.
-  bool checked(int status);
-  bool readNumber(ProfCursor& c, uint32_t& value);
-  bool readLong(ProfCursor& c, uint64_t& value);
+  void reportFieldError(const QString& text) const override;
   void recQU(ProfCursor& c);
   void recQT(ProfCursor& c);
   void recQD(ProfCursor& c);
