@@ -99,8 +99,9 @@ TEST_F(McdcTest, RefusesCompositionsThatDoNotHoldTogether) {
   };
   for (const Case& c : cases)
     EXPECT_EXIT(load(c.n, c.rest), testing::ExitedWithCode(7), c.message) << c.rest;
-  EXPECT_EXIT(load(2, "4 A.Z"), testing::ExitedWithCode(9), "INTERNAL ERROR: Bad expression in CalculVector\\(\\)");
-  EXPECT_EXIT(load(2, "4 A."), testing::ExitedWithCode(9), "Bad expression in CalculVector");
+  // A decision that is no expression is damage in the description, not a fault of the tool.
+  EXPECT_EXIT(load(2, "4 A.Z"), testing::ExitedWithCode(7), "Bad cases or expression in a composition");
+  EXPECT_EXIT(load(2, "4 A."), testing::ExitedWithCode(7), "Bad cases or expression in a composition");
   EXPECT_EXIT(load_description(dir, "VE 3.0e CCOV\nFC \"m.c\" \"/n/\"\nFD 0\nTC CC\nCE 0 \"f\" \"a\" 1 1\n"
                                     "CC 2 2 0 4 4 A..\nDC 1\n"),
               testing::ExitedWithCode(7), "Bad composition in file");

@@ -90,7 +90,8 @@ TEST_F(Records, IntegersAreDecimalOrHexadecimalWithAnHSuffix) {
   EXPECT_EQ(str_parse_int(*run, "0FFH"), 255);
   EXPECT_EQ(str_parse_int(*run, "1a"), 1);
   EXPECT_EQ(str_parse_int(*run, "99999999999999"), 2147483647);
-  EXPECT_EQ(status_of(sink, [&] { str_parse_int(*run, "x1"); }), 9);
+  // A number that is none is damage in the files read: a fatal error.
+  EXPECT_EQ(status_of(sink, [&] { str_parse_int(*run, "x1"); }), 7);
   EXPECT_EQ(sink.codes(), (std::vector<std::string>{"TRFSTRINT"}));
 }
 
