@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
   const QString window = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().mid(5);
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
   HeadlessStudio studio(true);
+  // A missing port is printed, not asked about: nothing waits for a click.
+  QDStProject::setModeBatch(true);
   QDStData::initialize(&studio, nullptr);
   QDStData::preferences()->setAutoTag(false);
   QDStTargetPackage::initialize(&studio, nullptr);
