@@ -18,6 +18,14 @@ void ProfCursor::skipBlanks() {
   while (!atEnd() && profIsBlank(*m_p)) ++m_p;
 }
 
+void ProfCursor::readOpcode(char op[2]) {
+  skipBlanks();
+  op[0] = peek();
+  advance();
+  op[1] = op[0] ? peek() : '\0';
+  advance();
+}
+
 bool ProfCursor::onlyBlanksLeft() const {
   for (const char* p = m_p; p < m_end; ++p)
     if (!profIsBlank(*p)) return false;

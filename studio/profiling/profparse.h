@@ -20,6 +20,8 @@ public:
   void setPosition(const char* p) { m_p = p; }
   // Skips blanks (space, tab, carriage return, line feed).
   void skipBlanks();
+  // The two characters of a record's opcode after blanks (0 for those missing).
+  void readOpcode(char op[2]);
   // Nothing but blanks is left.
   bool onlyBlanksLeft() const;
 

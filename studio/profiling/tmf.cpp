@@ -86,13 +86,8 @@ void TMF::closeJavaRows() {
 void TMF::parseLine(const QByteArray& line, bool reloading) {
   ++m_line;
   ProfCursor c(line.constData(), line.constData() + line.size());
-  c.skipBlanks();
-  char op[2] = {c.peek(), '\0'};
-  if (!c.atEnd()) {
-    c.advance();
-    op[1] = c.peek();
-    c.advance();
-  }
+  char op[2];
+  c.readOpcode(op);
   const int opcode = (static_cast<unsigned char>(op[0]) << 8) | static_cast<unsigned char>(op[1]);
   if (!op[0] || !op[1] || op[0] != 'P') {
     reportError(tr("... tmf unknown opcode"));

@@ -162,13 +162,8 @@ void TZF::warn(const QString& text) const {
 TZFRoutine* TZF::parseLine(const QByteArray& line) {
   ++m_line;
   ProfCursor c(line.constData(), line.constData() + line.size());
-  c.skipBlanks();
-  char op[2] = {c.peek(), '\0'};
-  if (!c.atEnd()) {
-    c.advance();
-    op[1] = c.peek();
-    c.advance();
-  }
+  char op[2];
+  c.readOpcode(op);
   if (op[0] == 'Q') {
     switch (op[1]) {
       case 'U': recQU(c); return nullptr;

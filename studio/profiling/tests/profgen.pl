@@ -41,7 +41,8 @@ if ($mode eq 'tmf') {
   my $records = 2;
   while ($records < $n) {
     my $kind = (qw(FFM FUM MLK MAF))[ $records % 4 ];
-    print $fh "PE $kind ", ($kind eq 'MLK' ? '' : long($records * 16)), "\n";
+    # Values of bounded size: a doubling of the records doubles the bytes.
+    print $fh "PE $kind ", ($kind eq 'MLK' ? '' : long(($records % 1000000) * 16)), "\n";
     print $fh frame(2, $records % 50), "\n", frame(1, 3), "\n" unless $kind eq 'MLK';
     print $fh "PB ", lsb(16 + $records % 64), "\n", frame(3, 1), "\n" if $kind eq 'FFM' || $kind eq 'MLK';
     $records += $kind eq 'MLK' ? 3 : $kind eq 'FFM' ? 5 : 3;
@@ -55,7 +56,8 @@ if ($mode eq 'tzf') {
   open my $fh, '>', $file or die "cannot write $file: $!\n";
   print $fh "QU \"ns\" \"bench\"\nQT \"big\"\nQS a 41\n";
   for my $i (1 .. $n) {
-    print $fh 'QF ', lsb(1 + $i % 3), ' ', lsb(1 + $i % 7), ' ', long($i * 1000), ' ', long($i * 1500), ' 1 ', lsb($i), "\n";
+    my $v = $i % 1000000;
+    print $fh 'QF ', lsb(1 + $i % 3), ' ', lsb(1 + $i % 7), ' ', long($v * 1000), ' ', long($v * 1500), ' 1 ', lsb($v), "\n";
     print $fh "QT\nQS a 41\n" if $i % 100000 == 0;
   }
   close $fh or die "cannot write $file: $!\n";
