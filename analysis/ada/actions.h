@@ -48,6 +48,8 @@ fe_node* fe_identifier(fe_node* token);
 // A box standing for an actual: only in the actual part of a formal package.
 fe_node* fe_actual_box(fe_node* token);
 void fe_formal_package_actuals(bool on);
+// Brackets the generic unit name and actual part of an instantiation.
+void fe_generic_actuals(bool on);
 fe_node* fe_numeral(fe_node* token);
 fe_node* fe_null_literal(fe_node* token);
 fe_node* fe_primary_name(fe_node* chain);

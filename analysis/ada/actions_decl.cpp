@@ -401,6 +401,14 @@ fe_node* fe_object_renames(fe_node* identifiers, fe_node* type_name, fe_node* na
 
 // --- Types and subtypes ---------------------------------------------------
 
+namespace {
+// The partial view (or incomplete type) that the type declaration being
+// read completes.
+fe_node* completed_partial_view = nullptr;
+}  // namespace
+
+fe_node* fe_partial_view_being_completed() { return completed_partial_view; }
+
 fe_node* fe_type_begin(fe_node* keyword, fe_node* identifier) {
   FeScope* current = scope_current();
   fe_node* earlier = nullptr;
@@ -420,6 +428,7 @@ fe_node* fe_type_begin(fe_node* keyword, fe_node* identifier) {
   }
   if (earlier && earlier->V.type.p12.node) earlier = nullptr;
   identifier->work[0] = reinterpret_cast<long>(earlier);
+  completed_partial_view = earlier;
   identifier->V.lex.resolv_fail = reinterpret_cast<long>(keyword);
   if (!current) scope_create(nullptr);
   scope_create(nullptr);

@@ -23,9 +23,18 @@ bool raw_chain(const fe_node* n) {
 
 // Resolves an element of a list as an expression with every interpretation
 // (a solution set), leaving a node that no list chains yet.
+// Inside the actual part of an instantiation, names are kept as written:
+// each is resolved against its formal once the generic is known.
+int generic_actuals = 0;
+
+bool is_generic_actual_name(const fe_node* value) {
+  if (generic_actuals <= 0 || !value) return false;
+  return value->nature == N_LEXICAL || value->nature == N_CHOICE || value->nature == N_STRING_VALUE;
+}
+
 fe_node* resolve_element(fe_node* value) {
   if (!value) return nullptr;
-  if (fe_semantics()) {
+  if (fe_semantics() && !is_generic_actual_name(value)) {
     fe_node* r = value->nature == N_RANGE || value->nature == N_SUBTYPE ? value : search_expr(value, true);
     if (r && !raw_chain(r)) return r;
   }
@@ -213,6 +222,8 @@ fe_node* fe_box(fe_node* token) {
 namespace {
 int formal_package_actuals = 0;
 }  // namespace
+
+void fe_generic_actuals(bool on) { generic_actuals += on ? 1 : -1; }
 
 fe_node* fe_identifier(fe_node* token) {
   token->V.lex.token = 354;

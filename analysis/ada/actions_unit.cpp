@@ -745,6 +745,8 @@ fe_node* fe_spgm_instance(fe_node* spec, fe_node* name, fe_node* semicolon) {
   fe_node* actuals = instance_actuals(model);
   spec->V.gen_spgm_inst.model = model;
   spec->V.gen_spgm_inst.param_inst = actuals ? actuals->V.aggregate.assoc_list : nullptr;
+  spec->V.gen_spgm_inst.inst_rng = next_instance_number();
+  if (fe_semantics()) resolv_generic_instance(spec);
   fe_set_end(spec, semicolon);
   if (fe_at_library_level()) register_unit(spec, full, 1);
   else scope_add_in(enclosing, spec, 2);
@@ -755,8 +757,22 @@ fe_node* fe_spgm_instance(fe_node* spec, fe_node* name, fe_node* semicolon) {
 fe_node* fe_spgm_body_begin(fe_node* spec, fe_node* is_keyword) {
   std::string full = comp().names.empty() ? fe_name_text(spec->name) : comp().names.back();
   spec->V.spgm_spec.sig->is_kw = is_keyword->begin;
-  resolve_profile(spec);
   FeScope* enclosing = enclosing_scope(spec);
+  // The profile of a generic subprogram's body names its generic formals.
+  if (fe_semantics()) {
+    fe_node* generic = nullptr;
+    if (fe_at_library_level()) {
+      FeUnit* u = comp().separate_parents.empty() ? unit_find(library_name(full)) : nullptr;
+      if (u && u->spec_node && u->spec_node->nature == N_GEN_SPGM) generic = u->spec_node;
+    } else {
+      for (FeScope* sc = enclosing; sc && !generic; sc = sc == enclosing ? enclosing->continuation : nullptr)
+        for (fe_node* d : scope_homonyms(sc, spec->name))
+          if (d->nature == N_GEN_SPGM) generic = d;
+    }
+    fe_node* formal = generic ? generic->V.spgm_spec.generic_parameters : nullptr;
+    if (formal && formal->scope && formal->scope != scope_current()) scope_insert(formal->scope);
+  }
+  resolve_profile(spec);
   fe_node* chosen = spec;
   if (fe_at_library_level()) {
     FeUnit* u = comp().separate_parents.empty() ? unit_find(library_name(full)) : nullptr;
@@ -804,6 +820,11 @@ fe_node* fe_spgm_body_begin(fe_node* spec, fe_node* is_keyword) {
   scope_create(body);
   body->V.spgm_body.scope = scope_current();
   if (chosen != spec) scope_link(body->V.spgm_body.scope, get_sub_scope(chosen));
+  // The body of a generic subprogram sees its generic formals.
+  if (chosen != spec && chosen->nature == N_GEN_SPGM) {
+    fe_node* formal = chosen->V.spgm_spec.generic_parameters;
+    if (formal && formal->scope && formal->scope != scope_current()) scope_insert(formal->scope);
+  }
   declare_parameters(body->V.spgm_body.parameters);
   if (fe_at_library_level()) {
     if (comp().separate_parents.empty()) register_unit(body, full, 0);
@@ -906,6 +927,8 @@ fe_node* fe_package_instance(fe_node* unit, fe_node* name, fe_node* semicolon) {
   fe_node* actuals = instance_actuals(model);
   unit->V.gen_pkg_inst.model = model;
   unit->V.gen_pkg_inst.param_inst = actuals ? actuals->V.aggregate.assoc_list : nullptr;
+  unit->V.gen_pkg_inst.inst_rng = next_instance_number();
+  if (fe_semantics()) resolv_generic_instance(unit);
   fe_node* generic = get_object(model);
   while (generic && generic->nature == N_GEN_PKG_RENAMES) generic = get_object(generic->V.gen_renames.original_spec);
   if (generic && generic->nature == N_GEN_PKG) unit->V.gen_pkg_inst.scope = generic->V.pkg_spec.scope;
@@ -1159,6 +1182,10 @@ fe_node* fe_generic_package_param(fe_node* with_keyword, fe_node* name, fe_node*
   fe_node* actuals = instance_actuals(model);
   name->V.generic_package_param.model_package_name = model;
   name->V.generic_package_param.list_assoc_param_generic = actuals ? actuals->V.aggregate.assoc_list : nullptr;
+  if (fe_semantics()) {
+    name->V.generic_package_param.instance_range = next_instance_number();
+    resolv_generic_instance(name);
+  }
   name->begin = with_keyword->begin;
   fe_set_end(name, semicolon);
   scope_add(name, 0);

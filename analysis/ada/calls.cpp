@@ -146,6 +146,7 @@ bool check_call(fe_node* callee, fe_node* args, fe_node* call, fe_node** dispatc
 
 void associate_parameters(fe_node* callee, fe_node* args, fe_node* call) {
   int depth = instance_depth();
+  enter_instance_context(call);
   fe_node* s = callee;
   if (s && s->nature == N_GEN_SPGM_INST) {
     enter_instance(s);
@@ -236,9 +237,12 @@ void propagate_dispatch(fe_node* call) {
   }
 }
 
-fe_node* check_oper(fe_node* op, fe_node* prefix, fe_node* candidate, fe_node* left, fe_node* right) {
+fe_node* check_oper(fe_node* op, fe_node* prefix, fe_node* candidate, fe_node* left, fe_node* right,
+                    fe_node* instance) {
   int depth = instance_depth();
   if (depth > 0) enter_instance(nullptr);
+  if (prefix) enter_instance_of(get_object(prefix));
+  if (instance) enter_instance_of(instance);
   fe_node* f1 = get_param(candidate);
   fe_node* f2 = f1 ? f1->next : nullptr;
   fe_node* t1 = formal_type(f1);
@@ -328,6 +332,7 @@ fe_node* check_oper(fe_node* op, fe_node* prefix, fe_node* candidate, fe_node* l
 }
 
 fe_node* get_is_proc_comp(fe_node* access_type, fe_node* spec) {
+  if (spec && spec->nature == N_SPGM_BODY) spec = spec->V.spgm_body.specif;
   if (!spec) return nullptr;
   if (spec->nature != N_SPGM_SPEC && spec->nature != N_SPGM_SPEC_RENAMES &&
       spec->nature != N_GENERIC_SUBROUTINE_PARAM && spec->nature != N_GEN_SPGM) {
@@ -369,4 +374,182 @@ fe_node* match_access_attribute(fe_node* access_type, fe_node* attribute) {
   fe_node* d = get_object(prefix);
   if (d && get_is_proc_comp(access_type, d)) return attribute;
   return nullptr;
+}
+
+namespace {
+
+// The written actuals, the formal associations and the generic unit of an
+// instance node.
+struct InstanceParts {
+  fe_node** written = nullptr;
+  fe_node** associations = nullptr;
+  fe_node* generic = nullptr;
+};
+
+InstanceParts instance_parts(fe_node* instance) {
+  InstanceParts p;
+  fe_node* model = nullptr;
+  switch (instance->nature) {
+    case N_GEN_PKG_INST:
+      p.written = &instance->V.gen_pkg_inst.param_inst;
+      p.associations = &instance->V.gen_pkg_inst.formal_associations;
+      model = instance->V.gen_pkg_inst.model;
+      break;
+    case N_GEN_SPGM_INST:
+      p.written = &instance->V.gen_spgm_inst.param_inst;
+      p.associations = &instance->V.gen_spgm_inst.formal_associations;
+      model = instance->V.gen_spgm_inst.model;
+      break;
+    case N_GENERIC_PACKAGE_PARAM:
+      p.written = &instance->V.generic_package_param.list_assoc_param_generic;
+      p.associations = &instance->V.generic_package_param.formal_associations;
+      model = instance->V.generic_package_param.model_package_name;
+      break;
+    default:
+      return p;
+  }
+  fe_node* g = get_object(model);
+  for (int guard = 0; g && (g->nature == N_GEN_PKG_RENAMES || g->nature == N_GEN_SPGM_RENAMES) && guard < 100; ++guard)
+    g = get_object(g->V.gen_renames.original_spec);
+  p.generic = g;
+  return p;
+}
+
+fe_node* generic_formals(fe_node* generic) {
+  if (!generic) return nullptr;
+  if (generic->nature == N_GEN_PKG) return generic->V.pkg_spec.generic_parameters;
+  if (generic->nature == N_GEN_SPGM) return generic->V.spgm_spec.generic_parameters;
+  return nullptr;
+}
+
+// An actual kept as written: a name chain, possibly wrapped in parentheses
+// by the association list.
+fe_node* written_actual(fe_node* value) {
+  if (value && value->nature == N_PARENT && value->V.parent_.expr && value->V.parent_.expr->next)
+    return value->V.parent_.expr;
+  return value;
+}
+
+bool has_attribute(const fe_node* chain) {
+  for (const fe_node* t = chain; t; t = t->next)
+    if (t->nature == N_ATTRIBUTE) return true;
+  return false;
+}
+
+// The subprogram an actual names, chosen by the formal's profile.
+fe_node* subprogram_actual(fe_node* value, fe_node* formal) {
+  if (!value || (value->nature != N_LEXICAL && value->nature != N_CHOICE && value->nature != N_STRING_VALUE) ||
+      has_attribute(value))
+    return resolve_name(value, true);
+  fe_node* found = search_name(value, false, formal, 2, 6);
+  if (found) {
+    if (found->nature == N_MULTI_SOL) found = nth_solution(found, 0);
+    if (found->nature == N_SPGM_CALL || found->nature == N_ENTRY_CALL) found->nature = N_REFERENCE;
+    return found;
+  }
+  // A profile the matching cannot decide: the name as written.
+  fe_node* any = search_name(value, true, nullptr, 2, 0);
+  if (any && any->nature == N_MULTI_SOL) any = nth_solution(any, 0);
+  if (any && (any->nature == N_SPGM_CALL || any->nature == N_ENTRY_CALL)) any->nature = N_REFERENCE;
+  return any ? any : value;
+}
+
+}  // namespace
+
+void resolv_generic_instance(fe_node* instance) {
+  if (!instance) return;
+  InstanceParts parts = instance_parts(instance);
+  if (!parts.written) {
+    fe_report(FE_Trace, 9, instance, {fe_nature_name(instance->nature), "sement", "resolv_generic_instance"});
+    return;
+  }
+  fe_node* written = *parts.written;
+  if (written && written->nature == N_BOX) return;
+  int depth = instance_depth();
+  std::vector<fe_node*> formals;
+  for (fe_node* f = generic_formals(parts.generic); f; f = f->next)
+    if (f->nature != N_USE && f->nature != N_USE_TYPE && f->nature != N_PRAGMA) formals.push_back(f);
+  std::vector<fe_node*> assocs;
+  std::vector<fe_node*> values(formals.size(), nullptr);
+  std::vector<fe_node*> sources(formals.size(), nullptr);
+  for (fe_node* f : formals) {
+    fe_node* a = new_param_assoc(f, instance);
+    a->V.param_assoc.flags = 1;
+    a->parent = instance;
+    assocs.push_back(a);
+  }
+  std::size_t positional = 0;
+  std::size_t count = 0;
+  for (fe_node* a = written; a; a = a->next)
+    if (!choice_of(a)) count++;
+  for (fe_node* a = written; a; a = a->next) {
+    fe_node* choice = choice_of(a);
+    if (!choice) {
+      if (positional < assocs.size()) {
+        values[positional] = value_of(a);
+        sources[positional] = a;
+        fe_node* pa = assocs[positional++];
+        pa->begin = a->begin;
+        pa->end = a->end;
+        pa->file = a->file;
+        pa->name_pos = a->begin;
+      }
+      continue;
+    }
+    if (count > formals.size()) continue;
+    for (fe_node* name = choice; name; name = name->next) {
+      std::size_t k = 0;
+      while (k < formals.size() && formals[k]->name != name->name) ++k;
+      if (k == formals.size()) {
+        fe_report(FE_Erreur, 20, name, {fe_name_text(name->name)});
+        continue;
+      }
+      values[k] = value_of(a);
+      sources[k] = a;
+      fe_node* pa = assocs[k];
+      pa->V.param_assoc.flags |= 2;
+      pa->begin = name->begin;
+      pa->end = name->end;
+      pa->file = name->file;
+      pa->name_pos = name->begin;
+    }
+  }
+  // The associations are chained as they are made, so that the actuals
+  // resolved later see the bindings of the earlier ones.
+  fe_node* last = nullptr;
+  *parts.associations = nullptr;
+  for (std::size_t k = 0; k < formals.size(); ++k) {
+    fe_node* f = formals[k];
+    fe_node* pa = assocs[k];
+    if (last) last->V.param_assoc.next_assoc = pa;
+    else *parts.associations = pa;
+    last = pa;
+    fe_node* v = written_actual(values[k]);
+    if (!v) continue;
+    release_instance(depth);
+    enter_instance(instance);
+    fe_node* r = v;
+    switch (f->nature) {
+      case N_PARAM_SPEC: {
+        fe_node* t = formal_type(f);
+        r = t ? best_solution(t, resolve_expression(v, t)) : best_solution(any_type_marker(), resolve_expression(v, nullptr));
+        break;
+      }
+      case N_GENERIC_SUBROUTINE_PARAM:
+        r = subprogram_actual(v, f);
+        break;
+      default:
+        r = resolve_name(v, true);
+        break;
+    }
+    if (r && r->nature == N_MULTI_SOL) r = nth_solution(r, 0);
+    if (!r) r = v;
+    pa->V.param_assoc.param_value = r;
+    pa->V.param_assoc.flags &= ~1L;
+    if (fe_node* source = sources[k]; source && source->nature == N_ASSOC) {
+      source->V.assoc.expression = r;
+      r->parent = source;
+    }
+  }
+  release_instance(depth);
 }

@@ -177,7 +177,9 @@ bool types_fit(fe_node* e, fe_node* t, int* fit, fe_node** dispatch, int depth) 
       return false;
     case TN_CLASSE: {
       fe_node* root = class_root(e);
-      for (fe_node* a = t; a; a = ancestor(a)) {
+      // A class-wide value of a descendant belongs to the ancestor's class.
+      fe_node* start = is_class_wide(t) ? class_root(t) : t;
+      for (fe_node* a = start; a; a = ancestor(a)) {
         int f = 0;
         if (same_type(a, root) || types_fit(root, a, &f, dispatch, depth + 1)) {
           *fit = 2;
@@ -209,6 +211,7 @@ fe_node* get_param_compatx(fe_node* expected, fe_node* x, int* fit_out, int flag
     goto done;
   }
   if (e && e->nature != N_TYPE && e->nature != N_TYPEINC && e->nature != N_GENERIC_TYPE) e = fe_base_type_of(e);
+  if (e && e->nature == N_GENERIC_TYPE && instance_actual(e)) e = fe_base_type_of(e);
   t = expression_type(x);
   if (!t && (aggregate || attribute)) t = x;
   if (!e || !t) goto done;

@@ -537,7 +537,8 @@ subprogram_item
   | subprogram_specification K_IS spec_units K_ABSTRACT ';' { $$ = fe_spgm_declaration($1, $5, true); }
   | subprogram_specification K_RENAMES spec_units name ';' { $$ = fe_spgm_renames($1, $2, $4, $5); }
   | subprogram_specification K_IS spec_units K_SEPARATE ';' { $$ = fe_spgm_stub($1, $4, $5); }
-  | subprogram_specification K_IS spec_units K_NEW name ';' { $$ = fe_spgm_instance($1, $5, $6); }
+  | subprogram_specification K_IS spec_units K_NEW generic_actuals_on name ';'
+      { fe_generic_actuals(false); $$ = fe_spgm_instance($1, $6, $7); }
   | subprogram_body_head declarative_part body_begin handled_statements K_END end_name_opt ';'
       { $$ = fe_end_name(fe_spgm_body_end($1, $2, $3, $4, $7), $6); }
   ;
@@ -547,6 +548,7 @@ subprogram_body_head : subprogram_specification K_IS spec_units { $$ = fe_spgm_b
 /* The units a library subprogram needs (its parent, its declaration) are
    asked for once the word after its specification is read. */
 spec_units : spec_units_load loaded_units_opt ;
+generic_actuals_on : %empty { fe_generic_actuals(true); $$ = nullptr; } ;
 spec_units_load : %empty { fe_spgm_load_units(); $$ = nullptr; } ;
 
 end_name_opt
@@ -562,7 +564,8 @@ package_body_head : K_PACKAGE K_BODY dotted_name { $$ = fe_package_head($1, $3, 
 package_item
   : package_spec_head declarative_part private_part_opt K_END end_name_opt ';'
       { $$ = fe_end_name(fe_package_spec_end($1, $2, $3, $4, $6), $5); }
-  | package_head K_IS loaded_units_opt K_NEW name ';' { $$ = fe_package_instance($1, $5, $6); }
+  | package_head K_IS loaded_units_opt K_NEW generic_actuals_on name ';'
+      { fe_generic_actuals(false); $$ = fe_package_instance($1, $6, $7); }
   | package_head K_RENAMES loaded_units_opt name ';' { $$ = fe_package_renames($1, $4, $5); }
   | package_body_begin declarative_part body_statements_opt K_END end_name_opt ';'
       { $$ = fe_end_name(fe_package_body_end($1, $2, $3, $6), $5); }
@@ -613,8 +616,8 @@ generic_formal
       { $$ = fe_generic_subprogram_param($1, fe_spgm_spec($2, $3, nullptr, 0), $4, $5); }
   | K_WITH function_head formal_part_opt K_RETURN name subprogram_default_opt ';'
       { $$ = fe_generic_subprogram_param($1, fe_spgm_spec($2, $3, $5, 0), $6, $7); }
-  | K_WITH K_PACKAGE { fe_formal_package_actuals(true); } identifier K_IS K_NEW name ';'
-      { fe_formal_package_actuals(false); $$ = fe_generic_package_param($1, $4, $7, $8); }
+  | K_WITH K_PACKAGE { fe_formal_package_actuals(true); } identifier K_IS K_NEW generic_actuals_on name ';'
+      { fe_formal_package_actuals(false); fe_generic_actuals(false); $$ = fe_generic_package_param($1, $4, $8, $9); }
   | use_clause
   | pragma { $$ = nullptr; }
   | error ';' { $$ = nullptr; }

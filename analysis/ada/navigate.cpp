@@ -182,7 +182,8 @@ FeScope* get_sub_scope(fe_node* node) {
       }
       case N_GENERIC_TYPE: {
         int tn = type_nature(n);
-        if (n->V.type.instances && n->V.type.instances->node) n = n->V.type.instances->node;
+        if (fe_node* actual = instance_actual(n)) n = actual;
+        else if (n->V.type.instances && n->V.type.instances->node) n = n->V.type.instances->node;
         else if ((tn == TN_G_DERIVED || tn == TN_G_DERIVED_WITH_PRIVATE) && n->V.type.p13.node) n = n->V.type.p13.node;
         else return n->V.type.scope;
         break;
@@ -245,7 +246,16 @@ fe_node* get_typex(fe_node* node, int mode) {
   for (int guard = 0; n && guard < 10000; ++guard) {
     bool done = false;
     switch (n->nature) {
-      case N_TYPE: case N_TYPE_TASK_SPEC: case N_TYPE_PROTECTED_SPEC: case N_INST_TYPE: case N_GENERIC_TYPE:
+      case N_GENERIC_TYPE:
+        // Within an instance a formal type stands for its actual.
+        if (fe_node* actual = instance_actual(n)) {
+          n = actual;
+          break;
+        }
+        result = n;
+        done = true;
+        break;
+      case N_TYPE: case N_TYPE_TASK_SPEC: case N_TYPE_PROTECTED_SPEC: case N_INST_TYPE:
         result = n;
         done = true;
         break;
@@ -596,14 +606,82 @@ void enter_instance(fe_node* instance) {
 
 int instance_depth() { return int(instance_stack().size()); }
 
+long next_instance_number() {
+  static long counter = 0;
+  return ++counter;
+}
+
 void release_instance(int depth) {
   auto& stack = instance_stack();
   while (int(stack.size()) > depth) stack.pop_back();
 }
 
-void enter_instance_context(fe_node*) {}
+namespace {
 
-fe_node* instantiate_type(fe_node* type) { return type; }
+// The associations of an instance node, formal by formal.
+fe_node* associations_of(const fe_node* instance) {
+  switch (instance->nature) {
+    case N_GEN_PKG_INST: return instance->V.gen_pkg_inst.formal_associations;
+    case N_GEN_SPGM_INST: return instance->V.gen_spgm_inst.formal_associations;
+    case N_GENERIC_PACKAGE_PARAM: return instance->V.generic_package_param.formal_associations;
+    default: return nullptr;
+  }
+}
+
+// The instance a package name stands for: an instance, a renaming of one,
+// or a formal package.
+fe_node* instance_denoted(fe_node* decl) {
+  fe_node* d = decl;
+  for (int guard = 0; d && guard < 100; ++guard) {
+    if (d->nature == N_GEN_PKG_INST || d->nature == N_GENERIC_PACKAGE_PARAM || d->nature == N_GEN_SPGM_INST) return d;
+    if (d->nature != N_PKG_RENAMES) return nullptr;
+    d = get_object(d->V.pkg_renames.original_pkg_spec);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+fe_node* instance_actual(const fe_node* formal) {
+  auto& stack = instance_stack();
+  for (std::size_t i = stack.size(); i-- > 0;) {
+    const fe_node* instance = stack[i];
+    if (!instance) return nullptr;
+    for (fe_node* a = associations_of(instance); a; a = a->V.param_assoc.next_assoc)
+      if (a->V.param_assoc.param_name == formal) return a->V.param_assoc.param_value;
+  }
+  return nullptr;
+}
+
+void enter_instance_of(fe_node* decl) {
+  if (fe_node* instance = decl ? instance_denoted(decl) : nullptr) enter_instance(instance);
+}
+
+void enter_instance_context(fe_node* node) {
+  std::vector<fe_node*> prefixes;
+  for (fe_node* p = node; p && prefixes.size() < 1000; p = p->V.call.selecteur) {
+    if (p->nature != N_REFERENCE && p->nature != N_USE_REFERENCE && p->nature != N_SPGM_CALL &&
+        p->nature != N_ENTRY_CALL && p->nature != N_TYPE_CONV && !(p->nature >= N_OR && p->nature <= N_ABS))
+      break;
+    prefixes.push_back(p);
+  }
+  for (auto it = prefixes.rbegin(); it != prefixes.rend(); ++it) {
+    fe_node* object = (*it)->V.call.object;
+    if (object && object->nature != N_GEN_SPGM_INST) enter_instance_of(object);
+  }
+}
+
+fe_node* instantiate_type(fe_node* type) {
+  fe_node* t = type;
+  for (int guard = 0; t && t->nature == N_GENERIC_TYPE && guard < 100; ++guard) {
+    fe_node* actual = instance_actual(t);
+    if (!actual) break;
+    fe_node* next = fe_subtype_of(actual);
+    if (!next || next == t) break;
+    t = next;
+  }
+  return t;
+}
 
 namespace {
 

@@ -227,7 +227,7 @@ void child_slots(const fe_node* n, int* out, int& count) {
     case N_TYPEINC: add({5, 9, 2, -6, 13, 12}); break;
     case N_SUBTYPE: case N_DISCRIM_ASSOC: case N_DISCRIM_CASE: case N_VARIANT: case N_ASSOC: case N_ASSIGN:
     case N_ELSIF: case N_CASE: case N_WHEN: case N_OR_SELECT: case N_TIMED_SELECT: case N_ASYNC_SELECT:
-    case N_WHEN_EXCEPTION: case N_GENERIC_PACKAGE_PARAM: case N_QUALIFIED: case N_CODE_STAMNT: case N_ALLOC:
+    case N_WHEN_EXCEPTION: case N_QUALIFIED: case N_CODE_STAMNT: case N_ALLOC:
     case N_CST_ENUM: case N_CONSTR_DELTA: case N_CONSTR_DIGIT:
       add({0, 1}); break;
     case N_RANGE: add({2, 0, 1}); break;
@@ -258,8 +258,11 @@ void child_slots(const fe_node* n, int* out, int& count) {
     case N_ENTRY_SELECT: add({0, 1, 2, 3, 4}); break;
     case N_ENTRY_BODY: add({1, 2, 3, 4, 5, 6, 7, 8}); break;
     case N_ENTRY_ACCEPT: add({1, 2, 3, 4, 5}); break;
-    case N_COND_SELECT: case N_GEN_PKG_INST: add({1, 3}); break;
-    case N_GEN_SPGM_INST: add({5, 1, 2}); break;
+    case N_COND_SELECT: add({1, 3}); break;
+    // An instance keeps its associations, formal by formal, in slot 4.
+    case N_GEN_PKG_INST: add({1, 3, 4}); break;
+    case N_GEN_SPGM_INST: add({5, 1, 2, 4}); break;
+    case N_GENERIC_PACKAGE_PARAM: add({0, 1, 4}); break;
     case N_REP_CLAUSE: add({1, 2, 0, 3}); break;
     case N_MULTI_SOL: add({-0x100}); break;
     case N_INST_TYPE: add({2, -3}); break;

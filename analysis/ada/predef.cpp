@@ -395,13 +395,14 @@ namespace {
 // True when a scope already holds an explicit declaration of the profile of
 // a derived operation; the new type may still be the completion of the
 // partial view that declaration names.
-bool explicitly_declared(FeScope* scope, fe_node* derived, fe_node* new_type) {
-  auto same = [new_type](fe_node* a, fe_node* b) {
+bool explicitly_declared(FeScope* scope, fe_node* derived, fe_node* new_type, fe_node* partial_view) {
+  auto same = [new_type, partial_view](fe_node* a, fe_node* b) {
     fe_node* x = a ? fe_base_type_of(a) : nullptr;
     fe_node* y = b ? fe_base_type_of(b) : nullptr;
     if (x == y) return true;
-    auto partial = [new_type](fe_node* t) {
-      return t && t->nature == N_TYPEINC && (t->V.type.p12.node == new_type || t->name == new_type->name);
+    auto partial = [new_type, partial_view](fe_node* t) {
+      return t && t->nature == N_TYPEINC &&
+             (t->V.type.p12.node == new_type || t->name == new_type->name || t == partial_view);
     };
     return (partial(x) && y == new_type) || (partial(y) && x == new_type);
   };
@@ -428,7 +429,9 @@ fe_node* derive_fct(fe_node* op, fe_node* base, fe_node* new_type, bool enter, f
     if (!t) return false;
     if (t->nature == N_TYPE && type_nature(t) == TN_CLASSE) return false;
     fe_node* b = get_base_type(t);
-    return b == base || b == f || t == base || t == f;
+    // The full view of a private parent stands for the parent too.
+    fe_node* full = fe_full_view(base);
+    return b == base || b == f || t == base || t == f || b == full || t == full;
   };
   fe_node* d = nullptr;
   if (op->nature == N_SPGM_SPEC || op->nature == N_GENERIC_SUBROUTINE_PARAM || op->nature == N_SPGM_SPEC_RENAMES) {
@@ -495,10 +498,12 @@ fe_node* derive_fct(fe_node* op, fe_node* base, fe_node* new_type, bool enter, f
   d->in_scope |= 0x80;
   if (!enter) return d;
   FeScope* target = scope_current();
+  // The partial view that the type being declared completes, if any.
+  fe_node* partial = fe_partial_view_being_completed();
   if (new_type->nature != N_GENERIC_TYPE && target && target->up) target = target->up;
   // An operation declared explicitly before the full type (the partial view
   // was in the visible part) overrides the one derived here.
-  if (d->nature == N_SPGM_SPEC && explicitly_declared(target, d, new_type)) return d;
+  if (d->nature == N_SPGM_SPEC && explicitly_declared(target, d, new_type, partial)) return d;
   scope_add_in(target, d, 2);
   if (new_type->nature == N_GENERIC_TYPE) node_mark(d, 2);
   if (d->nature != N_CST_ENUM) add_if_primitive(d);

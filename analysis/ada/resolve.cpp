@@ -105,7 +105,12 @@ fe_node* result_of(fe_node* decl) {
   if (is_spec_like(decl)) return decl->V.spgm_spec.type_return ? fe_subtype_of(decl->V.spgm_spec.type_return) : nullptr;
   if (decl->nature == N_GEN_SPGM_INST) {
     fe_node* model = get_object(decl->V.gen_spgm_inst.model);
-    return model && is_spec_like(model) ? result_of(model) : nullptr;
+    if (!model || !is_spec_like(model)) return nullptr;
+    int depth = instance_depth();
+    enter_instance(decl);
+    fe_node* result = result_of(model);
+    release_instance(depth);
+    return result;
   }
   if (decl->nature == N_CST_ENUM) return decl->V.cst_enum.type_return;
   return nullptr;
@@ -167,6 +172,8 @@ void prepare_component(Component& c) {
     if (unit) d = c.decl = unit;
   }
   if (d->nature == N_INST_TYPE) d = c.decl = fe_skip_inst_type(d);
+  // What is selected in an instance is seen with the instance's actuals.
+  enter_instance_of(d);
   switch (d->nature) {
     case N_REFERENCE: c.nature = N_USE_REFERENCE; break;
     case N_SPGM_SPEC: case N_SPGM_SPEC_RENAMES: case N_GENERIC_SUBROUTINE_PARAM: case N_GEN_SPGM_INST: case N_GEN_SPGM:
@@ -248,7 +255,7 @@ fe_node* build_reference_chain(Search& s, const Component* last) {
         }
       }
     }
-    node->type = c->denotes_type ? c->decl : c->entity;
+    node->type = c->denotes_type ? c->decl : instantiate_type(c->entity);
     if (c->nature == N_REFERENCE && c->decl && (c->decl->nature == N_PKG_SPEC || c->decl->nature == N_GEN_PKG ||
                                                 c->decl->nature == N_GEN_PKG_INST || c->decl->nature == N_PKG_RENAMES ||
                                                 c->decl->nature == N_EXCEPTION))
@@ -311,6 +318,7 @@ void select_in(Search& s, FeScope* scope, fe_node* token, bool inside, Component
   if (!scope) return;
   ScopeCursor cursor;
   for (fe_node* d = scope_lookup(scope, token, &cursor); d && !s.stop; d = scope_lookup_next(token->name, &cursor)) {
+    int depth = instance_depth();
     Component c;
     c.prev = prefix;
     c.token = token;
@@ -318,6 +326,7 @@ void select_in(Search& s, FeScope* scope, fe_node* token, bool inside, Component
     c.found_in = cursor.scope;
     prepare_component(c);
     affine_uniq(s, token->next, inside && scope_is_open_scope(scope), &c);
+    release_instance(depth);
   }
 }
 
@@ -472,6 +481,12 @@ void affine_uniq(Search& s, fe_node* token, bool inside, Component* prefix) {
       release_instance(depth);
       return;
     }
+    // A single task or protected object: its entries and operations.
+    if ((decl->nature == N_OBJECT_TASK_SPEC || decl->nature == N_OBJECT_PROTECTED_SPEC) && prefix->nature == N_REFERENCE) {
+      select_in(s, get_sub_scope(decl), token, inside, prefix);
+      release_instance(depth);
+      return;
+    }
     if (is_type_decl(decl) || is_value_decl(decl) || prefix->nature == N_SPGM_CALL || prefix->nature == N_ENTRY_CALL) {
       if (prefix->nature == N_SPGM_CALL && prefix->args == nullptr && is_spec_like(decl) && !prefix->denotes_type &&
           prefix->entity == decl) {
@@ -618,6 +633,7 @@ void try_first(Search& s, fe_node* first, fe_node* decl, FeScope* where, bool in
     use.nature = N_USE_REFERENCE;
     use.entity = use_prefix;
     c.prev = &use;
+    enter_instance_of(use_prefix);
   }
   c.token = first;
   c.decl = decl;
@@ -800,6 +816,10 @@ fe_node* search_name(fe_node* first, bool report, fe_node* profile, int mode, in
       if (declared) {
         try_scope(s, sc, first, true, nullptr);
       } else if (sc->owner && sc->owner->name == first->name && is_name_token(first) && sc->owner->nature != N_LEXICAL) {
+        // A subprogram's own name not followed by a selection is a call of
+        // it (a recursion), found where it is declared.
+        bool subprogram = sc->owner->nature == N_SPGM_BODY || is_spec_like(sc->owner);
+        if (subprogram && (!first->next || first->next->nature == N_AGGREGATE)) continue;
         search_expanded_unit_name(s, first, sc->owner, sc);
       }
     }
@@ -1028,13 +1048,14 @@ fe_node* unresolved_operator(fe_node* op, fe_node* left, fe_node* right) {
 }
 
 void try_operator_candidates(fe_node*& set, int generation, FeScope* scope, fe_node* op, fe_node* prefix,
-                             fe_node* left, fe_node* right, bool in_use, int& count, bool& stop) {
+                             fe_node* left, fe_node* right, bool in_use, int& count, bool& stop,
+                             fe_node* used = nullptr) {
   for (fe_node* d : scope_homonyms(scope, op->name)) {
     if (marked(d, generation)) continue;
     if (is_spec_like(d)) {
       int depth = instance_depth();
-      fe_node* call = check_oper(op, prefix, d, left, right);
-      bool unchanged = instance_depth() == depth;
+      fe_node* call = check_oper(op, prefix, d, left, right, used);
+      bool unchanged = !used && instance_depth() == depth;
       release_instance(depth);
       if (call) {
         set = add_solution(set, call, call->note);
@@ -1078,7 +1099,8 @@ fe_node* search_operator(fe_node* op, fe_node* left, fe_node* right, int) {
           fe_node* target = get_object(u->node);
           while (target && target->nature == N_PKG_RENAMES) target = get_object(target->V.pkg_renames.original_pkg_spec);
           FeScope* scope = target ? get_sub_scope(target) : nullptr;
-          if (scope) try_operator_candidates(set, generation, scope, op, nullptr, l, r, true, count, stop);
+          if (scope) try_operator_candidates(set, generation, scope, op, nullptr, l, r, true, count, stop,
+                                              target->nature == N_GEN_PKG_INST ? target : nullptr);
         }
         for (Cell* u = c->use_types; u; u = u->next) {
           fe_node* type = fe_base_type_of(u->node);

@@ -30,9 +30,16 @@ fe_node* fe_subtype_of(fe_node* node);
 fe_node* fe_named_subtype_of(fe_node* node);
 // Enters the generic instances through which a name reaches its declaration.
 void enter_instance_context(fe_node* node);
+// Enters the instance that a package name denotes (an instance, a renaming
+// of one, a formal package); nothing for other declarations.
+void enter_instance_of(fe_node* decl);
+// The actual bound to a generic formal by the innermost instance in force
+// that associates it, or null.
+fe_node* instance_actual(const fe_node* formal);
 void enter_instance(fe_node* instance);
 int instance_depth();
 void release_instance(int depth);
+// A formal type replaced by the subtype of its actual in the instances in force.
 fe_node* instantiate_type(fe_node* type);
 // Type access helpers.
 fe_node* fe_array_element_type(fe_node* type);
@@ -117,6 +124,9 @@ std::string static_value_text(const static_value& v);
 
 // --- Predefined operators, derived operations, primitives ------------------
 
+// The partial view that the type declaration being read completes, or null.
+fe_node* fe_partial_view_being_completed();
+
 void add_primitives(fe_node* type, fe_node* incomplete, bool enclosing);
 void declare_pending_operators(fe_node* incomplete, bool enclosing);
 void declare_implicit_ne(fe_node* spec, bool enclosing);
@@ -154,7 +164,7 @@ fe_node* get_param(fe_node* entity);
 bool check_call(fe_node* callee, fe_node* args, fe_node* call, fe_node** dispatch);
 void associate_parameters(fe_node* callee, fe_node* args, fe_node* call);
 void propagate_dispatch(fe_node* call);
-fe_node* check_oper(fe_node* op, fe_node* prefix, fe_node* candidate, fe_node* left, fe_node* right);
+fe_node* check_oper(fe_node* op, fe_node* prefix, fe_node* candidate, fe_node* left, fe_node* right, fe_node* instance = nullptr);
 fe_node* get_is_proc_comp(fe_node* access_type, fe_node* spec);
 fe_node* match_access_attribute(fe_node* access_type, fe_node* attribute);
 
@@ -170,6 +180,11 @@ fe_name*& unknown_component_name();
 // --- Overload resolution -----------------------------------------------------
 
 fe_node* search_name(fe_node* first, bool report, fe_node* profile, int mode, int kind);
+// Associates the actuals of an instantiation (or formal package) with the
+// generic's formals, resolving each against its formal.
+void resolv_generic_instance(fe_node* instance);
+// The number of the next instance (the first is 1).
+long next_instance_number();
 fe_node* resolve_name(fe_node* chain, bool report);
 fe_node* search_object(fe_node* chain, bool report, int mode);
 fe_node* search_expr(fe_node* chain, bool report);
