@@ -79,6 +79,17 @@ QList<QAction*> addTail(QMenu* menu, QDStNode* node, bool locked, bool deletable
   return {up, down};
 }
 
+// A popup menu that starts with the item's add-child and append submenus
+// made (added later by addSubmenus); null when the item lacks either.
+QMenu* startPopup(QDStData* item, QWidget* parent, QMenu*& addChild, QMenu*& addNext) {
+  auto* menu = new QMenu(parent);
+  addChild = item->addChildPopupMenu(menu);
+  addNext = item->addNextPopupMenu(menu);
+  if (addChild && addNext) return menu;
+  delete menu;
+  return nullptr;
+}
+
 // "&Add Child" and "A&ppend" with their submenus.
 QList<QAction*> addSubmenus(QMenu* menu, QMenu* addChild, QMenu* addNext) {
   QList<QAction*> entries;
@@ -213,13 +224,9 @@ void fileRefActions(QDStData* item, QMenu* menu) {
 QMenu* fileRefPopup(QDStData* item, QWidget* parent) {
   auto* node = qobject_cast<QDStNodeFileRef*>(item);
   if (!node) return nullptr;
-  auto* menu = new QMenu(parent);
-  QMenu* addChild = node->addChildPopupMenu(menu);
-  QMenu* addNext = node->addNextPopupMenu(menu);
-  if (!addChild || !addNext) {
-    delete menu;
-    return nullptr;
-  }
+  QMenu *addChild, *addNext;
+  QMenu* menu = startPopup(node, parent, addChild, addNext);
+  if (!menu) return nullptr;
   QFont bold = menu->font();
   bold.setWeight(QFont::Bold);
   auto* open = new QDFontMenuItem(text(QT_TR_NOOP("&Open")), bold, menu);
@@ -278,13 +285,9 @@ void userActions(QDStData* item, QMenu* menu) {
 QMenu* userPopup(QDStData* item, QWidget* parent) {
   auto* node = qobject_cast<QDStNodeUser*>(item);
   if (!node) return nullptr;
-  auto* menu = new QMenu(parent);
-  QMenu* addChild = node->addChildPopupMenu(menu);
-  QMenu* addNext = node->addNextPopupMenu(menu);
-  if (!addChild || !addNext) {
-    delete menu;
-    return nullptr;
-  }
+  QMenu *addChild, *addNext;
+  QMenu* menu = startPopup(node, parent, addChild, addNext);
+  if (!menu) return nullptr;
   const bool running = node->isRunning();
   QList<QAction*> locked = addBuildEntries(menu, node);
   menu->addSeparator();
@@ -327,13 +330,9 @@ QMenu* testerAddChild(QDStData* item, QWidget* parent) {
 QMenu* testerPopup(QDStData* item, QWidget* parent) {
   auto* node = qobject_cast<QDStNodeVirtualTester*>(item);
   if (!node) return nullptr;
-  auto* menu = new QMenu(parent);
-  QMenu* addChild = node->addChildPopupMenu(menu);
-  QMenu* addNext = node->addNextPopupMenu(menu);
-  if (!addChild || !addNext) {
-    delete menu;
-    return nullptr;
-  }
+  QMenu *addChild, *addNext;
+  QMenu* menu = startPopup(node, parent, addChild, addNext);
+  if (!menu) return nullptr;
   node->localActionMenuItems(menu);
   add(menu, text(QT_TR_NOOP("&Settings...")), node, &QDStNode::settings);
   menu->addSeparator();
