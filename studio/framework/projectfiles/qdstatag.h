@@ -5,6 +5,8 @@
 
 #include "project/qdstdata.h"
 
+class QDStAFunctionTag;
+class QDStAMethodTag;
 class QDStFile;
 
 class QDStATag : public QDStData {
@@ -105,6 +107,13 @@ public:
   void setInherits(const QStringList& list) { m_inherits = list; }
   // The enclosing class tag, or null.
   QDStAClassTag* ofClass() const;
+  // Always empty: a method finds its class through QDStAMethodTag::ofClass.
+  QList<QDStAMethodTag*> methods() const { return {}; }
+  // Always null, as the method list is empty.
+  QDStAMethodTag* method(const QString&) const { return nullptr; }
+  // Base and derived classes: always empty (the tags do not record them).
+  QList<QDStAClassTag*> generalize() const { return {}; }
+  QList<QDStAClassTag*> specialize() const { return {}; }
   QString qualifiedName() const override;
   void setQualifier(int qualifier) override;
   bool isTestable() const override;
@@ -136,6 +145,8 @@ class QDStAPackageTag : public QDStTestedTag {
 public:
   QDStAPackageTag(const QString& name, const QString& filePath, int line, QDStData* parent, QDStData* after);
   QDStAPackageTag(const QDomElement& element, int version, QDStData* parent, QDStData* after);
+  // Always empty: the functions of a package are found through the tree.
+  QList<QDStAFunctionTag*> functions() const { return {}; }
   QString qualifiedName() const override;
   void setQualifier(int qualifier) override;
   bool isTestable() const override;

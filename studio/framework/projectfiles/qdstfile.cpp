@@ -453,7 +453,7 @@ void QDStFile::taggingInformationTerminated() {
   }
   const bool read = readTags(tags);
   QFile::remove(tags);
-  endTagging(!read ? false : true);
+  endTagging(read);
 }
 
 void QDStFile::endTagging(bool recordTime) {

@@ -28,7 +28,10 @@ if (open my $in, '<', $FILENAME) {
   close $in;
 }
 
-my @command = ('ctags', '-n', '--sort=no', '--fields=KSsa', '--kinds-C=+p', '--kinds-C++=+p', '-f', $output, @files);
+# A name that begins with a dash is still a file, never an option of ctags.
+my @names = map { /^-/ ? "./$_" : $_ } @files;
+$output = "./$output" if $output =~ /^-/;
+my @command = ('ctags', '-n', '--sort=no', '--fields=KSsa', '--kinds-C=+p', '--kinds-C++=+p', '-f', $output, @names);
 my $status = system { $command[0] } @command;
 if ($status != 0) {
   print "tags.pl: ", ($status == -1 ? "cannot run ctags: $!" : "ctags ended with status " . ($status >> 8)), "\n";
