@@ -28,6 +28,9 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <unistd.h>
 
@@ -341,13 +344,26 @@ bool write_file(const std::string& path, const std::string& text, std::string& e
 }
 
 // True when the text may hold something the directives name: the last part
-// of a name, or a stub mark. A file without any is copied unparsed.
+// of a name, or a stub mark, as an identifier of the text. A file without
+// any is copied unparsed. The identifiers are gathered once, so the test
+// stays linear in the text however many classes the directives hold.
 bool may_concern(const std::string& text, const OtiDirectives& d) {
-  if (text.find("dvo_stub") != std::string::npos) return true;
-  auto last = [](const std::vector<std::string>& name) { return name.empty() ? std::string() : name.back(); };
+  std::unordered_set<std::string_view> words;
+  auto head = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+  auto tail = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (size_t i = 0; i < text.size();) {
+    if (!head(text[i])) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < text.size() && tail(text[i])) ++i;
+    words.insert(std::string_view(text).substr(start, i - start));
+  }
+  if (words.count("dvo_stub")) return true;
   for (const OtiClass& c : d.classes) {
-    const std::string name = last(class_signature_name(c.signature));
-    if (!name.empty() && text.find(name) != std::string::npos) return true;
+    const std::vector<std::string> name = class_signature_name(c.signature);
+    if (!name.empty() && words.count(name.back())) return true;
   }
   for (const OtiMethod& m : d.methods) {
     FunctionSignature s;
@@ -355,7 +371,7 @@ bool may_concern(const std::string& text, const OtiDirectives& d) {
     std::string name = s.name.back();
     if (name.compare(0, 8, "operator") == 0) name = "operator";
     if (!name.empty() && name[0] == '~') name.erase(0, 1);
-    if (text.find(name) != std::string::npos) return true;
+    if (words.count(name)) return true;
   }
   return false;
 }
@@ -411,7 +427,21 @@ std::string parse_text(const std::string& text) {
 class Matcher {
 public:
   Matcher(const OtiDirectives& d, const Collected& c, const std::string& input, std::vector<std::string>& messages)
-      : m_d(d), m_c(c), m_input(input), m_messages(messages) {}
+      : m_d(d), m_c(c), m_input(input), m_messages(messages) {
+    // Indexes of the parse, so that matching stays linear in the size of
+    // the file and of the directives.
+    for (const RecordInfo& r : m_c.records) m_recordsNamed[name_key(r.name.back())].push_back(&r);
+    for (const FunctionInfo& f : m_c.functions) {
+      m_definitionsOf[f.decl->getCanonicalDecl()].push_back(&f);
+      if (f.record) m_definitionsIn[f.record->getCanonicalDecl()].push_back(&f);
+      else m_freeFunctionsNamed[name_key(f.name.back())].push_back(&f);
+      m_byBegin.push_back(&f);
+    }
+    for (const FunctionInfo& f : m_c.declarations)
+      if (f.record) m_declarationsIn[f.record->getCanonicalDecl()].push_back(&f);
+    std::stable_sort(m_byBegin.begin(), m_byBegin.end(),
+                     [](const FunctionInfo* a, const FunctionInfo* b) { return a->begin < b->begin; });
+  }
 
   bool match() {
     for (const OtiClass& k : m_d.classes) match_class(k);
@@ -454,13 +484,13 @@ private:
     const std::vector<std::string> name = class_signature_name(k.signature);
     if (name.empty()) return error(source(k.source), "no class name in \"" + k.signature + "\"");
     std::vector<const RecordInfo*> found;
-    for (const RecordInfo& r : m_c.records)
-      if (ends_with(r.name, name)) found.push_back(&r);
+    for (const RecordInfo* r : lookup(m_recordsNamed, name_key(name.back())))
+      if (ends_with(r->name, name)) found.push_back(r);
     // A source without the class's definition has nothing of it to check.
     if (found.empty()) return;
     if (found.size() > 1) {
       std::string list;
-      for (const RecordInfo* r : found) list += " " + joined_name(r->name);
+      for (const RecordInfo* r : found) list.append(" ").append(joined_name(r->name));
       return error(source(k.source), "class " + joined_name(name) + " names several classes:" + list);
     }
     const RecordInfo& r = *found.front();
@@ -469,8 +499,8 @@ private:
     m_classes.push_back({&r, &k});
     const clang::CXXRecordDecl* record = r.decl->getCanonicalDecl();
     // Every definition of a member function of the class in this file.
-    for (const FunctionInfo& f : m_c.functions) {
-      if (!f.record || f.record->getCanonicalDecl() != record) continue;
+    for (const FunctionInfo* member : lookup(m_definitionsIn, record)) {
+      const FunctionInfo& f = *member;
       const bool checked = (f.isPublic || f.isConstructor || f.isDestructor) && !f.isStatic;
       if (!checked || f.isConstexpr) continue;
       FunctionPlan& p = plan_of(f);
@@ -493,18 +523,16 @@ private:
       return error(source(w.source), "no method name in \"" + w.signature + "\"");
     const clang::CXXRecordDecl* record = r.decl->getCanonicalDecl();
     std::vector<const FunctionInfo*> declared;
-    for (const FunctionInfo& f : m_c.declarations)
-      if (f.record && f.record->getCanonicalDecl() == record && ends_with(f.name, {s.name.back()}))
-        declared.push_back(&f);
+    for (const FunctionInfo* f : lookup(m_declarationsIn, record))
+      if (ends_with(f->name, {s.name.back()})) declared.push_back(f);
     if (s.name.size() > 1 && !ends_with(r.name, std::vector<std::string>(s.name.begin(), s.name.end() - 1)))
       return error(source(w.source), "the wrapped method " + joined_name(s.name) + " is not a member of " +
                                          joined_name(r.name));
     const std::vector<const clang::FunctionDecl*> chosen = choose(declared, s, w.source, "wrapped method");
     if (chosen.size() != 1) return;
-    for (const FunctionInfo& f : m_c.functions) {
-      if (f.decl->getCanonicalDecl() != chosen.front()) continue;
-      if (!usable(f, "wrapped method")) return;
-      plan_of(f).wraps.push_back(&w);
+    for (const FunctionInfo* f : lookup(m_definitionsOf, chosen.front())) {
+      if (!usable(*f, "wrapped method")) return;
+      plan_of(*f).wraps.push_back(&w);
     }
   }
 
@@ -517,37 +545,35 @@ private:
       // A member function: the class must be here for the method to be looked for.
       const std::vector<std::string> owner(s.name.begin(), s.name.end() - 1);
       std::vector<const RecordInfo*> classes;
-      for (const RecordInfo& r : m_c.records)
-        if (ends_with(r.name, owner)) classes.push_back(&r);
+      for (const RecordInfo* r : lookup(m_recordsNamed, name_key(owner.back())))
+        if (ends_with(r->name, owner)) classes.push_back(r);
       if (classes.empty()) return;
-      for (const FunctionInfo& f : m_c.declarations)
-        for (const RecordInfo* r : classes)
-          if (f.record && f.record->getCanonicalDecl() == r->decl->getCanonicalDecl() &&
-              name_key(f.name.back()) == name_key(s.name.back()))
-            declared.push_back(&f);
+      for (const RecordInfo* r : classes)
+        for (const FunctionInfo* f : lookup(m_declarationsIn, r->decl->getCanonicalDecl()))
+          if (name_key(f->name.back()) == name_key(s.name.back())) declared.push_back(f);
       if (declared.empty())
         return error(source(m.source), "the checked method " + joined_name(s.name) + " is not a member of " +
                                            joined_name(owner));
     } else {
-      for (const FunctionInfo& f : m_c.functions)
-        if (!f.record && ends_with(f.name, s.name)) declared.push_back(&f);
+      for (const FunctionInfo* f : lookup(m_freeFunctionsNamed, name_key(s.name.back())))
+        if (ends_with(f->name, s.name)) declared.push_back(f);
       if (declared.empty()) return;
     }
     const std::vector<const clang::FunctionDecl*> chosen = choose(declared, s, m.source, "checked method");
     if (chosen.size() != 1) return;
-    for (const FunctionInfo& f : m_c.functions) {
-      if (f.decl->getCanonicalDecl() != chosen.front()) continue;
-      if (!usable(f, "checked method")) return;
-      plan_of(f).counters.push_back(m.counter);
+    for (const FunctionInfo* f : lookup(m_definitionsOf, chosen.front())) {
+      if (!usable(*f, "checked method")) return;
+      plan_of(*f).counters.push_back(m.counter);
       if (std::find(m_counted.begin(), m_counted.end(), &m) == m_counted.end()) m_counted.push_back(&m);
     }
   }
 
   void match_stubs() {
     for (unsigned pragma : m_c.stubPragmas) {
-      const FunctionInfo* marked = nullptr;
-      for (const FunctionInfo& f : m_c.functions)
-        if (f.begin > pragma && (!marked || f.begin < marked->begin)) marked = &f;
+      // The first definition that begins after the mark.
+      const auto next = std::upper_bound(m_byBegin.begin(), m_byBegin.end(), pragma,
+                                         [](unsigned at, const FunctionInfo* f) { return at < f->begin; });
+      const FunctionInfo* marked = next == m_byBegin.end() ? nullptr : *next;
       if (!marked) {
         m_messages.push_back(m_input + ": error: a \"#pragma dravo dvo_stub\" without a function after it");
         m_ok = false;
@@ -638,10 +664,17 @@ private:
   }
 
   FunctionPlan& plan_of(const FunctionInfo& f) {
-    for (auto& [function, plan] : m_plans)
-      if (function == &f) return plan;
-    m_plans.push_back({&f, FunctionPlan()});
-    return m_plans.back().second;
+    const auto [at, added] = m_planOf.emplace(&f, m_plans.size());
+    if (added) m_plans.push_back({&f, FunctionPlan()});
+    return m_plans[at->second].second;
+  }
+
+  // The entries of an index under `key`, none when it has none.
+  template <class Map, class Key>
+  static const typename Map::mapped_type& lookup(const Map& map, const Key& key) {
+    static const typename Map::mapped_type none;
+    const auto at = map.find(key);
+    return at == map.end() ? none : at->second;
   }
 
   const OtiDirectives& m_d;
@@ -651,6 +684,13 @@ private:
   bool m_ok = true;
   std::vector<std::pair<const RecordInfo*, const OtiClass*>> m_classes;
   std::vector<std::pair<const FunctionInfo*, FunctionPlan>> m_plans;
+  std::unordered_map<const FunctionInfo*, size_t> m_planOf;
+  std::unordered_map<std::string, std::vector<const RecordInfo*>> m_recordsNamed;
+  std::unordered_map<std::string, std::vector<const FunctionInfo*>> m_freeFunctionsNamed;
+  std::unordered_map<const clang::FunctionDecl*, std::vector<const FunctionInfo*>> m_definitionsOf;
+  std::unordered_map<const clang::CXXRecordDecl*, std::vector<const FunctionInfo*>> m_definitionsIn;
+  std::unordered_map<const clang::CXXRecordDecl*, std::vector<const FunctionInfo*>> m_declarationsIn;
+  std::vector<const FunctionInfo*> m_byBegin;  // definitions in the order they begin
   std::vector<const OtiMethod*> m_counted;
 };
 
