@@ -566,6 +566,8 @@ fe_node* fe_handler(fe_node* head, fe_node* choices, fe_node* arrow, fe_node* st
     c->next = nullptr;
     fe_node* choice = c;
     if (c->nature == N_OTHERS) head->V.when_exception.when_others = 1;
+    // A dotted name comes wrapped as one element of the list.
+    else if (c->nature == N_PARENT && c->V.parent_.expr && c->V.parent_.expr->next) choice = object_name(c->V.parent_.expr);
     else choice = object_name(c);
     list = node_list_append(list, choice);
     c = next;

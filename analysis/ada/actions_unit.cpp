@@ -397,7 +397,7 @@ const EntityArguments entity_arguments[] = {
     {"ASYNCHRONOUS", 0, nullptr},    {"PURE_FUNCTION", 0, nullptr}, {"UNREFERENCED", 0, nullptr},
     {"UNCHECKED_UNION", 0, nullptr}, {"CONVENTION", 2, "ENTITY"},   {"IMPORT", 2, "ENTITY"},
     {"EXPORT", 2, "ENTITY"},         {"INTERFACE", 2, "ENTITY"},    {"SUPPRESS", 2, "ON"},
-    {"UNSUPPRESS", 2, "ON"},
+    {"UNSUPPRESS", 2, "ON"},         {"WARNINGS", 2, "ENTITY"},
 };
 
 // Resolves, without messages, the arguments of a pragma that name
@@ -433,6 +433,13 @@ void resolve_pragma_names(fe_node* pragma) {
       }
     }
     if (!r) r = resolve_name(arg, false);
+    if (!r || r == arg || r->nature != N_REFERENCE) {
+      // A subprogram named by its own name: whatever its profile.
+      fe_node* any = search_name(arg, false, nullptr, 2, 0);
+      if (any && any->nature == N_MULTI_SOL) any = solution_count(any) == 1 ? nth_solution(any, 0) : nullptr;
+      if (any && (any->nature == N_SPGM_CALL || any->nature == N_ENTRY_CALL)) any->nature = N_REFERENCE;
+      if (any) r = any;
+    }
     if (r && r != arg && r->nature == N_REFERENCE) {
       assoc->V.assoc.expression = r;
       r->parent = assoc;
@@ -685,6 +692,20 @@ fe_node* fe_spgm_declaration(fe_node* spec, fe_node* semicolon, bool abstract) {
   return result;
 }
 
+namespace {
+
+// The declaration, without a body yet, that a subprogram renaming in a
+// declarative part completes (a renaming as body), or null.
+fe_node* completed_declaration(FeScope* enclosing, fe_node* spec) {
+  if (!fe_semantics()) return nullptr;
+  fe_node* earlier = declared_homograph(enclosing, spec);
+  if (!earlier && enclosing && enclosing->continuation) earlier = declared_homograph(enclosing->continuation, spec);
+  if (!earlier || earlier->nature != N_SPGM_SPEC || earlier->V.spgm_spec.body_spgm) return nullptr;
+  return earlier;
+}
+
+}  // namespace
+
 fe_node* fe_spgm_renames(fe_node* spec, fe_node* renames_keyword, fe_node* name, fe_node* semicolon) {
   std::string full = comp().names.empty() ? fe_name_text(spec->name) : comp().names.back();
   if (!comp().names.empty()) comp().names.pop_back();
@@ -701,8 +722,15 @@ fe_node* fe_spgm_renames(fe_node* spec, fe_node* renames_keyword, fe_node* name,
   FeScope* enclosing = enclosing_scope(spec);
   if (scope_current() == spec->V.spgm_spec.scope) scope_close();
   fe_node* result = spec;
-  if (fe_at_library_level()) register_unit(spec, full, 1);
-  else result = enter_spgm(enclosing, spec);
+  if (fe_at_library_level()) {
+    register_unit(spec, full, 1);
+  } else if (fe_node* completed = completed_declaration(enclosing, spec)) {
+    // A renaming as body: the names keep denoting the declaration it
+    // completes.
+    completed->V.spgm_spec.body_spgm = spec;
+  } else {
+    result = enter_spgm(enclosing, spec);
+  }
   node_mark(result, 2);
   return result;
 }
@@ -809,6 +837,7 @@ fe_node* fe_spgm_body_begin(fe_node* spec, fe_node* is_keyword) {
   body->V.spgm_body.sig->end_name = spec->V.spgm_spec.sig->end_name;
   body->V.spgm_body.sig->head_parts = spec->V.spgm_spec.sig->head_parts;
   body->V.spgm_body.specif = chosen;
+  if (chosen != spec) body->V.spgm_body.written_spec = spec;
   body->V.spgm_body.parameters = chosen->nature == N_SPGM_SPEC || chosen->nature == N_GEN_SPGM
                                      ? chosen->V.spgm_spec.formal_parameters
                                      : spec->V.spgm_spec.formal_parameters;

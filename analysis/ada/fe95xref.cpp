@@ -157,6 +157,16 @@ int main(int argc, char** argv) {
   }
   std::vector<fe_node*> order;
   fe_walk_tree(tree, [&order](fe_node* n) { order.push_back(n); });
+  // The profile written at a body that completes an earlier declaration,
+  // and the loop name of an exit statement.
+  for (std::size_t i = 0, count = order.size(); i < count; ++i) {
+    fe_node* n = order[i];
+    if (n->nature == N_EXIT && n->V.exit.s1.node) order.push_back(n->V.exit.s1.node);
+    fe_node* written = n->nature == N_SPGM_BODY ? n->V.spgm_body.written_spec : nullptr;
+    if (!written) continue;
+    fe_walk_tree(written->V.spgm_spec.formal_parameters, [&order](fe_node* p) { order.push_back(p); });
+    fe_walk_tree(written->V.spgm_spec.type_return, [&order](fe_node* p) { order.push_back(p); });
+  }
   // gnat names only the unit itself in a pragma Elaborate or Elaborate_All,
   // not the prefixes of its name.
   std::set<const fe_node*> unit_prefixes;

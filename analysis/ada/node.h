@@ -299,6 +299,9 @@ struct v_spgm_body {
   Slot s7;
   FeScope* scope;
   fe_node* next_return;
+  // The specification as written at the body when the body completes an
+  // earlier declaration (its profile's names are resolved there too).
+  fe_node* written_spec;
 };
 
 // flags bit 0 implicit_value, bit 1 written with a name.
