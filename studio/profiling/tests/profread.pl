@@ -93,6 +93,15 @@ sub skipped_pair {
   return number_here($r);
 }
 
+# The two characters of a record's opcode after blanks, taken off the line.
+sub opcode {
+  my ($r) = @_;
+  $$r =~ s/^[ \t\r\n]+//;
+  my $op = substr($$r, 0, 2);
+  substr($$r, 0, length $op) = '';
+  return $op;
+}
+
 # A quoted string and the character after it; undef when absent or unclosed.
 sub string {
   my ($r) = @_;
@@ -253,9 +262,7 @@ sub close_rows {
 sub tmf_line {
   my ($u, $text) = @_;
   my $r = \$text;
-  $$r =~ s/^[ \t\r\n]+//;
-  my $op = substr($$r, 0, 2);
-  substr($$r, 0, length $op) = '';
+  my $op = opcode($r);
   my $t = $u->{test};
   if ($op eq 'PU') {
     my $first = string($r);
@@ -498,9 +505,7 @@ my ($q_counter, $q_last_node) = (1, undef);
 sub tzf_line {
   my ($s, $text) = @_;
   my $r = \$text;
-  $$r =~ s/^[ \t\r\n]+//;
-  my $op = substr($$r, 0, 2);
-  substr($$r, 0, length $op) = '';
+  my $op = opcode($r);
   my $t = $s->{test};
   if ($op eq 'QU') {
     $s->{unit} = string($r);

@@ -72,13 +72,20 @@ my ($fib_f, $fib_fd) = @{ $ours->{fib} }[1, 2];
 print 'fib: F+D equals F (recursive calls count once): ', ($fib_f == $fib_fd ? 'yes' : "no ($fib_fd, $fib_f)"), "\n";
 $failed ||= $fib_f != $fib_fd;
 
+# On a busy machine the start-up and exit of the program, outside main, can
+# wait for the processor: a run that misses is timed again, up to three
+# times (a run longer inside main than outside it fails at once).
 {
   local $ENV{DVQ_TZF_NAME} = 'timed.tzf';
-  my $start = time;
-  run('./perf', '200');
-  my $elapsed = (time - $start) * 1e9;
-  my $main = figures('timed.tzf')->{main}[2];
-  my $within = $main <= $elapsed && $main >= $elapsed * 0.8 - 20e6;
+  my ($within, $main, $elapsed);
+  for my $try (1 .. 3) {
+    my $start = time;
+    run('./perf', '200');
+    $elapsed = (time - $start) * 1e9;
+    $main = figures('timed.tzf')->{main}[2];
+    $within = $main <= $elapsed && $main >= $elapsed * 0.8 - 20e6;
+    last if $within || $main > $elapsed;
+  }
   print 'main: F+D within 20% + 20 ms below the measured run time: ',
     ($within ? 'yes' : sprintf('no (%.1f ms of %.1f ms)', $main / 1e6, $elapsed / 1e6)), "\n";
   $failed ||= !$within;
