@@ -1404,6 +1404,27 @@ void entry_parameters(fe_node* params) {
   }
 }
 
+// The parameters of an accept statement or entry body: the names inside
+// denote the parameters of the entry's declaration when there is one with
+// as many parameters, else the ones written here.
+void completing_entry_parameters(fe_node* params, fe_node* entry_decl) {
+  if (!fe_semantics() || !entry_decl || entry_decl->nature != N_ENTRY_DECLARATION) {
+    entry_parameters(params);
+    return;
+  }
+  fe_resolve_parameters(params, nullptr, nullptr);
+  fe_node* declared = entry_decl->V.entry_declaration.parametres;
+  int written_count = 0, declared_count = 0;
+  for (fe_node* p = params; p; p = p->next) ++written_count;
+  for (fe_node* p = declared; p; p = p->next) ++declared_count;
+  if (written_count != declared_count) {
+    entry_parameters(params);
+    return;
+  }
+  // Each accept statement of the entry sees the same declarations.
+  for (fe_node* p = declared; p; p = p->next) scope_add_in(scope_current(), p, 0);
+}
+
 }  // namespace
 
 fe_node* fe_discrete_range(fe_node* range) {
@@ -1480,11 +1501,10 @@ fe_node* fe_entry_body_head(fe_node* entry, fe_node* index, fe_node* index_range
     scope_add(index, 0);
   }
   b.parametres = params;
-  entry_parameters(params);
-  node_set_parent(entry, params);
   if (fe_semantics()) {
     FeScope* enclosing = scope ? scope->up : nullptr;
-    for (FeScope* s = enclosing; s && !b.entry_decl; s = nullptr) {
+    // The declaration stands in the protected unit's specification.
+    for (FeScope* s = enclosing; s && !b.entry_decl; s = s == enclosing ? enclosing->continuation : nullptr) {
       ScopeCursor cursor;
       for (fe_node* d = scope_lookup(s, entry, &cursor); d; d = scope_lookup_next(entry->name, &cursor))
         if (d->nature == N_ENTRY_DECLARATION) {
@@ -1494,6 +1514,8 @@ fe_node* fe_entry_body_head(fe_node* entry, fe_node* index, fe_node* index_range
     }
     if (b.entry_decl) b.entry_decl->V.entry_declaration.entry_body = entry;
   }
+  completing_entry_parameters(params, b.entry_decl);
+  node_set_parent(entry, params);
   push_return(entry);
   return entry;
 }
@@ -1558,7 +1580,7 @@ fe_node* fe_accept_head(fe_node* keyword, fe_node* identifier, fe_node* indexes,
   scope_create(keyword);
   a.scope = scope_current();
   a.parametres = params;
-  entry_parameters(params);
+  completing_entry_parameters(params, entry);
   node_set_parent(keyword, params);
   node_free(&identifier);
   push_return(keyword);

@@ -464,7 +464,8 @@ void resolv_generic_instance(fe_node* instance) {
     return;
   }
   fe_node* written = *parts.written;
-  if (written && written->nature == N_BOX) return;
+  // A formal package's (<>) leaves every actual to the instance it is given.
+  if (written && (written->nature == N_BOX || (value_of(written) && value_of(written)->nature == N_BOX))) return;
   int depth = instance_depth();
   std::vector<fe_node*> formals;
   for (fe_node* f = generic_formals(parts.generic); f; f = f->next)
@@ -525,7 +526,7 @@ void resolv_generic_instance(fe_node* instance) {
     else *parts.associations = pa;
     last = pa;
     fe_node* v = written_actual(values[k]);
-    if (!v) continue;
+    if (!v || v->nature == N_BOX) continue;
     release_instance(depth);
     enter_instance(instance);
     fe_node* r = v;

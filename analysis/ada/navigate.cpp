@@ -319,6 +319,9 @@ fe_node* get_typex(fe_node* node, int mode) {
       }
       case N_REFERENCE: case N_TYPE_CONV: case N_USE_REFERENCE: case N_SPGM_CALL: case N_ENTRY_CALL: case N_DEREF:
       case N_ACCESS_CALL: case N_ARRAY_INDEX: case N_ARRAY_SLICE:
+        // A name selected in an instance: its types are seen with the
+        // instance's actuals.
+        if (n->nature != N_ARRAY_INDEX && n->nature != N_ARRAY_SLICE) enter_instance_context(n);
         if (n->type) {
           n = n->type;
         } else if (n->V.call.object) {

@@ -102,7 +102,9 @@ fe_node* value_type(fe_node* decl) { return fe_subtype_of(decl); }
 // The result subtype of something callable.
 fe_node* result_of(fe_node* decl) {
   if (!decl) return nullptr;
-  if (is_spec_like(decl)) return decl->V.spgm_spec.type_return ? fe_subtype_of(decl->V.spgm_spec.type_return) : nullptr;
+  // A formal result type stands for its actual in the instances in force.
+  if (is_spec_like(decl))
+    return decl->V.spgm_spec.type_return ? instantiate_type(fe_subtype_of(decl->V.spgm_spec.type_return)) : nullptr;
   if (decl->nature == N_GEN_SPGM_INST) {
     fe_node* model = get_object(decl->V.gen_spgm_inst.model);
     if (!model || !is_spec_like(model)) return nullptr;
