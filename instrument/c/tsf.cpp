@@ -44,7 +44,9 @@ std::string local8(std::string_view utf) {
 }
 
 [[noreturn]] void fatal_errno(const char* text, const std::string& path) {
-  msg_fatal_error(tr_text("tsfE-Error", text).arg(qs(path), qs(errno_text())));
+  // The reason is taken first: finding the translation may change errno.
+  const auto reason = qs(errno_text());
+  msg_fatal_error(tr_text("tsfE-Error", text).arg(qs(path), reason));
 }
 
 struct Settings {
@@ -95,7 +97,11 @@ FILE* create_temporary(const std::string& final_path, std::string* temp_path) {
       return fdopen(fd, "w");
     }
     if (errno != EEXIST) {
-      if (!file_exists(final_path.c_str())) fatal_errno("Cannot create TSF file %1 (%2)", final_path);
+      // The check of the final file must not replace the reason of the failure.
+      const int error = errno;
+      const bool final_missing = !file_exists(final_path.c_str());
+      errno = error;
+      if (final_missing) fatal_errno("Cannot create TSF file %1 (%2)", final_path);
       fatal_errno("Cannot create temporary TSF file %1 (%2)", path);
     }
     std::size_t last = path.size() - 1;
