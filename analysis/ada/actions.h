@@ -238,6 +238,10 @@ fe_node* fe_chain_last(fe_node* chain);
 bool fe_at_library_level();
 // True while a private part of a package specification is open.
 bool fe_in_private_part();
+// The private-types list: the types declared while one is open (a private
+// part, a package body, a whole generic package specification unless
+// DRAVO_INSTTYPE is set); stored on the package node that ends it.
+void fe_note_private_type(fe_node* type);
 // True when the semantic analysis runs.
 bool fe_semantics();
 // Spans a node to the end of another.

@@ -506,6 +506,7 @@ fe_node* fe_type_full(fe_node* head, fe_node* discriminants, fe_node* definition
     if (type->nature == N_GENERIC_TYPE && (tn == TN_G_DERIVED || tn == TN_G_DERIVED_WITH_PRIVATE)) own_operators = false;
     if (own_operators) add_primitives(type, earlier, false);
   }
+  if (is_type_node(type)) fe_note_private_type(type);
   head->work[0] = head->work[1] = 0;
   return type;
 }

@@ -18,6 +18,13 @@ struct Compilation {
   int in_subunit = 0;
   std::vector<std::string> separate_parents;
   int private_parts = 0;
+  // The private-types list and how many open constructs share it.
+  Cell* private_types = nullptr;
+  int private_lists = 0;
+  // The next package specification is a generic package's own.
+  bool generic_package_next = false;
+  // The generic package specifications whose list is open, innermost last.
+  std::vector<fe_node*> generic_lists;
   // The full dotted names of the open units, innermost last.
   std::vector<std::string> names;
   // The use clauses of the context clause being read.
@@ -151,6 +158,28 @@ fe_node* fe_chain_last(fe_node* chain) {
 
 bool fe_at_library_level() { return comp().level == 0; }
 bool fe_in_private_part() { return comp().private_parts > 0 && fe_block_counter() == 0; }
+
+void fe_note_private_type(fe_node* type) {
+  if (comp().private_lists > 0) comp().private_types = cell_push(comp().private_types, type);
+}
+
+namespace {
+
+// Opens the private-types list, or joins the one already open.
+void open_private_list() {
+  if (comp().private_lists++ == 0) comp().private_types = nullptr;
+}
+
+// Leaves the private-types list; true when that closed it.
+bool close_private_list() {
+  if (comp().private_lists == 0) return false;
+  return --comp().private_lists == 0;
+}
+
+// Whether the types of a generic package's visible part go on its list too.
+bool collect_visible_generic_types() { return std::getenv("DRAVO_INSTTYPE") == nullptr; }
+
+}  // namespace
 
 void fe_set_end(fe_node* node, const fe_node* last) {
   if (node && last) node->end = last->end;
@@ -916,16 +945,26 @@ fe_node* fe_package_spec_begin(fe_node* unit, fe_node* is_keyword) {
     scope_add_in(own && own->up ? own->up : scope_current(), unit, 0);
   }
   comp().level++;
+  if (comp().generic_package_next) {
+    comp().generic_package_next = false;
+    // The generic's list takes the types of its whole specification.
+    if (collect_visible_generic_types()) {
+      open_private_list();
+      comp().generic_lists.push_back(unit);
+    }
+  }
   return unit;
 }
 
 fe_node* fe_private_part_begin(fe_node* keyword) {
   comp().private_parts++;
+  open_private_list();
   return keyword;
 }
 
 fe_node* fe_private_part_end(fe_node* declarations) {
   if (comp().private_parts > 0) comp().private_parts--;
+  close_private_list();
   return declarations ? declarations : nullptr;
 }
 
@@ -937,6 +976,12 @@ fe_node* fe_package_spec_end(fe_node* unit, fe_node* declarations, fe_node* priv
   node_set_parent(unit, declarations);
   node_set_parent(unit, private_declarations);
   if (end_keyword) unit->V.pkg_spec.sig->end_kw = end_keyword->begin;
+  // A generic package's own list ends with its specification.
+  bool generic_list = !comp().generic_lists.empty() && comp().generic_lists.back() == unit;
+  if (generic_list) comp().generic_lists.pop_back();
+  if (generic_list && close_private_list()) unit->V.pkg_spec.private_types = comp().private_types;
+  else if (!generic_list && private_declarations && comp().private_lists == 0)
+    unit->V.pkg_spec.private_types = comp().private_types;
   fe_set_end(unit, semicolon);
   if (scope_current() == unit->V.pkg_spec.scope) scope_close();
   if (comp().level > 0) comp().level--;
@@ -1030,6 +1075,7 @@ fe_node* fe_package_body_begin(fe_node* unit, fe_node* is_keyword) {
   unit->work[1] = fe_at_library_level() ? 0 : 1;
   if (unit->work[1]) fe_block_counter_add(1);
   comp().level++;
+  open_private_list();
   return unit;
 }
 
@@ -1045,6 +1091,7 @@ fe_node* fe_package_body_end(fe_node* unit, fe_node* declarations, fe_node* begi
   }
   if (unit->work[1]) fe_block_counter_add(-1);
   unit->work[1] = 0;
+  if (close_private_list()) unit->V.pkg_body.private_types = comp().private_types;
   node_set_parent(unit, declarations);
   node_set_parent(unit, statements);
   node_set_parent(unit, unit->V.pkg_body.exception_part);
@@ -1085,11 +1132,13 @@ fe_node* fe_generic_begin(fe_node* keyword) {
 
 fe_node* fe_generic_formals(fe_node* keyword, fe_node* formals) {
   if (formal_parts > 0) formal_parts--;
+  comp().generic_package_next = true;
   keyword->work[0] = reinterpret_cast<long>(formals);
   return keyword;
 }
 
 fe_node* fe_generic_subprogram(fe_node* generic, fe_node* spec, fe_node* semicolon) {
+  comp().generic_package_next = false;
   fe_set_generic_level(fe_generic_level() > 0 ? fe_generic_level() - 1 : 0);
   std::string full = comp().names.empty() ? fe_name_text(spec->name) : comp().names.back();
   if (!comp().names.empty()) comp().names.pop_back();
@@ -1120,6 +1169,7 @@ fe_node* fe_generic_package(fe_node* generic, fe_node* package) {
 }
 
 fe_node* fe_generic_renames(fe_node* generic, fe_node* unit, fe_node* name, fe_node* semicolon) {
+  comp().generic_package_next = false;
   fe_set_generic_level(fe_generic_level() > 0 ? fe_generic_level() - 1 : 0);
   std::string full = comp().names.empty() ? fe_name_text(unit->name) : comp().names.back();
   if (!comp().names.empty()) comp().names.pop_back();

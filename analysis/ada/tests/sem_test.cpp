@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,13 @@ void capture(int severity, int number, const fe_name*, int line, int, const FeAr
   if (severity == FE_Erreur || severity == FE_Fatale) reported().push_back({fe_message_code(number), line});
 }
 
+// A declaration of a package's scope, by name.
+fe_node* find_declared(fe_node* package, const char* name) {
+  std::string upper = name;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return scope_lookup_name(package->V.pkg_spec.scope, fe_name_intern(upper), nullptr);
+}
+
 class AdaSem : public ::testing::Test {
  protected:
   fs::path dir;
@@ -57,11 +65,7 @@ class AdaSem : public ::testing::Test {
     return unit;
   }
 
-  static fe_node* find(fe_node* package, const char* name) {
-    std::string upper = name;
-    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return scope_lookup_name(package->V.pkg_spec.scope, fe_name_intern(upper), nullptr);
-  }
+  static fe_node* find(fe_node* package, const char* name) { return find_declared(package, name); }
 };
 
 TEST_F(AdaSem, TypeNatures) {
@@ -234,3 +238,62 @@ end P;
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> type_names(const Cell* list) {
+  std::vector<std::string> names;
+  for (const Cell* c = list; c; c = c->next) names.push_back(fe_name_text(c->node->name));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const char* const private_types_source = R"(package P is
+   type V is range 1 .. 10;
+   generic
+   package G is
+      type GV is range 1 .. 3;
+   private
+      type GP is range 1 .. 4;
+   end G;
+   type Hidden is private;
+   package N is
+      type NV is range 1 .. 2;
+   private
+      type NP is range 1 .. 2;
+   end N;
+private
+   type Hidden is range 1 .. 5;
+   type Other is range 1 .. 6;
+end P;
+)";
+
+}  // namespace
+
+// The types declared in a private part are listed on their package; a
+// generic package lists the types of its whole specification unless
+// DRAVO_INSTTYPE is set (each case in a process of its own, as the front end
+// analyses one program per run).
+void check_private_types_lists(fe_node* p, bool insttype) {
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(reported().empty());
+  EXPECT_EQ(type_names(p->V.pkg_spec.private_types), (std::vector<std::string>{"HIDDEN", "OTHER"}));
+  fe_node* g = find_declared(p, "G");
+  fe_node* n = find_declared(p, "N");
+  ASSERT_NE(g, nullptr);
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(type_names(n->V.pkg_spec.private_types), (std::vector<std::string>{"NP"}));
+  std::vector<std::string> generic = insttype ? std::vector<std::string>{"GP"} : std::vector<std::string>{"GP", "GV"};
+  EXPECT_EQ(type_names(g->V.pkg_spec.private_types), generic);
+}
+
+TEST_F(AdaSem, PrivateTypesLists) {
+  ::unsetenv("DRAVO_INSTTYPE");
+  check_private_types_lists(load(private_types_source), false);
+}
+
+TEST_F(AdaSem, PrivateTypesListsWithInstType) {
+  ::setenv("DRAVO_INSTTYPE", "1", 1);
+  check_private_types_lists(load(private_types_source), true);
+  ::unsetenv("DRAVO_INSTTYPE");
+}
