@@ -16,7 +16,10 @@ public:
   virtual QDPropertyMapGroup* settingsGroup(const QString& feature) = 0;
   // Reads the plug-in's block of a configuration element.
   virtual void readExtensionBlock(const QString&, QDStConfiguration*, const QDomElement&, int) {}
+  // Sets the plug-in's settings of a configuration that takes a target package.
   virtual void initFromTargetPackage(const QString&, QDStConfiguration*, const QDStTargetPackage*) {}
+  // Sets the built-in defaults of the plug-in's settings.
   virtual void initDefaults(const QString&, QDStConfiguration*) {}
+  // Removes what initFromTargetPackage set, when the configuration forgets its package.
   virtual void resetFromTargetPackage(const QString&, QDStConfiguration*, const QDStTargetPackage*) {}
 };
