@@ -53,6 +53,11 @@ if ($node->stage('p')) {
   # The bases of a database test are SQLite files: the compiler reads their schema.
   push @command, '-DBMS=sqlite'
     if (grep { /^[-\/](?:LANGUAGE|LANGAGE)=CSQL\z/i } @options) && !grep { /^[-\/](?:DBMS|SGBD)=/i } @options;
+  # The port's standard definitions, so that system headers read as gcc
+  # reads them, unless the node names its own or has nothing analysed.
+  my $std_define = File::Spec->catfile($node->port, 'ana', 'dvu.def');
+  push @command, "-STD_DEFINE=$std_define"
+    if -f $std_define && !grep { /^[-\/](?:STD_DEFINE|DEFINE_STD|NOANALY[SZ]E)\b/i } @options;
   push @command, @options;
   $node->note("compiling the test script $script");
   my $status = $node->run(@command);
