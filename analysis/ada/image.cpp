@@ -4,6 +4,7 @@
 // names, the completion of values for the variable that receives them and
 // whether declarations are written in full.
 #include "analysis/ada/image.h"
+#include "analysis/ada/fe.h"
 
 #include "analysis/ada/messages.h"
 #include "analysis/ada/sem.h"
@@ -87,10 +88,25 @@ fe_node* declaring_package(fe_node* d) {
   return nullptr;
 }
 
+// A full name starting with a library unit that a declaration inside the
+// package hides (a type named as its package) starts at STANDARD.
+std::string unhidden(const std::string& full, fe_node* package) {
+  if (full.empty() || !package) return full;
+  std::string first = full.substr(0, full.find('.'));
+  fe_name* name = fe_name_intern(first);
+  for (fe_node* p = package; p; p = declaring_package(p)) {
+    FeScope* scope = get_sub_scope(p);
+    if (!scope) break;
+    for (fe_node* d : scope_homonyms(scope, name))
+      if (d != p) return "STANDARD." + full;
+  }
+  return full;
+}
+
 std::string package_prefix(fe_node* d) {
   fe_node* package = declaring_package(d);
   if (!package) return std::string();
-  std::string full = fe_full_name(package);
+  std::string full = unhidden(fe_full_name(package), package);
   return full.empty() ? full : full + ".";
 }
 
@@ -125,6 +141,41 @@ void write_arguments(fe_node* args, fe_node* context) {
 }
 
 bool slice_prefix_only() { return state.mode == 1 || state.mode == 5; }
+
+// The package that a use clause made a name visible through, when it is an
+// instance or a renaming standing for the package that declares the name:
+// the full name is written through it (the generic or the renamed unit may
+// not be visible where the image goes).
+fe_node* used_unit_for(fe_node* prefix, fe_node* package) {
+  if (!prefix || prefix->nature != N_USE_REFERENCE || !package) return nullptr;
+  fe_node* used = prefix->V.call.object ? prefix->V.call.object : prefix->type;
+  for (int guard = 0; used && guard < 100; ++guard) {
+    if (used->nature == N_REFERENCE || used->nature == N_USE_REFERENCE) used = used->V.call.object;
+    else if (used->nature == N_WITH_UNIT) {
+      // The unit as named in the with clause, renaming or not.
+      if (!used->V.with_unit.unit) used = get_object(used);
+      else used = used->V.with_unit.unit;
+    } else {
+      break;
+    }
+  }
+  // A use clause naming a library unit renaming leads to the renamed
+  // package itself: the registry knows the name used for a renaming.
+  if (used && used->nature == N_PKG_SPEC && prefix->name && fe_full_name(used) != fe_name_text(prefix->name)) {
+    FeUnit* u = unit_find(fe_name_text(prefix->name));
+    if (u && u->spec_node && u->spec_node->nature == N_PKG_RENAMES) used = u->spec_node;
+  }
+  if (!used || (used->nature != N_GEN_PKG_INST && used->nature != N_PKG_RENAMES)) return nullptr;
+  // What the used unit stands for.
+  fe_node* target = used;
+  for (int guard = 0; target && guard < 100; ++guard) {
+    if (target->nature == N_PKG_RENAMES) target = get_object(target->V.pkg_renames.original_pkg_spec);
+    else if (target->nature == N_GEN_PKG_INST) target = get_object(target->V.gen_pkg_inst.model);
+    else if (target->nature == N_GEN_PKG_RENAMES) target = get_object(target->V.gen_renames.original_spec);
+    else break;
+  }
+  return target == package ? used : nullptr;
+}
 
 void write_reference(fe_node* n, fe_node* context) {
   fe_node* d = object_of(n);
@@ -162,6 +213,12 @@ void write_reference(fe_node* n, fe_node* context) {
       if (!full.empty()) qualifier = full + ".";
     }
     if (qualifier.empty() && written_prefix(prefix)) qualified = false;
+  }
+  if (qualifier.empty() && package) {
+    if (fe_node* used = used_unit_for(prefix, package)) {
+      std::string full = fe_full_name(used);
+      if (!full.empty()) qualifier = full + ".";
+    }
   }
   if (qualifier.empty() && qualified && d) qualifier = package_prefix(d);
   if (!qualifier.empty()) {
