@@ -45,6 +45,18 @@ static void cgram_error(const char* message) { gram_syntax_error(message); }
 %token EXTRA_QUALIFIER 343 TRY 344 EXCEPT 345 FINALLY 346 LEAVE 347 BIN_CONSTANT 348
 %token EMPTY 367 ASM_BLOCK 368
 
+/* Binary operators, loosest first. */
+%left "||"
+%left "&&"
+%left "|"
+%left "^"
+%left "&"
+%left "==" "!="
+%left "<" ">" "<=" ">="
+%left "<<" ">>"
+%left "+" "-"
+%left "*" "/" "%"
+
 %start file
 
 %%
@@ -61,7 +73,7 @@ external_items
   ;
 
 external_item
-  : function_definition                         { $$ = $1; }
+  : function_definition
   | declaration                                 { $$ = gram_file_declaration(&$1); }
   | bare_declarator_list ";"                    { $$ = gram_file_declaration(&$1); }
   | EMPTY                                       { $$ = V{}; }
@@ -161,29 +173,29 @@ basic_type
   ;
 
 qualifier_list
-  : qualifier                                   { $$ = $1; }
+  : qualifier
   | qualifier_list qualifier                    { $$ = gram_specs_join(&$1, &$2); }
   ;
 
 qualifier_list_opt
   : %empty                                      { $$ = V{}; }
-  | qualifier_list                              { $$ = $1; }
+  | qualifier_list
   ;
 
 storage_specs
-  : storage_class                               { $$ = $1; }
+  : storage_class
   | qualifier_list storage_class                { $$ = gram_specs_join(&$1, &$2); }
   | storage_specs storage_class                 { $$ = gram_specs_join(&$1, &$2); }
   | storage_specs qualifier                     { $$ = gram_specs_join(&$1, &$2); }
   ;
 
 untyped_specs
-  : storage_specs                               { $$ = $1; }
-  | qualifier_list                              { $$ = $1; }
+  : storage_specs
+  | qualifier_list
   ;
 
 basic_specs
-  : basic_type                                  { $$ = $1; }
+  : basic_type
   | qualifier_list basic_type                   { $$ = gram_specs_join(&$1, &$2); }
   | basic_specs basic_type                      { $$ = gram_specs_join(&$1, &$2); }
   | basic_specs qualifier                       { $$ = gram_specs_join(&$1, &$2); }
@@ -198,7 +210,7 @@ basic_specs_ws
   ;
 
 tag_specs
-  : tag_specifier                               { $$ = $1; }
+  : tag_specifier
   | qualifier_list tag_specifier                { $$ = gram_specs_join(&$1, &$2); }
   | tag_specs qualifier                         { $$ = gram_specs_join(&$1, &$2); }
   ;
@@ -216,7 +228,7 @@ typedef_head
   ;
 
 typedef_specs
-  : typedef_head                                { $$ = $1; }
+  : typedef_head
   | qualifier_list typedef_head                 { $$ = gram_specs_join(&$1, &$2); }
   | typedef_specs qualifier                     { $$ = gram_specs_join(&$1, &$2); }
   ;
@@ -230,19 +242,19 @@ typedef_specs_ws
 
 /* Specifier lists that hold a type, with or without a storage class. */
 typed_specs
-  : basic_specs                                 { $$ = $1; }
-  | basic_specs_ws                              { $$ = $1; }
-  | tag_specs                                   { $$ = $1; }
-  | tag_specs_ws                                { $$ = $1; }
-  | typedef_specs                               { $$ = $1; }
-  | typedef_specs_ws                            { $$ = $1; }
+  : basic_specs
+  | basic_specs_ws
+  | tag_specs
+  | tag_specs_ws
+  | typedef_specs
+  | typedef_specs_ws
   ;
 
 /* The same without a storage class (members, type names). */
 plain_typed_specs
-  : basic_specs                                 { $$ = $1; }
-  | tag_specs                                   { $$ = $1; }
-  | typedef_specs                               { $$ = $1; }
+  : basic_specs
+  | tag_specs
+  | typedef_specs
   ;
 
 tag_specifier
@@ -327,7 +339,7 @@ comma_opt
 /* Declarators whose name is an identifier. */
 declarator
   : "*" qualifier_list_opt declarator           { $$ = gram_pointer_declarator(&$1, &$2, &$3); }
-  | direct_name                                 { $$ = $1; }
+  | direct_name
   | direct_name suffix                          { $$ = gram_suffixed_declarator(&$1, &$2); }
   | "(" pointer_declarator ")"                  { $$ = gram_paren_declarator(&$1, &$2, nullptr); }
   | "(" pointer_declarator ")" suffix           { $$ = gram_paren_declarator(&$1, &$2, &$4); }
@@ -345,7 +357,7 @@ direct_name
 /* Declarators whose name may also be a typedef name, redeclared. */
 tdeclarator
   : "*" qualifier_list_opt tdeclarator          { $$ = gram_pointer_declarator(&$1, &$2, &$3); }
-  | tdirect_name                                { $$ = $1; }
+  | tdirect_name
   | tdirect_name suffix                         { $$ = gram_suffixed_declarator(&$1, &$2); }
   | "(" tpointer_declarator ")"                 { $$ = gram_paren_declarator(&$1, &$2, nullptr); }
   | "(" tpointer_declarator ")" suffix          { $$ = gram_paren_declarator(&$1, &$2, &$4); }
@@ -381,7 +393,7 @@ identifier_list
   ;
 
 suffix
-  : array_suffixes                              { $$ = $1; }
+  : array_suffixes
   | "(" ")"                                     { $$ = gram_function_suffix(); }
   | "(" parameter_type_list ")"                 { $$ = gram_function_suffix(); }
   ;
@@ -394,7 +406,7 @@ array_suffixes
 array_size
   : %empty                                      { $$ = V{}; }
   | qualifier_list                              { gram_discard(&$1); $$ = V{}; }
-  | assignment_expr                             { $$ = $1; }
+  | assignment_expr
   | qualifier_list assignment_expr              { gram_discard(&$1); $$ = $2; }
   | STATIC qualifier_list_opt assignment_expr   { gram_discard(&$2); $$ = $3; }
   | qualifier_list STATIC assignment_expr       { gram_discard(&$1); $$ = $3; }
@@ -428,7 +440,7 @@ abstract_declarator
   | "*" qualifier_list_opt abstract_declarator  { $$ = gram_abstract_pointer(&$1, &$2, &$3); }
   | "(" abstract_declarator ")"                 { $$ = gram_abstract_paren(&$1, &$2, nullptr); }
   | "(" abstract_declarator ")" suffix          { $$ = gram_abstract_paren(&$1, &$2, &$4); }
-  | suffix                                      { $$ = $1; }
+  | suffix
   ;
 
 type_name
@@ -441,8 +453,8 @@ type_name
 /* ---------------- initializers ---------------- */
 
 initializer
-  : assignment_expr                             { $$ = $1; }
-  | brace_initializer                           { $$ = $1; }
+  : assignment_expr
+  | brace_initializer
   | any_name ":" initializer                    { gram_discard(&$1); $$ = $3; }
   ;
 
@@ -453,7 +465,7 @@ brace_initializer
 
 initializer_list
   : designation initializer                     { $$ = $2; }
-  | initializer                                 { $$ = $1; }
+  | initializer
   | initializer_list "," designation initializer { $$ = gram_list_append(&$1, &$4); }
   | initializer_list "," initializer            { $$ = gram_list_append(&$1, &$3); }
   ;
@@ -489,13 +501,13 @@ block_items
   ;
 
 statement
-  : labeled_statement                           { $$ = $1; }
-  | compound_statement                          { $$ = $1; }
-  | expression_statement                        { $$ = $1; }
-  | selection_statement                         { $$ = $1; }
-  | iteration_statement                         { $$ = $1; }
-  | jump_statement                              { $$ = $1; }
-  | try_statement                               { $$ = $1; }
+  : labeled_statement
+  | compound_statement
+  | expression_statement
+  | selection_statement
+  | iteration_statement
+  | jump_statement
+  | try_statement
   | ASM_BLOCK                                   { $$ = gram_asm(&$1, nullptr); }
   | ASM_BLOCK ";"                               { $$ = gram_asm(&$1, &$2); }
   ;
@@ -544,7 +556,7 @@ for_open
 
 expression_opt
   : %empty                                      { $$ = V{}; }
-  | expression                                  { $$ = $1; }
+  | expression
   ;
 
 jump_statement
@@ -575,12 +587,12 @@ finally_clause
 /* ---------------- expressions ---------------- */
 
 expression
-  : assignment_expr                             { $$ = $1; }
+  : assignment_expr
   | expression "," assignment_expr              { $$ = gram_binary(&$2, COMMA, &$1, &$3); }
   ;
 
 assignment_expr
-  : conditional_expr                            { $$ = $1; }
+  : conditional_expr
   | cast_expr assignment_operator assignment_expr
                                                 { $$ = gram_binary(&$2, $2.flags, &$1, &$3); }
   ;
@@ -601,84 +613,51 @@ assignment_operator
   ;
 
 conditional_expr
-  : logical_or_expr                             { $$ = $1; }
-  | logical_or_expr "?" expression ":" conditional_expr
+  : binary_expr
+  | binary_expr "?" expression ":" conditional_expr
                                                 { $$ = gram_question(&$1, &$2, &$3, &$4, &$5); }
-  | logical_or_expr "?" arm_question error ":" conditional_expr
+  | binary_expr "?" arm_question error ":" conditional_expr
                                                 { $$ = gram_question(&$1, &$2, nullptr, &$5, &$6); yyerrok; gram_disarm(); }
   ;
 
 arm_question : %empty  { gram_arm(GRAM_ANACHRONISM_QUESTION); } ;
 
 constant_expr
-  : conditional_expr                            { $$ = $1; }
+  : conditional_expr
   ;
 
-logical_or_expr
-  : logical_and_expr                            { $$ = $1; }
-  | logical_or_expr "||" logical_and_expr       { $$ = gram_binary(&$2, OR_OP, &$1, &$3); }
-  ;
-
-logical_and_expr
-  : inclusive_or_expr                           { $$ = $1; }
-  | logical_and_expr "&&" inclusive_or_expr     { $$ = gram_binary(&$2, AND_OP, &$1, &$3); }
-  ;
-
-inclusive_or_expr
-  : exclusive_or_expr                           { $$ = $1; }
-  | inclusive_or_expr "|" exclusive_or_expr     { $$ = gram_binary(&$2, BAR, &$1, &$3); }
-  ;
-
-exclusive_or_expr
-  : and_expr                                    { $$ = $1; }
-  | exclusive_or_expr "^" and_expr              { $$ = gram_binary(&$2, CARET, &$1, &$3); }
-  ;
-
-and_expr
-  : equality_expr                               { $$ = $1; }
-  | and_expr "&" equality_expr                  { $$ = gram_binary(&$2, AMP, &$1, &$3); }
-  ;
-
-equality_expr
-  : relational_expr                             { $$ = $1; }
-  | equality_expr "==" relational_expr          { $$ = gram_binary(&$2, EQ_OP, &$1, &$3); }
-  | equality_expr "!=" relational_expr          { $$ = gram_binary(&$2, NE_OP, &$1, &$3); }
-  ;
-
-relational_expr
-  : shift_expr                                  { $$ = $1; }
-  | relational_expr "<" shift_expr              { $$ = gram_binary(&$2, LT, &$1, &$3); }
-  | relational_expr ">" shift_expr              { $$ = gram_binary(&$2, GT, &$1, &$3); }
-  | relational_expr "<=" shift_expr             { $$ = gram_binary(&$2, LE_OP, &$1, &$3); }
-  | relational_expr ">=" shift_expr             { $$ = gram_binary(&$2, GE_OP, &$1, &$3); }
-  ;
-
-shift_expr
-  : additive_expr                               { $$ = $1; }
-  | shift_expr "<<" additive_expr               { $$ = gram_binary(&$2, LEFT_OP, &$1, &$3); }
-  | shift_expr ">>" additive_expr               { $$ = gram_binary(&$2, RIGHT_OP, &$1, &$3); }
-  ;
-
-additive_expr
-  : multiplicative_expr                         { $$ = $1; }
-  | additive_expr "+" multiplicative_expr       { $$ = gram_binary(&$2, PLUS, &$1, &$3); }
-  | additive_expr "-" multiplicative_expr       { $$ = gram_binary(&$2, MINUS, &$1, &$3); }
-  ;
-
-multiplicative_expr
-  : cast_expr                                   { $$ = $1; }
-  | multiplicative_expr "*" cast_expr           { $$ = gram_binary(&$2, STAR, &$1, &$3); }
-  | multiplicative_expr "/" cast_expr           { $$ = gram_binary(&$2, SLASH, &$1, &$3); }
-  | multiplicative_expr "%" cast_expr           { $$ = gram_binary(&$2, PERCENT, &$1, &$3); }
+/* The binary operators, one level of the grammar: their precedence and
+   left associativity come from the declarations at the top, so an operand
+   reaches its operator in one reduction instead of one per level. */
+binary_expr
+  : cast_expr
+  | binary_expr "||" binary_expr                { $$ = gram_binary(&$2, OR_OP, &$1, &$3); }
+  | binary_expr "&&" binary_expr                { $$ = gram_binary(&$2, AND_OP, &$1, &$3); }
+  | binary_expr "|" binary_expr                 { $$ = gram_binary(&$2, BAR, &$1, &$3); }
+  | binary_expr "^" binary_expr                 { $$ = gram_binary(&$2, CARET, &$1, &$3); }
+  | binary_expr "&" binary_expr                 { $$ = gram_binary(&$2, AMP, &$1, &$3); }
+  | binary_expr "==" binary_expr                { $$ = gram_binary(&$2, EQ_OP, &$1, &$3); }
+  | binary_expr "!=" binary_expr                { $$ = gram_binary(&$2, NE_OP, &$1, &$3); }
+  | binary_expr "<" binary_expr                 { $$ = gram_binary(&$2, LT, &$1, &$3); }
+  | binary_expr ">" binary_expr                 { $$ = gram_binary(&$2, GT, &$1, &$3); }
+  | binary_expr "<=" binary_expr                { $$ = gram_binary(&$2, LE_OP, &$1, &$3); }
+  | binary_expr ">=" binary_expr                { $$ = gram_binary(&$2, GE_OP, &$1, &$3); }
+  | binary_expr "<<" binary_expr                { $$ = gram_binary(&$2, LEFT_OP, &$1, &$3); }
+  | binary_expr ">>" binary_expr                { $$ = gram_binary(&$2, RIGHT_OP, &$1, &$3); }
+  | binary_expr "+" binary_expr                 { $$ = gram_binary(&$2, PLUS, &$1, &$3); }
+  | binary_expr "-" binary_expr                 { $$ = gram_binary(&$2, MINUS, &$1, &$3); }
+  | binary_expr "*" binary_expr                 { $$ = gram_binary(&$2, STAR, &$1, &$3); }
+  | binary_expr "/" binary_expr                 { $$ = gram_binary(&$2, SLASH, &$1, &$3); }
+  | binary_expr "%" binary_expr                 { $$ = gram_binary(&$2, PERCENT, &$1, &$3); }
   ;
 
 cast_expr
-  : unary_expr                                  { $$ = $1; }
+  : unary_expr
   | "(" type_name ")" cast_expr                 { $$ = gram_cast(&$1, &$2, &$3, &$4); }
   ;
 
 unary_expr
-  : postfix_expr                                { $$ = $1; }
+  : postfix_expr
   | "++" cast_expr                              { $$ = gram_unary(&$1, PRE_INC, &$2); }
   | "--" cast_expr                              { $$ = gram_unary(&$1, PRE_DEC, &$2); }
   | "&" cast_expr                               { $$ = gram_unary(&$1, AMP, &$2); }
@@ -693,7 +672,7 @@ unary_expr
   ;
 
 postfix_expr
-  : primary_expr                                { $$ = $1; }
+  : primary_expr
   | "&&" any_name                               { $$ = $2; }
   | postfix_expr "[" expression "]"             { $$ = gram_subscript(&$1, &$2, &$3, &$4); }
   | postfix_expr "(" ")"                        { $$ = gram_call(&$1, &$2, nullptr, &$3); }
@@ -708,14 +687,14 @@ postfix_expr
   ;
 
 argument_list
-  : assignment_expr                             { $$ = $1; }
+  : assignment_expr
   | argument_list "," assignment_expr           { $$ = gram_list_append(&$1, &$3); }
   ;
 
 primary_expr
   : IDENTIFIER                                  { $$ = gram_primary_identifier(&$1); }
-  | constant                                    { $$ = $1; }
-  | string_list                                 { $$ = $1; }
+  | constant
+  | string_list
   | "(" compound_statement ")"                  { $$ = $2; }
   | "(" expression ")"                          { $$ = gram_paren(&$1, &$2, &$3); }
   ;

@@ -14,6 +14,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <deque>
 #include <langinfo.h>
 #include <unordered_map>
 
@@ -21,9 +22,10 @@ namespace {
 
 [[maybe_unused]] const char ident[] = "@(#) Kolvane C instrumentor annotated structure 7.0.0.1";
 
-// The items of one description: kept where they were made, ordered by index.
+// The items of one description: kept where they were made (in chunks, never
+// moved or copied as the list grows), ordered by index.
 struct FileItems {
-  std::vector<RikItem> pool;
+  std::deque<RikItem> pool;
   std::vector<uint32_t> order;
   bool warned = false;
 };
