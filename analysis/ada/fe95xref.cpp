@@ -122,25 +122,56 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   bool body = false;
   int image_mode = -1;
+  int values_mode = -1;
   std::string unit, file;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "-l") && i + 1 < argc) link_file_add(argv[++i], 4);
     else if (!std::strcmp(argv[i], "-body")) body = true;
     else if (!std::strcmp(argv[i], "-trace")) fe_trace_open();
     else if (!std::strcmp(argv[i], "-image") && i + 1 < argc) image_mode = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "-values") && i + 1 < argc) values_mode = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "-file") && i + 1 < argc) file = argv[++i];
     else if (argv[i][0] != '-' && unit.empty()) unit = argv[i];
     else unit.clear(), file.clear(), i = argc;
   }
   if (unit.empty() == file.empty()) {
     std::fprintf(stderr,
-                 "usage: fe95xref [-l <link-file>]... [-body] [-trace] [-image <mode>] (-file <source> | <unit>)\n");
+                 "usage: fe95xref [-l <link-file>]... [-body] [-trace] [-image <mode> | -values <mode>] (-file <source> | <unit>)\n");
     return 2;
   }
   fe_init(2, 0);
   fe_node* tree = nullptr;
   if (!file.empty()) tree = fe_parse_file(file, false);
   else if (!unit.empty()) tree = fe_parse_unit(unit, body);
+  if (values_mode >= 0) {
+    // Each object of a package specification's visible part that has an
+    // initial value: its name, its subtype as a full name, the image of its
+    // value for it and the dimensions of its unconstrained array type,
+    // separated by tabs.
+    bool failed = false;
+    for (fe_node* top = tree; top; top = top->next) {
+      if (top->nature != N_PKG_SPEC) continue;
+      for (fe_node* d = top->V.pkg_spec.public_part; d; d = d->next) {
+        if (d->nature != N_OBJECT || !d->V.object.expression) continue;
+        std::string value = fe_image_text(d->V.object.expression, values_mode, d, nullptr);
+        if (fe_image_failed()) failed = true;
+        // The dimensions of an unconstrained array type (0 for another type),
+        // for a constraint subtype taken from the object.
+        int dimensions = 0;
+        fe_node* type = fe_base_type_of(d->V.object.object_type);
+        // The subtype mark as written, through subtypes that add no constraint.
+        fe_node* mark = d->V.object.object_type;
+        for (int guard = 0; mark && mark->nature == N_SUBTYPE && !mark->V.subtype.constraint && guard < 100; ++guard)
+          mark = get_object(mark->V.subtype.type_parent);
+        if (type && get_type_nature(type) == TN_UNCONSTR_ARRAY && mark && mark->nature == N_TYPE)
+          for (fe_node* i = fe_array_index_definition(type); i; i = i->next) ++dimensions;
+        std::printf("%s\t%s\t%s\t%d\n", fe_name_text(d->name), fe_image_text(d->V.object.object_type, 6).c_str(),
+                    value.c_str(), dimensions);
+      }
+    }
+    std::fflush(stdout);
+    return fe_message_count(FE_Erreur) > 0 || failed ? 5 : 0;
+  }
   if (image_mode >= 0) {
     LineBuilder lines;
     for (fe_node* top = tree; top; top = top->next) {

@@ -1666,21 +1666,30 @@ void fe_emit_image(fe_node* node, const FeImageCallback& callback, fe_node* call
     context = subtype ? subtype : base;
     fe_node* named = fe_named_subtype_of(entity);
     bool anonymous = subtype && subtype != base && subtype->nature == N_SUBTYPE && named && named != subtype;
+    // The constraint subtype qualifies the aggregate on its own: a second
+    // qualification after it would be no Ada.
+    bool constraint_written = false;
     if (state.mode == 7 && node && node->nature == N_AGGREGATE) {
       put("Dravo_Constraint'");
       state.mode = 5;
+      constraint_written = true;
     }
     if (state.mode == 5 && node && node->nature == N_AGGREGATE && base) {
       int tn = get_type_nature(base);
       bool tagged = tn == TN_RECORD && base->V.type.tagged;
       if (tn == TN_UNCONSTR_ARRAY && !(named && named->nature == N_SUBTYPE)) {
         state.mode = 0;
+      } else if (constraint_written) {
       } else if (tn == TN_CLASSE) {
         fe_node* root = fe_root_type(base->V.type.p12.node);
         put(visible(root ? root : base->V.type.p12.node) + "'");
       } else if (tn == TN_UNCONSTR_ARRAY || tn == TN_TAG_EXTENDED || tagged) {
         fe_node* mark = anonymous ? named : (named ? named : base);
-        put(visible(mark) + "'");
+        // A value written for a constrained variable may end in "others",
+        // which no unconstrained qualification admits.
+        bool unconstrained_mark = tn == TN_UNCONSTR_ARRAY && constrained_array(context) &&
+                                  (!mark || mark->nature != N_SUBTYPE || visible(mark) == visible(base));
+        if (!unconstrained_mark) put(visible(mark) + "'");
       }
     }
   } else if (state.mode == 7) {

@@ -94,7 +94,7 @@ TEST_F(AdaImage, ValuesTakeTheShapeOfTheVariableThatReceivesThem) {
   EXPECT_EQ(value_image(find(p, "V")), "(1,2,Others=>3)");
   // Without a context the qualifying subtype is named from the library level.
   EXPECT_EQ(value_image(find(p, "C")), "P.CHILD'(N=>1,M=>2)");
-  EXPECT_EQ(value_image(find(p, "C"), 7), "Dravo_Constraint'P.CHILD'(N=>1,M=>2)");
+  EXPECT_EQ(value_image(find(p, "C"), 7), "Dravo_Constraint'(N=>1,M=>2)");
   EXPECT_EQ(value_image(find(p, "V"), 0), "(1,2,3)");
 }
 
