@@ -2,6 +2,8 @@
 // studio interface.
 #include "project/qdstplugin.h"
 
+#include "plugins/qdstpluginmanager.h"
+
 QUnknownInterface::~QUnknownInterface() = default;
 StudioInterface::~StudioInterface() = default;
 
@@ -16,6 +18,12 @@ long QDStStaticInterface::queryInterface(const QUuid& id, QUnknownInterface** re
 
 QDStNodePluginCenter* QDStNodePluginCenter::nodePluginCenter() {
   static QDStNodePluginCenter center;
+  // Filled once from the plug-in libraries on the application's library paths.
+  static bool scanned = false;
+  if (!scanned) {
+    scanned = true;
+    QDStPluginManager::scanNodePlugins(&center, QDStPluginManager::libraryPaths());
+  }
   return &center;
 }
 
