@@ -564,7 +564,7 @@ bool QDStFile::readTags(const QString& tagFile) {
     if ((r.kind == QLatin1String("class") || r.kind == QLatin1String("interface")) && !packageName.isEmpty())
       if (QDStData* p = lastMatch(target, "QDStAPackageTag", packageName)) parent = p;
     for (const auto& [key, value] : r.fields) {
-      auto search = [&](const char* cls, int bits, const char* trace) {
+      auto search = [&, &value = value](const char* cls, int bits, const char* trace) {
         if (trace) qCWarning(lcModelTrace, trace, qPrintable(value));
         if (QDStData* p = lastMatch(target, cls, value, bits)) parent = p;
       };
