@@ -5,8 +5,12 @@
 #include "instrument/c/lexer.h"
 #include "instrument/c/messages.h"
 
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -43,11 +47,27 @@ CNode* last_sibling(CNode* head, CNode* from) {
   return n;
 }
 
-// Nodes come from blocks of many; freed nodes are kept for reuse.
-std::vector<std::unique_ptr<CNode[]>> g_node_blocks;
+// Nodes come from blocks of many; freed nodes are kept for reuse. A block
+// is one huge page where the system grants them on request: a large source
+// makes hundreds of thousands of nodes, and faulting them in 4 KiB at a time
+// costs more than building them.
+struct BlockFree {
+  void operator()(CNode* block) const { std::free(block); }
+};
+std::vector<std::unique_ptr<CNode[], BlockFree>> g_node_blocks;
 std::size_t g_node_block_used = 0;
 CNode* g_free_nodes = nullptr;
-constexpr std::size_t NODE_BLOCK = 4096;
+constexpr std::size_t NODE_BLOCK_BYTES = std::size_t{2} << 20;
+constexpr std::size_t NODE_BLOCK = NODE_BLOCK_BYTES / sizeof(CNode);
+
+CNode* node_block() {
+  void* block = std::aligned_alloc(NODE_BLOCK_BYTES, NODE_BLOCK_BYTES);
+  if (!block) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  madvise(block, NODE_BLOCK_BYTES, MADV_HUGEPAGE);
+#endif
+  return static_cast<CNode*>(block);
+}
 
 CNode* node_take() {
   CNode* node;
@@ -56,7 +76,7 @@ CNode* node_take() {
     g_free_nodes = node->next;
   } else {
     if (g_node_blocks.empty() || g_node_block_used == NODE_BLOCK) {
-      g_node_blocks.push_back(std::unique_ptr<CNode[]>(new CNode[NODE_BLOCK]));
+      g_node_blocks.emplace_back(node_block());
       g_node_block_used = 0;
     }
     node = &g_node_blocks.back()[g_node_block_used++];
