@@ -1306,6 +1306,8 @@ void write_declaration(fe_node* n) {
   switch (n->nature) {
     case N_PKG_SPEC: case N_GEN_PKG: {
       write_context_clause(n);
+      // A private child unit.
+      if (n->V.pkg_spec.is_private & 1) put("PRIVATE", LINE_BEGIN | LINE_END, 0);
       if (n->nature == N_GEN_PKG) write_generic_formals(n->V.pkg_spec.generic_parameters);
       begin_line("PACKAGE " + unit_name(n));
       end_line(" IS", 1);
