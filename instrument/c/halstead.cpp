@@ -617,7 +617,8 @@ void halstead_scan_text(std::string_view text, const std::string& path, Halstead
   scanner.run();
 }
 
-void halstead_compute(const char* path, HalsteadCounts* counts, span_list* spans, ifdef_region_list* regions) {
+void halstead_compute(const char* path, HalsteadCounts* counts, span_list* spans, ifdef_region_list* regions,
+                      std::string* text_read) {
   if (!path) msg_internal_error(tr_text("Internal Error", "Cannot calcul Halstead parameters w/o file name"));
   std::string text;
   if (!read_text_file(path, &text))
@@ -630,4 +631,5 @@ void halstead_compute(const char* path, HalsteadCounts* counts, span_list* spans
   msg_counts(&errors_after, &warnings);
   if (errors_after > errors_before)
     msg_fatal_error(tr_text("Fatal Error", "Fix the errors above before proceeding again"));
+  if (text_read) *text_read = std::move(text);
 }

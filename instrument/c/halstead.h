@@ -26,8 +26,10 @@ struct HalsteadCounts {
 // Scans a source file; spans get the comments and directives ([begin, end)
 // offsets over the text with its line ends read as one character), regions
 // the #if ... #endif regions. An unreadable file is an internal error; an
-// unmatched #elif, #else or #endif ends the run after the scan.
-void halstead_compute(const char* path, HalsteadCounts* counts, span_list* spans, ifdef_region_list* regions);
+// unmatched #elif, #else or #endif ends the run after the scan. The text
+// read is handed to `text` when given (as read_text_file reads it).
+void halstead_compute(const char* path, HalsteadCounts* counts, span_list* spans, ifdef_region_list* regions,
+                      std::string* text = nullptr);
 // The same scan over a text; `path` names it in messages.
 void halstead_scan_text(std::string_view text, const std::string& path, HalsteadCounts* counts, span_list* spans,
                         ifdef_region_list* regions);

@@ -299,8 +299,9 @@ class AnnotatedWriter {
       : out_(out), items_(items), mask_(mask), lines_(counts.lines), cmp_(out, comments, regions),
         source_path_(source_path) {}
 
-  void run(const char* input_path) {
-    cmp_.open(&source_, source_path_.c_str(), true);
+  // `source_text` is the source as the layout scan read it.
+  void run(const char* input_path, std::string source_text) {
+    SourceCompare::open_text(&source_, std::move(source_text), source_path_, true);
     cmp_.open(&input_, input_path, false);
     for (std::size_t i = 0; i < items_.size();) i = emit_item(i);
     cmp_.finish(&input_);
@@ -398,8 +399,12 @@ void rik_write_section(fdc_file* file, const char* input_path, uint16_t mask, bo
   span_list comments;
   ifdef_region_list regions;
   std::string source = path_join(alpha_view(file->dir), alpha_view(file->name));
+  std::string source_text;
   if (!file->list_form) {
-    halstead_compute(source.c_str(), &counts, &comments, &regions);
+    halstead_compute(source.c_str(), &counts, &comments, &regions, &source_text);
+    // The annotated form holds the source and its markers: room for it at
+    // once spares copying a growing text many megabytes long.
+    out.reserve(2 * source_text.size() + 256 * items.size() + 4096);
     if (metrics) {
       out += " LINES=" + number(counts.lines) + "," + number(counts.code_lines) + "," + number(counts.mixed_lines) + "," +
              number(counts.comment_lines) + "," + number(counts.blank_lines) + "," + number(counts.comments);
@@ -414,7 +419,7 @@ void rik_write_section(fdc_file* file, const char* input_path, uint16_t mask, bo
   } else {
     SetIfdefs(&regions, file->name, file->dir);
     AnnotatedWriter writer(&out, items, mask, counts, comments, regions, source);
-    writer.run(input_path);
+    writer.run(input_path, std::move(source_text));
   }
   out += "@/NODE /RIK@\n";
   fdc_reopen(file);
