@@ -189,10 +189,14 @@ int main(int argc, char** argv) {
   std::vector<fe_node*> order;
   fe_walk_tree(tree, [&order](fe_node* n) { order.push_back(n); });
   // The profile written at a body that completes an earlier declaration,
-  // and the loop name of an exit statement.
+  // the loop name of an exit statement, the prefix of an operator's name.
   for (std::size_t i = 0, count = order.size(); i < count; ++i) {
     fe_node* n = order[i];
     if (n->nature == N_EXIT && n->V.exit.s1.node) order.push_back(n->V.exit.s1.node);
+    // The package prefix of an operator called by its expanded name.
+    if (n->nature >= N_OR && n->nature <= N_ABS)
+      for (fe_node* p = n->V.call.selecteur; p && is_reference(p) && order.size() < 10000000; p = p->V.call.selecteur)
+        order.push_back(p);
     fe_node* written = n->nature == N_SPGM_BODY ? n->V.spgm_body.written_spec : nullptr;
     if (!written) continue;
     fe_walk_tree(written->V.spgm_spec.formal_parameters, [&order](fe_node* p) { order.push_back(p); });
