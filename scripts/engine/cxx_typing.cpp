@@ -12,6 +12,7 @@
 #include "foundation/expr.h"
 #include "foundation/ribbon.h"
 #include "scripts/engine/cxx_analysis.h"
+#include "scripts/engine/designator.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/statements.h"
 #include "scripts/engine/texts.h"
@@ -580,7 +581,7 @@ public:
           if (found)
             aligned.push_back(a);
         }
-        walk(designator + "." + name, members[m]->decl->type, aligned, depth + 1);
+        walk(gen_member_designator(designator, name), members[m]->decl->type, aligned, depth + 1);
       }
       return;
     }
@@ -676,7 +677,7 @@ private:
         c.value += "." + name;
       }
     }
-    walk(designator + "." + name, chosen->decl->type, clauses, depth + 1);
+    walk(gen_member_designator(designator, name), chosen->decl->type, clauses, depth + 1);
   }
 };
 

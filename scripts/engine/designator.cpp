@@ -333,3 +333,10 @@ std::string gen_simplify_designator(std::string_view source)
   }
   return out;
 }
+
+std::string gen_member_designator(const std::string& object, const std::string& member)
+{
+  if (!object.empty() && object[0] == '*')
+    return gen_simplify_designator("(" + object + ")." + member);
+  return object + "." + member;
+}

@@ -34,3 +34,7 @@ IndexedName ptu_parse_designator(std::string_view designator);
 // Removes redundant parentheses: "((a))" gives "a", "(*p).x" gives "p->x",
 // "(p).x" gives "p.x", "*(q)" gives "*q".
 std::string gen_simplify_designator(std::string_view source);
+
+// The designator of a member of an object; an object reached through a
+// pointer ("*p") gives "p->member", never "*p.member".
+std::string gen_member_designator(const std::string& object, const std::string& member);

@@ -86,9 +86,7 @@ void declare_fields(const std::string& name, const ScriptStructure* structure)
         declare_fields(name, inherited);
       continue;
     }
-    declare(!name.empty() && name[0] == '*' ? gen_simplify_designator("(" + name + ")." + field)
-                                            : name + "." + field,
-            field_type);
+    declare(gen_member_designator(name, field), field_type);
   }
 }
 

@@ -1,0 +1,2 @@
+#include "p.h"
+Point::Point(int a, int b) : x(a), y(b) {}

@@ -1,0 +1,6 @@
+class Point {
+public:
+  Point(int x, int y);
+  int x;
+  int y;
+};
