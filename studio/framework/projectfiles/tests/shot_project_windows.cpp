@@ -1,8 +1,8 @@
 // Screenshot programs of the project layer's windows: the program's name
 // says which (shot_configuration_manager, shot_new_configuration,
-// shot_project_preferences, shot_tdp_directories, shot_project_menu,
-// shot_file_menu); the image is saved as OUT-DIR/<window>.png. The studio
-// is the installation that KOLVANEDIR names.
+// shot_project_preferences, shot_tdp_directories, shot_file_types,
+// shot_project_menu, shot_file_menu); the image is saved as
+// OUT-DIR/<window>.png. The studio is the installation that KOLVANEDIR names.
 #include "headless_studio.h"
 
 #include "project/qdstconfiguration.h"
@@ -51,9 +51,14 @@ int main(int argc, char** argv) {
     auto* dialog = new QDStNewConfigurationDialog(&project, QDStNewConfigurationDialog::PackageMode, QString());
     dialog->hostEdit()->setText(QStringLiteral("board1"));
     shown.reset(dialog);
-  } else if (window == QLatin1String("project_preferences") || window == QLatin1String("tdp_directories")) {
+  } else if (window == QLatin1String("project_preferences") || window == QLatin1String("tdp_directories") ||
+             window == QLatin1String("file_types")) {
+    QDStData::preferences()->setFileTypes(
+        {{QStringLiteral("*.inc"), QStringLiteral("Include Files")}, {QStringLiteral("*.asm"), QStringLiteral("Assembler")}});
     PreferenceItem* root = QDStData::preferences()->preferenceSettings();
-    PreferenceItem* page = window == QLatin1String("tdp_directories") ? root->childItem() : root;
+    PreferenceItem* page = window == QLatin1String("tdp_directories") ? root->childItem()
+                           : window == QLatin1String("file_types")    ? root->childItem()->nextItem()
+                                                                      : root;
     shown.reset(page->createWidget(nullptr));
     shown->resize(460, 300);
   } else if (window == QLatin1String("file_menu")) {
