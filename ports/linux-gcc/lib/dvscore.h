@@ -78,9 +78,15 @@ typedef struct dvl_s_ctxrun {
 /* Value kinds of the checks. */
 enum dvs_kind { DVS_INT, DVS_LONG, DVS_FLOAT, DVS_DOUBLE, DVS_CHAR, DVS_BYTE, DVS_BYTETAB,
                 DVS_STRING, DVS_NONIL, DVS_POINTER };
+/* The widest integer of a check; GCC takes it in C89 too. */
+#ifdef __GNUC__
+__extension__ typedef long long dvs_integer;
+#else
+typedef long long dvs_integer;
+#endif
 /* A value of a check: the member its kind names is used. */
 typedef struct dvs_value {
-  long long i;
+  dvs_integer i;
   double f;
   const char *s;
   const void *p;

@@ -1,0 +1,3 @@
+/* What c_tester.pts calls. */
+extern int counter;
+int seven(void);
