@@ -23,7 +23,7 @@ bool char_literal(const std::string& t) {
 // A range "low<=..<=high" as the report generator writes it: the two parts.
 bool split_range(const std::string& t, std::string* low, std::string* high) {
   const std::size_t at = t.find("<=");
-  if (at == std::string::npos || t.compare(at + 4, 2, "<=") != 0 || at + 4 > t.size()) return false;
+  if (at == std::string::npos || at + 4 > t.size() || t.compare(at + 4, 2, "<=") != 0) return false;
   *low = t.substr(0, at);
   *high = t.substr(at + 6);
   return true;
