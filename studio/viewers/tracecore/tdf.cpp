@@ -27,6 +27,44 @@ void TDF::setFactory(TDFFactory* factory) {
   m_factory = factory ? factory : &defaultFactory();
 }
 
+void TDF::takeObject(TDFObject* object) {
+  if (!object) return;
+  // Each list node is unlinked from the list that made it, then forgotten.
+  auto take = [](auto& list, auto*& node) {
+    list.unlink(node);
+    node = nullptr;
+  };
+  if (TDFMessage* m = object->asMessage()) {
+    take(m_messages, m->m_listNode);
+    take(m_openMessages, m->m_openNode);
+  } else if (TDFMessageCall* c = object->asMessageCall()) {
+    take(m_calls, c->m_listNode);
+  } else if (TDFReturn* r = object->asReturn()) {
+    take(m_returns, r->m_listNode);
+  } else if (TDFInstance* i = object->asInstance()) {
+    take(m_instances, i->m_listNode);
+    m_instanceTable.remove(i->m_tableEntry);
+    i->m_tableEntry = nullptr;
+    if (m_currentInstance == i) m_currentInstance = nullptr;
+  } else if (object->kind() == TDFObject::InstanceDelete || object->kind() == TDFObject::DeleteAll) {
+    take(m_deletions, static_cast<TDFDeletion*>(object)->m_listNode);
+  } else if (TDFNote* n = object->asNote()) {
+    take(m_notes, n->m_listNode);
+    if (m_pendingNote == n) m_pendingNote = nullptr;
+  } else if (TDFGlyph* g = object->asGlyph()) {
+    take(m_glyphs, g->m_listNode);
+    if (m_pendingGlyph == g) m_pendingGlyph = nullptr;
+  } else if (TDFSynchronisation* y = object->asSynchronisation()) {
+    take(m_synchronisations, y->m_listNode);
+  } else if (TDFAction* a = object->asAction()) {
+    take(m_actions, a->m_listNode);
+  }
+  if (object->m_node) {
+    m_objects.unlink(object->m_node);
+    object->m_node = nullptr;
+  }
+}
+
 void TDF::registerObject(TDFObject* object) {
   object->m_node = m_objects.append(object);
   if (m_loopStartWaiting) {

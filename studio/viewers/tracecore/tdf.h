@@ -73,6 +73,9 @@ public:
   void clear(bool keepDefinitions = false);
   // Appends an object to the list of all objects.
   void registerObject(TDFObject* object);
+  // Takes a registered object out of every list and table of the database
+  // (tools that keep only a window of a trace); the caller owns it then.
+  void takeObject(TDFObject* object);
 
   void setTimeFormat(const QString& format) { m_timeFormat = format; }
   const QString& timeFormat() const { return m_timeFormat; }
