@@ -4,6 +4,7 @@
 #include "reports/coverage/covmsg.h"
 #include "reports/coverage/lines.h"
 #include "reports/coverage/model.h"
+#include "reports/coverage/output.h"
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/paths.h"
@@ -28,6 +29,7 @@ void fdc_warning(const char* text, const QString& arg) {
 // Closes the stream however the reading ends.
 struct Stream {
   FILE* f = nullptr;
+  std::unique_ptr<char[]> buffer;
   ~Stream() {
     if (f) std::fclose(f);
   }
@@ -359,6 +361,7 @@ void fdc_load_file(const std::string& path, uint16_t requested, std::vector<std:
     cov_note_failure();
     return;
   }
+  stream.buffer = stream_large_buffer(stream.f);
   r.stream = stream.f;
   if (!read_text_line(r.stream)) return;
   const char* word = line_next_token();

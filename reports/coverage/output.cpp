@@ -21,6 +21,14 @@ OutputFile::~OutputFile() {
   discard();
 }
 
+std::unique_ptr<char[]> stream_large_buffer(FILE* stream) {
+  constexpr std::size_t kSize = std::size_t{1} << 20;
+  if (!stream) return nullptr;
+  auto buffer = std::make_unique_for_overwrite<char[]>(kSize);
+  if (std::setvbuf(stream, buffer.get(), _IOFBF, kSize) != 0) return nullptr;
+  return buffer;
+}
+
 bool OutputFile::open(const std::string& path) {
   discard();
   path_ = path;
@@ -44,6 +52,7 @@ bool OutputFile::open(const std::string& path) {
     discard();
     return false;
   }
+  buffer_ = stream_large_buffer(stream_);
   return true;
 }
 

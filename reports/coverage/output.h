@@ -3,7 +3,13 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+// Gives a stream just opened a buffer of 1 MiB, so that files of many
+// megabytes are read or written in few system calls; the buffer returned
+// must be kept until the stream is closed.
+std::unique_ptr<char[]> stream_large_buffer(FILE* stream);
 
 class OutputFile {
  public:
@@ -23,5 +29,6 @@ class OutputFile {
  private:
   std::string path_;
   std::string temp_;
+  std::unique_ptr<char[]> buffer_;  // the stream's, kept until it is closed
   FILE* stream_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "reports/coverage/fdc_reader.h"
 #include "reports/coverage/lines.h"
 #include "reports/coverage/model.h"
+#include "reports/coverage/output.h"
 #include "reports/coverage/options.h"
 #include "reports/coverage/run.h"
 #include "reports/coverage/selection.h"
@@ -148,6 +149,7 @@ void read_trace(TioRun& r, const std::string& path) {
   // second file may hit branches before that file's first file part.
   FILE* in = std::fopen(path.c_str(), "r");
   if (!in) trace_fatal("Cannot open trace file %1", "%1 is the name of the trace file");
+  std::unique_ptr<char[]> buffer = stream_large_buffer(in);
   ReadState state = READING;
   unsigned long line_number = 0;
   while (read_text_line(in)) {
