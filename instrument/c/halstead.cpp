@@ -13,7 +13,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -84,13 +83,49 @@ bool is_hex(char c) {
   return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The keyword slot of a word, or -1.
-int keyword_slot(std::string_view word) {
-  if (word.size() < 2 || word.size() > 8) return -1;
-  for (int i = 0; i < 32; ++i)
-    if (word == kKeywords[i]) return i;
-  return -1;
-}
+// The words and literals met by a scan, in one open-addressed table: each
+// text is looked up once, and tells whether it is a keyword (its slot) or
+// an operand already seen.
+class WordTable {
+ public:
+  static constexpr int kNew = -2;      // an operand met for the first time
+  static constexpr int kOperand = -1;  // an operand met before
+
+  WordTable() : slots_(1024) {
+    for (int i = 0; i < 32; ++i) *place(kKeywords[i], OperandHash{}(kKeywords[i])) = Slot{kKeywords[i], i, true};
+    used_ = 32;
+  }
+  // The keyword slot of a word, else kOperand, or kNew for an operand met
+  // for the first time, which is then remembered. (Numbers and literals
+  // never read as keywords: they start with a digit, a point or a quote.)
+  int classify(std::string_view text) {
+    Slot* slot = place(text, OperandHash{}(text));
+    if (slot->used) return slot->keyword >= 0 ? slot->keyword : kOperand;
+    *slot = Slot{text, -1, true};
+    if (++used_ * 2 > slots_.size()) grow();
+    return kNew;
+  }
+
+ private:
+  struct Slot {
+    std::string_view text;
+    int keyword = -1;
+    bool used = false;
+  };
+  Slot* place(std::string_view text, std::size_t hash) {
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask)
+      if (!slots_[i].used || slots_[i].text == text) return &slots_[i];
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.used) *place(s.text, OperandHash{}(s.text)) = s;
+  }
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
 
 class Scanner {
  public:
@@ -144,7 +179,7 @@ class Scanner {
   bool line_code_ = false;
   bool line_comment_ = false;
   std::array<bool, kOperatorSlots> seen_operators_{};
-  std::unordered_set<std::string_view, OperandHash> operands_;
+  WordTable words_;
   std::vector<std::size_t> open_regions_;
 };
 
@@ -187,7 +222,7 @@ void Scanner::operator_slot(int slot) {
 
 void Scanner::operand(std::string_view token) {
   ++c_.total_operands;
-  if (operands_.insert(token).second) ++c_.distinct_operands;
+  if (words_.classify(token) == WordTable::kNew) ++c_.distinct_operands;
 }
 
 // Reads a comment from its opening characters at `start` (pos_ is past them).
@@ -560,11 +595,13 @@ void Scanner::run() {
           std::string_view word = text_.substr(pos_, j - pos_);
           line_code_ = true;
           pos_ = j;
-          int slot = keyword_slot(word);
-          if (slot >= 0)
+          int slot = words_.classify(word);
+          if (slot >= 0) {
             operator_slot(slot);
-          else
-            operand(word);
+          } else {
+            ++c_.total_operands;
+            if (slot == WordTable::kNew) ++c_.distinct_operands;
+          }
           continue;
         }
         if (is_digit(ch) || (ch == '.' && is_digit(at(pos_ + 1)))) {

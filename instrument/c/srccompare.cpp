@@ -33,8 +33,9 @@ class Aligner {
  public:
   Aligner(const std::string& source, const std::string& input, uint32_t input_line)
       : source_(source), input_(input), input_line_(input_line), src_(cmp_tokenize(source)), in_(cmp_tokenize(input)) {
-    for (std::size_t i = 1; i < in_.size(); ++i)
-      if (in_[i].kind == 1) input_words_.insert(text(input_, in_[i]));
+    // Most lines have few tokens: their results sit in a table by key.
+    std::size_t keys = (src_.size() + 1) * (in_.size() + 1);
+    if (keys <= kDenseMemo) dense_memo_.assign(keys, kUnknown);
   }
 
   bool run(std::vector<cmp_entry>* entries) {
@@ -48,6 +49,30 @@ class Aligner {
  private:
   static constexpr int kFail = -2;
   static constexpr int kEmpty = -1;
+  static constexpr int kUnknown = -3;
+  static constexpr std::size_t kDenseMemo = 4096;
+
+  // The remembered result of a key, kUnknown when none.
+  int memo_find(uint64_t key) const {
+    if (!dense_memo_.empty()) return dense_memo_[key];
+    auto found = memo_.find(key);
+    return found == memo_.end() ? kUnknown : found->second;
+  }
+  void memo_set(uint64_t key, int result) {
+    if (!dense_memo_.empty())
+      dense_memo_[key] = result;
+    else
+      memo_[key] = result;
+  }
+  // The input's words after its first token, gathered when first asked for.
+  bool input_has_word(std::string_view word) {
+    if (!input_words_ready_) {
+      for (std::size_t i = 1; i < in_.size(); ++i)
+        if (in_[i].kind == 1) input_words_.insert(text(input_, in_[i]));
+      input_words_ready_ = true;
+    }
+    return input_words_.count(word) != 0;
+  }
 
   struct Node {
     cmp_entry entry;
@@ -91,7 +116,9 @@ class Aligner {
   uint32_t input_line_;
   std::vector<cmp_token> src_, in_;
   std::unordered_set<std::string_view> input_words_;
+  bool input_words_ready_ = false;
   std::vector<Node> nodes_;
+  std::vector<int> dense_memo_;
   std::unordered_map<uint64_t, int> memo_;
 };
 
@@ -107,9 +134,9 @@ int Aligner::align(std::size_t s, std::size_t t) {
   int result;
   for (;;) {
     uint64_t key = static_cast<uint64_t>(s) * (in_.size() + 1) + t;
-    auto found = memo_.find(key);
-    if (found != memo_.end()) {
-      result = found->second;
+    int known = memo_find(key);
+    if (known != kUnknown) {
+      result = known;
       break;
     }
     std::size_t s2 = skip_comments(src_, s), t2 = skip_comments(in_, t);
@@ -126,7 +153,7 @@ int Aligner::align(std::size_t s, std::size_t t) {
       continue;
     }
     // Remembered as failing while it is worked out: a cycle cannot align.
-    memo_[key] = kFail;
+    memo_set(key, kFail);
     steps.push_back({key, false, s2, t2});
     result = mismatch(s2, t2);
     break;
@@ -136,14 +163,14 @@ int Aligner::align(std::size_t s, std::size_t t) {
       result = node(cmp_entry{0, src_[it->s].start, src_[it->s].length, in_[it->t].start, in_[it->t].length,
                               input_line_},
                     result);
-    memo_[it->key] = result;
+    memo_set(it->key, result);
   }
   return result;
 }
 
 // A source word that the input has not: a macro use and what it expanded into.
 int Aligner::mismatch(std::size_t s, std::size_t t) {
-  if (src_[s].kind != 1 || input_words_.count(text(source_, src_[s]))) return kFail;
+  if (src_[s].kind != 1 || input_has_word(text(source_, src_[s]))) return kFail;
   if (s + 1 >= src_.size()) return rest_of_lines(1, s, t);
   int kind = 1;
   std::size_t follow = s + 1;
