@@ -202,4 +202,8 @@ public:
   virtual QMenu* openWithMenu(QWidget*) { return nullptr; }
   // Takes a producer whose state the studio saves with its settings (not owned).
   virtual void addResourceProducer(QDResProducer*) {}
+  // Puts the widget as a tab with the label at the position of the output window, and makes it current.
+  virtual void addOutputPage(QWidget*, const QString&, int) {}
+  // Brings the output window's page of the widget to the front.
+  virtual void showOutputPage(QWidget*) {}
 };

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "project/qdstudiowindow.h"
+#include "toolkit/qdfilesurvey.h"
 
 #include <memory>
 #include <vector>
 
-class QDFileSurvey;
 
 class QDStEditorWindow : public QDStudioWindow {
   Q_OBJECT

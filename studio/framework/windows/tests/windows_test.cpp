@@ -1,0 +1,452 @@
+// The project explorer, its trees, toolbar and status bar, the settings
+// dialog and the editor window base, on the offscreen platform.
+#include "windows_fixture.h"
+
+#include "project/qdstdataproperty.h"
+#include "toolkit/qdpropertyeditor.h"
+#include "toolkit/qdpropertystore.h"
+#include "windows/qdstbuildtoolbar.h"
+#include "windows/qdsteditorwindow.h"
+#include "windows/qdstobjectmanager.h"
+#include "windows/qdstprojectstatusbar.h"
+#include "windows/qdstprojectview.h"
+#include "windows/qdstsettingsdialog.h"
+#include "windows/qdsttestmanager.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(u'|').toStdString() << ']'; }
+
+namespace {
+
+// The texts of an entry's children.
+QStringList childTexts(const QTreeWidgetItem* item) {
+  QStringList texts;
+  for (int i = 0; i < item->childCount(); ++i) texts.append(item->child(i)->text(0));
+  return texts;
+}
+
+QStringList menuTexts(QMenu* menu) {
+  QStringList texts;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) texts.append(a->text() + (a->isEnabled() ? QString() : QStringLiteral("(off)")));
+  return texts;
+}
+
+QDProperty* findProperty(QDPropertyGroup* group, const QString& tag) {
+  if (!group) return nullptr;
+  for (QDProperty* p : group->children()) {
+    if (p->tag() == tag) return p;
+    if (p->isGroup())
+      if (QDProperty* found = findProperty(static_cast<QDPropertyGroup*>(p), tag)) return found;
+  }
+  return nullptr;
+}
+
+class WindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    windowStudio().withMain = true;
+    windowStudio().scripts.clear();
+    windowStudio().messages.clear();
+    QDStUserInterface::install(&ui);
+  }
+  void TearDown() override { QDStUserInterface::install(nullptr); }
+
+  // Edits a setting of the dialog's current copy the way its editor does.
+  static void edit(QDStSettingsDialog& dialog, const QString& tag, const QString& value) {
+    QDProperty* p = findProperty(dialog.editor()->propertyGroup(), tag);
+    ASSERT_NE(p, nullptr) << qPrintable(tag);
+    p->setValue(value);
+    dialog.setModified(p);
+  }
+
+  QueueUi ui;
+};
+
+using ProjectExplorer = WindowsTest;
+using ProjectTrees = WindowsTest;
+using BuildToolBar = WindowsTest;
+using SettingsDialog = WindowsTest;
+using EditorWindow = WindowsTest;
+
+}  // namespace
+
+TEST_F(ProjectExplorer, ShowsTheProjectTreeAndOwnsTheStudiosMenusAndToolbar) {
+  SampleProject sample;
+  {
+    QDStProjectView view;
+    ASSERT_NE(view.buildToolBar(), nullptr);
+    ASSERT_NE(QDStProjectStatusBar::projectStatusBar(), nullptr);
+    QStringList bar;
+    for (QAction* a : windowStudio().main.menuBar()->actions()) bar.append(a->text());
+    EXPECT_EQ(bar.mid(4, 2), (QStringList{"&Project", "&Build"}));
+
+    view.setProject(sample.project.get());
+    QTreeWidgetItem* top = view.testManager()->topLevelItem(0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->text(0), QStringLiteral("demo"));
+    EXPECT_EQ(childTexts(top), QStringList{QStringLiteral("Suite")});
+    view.testManager()->openEntry(top->child(0), true);
+    EXPECT_EQ(childTexts(top->child(0)), (QStringList{"Lib", "App"}));
+    // The result and state icons of a node that never ran and is built.
+    auto* lib = dynamic_cast<QDStTestManagerItem*>(top->child(0)->child(0));
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(lib->QTreeWidgetItem::data(1, Qt::UserRole).toString(), QStringLiteral("white_xpm"));
+    EXPECT_EQ(lib->QTreeWidgetItem::data(2, Qt::UserRole).toString(), QStringLiteral("build_xpm"));
+    // The project's sort method, by type: the project heading with its four groups.
+    ASSERT_EQ(view.objectManager()->topLevelItemCount(), 1);
+    EXPECT_EQ(childTexts(view.objectManager()->topLevelItem(0)),
+              (QStringList{"Test Items", "Classes", "Functions", "Packages"}));
+    EXPECT_EQ(view.sortBox()->currentIndex(), 1);
+
+    // The parent actions need a selected node with a parent.
+    view.testManager()->setCurrentItem(top);
+    view.buildMenu(view.buildMenuBarMenu());
+    QStringList build = menuTexts(view.buildMenuBarMenu());
+    EXPECT_TRUE(build.contains(QStringLiteral("B&uild Parent(off)")));
+    EXPECT_TRUE(build.contains(QStringLiteral("Build &Project")));
+    view.testManager()->setCurrentItem(lib);
+    build = menuTexts(view.buildMenuBarMenu());
+    EXPECT_TRUE(build.contains(QStringLiteral("B&uild Parent")));
+    EXPECT_EQ(view.buildToolBar()->node(), sample.lib);
+
+    // "New Folder..." needs the asset browser with a folder selected.
+    view.projectMenu(view.projectMenuBarMenu());
+    QMenu* add = view.projectMenuBarMenu()->actions().first()->menu();
+    EXPECT_EQ(menuTexts(add).mid(0, 2), (QStringList{"Ne&w Folder...(off)", "New &File...(off)"}));
+    view.tabs()->setCurrentIndex(1);
+    view.objectManager()->sortByFile();
+    EXPECT_EQ(view.sortBox()->currentIndex(), 0);
+    EXPECT_EQ(sample.project->sortMethod(), 0);
+    view.objectManager()->setCurrentItem(view.objectManager()->topLevelItem(0));
+    ASSERT_NE(view.objectManager()->selectedData(), nullptr);
+    EXPECT_EQ(view.objectManager()->selectedData(), sample.project->rootFolder());
+    EXPECT_NE(view.objectManager()->selectedFolder(), nullptr);
+    view.projectMenu(view.projectMenuBarMenu());
+    add = view.projectMenuBarMenu()->actions().first()->menu();
+    EXPECT_EQ(menuTexts(add).mid(0, 2), (QStringList{"Ne&w Folder...", "New &File..."}));
+  }
+  // Closing the explorer takes its menus, toolbar and status bar away.
+  EXPECT_EQ(QDStProjectStatusBar::projectStatusBar(), nullptr);
+  EXPECT_EQ(windowStudio().main.menuBar()->actions().size(), 6);
+}
+
+TEST_F(ProjectExplorer, WithoutAStudioWindowItMakesNoMenusToolbarOrStatusBar) {
+  windowStudio().withMain = false;
+  SampleProject sample;
+  QDStProjectView view;
+  EXPECT_EQ(view.buildToolBar(), nullptr);
+  EXPECT_EQ(view.projectMenuBarMenu(), nullptr);
+  EXPECT_EQ(QDStProjectStatusBar::projectStatusBar(), nullptr);
+  QMenu menu;
+  view.projectMenu(&menu);
+  EXPECT_TRUE(menu.isEmpty());
+  view.setProject(sample.project.get());
+  EXPECT_EQ(view.testManager()->topLevelItemCount(), 1);
+  EXPECT_EQ(view.macro(QStringLiteral("$$NODENAME")), QStringLiteral("demo"));
+}
+
+TEST_F(ProjectExplorer, BuildsTheSelectedNodeThroughTheToolbarWithThePortScripts) {
+  windowStudio().scripts = QStringLiteral(DV_HOST_SCRIPTS);
+  SampleProject sample;
+  QDStProjectView view;
+  view.setProject(sample.project.get());
+  QTreeWidgetItem* top = view.testManager()->topLevelItem(0);
+  view.testManager()->openEntry(top->child(0), true);
+  view.testManager()->setCurrentItem(top->child(0)->child(0));
+  QDStMWBuildToolBar* toolbar = view.buildToolBar();
+  ASSERT_EQ(toolbar->node(), sample.lib);
+  EXPECT_EQ(toolbar->configurationBox()->currentText(), QStringLiteral("Debug"));
+  // Settings applied through the dialog mark the node for building.
+  view.testManager()->showSettings();
+  QDStSettingsDialog* dialog = QDStTestManager::settingsDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->node(), sample.lib);
+  edit(*dialog, QStringLiteral("cflags"), QStringLiteral("-DFROM_DIALOG"));
+  dialog->apply();
+  dialog->close();
+  QSignalSpy finished(sample.lib, &QDStNode::buildExecuteFinished);
+  toolbar->buildButton()->click();
+  ASSERT_TRUE(finished.isEmpty()) << qPrintable(windowStudio().messages.join(u'\n'));
+  EXPECT_FALSE(toolbar->buildButton()->isEnabled());
+  EXPECT_TRUE(toolbar->stopAction()->isEnabled());
+  EXPECT_FALSE(toolbar->configurationBox()->isEnabled());
+  EXPECT_TRUE(QDStProjectStatusBar::projectStatusBar()->isRunning());
+  ASSERT_TRUE(finished.wait(30000)) << qPrintable(windowStudio().messages.join(u'\n'));
+  EXPECT_TRUE(toolbar->buildButton()->isEnabled());
+  EXPECT_FALSE(toolbar->stopAction()->isEnabled());
+  EXPECT_FALSE(QDStProjectStatusBar::projectStatusBar()->isRunning());
+  const QString console = windowStudio().messages.join(u'\n');
+  EXPECT_TRUE(console.contains(QStringLiteral("Library: script=Library.pl"))) << qPrintable(console);
+  EXPECT_TRUE(console.contains(QStringLiteral("CONFIGURATION=Debug"))) << qPrintable(console);
+}
+
+TEST_F(BuildToolBar, FollowsTheNodeItIsGiven) {
+  SampleProject sample;
+  QDStMWBuildToolBar toolbar;
+  toolbar.buildClicked();  // nothing to build
+  EXPECT_EQ(toolbar.configurationBox()->count(), 0);
+  sample.project->addConfiguration(QStringLiteral("debug2"));
+  toolbar.setNode(sample.app);
+  EXPECT_EQ(toolbar.configurationBox()->count(), 3);
+  EXPECT_EQ(toolbar.configurationBox()->currentText(), QStringLiteral("Debug"));
+  toolbar.configurationChanged(QStringLiteral("Release"));
+  EXPECT_EQ(sample.project->currentConfigurationName(), QStringLiteral("Release"));
+  toolbar.setExtExecFlag(0x21);
+  EXPECT_EQ(sample.app->currentConfiguration()->property(QStringLiteral("executionFlag")).toInt(), 0x21);
+  QMenu parent;
+  QMenu* flags = toolbar.executionFlagMenu(&parent);
+  auto* panel = flags->findChild<QDStBuildOptionWidget*>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->value(), 0x21);
+  EXPECT_EQ(QDStBuildOptionWidget::displayValue(0x4221), QStringLiteral("Source Compilation Report Coverage"));
+  delete sample.suite;  // the node goes: the toolbar forgets it
+  EXPECT_EQ(toolbar.node(), nullptr);
+  toolbar.executeClicked();
+}
+
+TEST_F(BuildToolBar, TheStatusBarCountsWhileRunningAndKeepsItsTimeAfterwards) {
+  EXPECT_EQ(QDStProjectStatusBar::projectStatusBar(), nullptr);
+  QStatusBar bar;
+  {
+    QDStProjectStatusBar status(&bar);
+    EXPECT_EQ(QDStProjectStatusBar::projectStatusBar(), &status);
+    status.stop();
+    EXPECT_FALSE(status.isRunning());
+    EXPECT_FALSE(status.led()->isLit());
+    status.start();
+    status.start();
+    EXPECT_TRUE(status.isRunning());
+    EXPECT_TRUE(status.led()->isLit());
+    status.stop();
+    EXPECT_FALSE(status.led()->isLit());
+  }
+  EXPECT_EQ(QDStProjectStatusBar::projectStatusBar(), nullptr);
+}
+
+TEST_F(SettingsDialog, EditsTwoConfigurationsAndAppliesBoth) {
+  SampleProject sample;
+  QDStSettingsDialog dialog;
+  EXPECT_FALSE(dialog.managerButton()->isEnabled());
+  dialog.setNode(sample.app);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("App Configuration Settings"));
+  EXPECT_EQ(dialog.configurationBox()->count(), 2);
+  EXPECT_EQ(dialog.currentConfigurationName(), QStringLiteral("Debug"));
+  edit(dialog, QStringLiteral("cflags"), QStringLiteral("-O0 -g"));
+  dialog.changeConfiguration(QStringLiteral("Release"));
+  edit(dialog, QStringLiteral("cflags"), QStringLiteral("-O2"));
+  // Nothing reaches the node before Apply.
+  EXPECT_FALSE(sample.app->configuration(QStringLiteral("Debug"))->hasProperty(QStringLiteral("cflags")));
+  EXPECT_TRUE(dialog.applyButton()->isEnabled());
+  QSignalSpy committed(&dialog, &QDStSettingsDialog::commited);
+  dialog.apply();
+  EXPECT_EQ(committed.count(), 1);
+  EXPECT_FALSE(dialog.applyButton()->isEnabled());
+  EXPECT_EQ(sample.app->configuration(QStringLiteral("Debug"))->property(QStringLiteral("cflags")).toString(),
+            QStringLiteral("-O0 -g"));
+  EXPECT_EQ(sample.app->configuration(QStringLiteral("Release"))->property(QStringLiteral("cflags")).toString(),
+            QStringLiteral("-O2"));
+  EXPECT_FALSE(dialog.isModified());
+}
+
+TEST_F(SettingsDialog, ApplyWritesOnlyWhatTheUserChanged) {
+  SampleProject sample;
+  QDStSettingsDialog dialog;
+  dialog.setNode(sample.app);
+  edit(dialog, QStringLiteral("cflags"), QStringLiteral("-Wall"));
+  // Meanwhile the configurations manager (or a plug-in) sets another setting.
+  QDStConfiguration* debug = sample.app->configuration(QStringLiteral("Debug"));
+  debug->setProperty(QStringLiteral("ldflags"), QStringLiteral("-lm"));
+  dialog.apply();
+  EXPECT_EQ(debug->property(QStringLiteral("cflags")).toString(), QStringLiteral("-Wall"));
+  EXPECT_EQ(debug->property(QStringLiteral("ldflags")).toString(), QStringLiteral("-lm"));
+  // A second Apply writes nothing the user did not change since the first.
+  debug->setProperty(QStringLiteral("cflags"), QStringLiteral("-O3"));
+  dialog.apply();
+  EXPECT_EQ(debug->property(QStringLiteral("cflags")).toString(), QStringLiteral("-O3"));
+}
+
+TEST_F(SettingsDialog, AsksBeforeShowingAnotherNodeOverPendingChanges) {
+  SampleProject sample;
+  QDStSettingsDialog dialog;
+  dialog.setNode(sample.app);
+  edit(dialog, QStringLiteral("cflags"), QStringLiteral("-DKEPT"));
+  ui.answer = QDStUserInterface::Yes;
+  dialog.setNode(sample.lib);
+  EXPECT_EQ(ui.questions, QStringList{QStringLiteral("Configuration settings")});
+  EXPECT_EQ(sample.app->configuration(QStringLiteral("Debug"))->property(QStringLiteral("cflags")).toString(),
+            QStringLiteral("-DKEPT"));
+  edit(dialog, QStringLiteral("cflags"), QStringLiteral("-DDROPPED"));
+  ui.answer = QDStUserInterface::No;
+  dialog.setNode(sample.app);
+  EXPECT_FALSE(sample.lib->configuration(QStringLiteral("Debug"))->hasProperty(QStringLiteral("cflags")));
+  // The same node again drops pending changes without a question.
+  edit(dialog, QStringLiteral("cflags"), QStringLiteral("-DAGAIN"));
+  dialog.setNode(sample.app);
+  EXPECT_EQ(ui.questions.size(), 2);
+}
+
+TEST_F(SettingsDialog, PicksTheConfigurationByExactNameAndFollowsRemovals) {
+  SampleProject sample;
+  sample.project->addConfiguration(QStringLiteral("Rel"));
+  sample.project->setCurrentConfiguration(QStringLiteral("Release"));
+  QDStSettingsDialog dialog;
+  dialog.setNode(sample.app);
+  EXPECT_EQ(dialog.configurationBox()->currentText(), QStringLiteral("Release"));
+  edit(dialog, QStringLiteral("cflags"), QStringLiteral("-x"));
+  sample.project->removeConfiguration(QStringLiteral("Release"));
+  EXPECT_FALSE(dialog.isModified());
+  EXPECT_EQ(dialog.configurationBox()->count(), 2);
+  EXPECT_EQ(dialog.editedConfiguration(QStringLiteral("Release")), nullptr);
+  // Help opens the page of the settings group shown, or the dialog's page without one.
+  EXPECT_TRUE(dialog.helpLink().startsWith(QStringLiteral("help://#"))) << qPrintable(dialog.helpLink());
+  EXPECT_NE(dialog.helpLink(), QStringLiteral("help://#settings-dialog"));
+  dialog.clear();
+  EXPECT_EQ(dialog.helpLink(), QStringLiteral("help://#settings-dialog"));
+}
+
+TEST_F(ProjectTrees, EntriesExistOnlyBelowOpenEntriesAndComeBackAsTheyWereLeft) {
+  SampleProject sample;
+  QDStTestManager tree;
+  tree.setProject(sample.project.get());
+  QTreeWidgetItem* top = tree.topLevelItem(0);
+  QTreeWidgetItem* suite = top->child(0);
+  // New items are open: the suite shows its children at once.
+  EXPECT_EQ(childTexts(suite), (QStringList{"Lib", "App"}));
+  tree.openEntry(suite, false);
+  EXPECT_EQ(suite->childCount(), 0);
+  EXPECT_EQ(suite->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  EXPECT_FALSE(sample.suite->isExtended());
+  tree.openEntry(suite, true);
+  tree.openEntry(top, false);
+  EXPECT_EQ(top->childCount(), 0);
+  tree.openEntry(top, true);
+  EXPECT_EQ(childTexts(top->child(0)), (QStringList{"Lib", "App"}));  // reopened as it was left
+  // A child added to a closed entry opens it; one after a sibling goes after that sibling's entry.
+  tree.openEntry(top->child(0), false);
+  auto* extra = new QDStNodeGroup(QStringLiteral("Extra"), nullptr, nullptr);
+  sample.suite->addChild(extra, sample.lib);
+  EXPECT_EQ(childTexts(top->child(0)), (QStringList{"Lib", "Extra", "App"}));
+  auto* last = new QDStNodeGroup(QStringLiteral("Last"), nullptr, nullptr);
+  sample.suite->addChild(last, sample.app);
+  EXPECT_EQ(childTexts(top->child(0)), (QStringList{"Lib", "Extra", "App", "Last"}));
+  extra->remove();
+  delete extra;
+  last->remove();
+  delete last;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(childTexts(top->child(0)), (QStringList{"Lib", "App"}));
+  sample.lib->setName(QStringLiteral("Core"));
+  EXPECT_EQ(top->child(0)->child(0)->text(0), QStringLiteral("Core"));
+}
+
+TEST_F(ProjectTrees, SearchOpensTheBranchesOnTheWayAndSaysWhenItIsDone) {
+  SampleProject sample;
+  QDStTestManager tree;
+  tree.find(QStringLiteral("App"));  // empty view: nowhere to begin
+  EXPECT_TRUE(ui.messages.isEmpty());
+  tree.setProject(sample.project.get());
+  tree.openEntry(tree.topLevelItem(0)->child(0), false);
+  tree.setCurrentItem(tree.topLevelItem(0));
+  tree.find(QStringLiteral("App"));
+  ASSERT_NE(tree.currentItem(), nullptr);
+  EXPECT_EQ(tree.currentItem()->text(0), QStringLiteral("App"));
+  tree.find(QStringLiteral("Nowhere"));
+  EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Search finished.")});
+}
+
+TEST_F(ProjectTrees, TheDirectoryArrangementKeepsOneLevelOfSharedDirectories) {
+  struct Case {
+    QStringList paths;
+    QStringList shortened;
+  };
+  const Case cases[] = {
+      {{"/home/u/src/a.c", "/home/u/src/b.c"}, {"src/a.c", "src/b.c"}},
+      {{"/home/u/src/x/a.c", "/home/u/src/y/b.c"}, {"x/a.c", "y/b.c"}},
+      {{"/home/u/src/a.c"}, {"src/a.c"}},
+      {{"C:/work/a.c", "D:/work/b.c"}, {"C:/work/a.c", "D:/work/b.c"}},
+  };
+  for (const Case& c : cases) {
+    QList<FichierTemp> files;
+    for (const QString& p : c.paths) files.append({p, nullptr});
+    QDStObjectManager::supprimeRepCommun(files);
+    QStringList got;
+    for (const FichierTemp& f : files) got.append(f.path);
+    EXPECT_EQ(got, c.shortened) << qPrintable(c.paths.join(u' '));
+  }
+  EXPECT_EQ(QDStObjectManager::extraitRepertoire(QStringLiteral("/a/b/c.c")), QStringLiteral("b"));
+  EXPECT_TRUE(QDStObjectManager::extraitRepertoire(QStringLiteral("c.c")).isNull());
+}
+
+TEST_F(EditorWindow, ChangesWhileInactiveReloadOnceAtActivation) {
+  class Editor : public QDStEditorWindow {
+  public:
+    using QDStEditorWindow::QDStEditorWindow;
+    using QDStudioWindow::find;
+    void setFile(const QString&) override {}
+    bool canClose() override { return true; }
+    bool isSaveAvailable() override { return false; }
+    bool isSaveAsAvailable() override { return false; }
+    bool isPrintAvailable() override { return false; }
+    bool isCopyAvailable() override { return false; }
+    bool isPasteAvailable() override { return false; }
+    bool isCutAvailable() override { return false; }
+    bool isUndoAvailable() override { return false; }
+    bool isRedoAvailable() override { return false; }
+    bool isDelAvailable() override { return false; }
+    bool isSelectAllAvailable() override { return false; }
+    bool isFindAvailable() override { return false; }
+    bool isReplaceAvailable() override { return false; }
+    bool isGoToAvailable() override { return false; }
+    bool isReloadAvailable() override { return false; }
+    bool isResetAvailable() override { return false; }
+    bool isZoomAvailable() override { return false; }
+    bool isFilterAvailable() override { return false; }
+    void exportHTML(const QString&, const QString&, QDIProgressMonitor*, QDILogMonitor*) override {}
+    void reloadContent() override {}
+    void save() override {}
+    void saveAs() override {}
+    void print() override {}
+    void copy() override {}
+    void paste() override {}
+    void cut() override {}
+    void undo() override {}
+    void redo() override {}
+    void del() override {}
+    void selectAll() override {}
+    void find(const QString&) override {}
+    void replace() override {}
+    void goTo() override {}
+    void zoomIn() override {}
+    void zoomOut() override {}
+    void zoom(int) override {}
+    void mnFilter() override {}
+    void exportDoc() override {}
+  } editor;
+  editor.setFileToSurvey({QStringLiteral("/tmp/a.c"), QStringLiteral("/tmp/b.c")});
+  EXPECT_EQ(editor.surveyedFiles(), (QStringList{"/tmp/a.c", "/tmp/b.c"}));
+  EXPECT_EQ(editor.sizeHint(), QSize(-1, -1));
+  QSignalSpy reloads(&editor, &QDStEditorWindow::reloadFile);
+  QMetaObject::invokeMethod(&editor, "reloadRequest", Q_ARG(QString, QStringLiteral("/tmp/a.c")));
+  QMetaObject::invokeMethod(&editor, "reloadRequest", Q_ARG(QString, QStringLiteral("/tmp/a.c")));
+  EXPECT_EQ(reloads.count(), 0);
+  editor.activated();
+  ASSERT_EQ(reloads.count(), 1);
+  EXPECT_TRUE(reloads.at(0).at(0).toString().isNull());
+  QMetaObject::invokeMethod(&editor, "reloadRequest", Q_ARG(QString, QStringLiteral("/tmp/b.c")));
+  ASSERT_EQ(reloads.count(), 2);
+  EXPECT_EQ(reloads.at(1).at(0).toString(), QStringLiteral("/tmp/b.c"));
+}
