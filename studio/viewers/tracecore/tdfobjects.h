@@ -238,6 +238,8 @@ public:
   // Writes the message even when it created its target (the target's NI follows).
   void writeRecord(TDFWriter& writer);
   TDFInstance* source() const { return m_source; }
+  // Changes the sender (null: the world), as a tool that drops ended instances does.
+  void setSource(TDFInstance* source) { m_source = source; }
   TDFInstance* target() const { return m_target; }
   TDFMessageModel* model() const { return m_model; }
   TDFReturn* returnObject() const { return m_return; }
