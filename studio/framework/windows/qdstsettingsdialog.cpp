@@ -142,7 +142,8 @@ QDStSettingsDialog::QDStSettingsDialog(QWidget* parent, const char* name, bool m
     if (m_editor->splitter()) m_editor->splitter()->setSizes(g_geometry->sizes);
   } else {
     resize(700, 480);
-    if (m_editor->splitter()) m_editor->splitter()->setSizes({150});
+    // The group tree 150 pixels wide, the rest for the settings.
+    if (m_editor->splitter()) m_editor->splitter()->setSizes({150, 550});
   }
   m_apply->setEnabled(false);
   m_manager->setEnabled(false);

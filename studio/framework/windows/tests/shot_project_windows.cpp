@@ -1,0 +1,64 @@
+// Screenshot programs of the project windows: the program's name says
+// which (shot_project_explorer, shot_settings_dialog, shot_build_options);
+// the image is saved as OUT-DIR/<window>.png. The studio is the
+// installation that KOLVANEDIR names.
+#include "windows_fixture.h"
+
+#include "windows/qdstbuildtoolbar.h"
+#include "windows/qdstprojectview.h"
+#include "windows/qdstsettingsdialog.h"
+#include "windows/qdsttestmanager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <memory>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString window = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().mid(5);
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+  // Nothing waits for a click.
+  QDStProject::setModeBatch(true);
+  SampleProject sample;
+  sample.project->addFile(QStringLiteral("src/heating.c"));
+  new QDStNodeGroup(QStringLiteral("Integration"), sample.project.get(), sample.suite);
+  QWidget* widget = nullptr;
+  std::unique_ptr<QDStProjectView> view;
+  std::unique_ptr<QWidget> shown;
+  if (window == QLatin1String("project_explorer")) {
+    view = std::make_unique<QDStProjectView>();
+    view->setProject(sample.project.get());
+    QTreeWidgetItem* suite = view->testManager()->topLevelItem(0)->child(0);
+    view->testManager()->setCurrentItem(suite->child(1));
+    windowStudio().main.setCentralWidget(view.release());
+    windowStudio().main.resize(640, 420);
+    widget = &windowStudio().main;
+  } else if (window == QLatin1String("settings_dialog")) {
+    sample.app->configuration(QStringLiteral("Debug"))->setProperty(QStringLiteral("cflags"), QStringLiteral("-O0 -g"));
+    auto* dialog = new QDStSettingsDialog(nullptr, "settings");
+    dialog->setNode(sample.app);
+    shown.reset(dialog);
+    widget = dialog;
+  } else {
+    auto* toolbar = new QDStMWBuildToolBar;
+    toolbar->setNode(sample.app);
+    toolbar->setExtExecFlag(0x23f);
+    auto* panel = new QDStBuildOptionWidget(sample.app->currentConfiguration());
+    panel->setValue(0x23f);
+    panel->resize(260, 340);
+    shown.reset(panel);
+    delete toolbar;
+    widget = panel;
+  }
+  widget->show();
+  QTimer::singleShot(300, [&] {
+    widget->grab().save(out + u'/' + window + QStringLiteral(".png"));
+    app.quit();
+  });
+  const int status = app.exec();
+  windowStudio().main.setCentralWidget(nullptr);
+  return status;
+}
