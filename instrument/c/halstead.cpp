@@ -68,8 +68,21 @@ const WordChars kWordChar;
 // keeps to count the distinct ones.
 struct OperandHash {
   std::size_t operator()(std::string_view text) const {
-    uint64_t h = 1469598103934665603ull ^ text.size();
-    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    // Eight characters at a time.
+    const std::size_t n = text.size();
+    uint64_t h = 0x9e3779b97f4a7c15ull * (n + 1);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, text.data() + i, 8);
+      h = (h ^ w) * 0xff51afd7ed558ccdull;
+      h ^= h >> 32;
+    }
+    if (i < n) {
+      uint64_t w = 0;
+      std::memcpy(&w, text.data() + i, n - i);
+      h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
+    }
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
 };
@@ -556,7 +569,11 @@ void Scanner::run() {
     char ch = text_[pos_];
     switch (ch) {
       case ' ': case '\t': case '\v': case '\f': case '\r': case 26:
-        ++pos_;
+        // A run of blanks: none of them ends a line.
+        for (++pos_; pos_ < text_.size(); ++pos_) {
+          char b = text_[pos_];
+          if (b != ' ' && b != '\t' && b != '\v' && b != '\f' && b != '\r' && b != 26) break;
+        }
         continue;
       case '\n':
         line_end();
