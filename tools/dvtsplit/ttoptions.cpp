@@ -19,6 +19,7 @@ constexpr int kMaxOptionFileDepth = 16;
 constexpr int kMaxWordLength = 1023;
 
 struct Decoder {
+  explicit Decoder(TTOptions& options) : o(options) {}
   TTOptions& o;
   std::function<void(const QString&)> pending;
   bool pendingWord = false;
