@@ -179,38 +179,41 @@ std::string_view expect_line(LineReader& reader, const char* keyword, const std:
 
 // Finds where a section ends: at the next VE line, unless an annotated-structure
 // part has begun, in which case only after the marker that ends it ("/RIK").
+// Inside the part only "@" matters, so it is skipped from one "@" to the next
+// rather than a line at a time.
 std::size_t section_end(LineReader& reader) {
-  bool in_markup = false;   // an "@" was met: wait for the end of the markup
-  bool in_marker = false;
-  std::string marker;
+  std::string_view data = reader.data;
   std::size_t start;
   std::string_view line;
   while (reader.next(&start, &line)) {
-    if (!in_markup && head_is(line, "VE")) return start;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      std::size_t at = line.find('@', i);
-      if (in_marker) marker.append(line.substr(i, at == std::string_view::npos ? line.size() - i : at - i));
-      if (at == std::string_view::npos) break;
-      i = at;
-      in_markup = true;
-      if (!in_marker && i + 1 < line.size() && line[i + 1] == '@') {
-        ++i;  // an escaped "@"
-        continue;
-      }
+    if (head_is(line, "VE")) return start;
+    std::size_t first = line.find('@');
+    if (first == std::string_view::npos) continue;
+    bool in_marker = false;
+    std::size_t marker_from = 0;
+    std::size_t i = start + first;
+    for (;;) {
       if (!in_marker) {
-        in_marker = true;
-        marker.clear();
-        continue;
+        if (i + 1 < data.size() && data[i + 1] == '@') {
+          ++i;  // an escaped "@"
+        } else {
+          in_marker = true;
+          marker_from = i + 1;
+        }
+      } else {
+        in_marker = false;
+        if (i - marker_from >= 4 && data.compare(i - 4, 4, "/RIK") == 0) {
+          // The rest of the line is skipped; the next line tells.
+          std::size_t nl = data.find('\n', i);
+          reader.offset = nl == std::string_view::npos ? data.size() : nl + 1;
+          break;
+        }
       }
-      in_marker = false;
-      if (marker.size() >= 4 && marker.compare(marker.size() - 4, 4, "/RIK") == 0) {
-        in_markup = false;
-        break;  // the rest of the line is skipped
-      }
+      i = data.find('@', i + 1);
+      if (i == std::string_view::npos) return data.size();
     }
-    if (in_marker) marker += '\n';
   }
-  return reader.data.size();
+  return data.size();
 }
 
 bool keep_section(const fdc_section& s, const fdc_file* f) {
