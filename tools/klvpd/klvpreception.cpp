@@ -144,7 +144,7 @@ void KlvpDaemon::close(QTcpSocket* socket) {
 KlvpReception::KlvpReception(const KlvpSettings& settings, QObject* parent)
     : QObject(parent), m_settings(settings), m_clock([] { return std::time(nullptr); }) {}
 
-KlvpReception::~KlvpReception() { closeOutput(); }
+KlvpReception::~KlvpReception() { closeAll(); }
 
 int KlvpReception::takeRunCount(int kind) {
   const int n = m_runs[kind];
@@ -180,7 +180,7 @@ void KlvpReception::endConnect(int connection) {
   // A line the peer left unfinished is its own: it is rejected, not spliced.
   if (!it->line.isEmpty() && it->inRecord) rejectLine(*it, it->line + '\n');
   m_connections.erase(it);
-  closeOutput();
+  closeAll();
   if (m_settings.status) writeStatus();
   const bool anyLeft = !m_connections.isEmpty();
   if (m_settings.oneShot && !anyLeft) m_countdown = 6;
@@ -221,7 +221,6 @@ void KlvpReception::traceBlock(int connection, const QByteArray& bytes) {
     if (*p == delimiter) {
       c.inRecord = false;
       c.lastKind = -1;
-      closeOutput();
     } else if (c.overlong) {
       c.overlong = false;
     } else {
@@ -273,27 +272,27 @@ void KlvpReception::rejectLine(Connection&, const QByteArray& text) {
 }
 
 void KlvpReception::writeRecord(const QByteArray& text, int kind) {
-  if (!m_output || m_outputKind != kind) {
-    closeOutput();
-    auto file = std::make_unique<QFile>(m_settings.paths[kind]);
+  std::unique_ptr<QFile>& file = m_files[kind];
+  if (!file) {
+    file = std::make_unique<QFile>(m_settings.paths[kind]);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
       ++m_dropped[kind];
       if (!m_warned[kind]) {
         m_warned[kind] = true;
         emit writeFailed(m_settings.paths[kind], file->errorString());
       }
+      file.reset();
       return;
     }
-    m_output = std::move(file);
-    m_outputKind = kind;
   }
-  if (m_output->write(text) != text.size() || !m_output->flush()) {
+  // Each record is flushed at once, so that the files can be watched as they grow.
+  if (file->write(text) != text.size() || !file->flush()) {
     ++m_dropped[kind];
     if (!m_warned[kind]) {
       m_warned[kind] = true;
-      emit writeFailed(m_settings.paths[kind], m_output->errorString());
+      emit writeFailed(m_settings.paths[kind], file->errorString());
     }
-    closeOutput();
+    closeFile(kind);
     return;
   }
   ++m_counts[kind];
@@ -301,16 +300,17 @@ void KlvpReception::writeRecord(const QByteArray& text, int kind) {
 
 void KlvpReception::deleteFile(int kind) {
   // An open handle would keep writing into the removed file.
-  if (m_outputKind == kind) closeOutput();
+  closeFile(kind);
   QFile::remove(m_settings.paths[kind]);
 }
 
-void KlvpReception::closeOutput() {
-  m_output.reset();
-  m_outputKind = -1;
+void KlvpReception::closeFile(int kind) { m_files[kind].reset(); }
+
+void KlvpReception::closeAll() {
+  for (int kind = 0; kind < KK_COUNT; ++kind) closeFile(kind);
 }
 
-void KlvpReception::closeFiles() { closeOutput(); }
+void KlvpReception::closeFiles() { closeAll(); }
 
 void KlvpReception::writeStatus() {
   QFile file(m_settings.statusPath);

@@ -140,14 +140,15 @@ private:
   void rejectLine(Connection& c, const QByteArray& text);
   void writeRecord(const QByteArray& text, int kind);
   void deleteFile(int kind);
-  void closeOutput();
+  void closeFile(int kind);
+  void closeAll();
   void writeStatus();
 
   KlvpSettings m_settings;
   std::function<std::time_t()> m_clock;
   QHash<int, Connection> m_connections;
-  std::unique_ptr<QFile> m_output;
-  int m_outputKind = -1;
+  // The result files in use, one per kind, opened at their first record.
+  std::array<std::unique_ptr<QFile>, KK_COUNT> m_files;
   std::array<int, KK_COUNT> m_counts{};
   std::array<int, KK_COUNT> m_dropped{};
   std::array<int, KK_COUNT> m_runs{};

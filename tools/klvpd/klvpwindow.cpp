@@ -177,7 +177,8 @@ void KlvpInfo::init(const KlvpSettings& settings) {
     m_labels[kind] = new QLabel(m_texts.features.value(kind), this);
     m_labels[kind]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(m_labels[kind], QRect(42, y, 128, 20));
-    m_labels[kind]->setStyleSheet("color: rgb(88, 88, 88)");
+    m_rowActive[kind] = true;
+    setRowActive(kind, false);
     m_meters[kind] = new Progress(this);
     m_meters[kind]->setGeometry(174, y, 184, 20);
     m_meters[kind]->setBackground(backgroundUnder(QRect(174, y, 184, 20)));
@@ -224,11 +225,19 @@ void KlvpInfo::endConnect(bool anyLeft) {
   m_tick.stop();
   for (int kind = 0; kind < 5; ++kind) {
     m_meters[kind]->setValue(0);
-    m_labels[kind]->setStyleSheet("color: rgb(88, 88, 88)");
+    setRowActive(kind, false);
   }
 }
 
-void KlvpInfo::kindActive(int kind) { m_labels[kind]->setStyleSheet("color: rgb(0, 0, 0)"); }
+void KlvpInfo::kindActive(int kind) { setRowActive(kind, true); }
+
+void KlvpInfo::setRowActive(int kind, bool active) {
+  if (m_rowActive[kind] == active) return;
+  m_rowActive[kind] = active;
+  QPalette palette = m_labels[kind]->palette();
+  palette.setColor(QPalette::WindowText, active ? QColor(0, 0, 0) : QColor(88, 88, 88));
+  m_labels[kind]->setPalette(palette);
+}
 
 void KlvpInfo::showReject() {
   m_reject->setPixmap(builtIn(RejectMark));

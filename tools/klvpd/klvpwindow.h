@@ -75,6 +75,8 @@ private:
   QPixmap loadImage(const QString& name);
   QPixmap backgroundUnder(const QRect& rect) const;
   void place(QWidget* w, const QRect& rect);
+  // Black text for a row in use, grey for an idle one; only changes are applied.
+  void setRowActive(int kind, bool active);
 
   KlvpTexts m_texts;
   KlvpReception* m_reception = nullptr;
@@ -87,6 +89,7 @@ private:
   QLabel* m_status = nullptr;
   std::array<QLabel*, 5> m_labels{};
   std::array<Progress*, 5> m_meters{};
+  std::array<bool, 5> m_rowActive{};
   QTimer m_tick;
   bool m_rejectShown = false;
   bool m_everActive = false;
