@@ -671,8 +671,14 @@ unary_expr
   | SIZEOF "(" type_name "," argument_list ")"  { gram_discard(&$5); $$ = gram_sizeof_type(&$1, &$3, &$6); }
   ;
 
+/* The primary expressions stand here themselves: one reduction less for
+   every operand. */
 postfix_expr
-  : primary_expr
+  : IDENTIFIER                                  { $$ = gram_primary_identifier(&$1); }
+  | constant
+  | string_list
+  | "(" compound_statement ")"                  { $$ = $2; }
+  | "(" expression ")"                          { $$ = gram_paren(&$1, &$2, &$3); }
   | "&&" any_name                               { $$ = $2; }
   | postfix_expr "[" expression "]"             { $$ = gram_subscript(&$1, &$2, &$3, &$4); }
   | postfix_expr "(" ")"                        { $$ = gram_call(&$1, &$2, nullptr, &$3); }
@@ -689,14 +695,6 @@ postfix_expr
 argument_list
   : assignment_expr
   | argument_list "," assignment_expr           { $$ = gram_list_append(&$1, &$3); }
-  ;
-
-primary_expr
-  : IDENTIFIER                                  { $$ = gram_primary_identifier(&$1); }
-  | constant
-  | string_list
-  | "(" compound_statement ")"                  { $$ = $2; }
-  | "(" expression ")"                          { $$ = gram_paren(&$1, &$2, &$3); }
   ;
 
 constant
