@@ -12,20 +12,6 @@
 
 namespace {
 
-QString trIn(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
-
-void printOut(const QString& text) {
-  const QByteArray bytes = text.toLocal8Bit();
-  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-  std::fflush(stdout);
-}
-
-void printVersion() {
-  tt_print_error(trIn("Version Info", "dvtloop - %1\n").arg("7.0.0.1.031.001"));
-  tt_print_error(trIn("KolvIdent", "Copyright the Kolvane authors.\n"));
-  tt_print_error(trIn("KolvIdent", "All rights reserved.\n"));
-}
-
 void printUsage() {
   static const char* const lines[] = {
       "Usage: dvtloop [<file>] [-o file.tdf] [-h] [-C] [-l #] [-v] [-fopt <file>]\n", "\n",
@@ -36,8 +22,8 @@ void printUsage() {
       " -vb: verbose including progress bar printing (useful for big file,\n      but might be ugly in case of read errors).\n",
       " -fopt <file>: get options from given text file.\n", " -h: print help usage.\n",
       " -version: print version number.\n", "\n", "Caution: loop detection loose tdf time information.\n", "\n"};
-  for (const char* line : lines) tt_print_error(trIn("Usage", line));
-  printVersion();
+  for (const char* line : lines) tt_print_error(tt_tr("Usage", line));
+  tt_print_version("dvtloop");
 }
 
 }  // namespace
@@ -64,7 +50,7 @@ int main(int argc, char** argv) {
   options.tsf_missing = "Error: TSF file(s) must be defined.\n";
   options.option = [&](const QString& w, std::function<void(const QString&)>& value) {
     if (w == "-h") return printUsage(), TT_STOP;
-    if (w == "-version") return printVersion(), TT_STOP;
+    if (w == "-version") return tt_print_version("dvtloop"), TT_STOP;
     if (w == "-v") return verbose = true, TT_FLAG;
     if (w == "-vb") return verbose = bars = true, TT_FLAG;
     if (w == "-C") return compactOnly = true, TT_FLAG;
@@ -75,52 +61,52 @@ int main(int argc, char** argv) {
   if (int status = tt_decode(options, words)) return status;
 
   const auto err = [](const QString& t) { tt_print_error(t); };
-  std::unique_ptr<TCFList> configurations = tt_load_configuration("dvtloop", options.tcf, verbose, printOut, err);
+  std::unique_ptr<TCFList> configurations = tt_load_configuration("dvtloop", options.tcf, verbose, tt_print_out, err);
   if (!configurations) return 1;
   TDF db(configurations.get());
-  if (int status = tt_load_static(db, "dvtloop", options.tsf, verbose, printOut, err)) return status;
+  if (int status = tt_load_static(db, "dvtloop", options.tsf, verbose, tt_print_out, err)) return status;
 
-  if (verbose) printOut(trIn("Verbose Mode", "reading \"%1\" ...\n").arg(options.tdf));
+  if (verbose) tt_print_out(tt_tr("Verbose Mode", "reading \"%1\" ...\n").arg(options.tdf));
   TDFLineReader reader;
   if (!reader.open(options.tdf)) {
-    err(trIn("Error", "dvtloop:Error:can't open file \"%1\"\n").arg(options.tdf));
+    err(tt_tr("Error", "dvtloop:Error:can't open file \"%1\"\n").arg(options.tdf));
     return 1;
   }
   db.setFileName(options.tdf);
   const int errors = traceErrorCount();
   {
     std::unique_ptr<LoopProgressBar> bar;
-    if (bars) bar = std::make_unique<LoopProgressBar>(reader.size(), printOut);
+    if (bars) bar = std::make_unique<LoopProgressBar>(reader.size(), tt_print_out);
     QByteArray line;
     while (reader.readLine(line)) {
       db.parseLine(line);
       if (bar) bar->update(reader.position());
     }
-    if (bar) printOut("\n");
+    if (bar) tt_print_out("\n");
   }
   if (traceErrorCount() != errors) {
-    err(trIn("Error", "dvtloop:Error(s) detected, aborting.\n"));
+    err(tt_tr("Error", "dvtloop:Error(s) detected, aborting.\n"));
     return 1;
   }
 
   std::deque<LoopItem> pool;
   LoopSequence sequence(maxPattern, pool);
   if (!compactOnly) {
-    if (verbose) printOut(trIn("Verbose Mode", "searching for loops ...\n"));
+    if (verbose) tt_print_out(tt_tr("Verbose Mode", "searching for loops ...\n"));
     std::unique_ptr<LoopProgressBar> bar;
-    if (bars) bar = std::make_unique<LoopProgressBar>(db.objects().count(), printOut);
+    if (bars) bar = std::make_unique<LoopProgressBar>(db.objects().count(), tt_print_out);
     long long n = 0;
     for (TDFObject* o : db.objects()) {
       sequence.feed(o);
       if (bar) bar->update(++n);
     }
     sequence.finish();
-    if (bar) printOut("\n");
+    if (bar) tt_print_out("\n");
     const LoopStats stats = sequence.stats();
     if (verbose) {
-      printOut(trIn("Verbose Mode", "found %1 loop(s)\n").arg(stats.loops));
+      tt_print_out(tt_tr("Verbose Mode", "found %1 loop(s)\n").arg(stats.loops));
       if (stats.loops > 0)
-        printOut(trIn("Verbose Mode", "max. iterations : %1 times\nmin. iterations : %2 times\n"
+        tt_print_out(tt_tr("Verbose Mode", "max. iterations : %1 times\nmin. iterations : %2 times\n"
                                       "max. loop length: %3 objects\nmin. loop length: %4 objects\n")
                      .arg(stats.maxIterations)
                      .arg(stats.minIterations)
@@ -129,10 +115,10 @@ int main(int argc, char** argv) {
     }
   }
   if (output.isEmpty()) return 0;
-  if (verbose) printOut(trIn("Verbose Mode", "writing \"%1\" ...\n").arg(output));
+  if (verbose) tt_print_out(tt_tr("Verbose Mode", "writing \"%1\" ...\n").arg(output));
   QFile file(output);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    err(trIn("Error", "dvtloop:Error: can't open file \"%1\" for writing.\n").arg(output));
+    err(tt_tr("Error", "dvtloop:Error: can't open file \"%1\" for writing.\n").arg(output));
     return 1;
   }
   QTextStream stream(&file);
@@ -140,22 +126,22 @@ int main(int argc, char** argv) {
   writer.setDefaultBlock(db.definitionBlocks().first());
   std::unique_ptr<LoopProgressBar> bar;
   if (compactOnly) {
-    if (bars) bar = std::make_unique<LoopProgressBar>(db.objects().count(), printOut);
+    if (bars) bar = std::make_unique<LoopProgressBar>(db.objects().count(), tt_print_out);
     long long n = 0;
     for (TDFObject* o : db.objects()) {
       o->write(writer);
       if (bar) bar->update(++n);
     }
   } else {
-    if (bars) bar = std::make_unique<LoopProgressBar>(sequence.count(), printOut);
+    if (bars) bar = std::make_unique<LoopProgressBar>(sequence.count(), tt_print_out);
     loop_write(writer, sequence, [&](int n) {
       if (bar) bar->update(n);
     });
   }
-  if (bar) printOut("\n");
+  if (bar) tt_print_out("\n");
   stream.flush();
   if (file.error() != QFile::NoError) {
-    err(trIn("Error", "dvtloop:Error: can't open file \"%1\" for writing.\n").arg(output));
+    err(tt_tr("Error", "dvtloop:Error: can't open file \"%1\" for writing.\n").arg(output));
     return 1;
   }
   return 0;

@@ -10,20 +10,6 @@
 
 namespace {
 
-QString trIn(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
-
-void printOut(const QString& text) {
-  const QByteArray bytes = text.toLocal8Bit();
-  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-  std::fflush(stdout);
-}
-
-void printVersion() {
-  tt_print_error(trIn("Version Info", "dvtsplit - %1\n").arg("7.0.0.1.031.001"));
-  tt_print_error(trIn("KolvIdent", "Copyright the Kolvane authors.\n"));
-  tt_print_error(trIn("KolvIdent", "All rights reserved.\n"));
-}
-
 void printUsage() {
   static const char* const lines[] = {
       "Usage: dvtsplit [<file>] [-h] [-v] [-nt] [-s #] [-p <prefix>] [-fopt <file>]\n", "\n",
@@ -35,8 +21,8 @@ void printUsage() {
       " -fopt <file>: get options from given text file.\n", " -h: print help usage.\n",
       " -version: show binary version number.\n", "\n", "Caution: traces containing loops cannot be splitted.\n", "\n",
       " -remove_last: do not keep last .tdf splitted files (debug only).\n", "\n"};
-  for (const char* line : lines) tt_print_error(trIn("Usage", line));
-  printVersion();
+  for (const char* line : lines) tt_print_error(tt_tr("Usage", line));
+  tt_print_version("dvtsplit");
 }
 
 }  // namespace
@@ -60,7 +46,7 @@ int main(int argc, char** argv) {
   options.tool = "dvtsplit";
   options.option = [&](const QString& w, std::function<void(const QString&)>& value) {
     if (w == "-h") return printUsage(), TT_STOP;
-    if (w == "-version") return printVersion(), TT_STOP;
+    if (w == "-version") return tt_print_version("dvtsplit"), TT_STOP;
     if (w == "-v") return verbose = settings.verbose = true, TT_FLAG;
     if (w == "-vw") return settings.verbose = true, TT_FLAG;
     if (w == "-nt") return settings.writeTime = false, TT_FLAG;
@@ -77,23 +63,23 @@ int main(int argc, char** argv) {
   const QFileInfo info(options.tdf);
   QFile probe(options.tdf);
   if (!probe.open(QIODevice::ReadOnly)) {
-    err(trIn("Error", "Error: can't open file \"%1\"\n").arg(options.tdf));
+    err(tt_tr("Error", "Error: can't open file \"%1\"\n").arg(options.tdf));
     return 1;
   }
   const qint64 size = probe.size();
   probe.close();
   if (size / 1024 < limitKb) {
     if (settings.verbose)
-      printOut(trIn("Verbose Mode", "%1:split not done since file is not enough large.\n").arg(options.tdf));
+      tt_print_out(tt_tr("Verbose Mode", "%1:split not done since file is not enough large.\n").arg(options.tdf));
     TDF none(nullptr);
-    TraceSplitter log(none, settings, printOut, err);
+    TraceSplitter log(none, settings, tt_print_out, err);
     return log.announce(options.tdf) ? 0 : 1;
   }
   std::unique_ptr<TCFList> configurations =
-      tt_load_configuration("dvtsplit", options.tcf, verbose, printOut, err);
+      tt_load_configuration("dvtsplit", options.tcf, verbose, tt_print_out, err);
   if (!configurations) return 1;
   TDF db(configurations.get());
-  if (int status = tt_load_static(db, "dvtsplit", options.tsf, verbose, printOut, err)) return status;
-  TraceSplitter splitter(db, settings, printOut, err);
+  if (int status = tt_load_static(db, "dvtsplit", options.tsf, verbose, tt_print_out, err)) return status;
+  TraceSplitter splitter(db, settings, tt_print_out, err);
   return splitter.split(options.tdf);
 }

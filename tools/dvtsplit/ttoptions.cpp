@@ -174,3 +174,17 @@ void tt_print_error(const QString& text) {
   const QByteArray bytes = text.toLocal8Bit();
   std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
 }
+
+void tt_print_out(const QString& text) {
+  const QByteArray bytes = text.toLocal8Bit();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+  std::fflush(stdout);
+}
+
+void tt_print_version(const char* tool) {
+  tt_print_error(tt_tr("Version Info", "%1 - %2\n").arg(QLatin1String(tool), QStringLiteral("7.0.0.1.031.001")));
+  tt_print_error(tt_tr("KolvIdent", "Copyright the Kolvane authors.\n"));
+  tt_print_error(tt_tr("KolvIdent", "All rights reserved.\n"));
+}
+
+QString tt_tr(const char* context, const char* text) { return QCoreApplication::translate(context, text); }

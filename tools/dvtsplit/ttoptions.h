@@ -44,3 +44,9 @@ int tt_leading_number(const QString& word);
 QString tt_install_translations(QCoreApplication& app, const QStringList& prefixes);
 // Writes a text on standard error as the local 8-bit encoding.
 void tt_print_error(const QString& text);
+// Writes a text on standard output as the local 8-bit encoding, at once.
+void tt_print_out(const QString& text);
+// The version block of a trace tool, on standard error.
+void tt_print_version(const char* tool);
+// A text of the tools' catalogues.
+QString tt_tr(const char* context, const char* text);

@@ -229,6 +229,9 @@ void KlvpReception::traceBlock(int connection, const QByteArray& bytes) {
     }
     ++p;
   }
+  // What one read brought is on disk before the next read: the files can be
+  // watched as they grow, without a write for every line.
+  flushAll();
 }
 
 void KlvpReception::splitLine(Connection& c) {
@@ -285,17 +288,34 @@ void KlvpReception::writeRecord(const QByteArray& text, int kind) {
       return;
     }
   }
-  // Each record is flushed at once, so that the files can be watched as they grow.
-  if (file->write(text) != text.size() || !file->flush()) {
+  if (file->write(text) != text.size()) {
     ++m_dropped[kind];
-    if (!m_warned[kind]) {
-      m_warned[kind] = true;
-      emit writeFailed(m_settings.paths[kind], file->errorString());
-    }
+    flushFile(kind);
     closeFile(kind);
     return;
   }
-  ++m_counts[kind];
+  ++m_unflushed[kind];
+}
+
+void KlvpReception::flushFile(int kind) {
+  QFile* file = m_files[kind].get();
+  if (!file || m_unflushed[kind] == 0) return;
+  const int n = m_unflushed[kind];
+  m_unflushed[kind] = 0;
+  if (file->flush()) {
+    m_counts[kind] += n;
+    return;
+  }
+  m_dropped[kind] += n;
+  if (!m_warned[kind]) {
+    m_warned[kind] = true;
+    emit writeFailed(m_settings.paths[kind], file->errorString());
+  }
+  closeFile(kind);
+}
+
+void KlvpReception::flushAll() {
+  for (int kind = 0; kind < KK_COUNT; ++kind) flushFile(kind);
 }
 
 void KlvpReception::deleteFile(int kind) {
@@ -304,7 +324,10 @@ void KlvpReception::deleteFile(int kind) {
   QFile::remove(m_settings.paths[kind]);
 }
 
-void KlvpReception::closeFile(int kind) { m_files[kind].reset(); }
+void KlvpReception::closeFile(int kind) {
+  flushFile(kind);
+  m_files[kind].reset();
+}
 
 void KlvpReception::closeAll() {
   for (int kind = 0; kind < KK_COUNT; ++kind) closeFile(kind);

@@ -140,6 +140,9 @@ private:
   void rejectLine(Connection& c, const QByteArray& text);
   void writeRecord(const QByteArray& text, int kind);
   void deleteFile(int kind);
+  // Flushes the records written since the last flush: counted, or dropped when the write fails.
+  void flushFile(int kind);
+  void flushAll();
   void closeFile(int kind);
   void closeAll();
   void writeStatus();
@@ -152,6 +155,7 @@ private:
   std::array<int, KK_COUNT> m_counts{};
   std::array<int, KK_COUNT> m_dropped{};
   std::array<int, KK_COUNT> m_runs{};
+  std::array<int, KK_COUNT> m_unflushed{};
   std::array<bool, KK_COUNT> m_warned{};
   bool m_firstTesting = false;
   bool m_firstTrace = false;
