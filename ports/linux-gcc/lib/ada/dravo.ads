@@ -1,0 +1,91 @@
+--  Runtime of the Ada test harnesses of this port: the results file (.rio)
+--  and the checks, reports and call tables that generated harnesses call.
+package Dravo is
+
+   --  Subtypes of Standard types: a harness applies Standard."+" to them.
+   subtype Dravo_Int is Standard.Integer;
+   subtype Dravo_big_int is Standard.Long_Long_Integer;
+   subtype Dravo_Float is Standard.Long_Float;
+
+   type ModeCheck is (Check, UnCheck);
+   type ModeValid is (StdValue, BadValue);
+
+   --  A range of call numbers of a stub, and a list of them.
+   type Slice_Muet is record
+      First : Dravo_Int;
+      Last  : Dravo_Int;
+   end record;
+   type Stub_Range is array (Positive range <>) of Slice_Muet;
+   Null_Range : constant Slice_Muet := (First => 1, Last => 0);
+
+   --  One address: an access to a constrained object is one word under gnat.
+   type Access_Proautan is access all Dravo_Int;
+   Cst_NoNil : constant Dravo_Int := 16#7EFE_FEFE#;
+
+   --  Opens (truncates) the results file and writes its head; the stamp
+   --  is the run stamp of the test description.
+   procedure Opf_Ada (Name : String; Stamp : String);
+   --  Closes the results file.
+   procedure Clf_Ada;
+
+   --  Start of a service and of one run of a test.
+   procedure Dcl_Op_Ada (N : Dravo_Int);
+   procedure Dcl_Tst_Ada (N : Dravo_Int);
+   --  Repetition count known only at run time.
+   procedure Dcl_Fac_Rep_Ada (N : Dravo_Int; Count : Dravo_Int);
+   --  Duration of the call under test.
+   procedure Start_Chrono_Ada;
+   procedure Stop_Chrono_Ada;
+
+   --  An exception event (codes: 0 test, 1 initialisation, 2 call,
+   --  3 check, 5 expected exception not raised, 6 expected exception).
+   procedure Excep_Ada (Code : Dravo_Int);
+   procedure Excep_Ada (Code : Dravo_Int; Name : String);
+   --  An exception while variable N was checked.
+   procedure Erv_ada (N : Dravo_Int);
+
+   --  The iteration of loop K of variable N.
+   procedure Set_Multi_Test (N : Dravo_Int; K : Dravo_Int; J : Dravo_Int);
+
+   --  Checks of one value against Min .. Max (Min = Max: one expected value).
+   procedure Edv_Ada (Mode : ModeCheck; Value : Dravo_big_int; N : Dravo_Int;
+                      Min : Dravo_big_int; Max : Dravo_big_int;
+                      Radix : Dravo_Int := 10; Valid : ModeValid := StdValue);
+   procedure Edv_Ada (Mode : ModeCheck; Value : Dravo_Float; N : Dravo_Int;
+                      Min : Dravo_Float; Max : Dravo_Float;
+                      Valid : ModeValid := StdValue);
+   --  A discrete value by its image and position.
+   procedure Edv_Ada (Mode : ModeCheck; Value : String; Pos : Dravo_big_int; N : Dravo_Int;
+                      Min : String; Min_Pos : Dravo_big_int;
+                      Max : String; Max_Pos : Dravo_big_int;
+                      Valid : ModeValid := StdValue);
+   --  A text compared with the expected text.
+   procedure Edv_Ada (Mode : ModeCheck; Value : String; N : Dravo_Int; Expected : String;
+                      Valid : ModeValid := StdValue);
+   --  A composite value compared whole.
+   procedure Edv_Ada (Mode : ModeCheck; Same : Boolean; N : Dravo_Int);
+
+   --  An initial value computed at run time.
+   procedure Ptu_Ada (Value : Dravo_big_int; N : Dravo_Int; Radix : Dravo_Int := 10);
+   procedure Ptu_Ada (Value : String; N : Dravo_Int);
+
+   --  Tables: the checks between these calls report one A record.
+   procedure Set_Mode_Tab_Ada (N : Dravo_Int; Count : Dravo_Int);
+   procedure Unset_Mode_Tab_Ada (N : Dravo_Int; Count : Dravo_Int);
+   procedure Set_Mode_Str_Ada (N : Dravo_Int);
+   procedure UnSet_Mode_Str_Ada (N : Dravo_Int);
+
+   --  Equality of any non-limited type, for whole composite checks.
+   generic
+      type T (<>) is private;
+   function Same (Left : T; Right : T) return Boolean;
+
+   --  The number of calls of a stub: searchpos gives the position of call
+   --  Call in the ranges, Error when it lies in none.
+   procedure Searchpos (Call : Dravo_Int; Ranges : Stub_Range;
+                        Error : out Boolean; Position : out Dravo_Int);
+   procedure Begin_Check_Stub (Stub : Dravo_Int; Ranges : Stub_Range; Count : Dravo_Int);
+   procedure Edv_Muet_Check (Stub : Dravo_Int; Call : Dravo_Int);
+   procedure Edv_Chrono_Muet_Ada (Stub : Dravo_Int; Error : Boolean; Call : Dravo_Int);
+
+end Dravo;
