@@ -1,0 +1,302 @@
+// The Ada flavour of the script engine: the fixed texts of the Ada test
+// harness (a procedure a service, a block a test and an element, the main
+// procedure that opens the results file and calls the services), the
+// front end started on the code under test, and the flavour table of
+// dravopreproADA.
+#include "scripts/ada/ada_flavour.h"
+
+#include "analysis/ada/fe.h"
+#include "analysis/ada/messages.h"
+#include "analysis/ada/names.h"
+#include "foundation/messages.h"
+#include "foundation/textlib.h"
+#include "scripts/ada/ada_units.h"
+#include "scripts/ada/ada_variables.h"
+#include "scripts/engine/diag.h"
+#include "scripts/engine/output.h"
+#include "scripts/engine/settings.h"
+#include "scripts/engine/statements.h"
+#include "scripts/engine/tdc.h"
+#include "scripts/engine/vocab.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+bool noexcep() { return ptu_noexcep(); }
+bool noedit() { return ptu_settings().no_edit; }
+
+void line(std::string_view text) { gen_write_line(text); }
+void wrapped(std::string_view text) { gen_write_wrapped(text, LANG_ADA); }
+void check_part(std::string_view text) { gen_write_element_trailer(text, LANG_ADA); }
+
+std::string n(int value) { return std::to_string(value); }
+
+// An Ada string literal of a text (quotes doubled).
+std::string ada_string(const std::string& text)
+{
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"')
+      out += "\"\"";
+    else if (static_cast<unsigned char>(c) < 32)
+      out += "\" & Character'Val(" + std::to_string(static_cast<unsigned char>(c)) + ") & \"";
+    else
+      out += c;
+  }
+  return out + "\"";
+}
+
+// Front-end messages as lines of the run: "CODE, [file:line:column] text".
+void fe_message_to_prepro(int severity, int number, const fe_name* file, int line_number, int column,
+                          const FeArgs& args)
+{
+  if (severity < 0 || severity > 3)
+    return;
+  const std::string text = fe_message_text(number, args).toStdString();
+  const std::string where = file ? fe_name_text(file) : "--";
+  const std::string message = std::string(fe_message_code(number)) + ", [" + where + ":" +
+                              std::to_string(line_number) + ":" + std::to_string(column) + "] " + text + "\n";
+  // The trace, when asked for, gets a copy; the messages still count.
+  fe_trace_text(message.c_str());
+  static const unsigned kinds[] = {4, 3, 2, 1};
+  err_display_positioned(kinds[severity], "FEADA95", message, nullptr, 0);
+}
+
+void prepare_analysis()
+{
+  fe_set_message_handler(fe_message_to_prepro);
+  if (std::getenv("DRAVO_FE95TRACE") != nullptr)
+    fe_trace_open();
+  const PtuSettings& s = ptu_settings();
+  ada_units_start(s.standard, s.adalink);
+}
+
+std::string stamp_text;
+
+// The run stamp: the time the generation starts.
+unsigned long long run_stamp()
+{
+  return static_cast<unsigned long long>(std::time(nullptr));
+}
+
+void program_prologue(const std::string& program_name)
+{
+  const PtuSettings& s = ptu_settings();
+  stamp_text = std::to_string(run_stamp());
+  ada_set_run_stamp(std::strtoull(stamp_text.c_str(), nullptr, 10));
+  ptu_tdc_write("E97 " + stamp_text);
+  ada_set_value_package(s.base_name);
+  if (s.restrictions[R_NOEXCEP])
+    line("pragma Restrictions (No_Exception_Handlers);");
+  if (s.restrictions[R_NOALLOC])
+    line("pragma Restrictions (No_Allocators);");
+  line("WITH Dravo;");
+  line("WITH " + ada_value_package() + ";");
+  line("PROCEDURE " + program_name + " IS");
+}
+
+void class_part_include(const std::string&) {}
+void constants_block() {}
+
+void constant_definition(const std::string& name, const std::string& value)
+{
+  line(name + " : CONSTANT  := " + value + ";");
+}
+
+void service_function_head(const std::string& service) { line("PROCEDURE TEST_" + service + " IS"); }
+
+void procedure_begin(const std::string& name)
+{
+  line("BEGIN -- PROCEDURE " + name);
+  line("  NULL;");
+}
+
+void procedure_end(const std::string& name)
+{
+  if (!noexcep())
+    line(noedit() ? "EXCEPTION WHEN OTHERS => NULL;" : "EXCEPTION WHEN OTHERS => DRAVO.EXCEP_ADA(0);");
+  line("END " + name + ";");
+}
+
+void service_number(int) {}
+
+void declare_service(int item, const std::string&)
+{
+  if (!noedit())
+    wrapped("Dravo.Dcl_Op_Ada(" + n(item) + ");");
+}
+
+void declare_test(int item, const std::string&)
+{
+  if (!noedit())
+    wrapped("Dravo.Dcl_Tst_Ada(" + n(item) + ");");
+  if (!noexcep()) {
+    gen_write_wrapped_main("Begin", LANG_ADA);
+  }
+}
+
+void open_test_without_declaration()
+{
+  if (!noexcep())
+    gen_write_wrapped_main("Begin", LANG_ADA);
+}
+
+void test_number(int) {}
+
+std::string repeat_loop(const std::string& count)
+{
+  const std::string j = "J" + n(gen_take_loop_index());
+  ++ptu_state().dynamic_loop_count;
+  gen_write_wrapped_main("For " + j + " In 1 .. DRAVO.DRAVO_INT(" + count + ") Loop", LANG_ADA);
+  gen_write_test_trailer("End Loop;");
+  return j;
+}
+
+void declare_repeat(int item, const std::string& count)
+{
+  if (!noedit())
+    check_part("Dravo.Dcl_Fac_Rep_Ada(" + n(item) + "," + count + ");");
+}
+
+void element_open(int, int, int)
+{
+  ada_element_started();
+  if (!noedit()) {
+    line("Dravo.Start_Chrono_Ada;");
+    check_part("Dravo.Stop_Chrono_Ada;");
+  }
+  wrapped("Begin");
+  line("Begin");
+  check_part("Begin");
+}
+
+void element_close(int, int, int, const std::string& expected)
+{
+  // Without handlers the blocks only close.
+  if (noexcep()) {
+    wrapped("End;");
+    line("End;");
+    check_part("End;");
+    return;
+  }
+  if (noedit()) {
+    wrapped("Exception When Others => Null; End;");
+    line("Exception When Others => Null; End;");
+    check_part("Exception When Others => Null; End;");
+    return;
+  }
+  wrapped("Exception When Others => Dravo.Excep_Ada(1); End;");
+  if (!expected.empty()) {
+    line("Dravo.Excep_Ada(5," + ada_string(expected) + ");");
+    line("Exception When " + expected + " => Dravo.Excep_Ada(6," + ada_string(expected) + ");");
+    line("  When Others => Dravo.Excep_Ada(2); End;");
+  } else {
+    line("Exception When Others => Dravo.Excep_Ada(2); End;");
+  }
+  check_part("Exception When Others => Dravo.Excep_Ada(3); End;");
+}
+
+void test_close()
+{
+  if (noexcep())
+    return;
+  const char* handler = noedit() ? "Exception When Others => Null; End;"
+                                 : "Exception When Others => Dravo.Excep_Ada(1); End;";
+  gen_write_test_trailer(handler);
+}
+
+void finish_program(bool any_service)
+{
+  const GenerationNames& names = ptu_generation_names();
+  StatementState& st = ptu_state();
+  procedure_begin(names.program_name);
+  if (!noedit())
+    line("DRAVO.OPF_ADA(" + ada_string(names.results_path) + "," + ada_string(stamp_text) + ");");
+  gen_flush_section(3);
+  if (any_service) {
+    for (const std::string& service : st.generated_services)
+      line("TEST_" + service + ";");
+  } else {
+    ptu_error("PROG_VIDE", " ");
+  }
+  gen_flush_section(4);
+  if (!noedit())
+    line("DRAVO.CLF_ADA;");
+  if (!noexcep()) {
+    if (noedit()) {
+      line("EXCEPTION WHEN OTHERS => NULL;");
+    } else {
+      line("EXCEPTION WHEN OTHERS => DRAVO.EXCEP_ADA(0);");
+      line("  DRAVO.CLF_ADA;");
+    }
+  }
+  line("END " + names.program_name + ";");
+}
+
+void trailer() { ada_write_value_package(); }
+
+const PtuVariableTexts no_variable_texts = {};
+
+const PtuHarness ada_harness = {
+    program_prologue,  class_part_include,  constants_block,
+    constant_definition, service_function_head, procedure_begin,
+    procedure_end,     service_number,      declare_service,
+    declare_test,      open_test_without_declaration, test_number,
+    repeat_loop,       declare_repeat,      element_open,
+    element_close,     test_close,          finish_program,
+    trailer,           &no_variable_texts,
+};
+
+void register_catalogues()
+{
+  msg_load_modbas_catalogue();
+  msg_load_bibli_catalogue();
+  msg_load_prepro_catalogue();
+}
+
+bool statement(int code, const std::string& statement_text, const std::string& operand)
+{
+  (void)statement_text;
+  switch (code) {
+    case ST_VAR:
+      ada_var_statement(operand, 1);
+      return true;
+    case ST_ARRAY:
+    case ST_STRUCTURE:
+      ada_var_statement(operand, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+const PtuFlavour& ptu_ada_flavour()
+{
+  static const PtuFlavour flavour = {
+      "Ada Test Script Compiler",
+      "dravopreproADA",
+      {"prepro_", "kolvident_", "modbas_", "bibli_", "cab_"},
+      register_catalogues,
+      {{"", "ADA", 0, {0, 5}, "PC/NT"}, {"ADA", "ADA", 0, {0, 5}, "PC/NT"}},
+      "DRAVOADAINC",
+      &ada_harness,
+      true,
+      nullptr,
+      prepare_analysis,
+      statement,
+      false,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      ada_environment_statements,
+  };
+  return flavour;
+}

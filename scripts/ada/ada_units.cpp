@@ -1,0 +1,205 @@
+// Tested variables typed against the declarations of the code under test:
+// the unit that holds the root object is loaded through the link files, the
+// object found in its visible part, and selectors and indexes followed
+// through record components and array elements.
+#include "scripts/ada/ada_units.h"
+
+#include "analysis/ada/fe.h"
+#include "analysis/ada/image.h"
+#include "analysis/ada/names.h"
+#include "analysis/ada/scope.h"
+#include "analysis/ada/sem.h"
+
+#include <cctype>
+#include <vector>
+
+namespace {
+
+bool started = false;
+
+std::string upper(std::string text)
+{
+  for (char& c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string trimmed(const std::string& text)
+{
+  const std::size_t a = text.find_first_not_of(" \t");
+  if (a == std::string::npos)
+    return std::string();
+  const std::size_t b = text.find_last_not_of(" \t");
+  return text.substr(a, b - a + 1);
+}
+
+// One step of a designator: a name (after a dot) or an index list.
+struct Step {
+  bool index = false;
+  std::string text;
+};
+
+// Splits "Pkg.X.F(3).G" into names and parenthesised index lists.
+bool split_designator(const std::string& designator, std::vector<Step>& steps)
+{
+  std::size_t i = 0;
+  const std::size_t n = designator.size();
+  while (i < n) {
+    const char c = designator[i];
+    if (c == ' ' || c == '\t' || c == '.') {
+      ++i;
+    } else if (c == '(') {
+      int depth = 0;
+      std::size_t j = i;
+      for (; j < n; ++j) {
+        if (designator[j] == '(')
+          ++depth;
+        else if (designator[j] == ')' && --depth == 0)
+          break;
+      }
+      if (j >= n)
+        return false;
+      steps.push_back({true, designator.substr(i + 1, j - i - 1)});
+      i = j + 1;
+    } else if (std::isalpha(static_cast<unsigned char>(c))) {
+      std::size_t j = i;
+      while (j < n && (std::isalnum(static_cast<unsigned char>(designator[j])) || designator[j] == '_'))
+        ++j;
+      steps.push_back({false, designator.substr(i, j - i)});
+      i = j;
+    } else {
+      return false;
+    }
+  }
+  return !steps.empty() && !steps[0].index;
+}
+
+// The visible part's object of that name in a package specification.
+fe_node* find_object(fe_node* tree, const std::string& name)
+{
+  for (fe_node* top = tree; top; top = top->next) {
+    if (top->nature != N_PKG_SPEC)
+      continue;
+    for (fe_node* d = top->V.pkg_spec.public_part; d; d = d->next)
+      if (d->nature == N_OBJECT && d->name && upper(fe_name_text(d->name)) == name)
+        return d;
+  }
+  return nullptr;
+}
+
+AdaValueKind kind_of(fe_node* type, int nature)
+{
+  switch (nature) {
+    case TN_INTEGER:
+    case TN_MODULAR: return ADA_KIND_INTEGER;
+    case TN_BOOLEAN:
+    case TN_ENUMERED:
+    case TN_ENUMERED_CHAR:
+    case TN_CHARACTER: return ADA_KIND_DISCRETE;
+    case TN_FLOAT:
+    case TN_FIXED:
+    case TN_FIXED_DIGIT: return ADA_KIND_REAL;
+    case TN_UNCONSTR_ARRAY:
+    case TN_CONSTR_ARRAY: {
+      fe_node* element = fe_array_element_type(type);
+      const int element_nature = element ? get_type_nature(element) : -1;
+      if (element_nature == TN_CHARACTER && get_array_dim(type) == 1)
+        return ADA_KIND_STRING;
+      return ADA_KIND_ARRAY;
+    }
+    case TN_RECORD:
+    case TN_TAG_EXTENDED: return ADA_KIND_RECORD;
+    case TN_ACCESS: return ADA_KIND_ACCESS;
+    default: return ADA_KIND_OTHER;
+  }
+}
+
+}  // namespace
+
+void ada_units_start(const std::string& standard_link, const std::string& project_link)
+{
+  fe_init(2, 0);
+  if (!standard_link.empty())
+    link_file_add(standard_link.c_str(), 4);
+  if (!project_link.empty())
+    link_file_add(project_link.c_str(), 4);
+  // Reads the link files and loads STANDARD.
+  fe_parse(nullptr, nullptr, 0, SEL_COMPILATION);
+  started = true;
+}
+
+bool ada_type_variable(const std::string& designator, AdaVariableType& type, std::string& problem)
+{
+  std::vector<Step> steps;
+  if (!split_designator(designator, steps)) {
+    problem = "bad variable " + designator;
+    return false;
+  }
+  if (!started) {
+    problem = "no link file names the code under test";
+    return false;
+  }
+  // The longest dotted prefix that names a unit holds the root object.
+  std::size_t names = 0;
+  while (names < steps.size() && !steps[names].index)
+    ++names;
+  fe_node* object = nullptr;
+  std::size_t used = 0;
+  for (std::size_t k = names; k-- > 1 && object == nullptr;) {
+    std::string unit;
+    for (std::size_t i = 0; i < k; ++i)
+      unit += (i ? "." : "") + upper(steps[i].text);
+    if (unit_find(unit) == nullptr)
+      continue;
+    fe_node* tree = fe_parse_unit(unit, false);
+    if (FeUnit* u = unit_find(unit); tree == nullptr && u != nullptr)
+      tree = u->spec_node;
+    object = find_object(tree, upper(steps[k].text));
+    used = k + 1;
+  }
+  if (object == nullptr) {
+    problem = designator;
+    return false;
+  }
+  type.root.clear();
+  for (std::size_t i = 0; i < used; ++i)
+    type.root += (i ? "." : "") + steps[i].text;
+  fe_node* subtype = object->V.object.object_type;
+  for (std::size_t i = used; i < steps.size(); ++i) {
+    fe_node* base = fe_base_type_of(subtype);
+    if (base == nullptr)
+      break;
+    const int nature = get_type_nature(base);
+    if (steps[i].index) {
+      if (nature != TN_UNCONSTR_ARRAY && nature != TN_CONSTR_ARRAY) {
+        problem = designator;
+        return false;
+      }
+      // A slice keeps the array's type; an index gives its element.
+      if (steps[i].text.find("..") == std::string::npos)
+        subtype = fe_array_element_type(base);
+      continue;
+    }
+    FeScope* scope = get_sub_scope(base);
+    fe_node* component =
+        scope ? scope_lookup_name(scope, fe_name_intern(upper(trimmed(steps[i].text))), nullptr) : nullptr;
+    if (component == nullptr || (nature != TN_RECORD && nature != TN_TAG_EXTENDED)) {
+      problem = designator;
+      return false;
+    }
+    subtype = component->nature == N_OBJECT ? component->V.object.object_type : get_typex(component, 1);
+  }
+  fe_node* base = subtype ? fe_base_type_of(subtype) : nullptr;
+  if (base == nullptr) {
+    problem = designator;
+    return false;
+  }
+  type.nature = get_type_nature(base);
+  type.kind = kind_of(base, type.nature);
+  type.subtype = fe_image_text(subtype, 6);
+  if (type.subtype.empty() || fe_image_failed()) {
+    problem = designator;
+    return false;
+  }
+  return true;
+}

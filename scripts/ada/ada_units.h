@@ -1,0 +1,31 @@
+// The code under test as the Ada front end sees it: the front end started
+// with the run's link files, and the tested variables typed from the
+// declarations of the units that hold them.
+#pragma once
+
+#include <string>
+
+// What the harness needs of the type of a tested variable.
+enum AdaValueKind {
+  ADA_KIND_INTEGER,   // integer and modular types
+  ADA_KIND_DISCRETE,  // enumerations, Boolean, characters
+  ADA_KIND_REAL,      // floating and fixed point types
+  ADA_KIND_STRING,    // arrays of Standard.Character
+  ADA_KIND_ARRAY,     // other arrays
+  ADA_KIND_RECORD,    // records and tagged records
+  ADA_KIND_ACCESS,    // access values
+  ADA_KIND_OTHER      // private and other types: compared whole
+};
+
+struct AdaVariableType {
+  AdaValueKind kind = ADA_KIND_OTHER;
+  int nature = 0;              // the front end's type nature of the base type
+  std::string subtype;         // the subtype's full name as the harness writes it
+  std::string root;            // the root object's full name (Pkg.X)
+};
+
+// Starts the front end with the standard and the project link files.
+void ada_units_start(const std::string& standard_link, const std::string& project_link);
+// Types a designator (Pkg.X, Pkg.X.F, Pkg.X(3)); false with `problem` set
+// when the variable is not found or its type cannot be told.
+bool ada_type_variable(const std::string& designator, AdaVariableType& type, std::string& problem);

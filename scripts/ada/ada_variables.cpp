@@ -1,0 +1,842 @@
+// Tested variables of Ada scripts: the clause reader, the Ada texts of
+// initialisations, checks and value loops, the V and R description
+// records, and the environments' variables for what an element left
+// uncovered.
+#include "scripts/ada/ada_variables.h"
+
+#include "scripts/ada/ada_units.h"
+#include "scripts/engine/diag.h"
+#include "scripts/engine/environments.h"
+#include "scripts/engine/output.h"
+#include "scripts/engine/scripts.h"
+#include "scripts/engine/settings.h"
+#include "scripts/engine/statements.h"
+#include "scripts/engine/tdc.h"
+#include "scripts/engine/vocab.h"
+#include "foundation/textlib.h"
+
+#include <cctype>
+#include <map>
+#include <set>
+
+namespace {
+
+// The number of the next checked variable (V records and runtime calls).
+int memo_number = 1;
+std::string value_package;
+unsigned long long run_stamp = 0;
+// Whether the value functions were used, and the largest random count.
+bool values_used = false;
+int random_count = 0;
+// What the element (and the environments generated after it) covered:
+// designators, upper-cased, by side.
+std::set<std::string> covered_init;
+std::set<std::string> covered_ev;
+
+std::string upper(std::string text)
+{
+  for (char& c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string trim(const std::string& text)
+{
+  const std::size_t a = text.find_first_not_of(" \t");
+  if (a == std::string::npos)
+    return std::string();
+  const std::size_t b = text.find_last_not_of(" \t");
+  return text.substr(a, b - a + 1);
+}
+
+std::string n(long long value) { return std::to_string(value); }
+
+// The first word of a text (letters, digits, "_", or a run of "=", ">"), and the rest.
+void first_word(const std::string& text, std::string& word, std::string& rest)
+{
+  const std::string t = trim(text);
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '=' || t[i] == '>')) {
+    while (i < t.size() && (t[i] == '=' || t[i] == '>'))
+      ++i;
+  } else {
+    while (i < t.size() && (std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '_'))
+      ++i;
+  }
+  word = upper(t.substr(0, i));
+  rest = trim(t.substr(i));
+}
+
+// A list "(a, b)" or "[a, b]" into its items.
+bool read_list(const std::string& text, std::vector<std::string>& items)
+{
+  const std::string t = trim(text);
+  if (t.size() < 2 || !((t.front() == '(' && t.back() == ')') || (t.front() == '[' && t.back() == ']')))
+    return false;
+  items.clear();
+  for (const std::string& item : ada_split_top_level(t.substr(1, t.size() - 2), ','))
+    if (!trim(item).empty())
+      items.push_back(trim(item));
+  return !items.empty();
+}
+
+// The top-level words of a text, with the expressions between them.
+std::vector<std::string> top_words(const std::string& text)
+{
+  return ada_split_top_level(text, ' ');
+}
+
+bool is_zero(const std::string& text)
+{
+  const std::string t = trim(text);
+  if (t.empty())
+    return false;
+  for (char c : t)
+    if (c != '0' && c != '.' && c != '_')
+      return false;
+  return true;
+}
+
+bool parse_from(const std::string& rest, AdaVarClauses& c, std::string& problem)
+{
+  // FROM a TO b (STEP|INCREMENT|NB_VALUE|NB_TIMES|NB_RANDOM ...) c
+  std::vector<std::string> words;
+  for (const std::string& w : top_words(rest))
+    if (!trim(w).empty())
+      words.push_back(trim(w));
+  std::size_t to = 0, kind = 0;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string w = upper(words[i]);
+    if (to == 0 && (w == "TO" || w == "A" || w == "JUSQUA"))
+      to = i;
+    else if (to != 0 && kind == 0 &&
+             (w == "STEP" || w == "INCREMENT" || w == "PAS" || w.rfind("NB_", 0) == 0))
+      kind = i;
+  }
+  if (to == 0 || kind == 0 || kind + 1 >= words.size() + 0 || kind == to + 1) {
+    problem = "INIT FROM";
+    return false;
+  }
+  auto join = [&](std::size_t a, std::size_t b) {
+    std::string out;
+    for (std::size_t i = a; i < b; ++i)
+      out += (out.empty() ? "" : " ") + words[i];
+    return out;
+  };
+  c.from = join(0, to);
+  c.to = join(to + 1, kind);
+  c.by = join(kind + 1, words.size());
+  const std::string k = upper(words[kind]);
+  const std::string by = upper(c.by);
+  if (by.size() > 7 && (by.substr(by.size() - 7) == "+BOUNDS" || by.substr(by.size() - 7) == "+BORNES")) {
+    c.init = INIT_BOUNDS;
+    c.by = trim(c.by.substr(0, c.by.size() - 7));
+  } else if (k == "STEP" || k == "INCREMENT" || k == "PAS") {
+    c.init = INIT_STEP;
+  } else if (k == "NB_RANDOM" || k == "NB_HAZARD" || k == "NB_HASARD") {
+    c.init = INIT_RANDOM;
+  } else {
+    c.init = INIT_VALUE;
+  }
+  if (c.from.empty() || c.to.empty() || c.by.empty()) {
+    problem = "INIT FROM";
+    return false;
+  }
+  return true;
+}
+
+// --- Ada texts of one variable. ---
+
+struct Generated {
+  AdaVariableType type;
+  std::string var;       // the variable as the harness writes it
+  std::string loop;      // the loop index of the values ("J1"), or empty
+  std::string memo;      // the memo variable of computed values, or empty
+  int count = 0;         // the number of values of the loop
+};
+
+std::string big(const std::string& e) { return "Dravo.Dravo_big_int(" + e + ")"; }
+std::string flt(const std::string& e) { return "Dravo.Dravo_Float(" + e + ")"; }
+
+// A value of the variable's subtype, qualified so that literals and
+// aggregates resolve.
+std::string qualified(const Generated& g, const std::string& value)
+{
+  return g.type.subtype + "'(" + value + ")";
+}
+
+void init_line(const std::string& text) { gen_write_wrapped(text, LANG_ADA); }
+void check_line(const std::string& text) { gen_write_element_trailer(text, LANG_ADA); }
+
+// The check call of one expected value (or of MIN .. MAX) for variable N.
+std::string check_call(const Generated& g, int number, const std::string& mode, const std::string& min,
+                       const std::string& max, const std::string& delta, bool percent)
+{
+  const std::string& v = g.var;
+  const std::string& t = g.type.subtype;
+  switch (g.type.kind) {
+    case ADA_KIND_INTEGER: {
+      std::string lo = big(qualified(g, min)), hi = big(qualified(g, max));
+      if (!delta.empty()) {
+        // Bounds computed in the widest integer: a wide range must not overflow.
+        const std::string d = percent ? "Dravo.Dravo_big_int(Standard.\"/\"(Standard.\"*\"(Standard.\"abs\"(" +
+                                            flt(qualified(g, min)) + ")," + flt(delta) + "),100.0))"
+                                      : big(delta);
+        lo = "Standard.\"-\"(" + lo + "," + d + ")";
+        hi = "Standard.\"+\"(" + hi + "," + d + ")";
+      }
+      return "Dravo.Edv_Ada(" + mode + "," + big(v) + "," + n(number) + "," + lo + "," + hi + ");";
+    }
+    case ADA_KIND_REAL: {
+      std::string lo = flt(qualified(g, min)), hi = flt(qualified(g, max));
+      if (!delta.empty()) {
+        const std::string d = percent ? "Standard.\"/\"(Standard.\"*\"(Standard.\"abs\"(" + lo + ")," + flt(delta) +
+                                            "),100.0)"
+                                      : flt(delta);
+        lo = "Standard.\"-\"(" + lo + "," + d + ")";
+        hi = "Standard.\"+\"(" + hi + "," + d + ")";
+      }
+      return "Dravo.Edv_Ada(" + mode + "," + flt(v) + "," + n(number) + "," + lo + "," + hi + ");";
+    }
+    case ADA_KIND_DISCRETE:
+      return "Dravo.Edv_Ada(" + mode + "," + t + "'Image(" + v + ")," + big(t + "'Pos(" + v + ")") + "," +
+             n(number) + "," + t + "'Image(" + min + ")," + big(t + "'Pos(" + min + ")") + "," + t + "'Image(" +
+             max + ")," + big(t + "'Pos(" + max + ")") + ");";
+    case ADA_KIND_STRING:
+      return "Dravo.Edv_Ada(" + mode + ",Standard.String(" + v + ")," + n(number) + ",Standard.String(" +
+             qualified(g, min) + "));";
+    default:
+      return "Dravo.Edv_Ada(" + mode + ",Dravo_Same(" + v + "," + qualified(g, min) + ")," + n(number) + ");";
+  }
+}
+
+bool ordered(const Generated& g)
+{
+  return g.type.kind == ADA_KIND_INTEGER || g.type.kind == ADA_KIND_DISCRETE || g.type.kind == ADA_KIND_REAL;
+}
+
+// The value of a computed position `pos` (Dravo_big_int or Dravo_Float) as the variable's subtype.
+std::string from_number(const Generated& g, const std::string& pos)
+{
+  if (g.type.kind == ADA_KIND_REAL)
+    return g.type.subtype + "(" + pos + ")";
+  return g.type.subtype + "'Val(" + pos + ")";
+}
+std::string to_number(const Generated& g, const std::string& value)
+{
+  if (g.type.kind == ADA_KIND_REAL)
+    return flt(value);
+  if (g.type.kind == ADA_KIND_DISCRETE)
+    return big(g.type.subtype + "'Pos(" + value + ")");
+  return big(qualified(g, value));
+}
+
+// The loop of multiple values, around the whole test; false when refused.
+bool open_value_loop(const AdaVarClauses& c, Generated& g, int number)
+{
+  if (c.init == INIT_NONE || c.init == INIT_SIMPLE || c.init == INIT_NOVALUE) {
+    if (c.ev == EV_IN) {
+      ptu_error("ASYNTAXER", "Multiple ev can't occur without multiple init");
+      return false;
+    }
+    return true;
+  }
+  if (c.init == INIT_WITH) {
+    ptu_error("NOTSUPPORTED", "INIT WITH");
+    return false;
+  }
+  const bool computed = c.init != INIT_IN;
+  if (computed && !ordered(g)) {
+    ptu_error("ASYNTAXER", c.init == INIT_STEP ? "'init step' must be on a scalar"
+                                               : "'init nbvalue' must be on float or integer");
+    return false;
+  }
+  if (c.init == INIT_STEP && is_zero(c.by)) {
+    ptu_error("ASYNTAXER", "infinite loop (step == 0)");
+    return false;
+  }
+  const int k = gen_take_loop_index();
+  ++ptu_state().dynamic_loop_count;
+  g.loop = "J" + n(k);
+  auto main = [](const std::string& text) { gen_write_wrapped_main(text, LANG_ADA); };
+  main("Declare");
+  if (computed) {
+    g.memo = "Dravo_Memo_" + n(number);
+    main("  " + g.memo + " : " + g.type.subtype + ";");
+  }
+  if (c.init == INIT_STEP) {
+    const bool real = g.type.kind == ADA_KIND_REAL;
+    const std::string num = real ? "Dravo.Dravo_Float" : "Dravo.Dravo_big_int";
+    main("  " + g.loop + " : Dravo.Dravo_int := 0;");
+    main("  Run" + n(k) + " : Standard.Boolean := True;");
+    main("  Next" + n(k) + " : " + num + ";");
+    main("  Step" + n(k) + " : constant " + num + " := " + num + "(" + c.by + ");");
+    main("  Last" + n(k) + " : constant " + num + " := " + to_number(g, c.to) + ";");
+    main("Begin");
+    main("While Run" + n(k) + " Loop");
+    main("  " + g.loop + " := Standard.\"+\"(" + g.loop + ",1);");
+    main("  Dravo.Set_Multi_Test(" + n(number) + "," + n(k) + "," + g.loop + ");");
+    main("  If (Standard.\"=\"(" + g.loop + ",1)) Then");
+    main("    Next" + n(k) + " := " + to_number(g, c.from) + ";");
+    main("  Else");
+    main("    Next" + n(k) + " := Standard.\"+\"(" + to_number(g, g.memo) + ",Step" + n(k) + ");");
+    main("  End If;");
+    main("  " + g.memo + " := " + from_number(g, "Next" + n(k)) + ";");
+    // The range is ordered by the step's sign: a descending loop runs to its end.
+    main("  If (Standard.\">\"(Step" + n(k) + ",0" + (real ? ".0" : "") + ") And Then Standard.\">\"(Standard.\"+\"(Next" +
+         n(k) + ",Step" + n(k) + "),Last" + n(k) + ")) Or Else (Standard.\"<\"(Step" + n(k) + ",0" +
+         (real ? ".0" : "") + ") And Then Standard.\"<\"(Standard.\"+\"(Next" + n(k) + ",Step" + n(k) + "),Last" + n(k) +
+         ")) Then");
+    main("    Run" + n(k) + " := False;");
+    main("  End If;");
+    gen_write_test_trailer("End Loop;");
+    gen_write_test_trailer("End;");
+    g.count = 0;
+    return true;
+  }
+  if (c.init == INIT_IN) {
+    g.count = static_cast<int>(c.init_list.size());
+  } else {
+    char* end = nullptr;
+    const long count = std::strtol(c.by.c_str(), &end, 10);
+    if (end == c.by.c_str() || *end != '\0' || count < 1) {
+      ptu_error("ASYNTAXER", "trying to make an 'init from' or 'init random' with non-integer number");
+      return false;
+    }
+    g.count = static_cast<int>(count) + (c.init == INIT_BOUNDS ? 2 : 0);
+  }
+  main("Begin");
+  main("For " + g.loop + " In 1.." + n(g.count) + " Loop");
+  main("  Dravo.Set_Multi_Test(" + n(number) + "," + n(k) + "," + g.loop + ");");
+  gen_write_test_trailer("End Loop;");
+  gen_write_test_trailer("End;");
+  return true;
+}
+
+// The value-function call that computes the J-th value of a FROM clause.
+std::string computed_value(const AdaVarClauses& c, const Generated& g, int number, int element)
+{
+  values_used = true;
+  const std::string lo = to_number(g, c.from), hi = to_number(g, c.to);
+  if (c.init == INIT_VALUE)
+    return from_number(g, value_package + ".Eval_Nbvalue(" + lo + "," + hi + "," + n(g.count) + "," + g.loop + ")");
+  const int size = g.count - (c.init == INIT_BOUNDS ? 2 : 0);
+  random_count = std::max(random_count, size);
+  const std::string j = c.init == INIT_BOUNDS ? "Standard.\"-\"(" + g.loop + ",1)" : g.loop;
+  return from_number(g, value_package + ".Random(" + lo + "," + hi + "," + j + "," + n(number) + "," +
+                            n(element) + "," + n(size) + ")");
+}
+
+// The texts of the init part and the ev part of the V record.
+std::string record_init_part(const AdaVarClauses& c)
+{
+  auto joined = [](const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& i : items)
+      out += (out.empty() ? "" : " 0_SEP ") + i;
+    return out;
+  };
+  switch (c.init) {
+    case INIT_SIMPLE: return c.init_value;
+    case INIT_IN: return joined(c.init_list);
+    case INIT_STEP: return "0_STEP " + c.from + " 0_SEP " + c.to + " 0_SEP " + c.by;
+    case INIT_VALUE: return "0_VALUE " + c.from + " 0_SEP " + c.to;
+    case INIT_RANDOM: return "0_RANDOM " + c.from + " 0_SEP " + c.to;
+    case INIT_BOUNDS: return "0_BOUNDS " + c.from + " 0_SEP " + c.to;
+    case INIT_NOVALUE: return c.init_value.empty() ? "0_NO" : "0_NO " + c.init_value;
+    default: return "0_NO";
+  }
+}
+
+std::string record_ev_part(const AdaVarClauses& c)
+{
+  auto joined = [](const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& i : items)
+      out += (out.empty() ? "" : " 0_SEP ") + i;
+    return out;
+  };
+  switch (c.ev) {
+    case EV_SIMPLE:
+      if (c.ev_is_init)
+        return " 0_EV " + (c.init == INIT_IN ? joined(c.init_list) : record_init_part(c));
+      return " 0_EV " + c.ev_value;
+    case EV_MINMAX: return " 0_MIN " + c.ev_value + " 0_MAX " + c.ev_max;
+    case EV_IN: return " 0_EV " + joined(c.ev_list);
+    case EV_NOVALUE: return c.ev_value.empty() ? " 0_EV 0_NO" : " 0_EV 0_NO " + c.ev_value;
+    default: return "";
+  }
+}
+
+// Type numbers of the types the harness checks, in order of first use.
+std::map<std::string, int> type_numbers;
+int type_number(const std::string& subtype)
+{
+  const auto found = type_numbers.find(upper(subtype));
+  if (found != type_numbers.end())
+    return found->second;
+  const int number = static_cast<int>(type_numbers.size()) + 1;
+  type_numbers.emplace(upper(subtype), number);
+  return number;
+}
+
+// Whether a designator (or one that encloses it) is covered on a side.
+bool covered(const std::set<std::string>& side, const std::string& designator)
+{
+  const std::string d = upper(designator);
+  for (const std::string& c : side)
+    if (d == c || (d.size() > c.size() && d.compare(0, c.size(), c) == 0 && (d[c.size()] == '.' || d[c.size()] == '(')))
+      return true;
+  return false;
+}
+
+// Generates one statement; in an environment (`environment`) the sides the
+// element covered are left out.
+void generate(const std::string& operand, int var_flag, bool environment)
+{
+  AdaVarClauses c;
+  std::string problem;
+  if (!ada_parse_var_clauses(operand, c, problem)) {
+    ptu_error("ASYNTAXER", problem);
+    return;
+  }
+  Generated g;
+  if (!ada_type_variable(c.designator, g.type, problem)) {
+    ptu_error("NOMVARINC", problem);
+    return;
+  }
+  g.var = c.designator;
+  bool do_init = c.init != INIT_NONE && c.init != INIT_NOVALUE;
+  bool do_check = c.ev != EV_LEARN;
+  if (environment) {
+    if (covered(covered_init, c.designator))
+      do_init = false;
+    if (covered(covered_ev, c.designator))
+      do_check = false;
+    if (c.init != INIT_SIMPLE && c.init != INIT_NONE && c.init != INIT_NOVALUE) {
+      ptu_error("NOTSUPPORTED", "'init in' in environment");
+      return;
+    }
+    if (c.ev == EV_IN) {
+      ptu_error("NOTSUPPORTED", "'ev in' in environment");
+      return;
+    }
+    if (!do_init && !do_check)
+      return;
+  }
+  if (c.ev == EV_LEARN) {
+    ptu_error("NOTSUPPORTED", "EV =>");
+    return;
+  }
+  if (!c.delta.empty() && g.type.kind != ADA_KIND_INTEGER && g.type.kind != ADA_KIND_REAL) {
+    ptu_error("ASYNTAXER", "delta must be on float or integer");
+    return;
+  }
+  const int number = memo_number;
+  if (!open_value_loop(c, g, number))
+    return;
+  const int element = ptu_state().element_number;
+  const bool whole = !ordered(g) && g.type.kind != ADA_KIND_STRING;
+
+  // The initialisation, before the call under test.
+  if (do_init) {
+    init_line("Begin");
+    switch (c.init) {
+      case INIT_SIMPLE: init_line("  " + g.var + " := " + qualified(g, c.init_value) + ";"); break;
+      case INIT_IN:
+        init_line("  Case " + g.loop + " is");
+        for (std::size_t i = 0; i < c.init_list.size(); ++i)
+          init_line("    When " + n(static_cast<long long>(i) + 1) + " => " + g.var + " := " + qualified(g, c.init_list[i]) + ";");
+        init_line("    When Others => Null;");
+        init_line("  End Case;");
+        break;
+      case INIT_STEP: init_line("  " + g.var + " := " + g.memo + ";"); break;
+      default:
+        init_line("  " + g.memo + " := " + computed_value(c, g, number, element) + ";");
+        init_line("  " + g.var + " := " + g.memo + ";");
+        break;
+    }
+    if (!ptu_noexcep())
+      init_line("Exception When Others => Dravo.Excep_Ada(1);");
+    init_line("End;");
+    covered_init.insert(upper(c.designator));
+  }
+
+  // The check, after the call under test.
+  if (do_check) {
+    const std::string check = c.ev == EV_NOVALUE ? "Dravo.UnCheck" : "Dravo.Check";
+    if (whole) {
+      check_line("Declare");
+      check_line("  Function Dravo_Same Is New Dravo.Same(" + g.type.subtype + ");");
+    }
+    check_line("Begin");
+    // The value the init clause gave, for EV = INIT.
+    auto init_value = [&]() -> std::string {
+      if (!g.memo.empty())
+        return g.memo;
+      return c.init_value;
+    };
+    switch (c.ev) {
+      case EV_SIMPLE:
+        if (c.ev_is_init && c.init == INIT_IN) {
+          check_line("  Case " + g.loop + " is");
+          for (std::size_t i = 0; i < c.init_list.size(); ++i)
+            check_line("    When " + n(static_cast<long long>(i) + 1) + " => " +
+                       check_call(g, number, check, c.init_list[i], c.init_list[i], c.delta, c.delta_percent));
+          check_line("    When Others => Null;");
+          check_line("  End Case;");
+        } else {
+          const std::string e = c.ev_is_init ? init_value() : c.ev_value;
+          check_line("  " + check_call(g, number, check, e, e, c.delta, c.delta_percent));
+        }
+        break;
+      case EV_MINMAX:
+        if (!ordered(g)) {
+          ptu_error("ASYNTAXER", "MIN MAX on a composite value");
+          break;
+        }
+        check_line("  " + check_call(g, number, check, c.ev_value, c.ev_max, "", false));
+        break;
+      case EV_IN:
+        check_line("  Case " + g.loop + " is");
+        for (std::size_t i = 0; i < c.ev_list.size(); ++i)
+          check_line("    When " + n(static_cast<long long>(i) + 1) + " => " +
+                     check_call(g, number, check, c.ev_list[i], c.ev_list[i], c.delta, c.delta_percent));
+        check_line("    When Others => Null;");
+        check_line("  End Case;");
+        break;
+      default: {
+        // EV ==: the value is shown, not checked.
+        const std::string shown = c.ev_value.empty() ? g.var : c.ev_value;
+        check_line("  " + check_call(g, number, check, whole ? g.var : shown, whole ? g.var : shown, "", false));
+        break;
+      }
+    }
+    if (!ptu_noexcep())
+      check_line("Exception When Others => Dravo.Erv_ada(Dravo.Dravo_int(" + n(number) + "));");
+    check_line("End;");
+    covered_ev.insert(upper(c.designator));
+
+    // The description records: the loop, then the variable.
+    std::string loop_record;
+    if (!g.loop.empty()) {
+      loop_record = "R" + n(number) + " 0_INIT " + g.loop.substr(1) + " " + (c.init == INIT_STEP ? "0_NO" : n(g.count));
+      if (c.ev == EV_IN)
+        loop_record += " 0_EV " + g.loop.substr(1) + " " + n(static_cast<long long>(c.ev_list.size()));
+      else if (c.ev_is_init)
+        loop_record += " 0_EV " + g.loop.substr(1) + " " + (c.init == INIT_STEP ? "0_NO" : n(g.count));
+      ptu_tdc_write_long(loop_record);
+    }
+    ptu_tdc_write_long("V" + n(number) + " 1 " + n(var_flag) + " " + n(type_number(g.type.subtype)) + " 0_LINE " +
+                       n(ptu_script_file_index()) + " " + n(ptu_current_line()) + " 0_NAME " + c.designator +
+                       " 0_INIT " + record_init_part(c) + record_ev_part(c));
+    ++memo_number;
+  }
+  ptu_state().element_has_content = true;
+}
+
+}  // namespace
+
+std::vector<std::string> ada_split_top_level(const std::string& text, char separator)
+{
+  std::vector<std::string> pieces;
+  std::string current;
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (in_string) {
+      current += ch;
+      if (ch == '"')
+        in_string = false;
+      continue;
+    }
+    // A character literal: 'x' (an attribute tick is followed by a letter and no quote).
+    if (ch == '\'' && i + 2 < text.size() && text[i + 2] == '\'') {
+      current += text.substr(i, 3);
+      i += 2;
+      continue;
+    }
+    if (ch == '"')
+      in_string = true;
+    else if (ch == '(' || ch == '[')
+      ++depth;
+    else if ((ch == ')' || ch == ']') && depth > 0)
+      --depth;
+    if (ch == separator && depth == 0) {
+      pieces.push_back(current);
+      current.clear();
+      continue;
+    }
+    current += ch;
+  }
+  pieces.push_back(current);
+  return pieces;
+}
+
+std::size_t ada_comment_position(const std::string& text)
+{
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (in_string) {
+      if (ch == '"')
+        in_string = false;
+    } else if (ch == '"') {
+      in_string = true;
+    } else if (ch == '\'' && i + 2 < text.size() && text[i + 2] == '\'') {
+      i += 2;
+    } else if (ch == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+bool ada_parse_var_clauses(const std::string& operand, AdaVarClauses& c, std::string& problem)
+{
+  const std::vector<std::string> pieces = ada_split_top_level(operand, ',');
+  c.designator = trim(pieces[0]);
+  if (c.designator.empty()) {
+    problem = "Var";
+    return false;
+  }
+  bool init_seen = false;
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    std::string word, rest;
+    first_word(pieces[i], word, rest);
+    std::string sign, value;
+    first_word(rest, sign, value);
+    if (word == "INIT") {
+      if (init_seen) {
+        problem = "INIT";
+        return false;
+      }
+      init_seen = true;
+      if (sign == "==") {
+        c.init = INIT_NOVALUE;
+        c.init_value = value;
+      } else if (sign == "=" && !value.empty()) {
+        c.init = INIT_SIMPLE;
+        c.init_value = value;
+      } else if ((sign == "IN" || sign == "DANS") && read_list(value, c.init_list)) {
+        c.init = INIT_IN;
+      } else if (sign == "FROM" || sign == "DE") {
+        if (!parse_from(value, c, problem))
+          return false;
+      } else {
+        problem = trim(pieces[i]);
+        return false;
+      }
+    } else if (word == "EV" || word == "VA") {
+      if (c.ev_given) {
+        problem = "EV";
+        return false;
+      }
+      c.ev_given = true;
+      if (sign == "==") {
+        c.ev = EV_NOVALUE;
+        c.ev_value = value;
+      } else if (sign == "=>") {
+        c.ev = EV_LEARN;
+        c.ev_value = value;
+      } else if (sign == "=" && !value.empty()) {
+        c.ev = EV_SIMPLE;
+        c.ev_value = value;
+        c.ev_is_init = upper(value) == "INIT";
+      } else if ((sign == "IN" || sign == "DANS") && read_list(value, c.ev_list)) {
+        c.ev = EV_IN;
+      } else {
+        problem = trim(pieces[i]);
+        return false;
+      }
+    } else if ((word == "MIN" || word == "MAX") && sign == "=" && !value.empty()) {
+      if (c.ev_given && c.ev != EV_MINMAX) {
+        problem = "EV";
+        return false;
+      }
+      c.ev_given = true;
+      c.ev = EV_MINMAX;
+      (word == "MIN" ? c.ev_value : c.ev_max) = value;
+    } else if (word == "DELTA" && sign == "=" && !value.empty()) {
+      c.delta = value;
+      if (c.delta.back() == '%') {
+        c.delta_percent = true;
+        c.delta = trim(c.delta.substr(0, c.delta.size() - 1));
+      }
+    } else {
+      problem = trim(pieces[i]);
+      return false;
+    }
+  }
+  if (c.ev == EV_MINMAX && (c.ev_value.empty() || c.ev_max.empty())) {
+    problem = "MIN MAX";
+    return false;
+  }
+  if (c.ev_is_init && c.init == INIT_NONE) {
+    problem = "EV = INIT";
+    return false;
+  }
+  if (!c.delta.empty() && c.ev != EV_SIMPLE) {
+    problem = "DELTA";
+    return false;
+  }
+  return true;
+}
+
+void ada_var_statement(const std::string& operand, int var_flag)
+{
+  StatementState& st = ptu_state();
+  if (st.environment_open) {
+    ptu_env_store_statement(var_flag ? ST_VAR : ST_ARRAY, operand);
+    return;
+  }
+  if (!st.element_open && ptu_generation_active()) {
+    ptu_element();
+    ptu_warning("MOTCLEABS", "ELEMENT");
+  }
+  if (!ptu_generation_active())
+    return;
+  generate(operand, var_flag, false);
+}
+
+void ada_environment_statements(const std::vector<std::pair<int, std::string>>& statements,
+                                bool after_variables)
+{
+  if (!after_variables)
+    return;
+  bool any = false;
+  for (const auto& [code, operand] : statements)
+    any = any || code == ST_VAR || code == ST_ARRAY || code == ST_STRUCTURE;
+  if (!any)
+    return;
+  init_line("-- Begin environment init part");
+  check_line("-- Begin environment ev part");
+  for (const auto& [code, operand] : statements)
+    if (code == ST_VAR || code == ST_ARRAY || code == ST_STRUCTURE)
+      generate(operand, code == ST_VAR ? 1 : 0, true);
+  init_line("-- End environment init part");
+  check_line("-- End environment ev part");
+}
+
+void ada_element_started()
+{
+  covered_init.clear();
+  covered_ev.clear();
+}
+
+void ada_set_value_package(const std::string& base_name)
+{
+  std::string id;
+  bool cut = false;
+  for (char ch : base_name) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) {
+      if (cut && !id.empty())
+        id += '_';
+      if (!id.empty() || std::isalpha(static_cast<unsigned char>(ch)))
+        id += ch;
+      cut = false;
+    } else {
+      cut = true;
+    }
+  }
+  if (id.empty())
+    id = "Dravo";
+  value_package = id + "_var_simule";
+}
+
+const std::string& ada_value_package() { return value_package; }
+
+void ada_set_run_stamp(unsigned long long stamp) { run_stamp = stamp; }
+
+std::vector<int> ada_random_table(unsigned long long stamp, int count)
+{
+  // splitmix64: the same table for the same stamp on every host; values
+  // beyond the last whole multiple of 1001 are drawn again, so that each of
+  // 0..1000 is equally likely.
+  std::vector<int> table;
+  unsigned long long state = stamp;
+  const unsigned long long limit = ~0ULL - (~0ULL % 1001ULL);
+  while (static_cast<int>(table.size()) < count) {
+    state += 0x9E3779B97F4A7C15ULL;
+    unsigned long long z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    if (z >= limit)
+      continue;
+    table.push_back(static_cast<int>(z % 1001ULL));
+  }
+  return table;
+}
+
+void ada_write_value_package()
+{
+  auto line = [](const std::string& text) { gen_write_line(text); };
+  const std::string& p = value_package;
+  const int size = std::max(5, random_count);
+  const std::vector<int> table = ada_random_table(run_stamp, size);
+  const std::string i = "Dravo.Dravo_big_int";
+  const std::string f = "Dravo.Dravo_Float";
+  line("");
+  line("WITH Dravo;");
+  line("Package " + p + " Is");
+  line("  Function random(Min : " + i + "; Max : " + i + "; Num_Loop : Dravo.Dravo_Int;");
+  line("    Num_var : Dravo.Dravo_Int; Num_Test : Dravo.Dravo_Int; Size : Dravo.Dravo_Int) Return " + i + ";");
+  line("  Function random(Min : " + f + "; Max : " + f + "; Num_Loop : Dravo.Dravo_Int;");
+  line("    Num_var : Dravo.Dravo_Int; Num_Test : Dravo.Dravo_Int; Size : Dravo.Dravo_Int) Return " + f + ";");
+  line("  Function Eval_Nbvalue(Min : " + i + "; Max : " + i + "; Nb : Dravo.Dravo_int;");
+  line("    Idx : Dravo.Dravo_int) return " + i + ";");
+  line("  Function Eval_Nbvalue(Min : " + f + "; Max : " + f + "; Nb : Dravo.Dravo_Int;");
+  line("    Idx : Dravo.Dravo_Int) return " + f + ";");
+  line("End " + p + ";");
+  line("");
+  line("Package Body " + p + " Is");
+  std::string items;
+  for (std::size_t k = 0; k < table.size(); ++k)
+    items += (k ? "," : "") + std::to_string(table[k]);
+  line("  Aleat_tab : Constant Array (0.." + n(size - 1) + ") Of " + i + " := (" + items + ");");
+  const std::string s = n(size);
+  const std::string index = "Standard.\"mod\"(Standard.\"+\"(Standard.\"+\"(Aleat_tab(Standard.\"mod\"(Num_Loop," + s +
+                            ")),Aleat_tab(Standard.\"mod\"(Num_Var," + s + "))),Aleat_tab(Standard.\"mod\"(Num_Test," +
+                            s + "))),Dravo.Dravo_big_int(" + s + "))";
+  for (const std::string& t : {i, f}) {
+    const bool real = t == f;
+    line("  Function random(Min : " + t + "; Max : " + t + "; Num_Loop : Dravo.Dravo_Int;");
+    line("    Num_Var : Dravo.Dravo_Int; Num_Test : Dravo.Dravo_Int; Size : Dravo.Dravo_Int) Return " + t + " Is");
+    line("    Aleat_idx : Dravo.Dravo_Int;");
+    line("  Begin");
+    line("    If Standard.\"=\"(Num_Loop,0) Then");
+    line("      Return Min;");
+    line("    End If;");
+    line("    If Standard.\"=\"(Num_Loop,Standard.\"-\"(Size,1)) Then");
+    line("      Return Max;");
+    line("    End If;");
+    line("    Aleat_idx := Dravo.Dravo_Int(" + index + ");");
+    // (Max - Min) * value is computed in the widest type: a wide range does not overflow.
+    if (real)
+      line("    Return Standard.\"+\"(Min,Standard.\"/\"(Standard.\"*\"(Standard.\"-\"(Max,Min)," + f +
+           "(Aleat_tab(Aleat_idx))),1000.0));");
+    else
+      line("    Return Standard.\"+\"(Min,Standard.\"/\"(Standard.\"*\"(Standard.\"-\"(Max,Min),Aleat_tab(Aleat_idx)),1000));");
+    line("  End; -- Function Random");
+  }
+  for (const std::string& t : {i, f}) {
+    const bool real = t == f;
+    line("  Function Eval_Nbvalue(Min : " + t + "; Max : " + t + "; Nb : Dravo.Dravo_int;");
+    line("    Idx : Dravo.Dravo_int) return " + t + " Is");
+    line("  Begin");
+    line("    If (Standard.\"<\"(Nb,2)) Then");
+    line("      Return Min;");
+    line("    Else");
+    if (real)
+      line("      Return Standard.\"+\"(Min,Standard.\"/\"(Standard.\"*\"(Standard.\"-\"(Max,Min)," + f +
+           "(Standard.\"-\"(Idx,1)))," + f + "(Standard.\"-\"(Nb,1))));");
+    else
+      line("      Return Standard.\"+\"(Min,Standard.\"/\"(Standard.\"*\"(Standard.\"-\"(Max,Min)," + i +
+           "(Standard.\"-\"(Idx,1)))," + i + "(Standard.\"-\"(Nb,1))));");
+    line("    End If; -- Nb < 2");
+    line("  End; -- Function Eval_Nbvalue");
+  }
+  line("End " + p + ";");
+}
