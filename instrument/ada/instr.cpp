@@ -1,0 +1,1759 @@
+// The walk of dravoada over one Ada source file: unit marking, the unit frame,
+// the statement handlers, probe texts and branch registration, the annotated
+// structure, the coverage data package and the end of the file.
+#include "instrument/ada/instr.h"
+
+#include "instrument/ada/metrics.h"
+#include "instrument/ada/options.h"
+#include "instrument/c/alpha.h"
+#include "instrument/c/fdc.h"
+#include "instrument/c/messages.h"
+#include "instrument/c/modif.h"
+#include "analysis/ada/fe.h"
+#include "analysis/ada/sem.h"
+
+#include <QString>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdarg>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr int32_t PROBE_KEY = 2147483646;
+
+// Node marks of the instrumentor.
+enum : uint32_t {
+  M_DUMP_IN = 0x1, M_DUMP_RET = 0x2, M_MAIN = 0x4, M_INJECT = 0x8, M_SELECTED = 0x10, M_HOLDS_SELECTED = 0x20,
+  M_SPEC_SEEN = 0x40, M_BODY_SEEN = 0x80, M_COMPILATION = 0x100, M_NO_RETURN = 512, M_JUMP = 1024,
+  M_ENDLESS = 4096, M_PROBES = 0x8000, M_DISABLED = 0x100000, M_PREELAB = 0x200000
+};
+
+std::unordered_map<const fe_node*, uint32_t> g_marks;
+
+uint32_t marks(const fe_node* n) {
+  auto it = g_marks.find(n);
+  return it == g_marks.end() ? 0 : it->second;
+}
+void mark(const fe_node* n, uint32_t bits) {
+  if (n) g_marks[n] |= bits;
+}
+void unmark(const fe_node* n, uint32_t bits) {
+  if (n) g_marks[n] &= ~bits;
+}
+
+QString qs(const std::string& s) {
+  return QString::fromLocal8Bit(s.c_str());
+}
+
+std::string format(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  va_list copy;
+  va_copy(copy, ap);
+  int n = std::vsnprintf(nullptr, 0, fmt, copy);
+  va_end(copy);
+  std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, ap);
+  va_end(ap);
+  return out;
+}
+
+bool known(const FePos& p) {
+  return p.line != 0 && p.column != 0;
+}
+
+ModifPos at(const FePos& p, int offset = 0) {
+  return ModifPos{static_cast<uint32_t>(p.line), static_cast<uint32_t>(p.column + offset)};
+}
+
+// ---- run state of one file ----
+
+struct PendingFlow {
+  ModifPos begin, end;
+  int32_t key;
+  std::string list;
+  bool is_if;
+};
+
+struct Temps {
+  int current[3] = {0, 0, 0};
+  int highest[3] = {0, 0, 0};
+};
+
+struct State {
+  std::string source_path, source_name, source_dir, source_text;
+  modif_list mods;  // the instrumented copy
+  modif_list rik;   // the annotated structure
+  int depth = 10;
+  std::vector<uint16_t> masks;
+  std::vector<fe_node*> units;
+  std::vector<std::string> short_names;
+  std::vector<std::string> record_names;  // names FDC records carry, innermost non-block unit last
+  std::vector<std::string> block_path;
+  std::string trace = "COVVAR";
+  long vg = 0;
+  fdc_file* fdc = nullptr;
+  bool any_branch = false;
+  uint16_t types_used = 0;
+  bool flow_ends = false, jump_seen = false, in_handlers = false, in_block = false;
+  std::vector<std::pair<fe_node*, long>> branch_table;
+  std::vector<std::vector<PendingFlow>> pending;
+  std::vector<Temps> temps;
+  bool need_runtime = false, need_system = false;
+  ModifPos with_location{0, 0};
+  bool with_known = false;
+  std::vector<std::pair<ModifPos, std::string>> with_queue;  // data package WITH before, renaming after
+  bool preelaborated = false;
+  // Per subprogram: whether LHIT and LDUMP are needed.
+  std::vector<std::pair<bool, bool>> return_functions;
+  std::vector<fe_node*> loops;  // open loops, for EXIT
+  std::vector<bool> exit_seen;
+};
+
+State* g = nullptr;
+
+AdaSettings& S() {
+  return ada_settings();
+}
+
+int32_t key_now() {
+  return PROBE_KEY - g->depth;
+}
+
+void insert(const ModifPos& p, bool after, const std::string& text, int32_t key) {
+  modif_add(&g->mods, &p, key, after, true, text.c_str());
+}
+
+void rik_add(const ModifPos& p, bool after, const std::string& text, int32_t key) {
+  if (S().no_cvi) return;
+  modif_add(&g->rik, &p, key, after, true, text.c_str());
+}
+
+const char* runtime() {
+  return S().ada83 ? "DRAVOCOV" : "DVW.COVERAGE";
+}
+const char* access_attr() {
+  return S().ada83 ? "'ADDRESS" : "'ACCESS";
+}
+const char* link_type() {
+  return S().ada83 ? "SYSTEM.ADDRESS" : "DVW.COVERAGE.P_LINK";
+}
+const char* branch_type() {
+  return S().ada83 ? "SYSTEM.ADDRESS" : "DVW.COVERAGE.P_BRANCH";
+}
+
+// ---- source excerpts and names ----
+
+std::string excerpt(int begin, int end, std::size_t size = 1024) {
+  bool cut = false;
+  return source_excerpt(g->source_text, begin, end, size, false, true, &cut);
+}
+
+[[noreturn]] void internal(const char* text) {
+  msg_internal_error(tr_text("Assertion Message", text));
+}
+
+void sourced_warning(const char* text, const fe_node* node) {
+  QString where = tr_text("User Warning", "  %1 at %2:%3")
+                      .arg(node && node->file ? QString::fromLocal8Bit(fe_name_text(node->file->name))
+                                              : tr_text("User Warning", "<no-file-descriptor>"))
+                      .arg(node ? node->begin.line : 0)
+                      .arg(node ? node->begin.column : 0);
+  msg_warning(tr_text("User Warning", text) + where);
+}
+
+// ---- coverage kinds ----
+
+const char* kind_word(uint16_t type) {
+  switch (type) {
+    case COV_PROC: return "PROC";
+    case COV_RET: return "RET";
+    case COV_CALL: return "CALL";
+    case COV_BLOCK: return "BLOCK";
+    case COV_IMPLICIT: return "IMPLICIT";
+    case COV_LOGICAL: return "LOGICAL";
+    case COV_ATC: return "ATC";
+    case COV_COND: case COV_MODIFIED: case COV_MULTIPLE: return "COND";
+    default: return "<instr:UnhandledCOV>";
+  }
+}
+
+const char* array_name(uint16_t type) {
+  switch (type) {
+    case COV_PROC: case COV_RET: return "TP";
+    case COV_CALL: return "TA";
+    case COV_BLOCK: case COV_IMPLICIT: case COV_LOGICAL: case COV_ATC: return "TB";
+    case COV_COND: case COV_MODIFIED: case COV_MULTIPLE: return "TE";
+    default: return "<instr:UnhandledCOV>";
+  }
+}
+
+bool enabled(uint16_t type) {
+  return !g->masks.empty() && (g->masks.back() & type);
+}
+
+void bad_generation() {
+  msg_internal_error(tr_text("Internal Error", "Undefined opt_generation_type value : %1").arg(S().generation));
+}
+
+std::string probe_hit_text(const std::string& before, uint16_t type, long n, const std::string& after) {
+  const std::string& T = g->trace;
+  switch (S().generation) {
+    case GEN_INLINE:
+      return format("%s\n%s.%s(%lu) := 1;%s", before.c_str(), T.c_str(), array_name(type), n, after.c_str());
+    case GEN_COUNT:
+      if (S().init_unsupported)
+        return format("%s\nDVW_COVERAGE_COUNT_HIT( %s.%s(%lu)%s );%s", before.c_str(), T.c_str(), array_name(type),
+                      n, access_attr(), after.c_str());
+      return format("%s\n%s.%s%s( %s.%s(%lu)%s );%s", before.c_str(), runtime(), "COUNT_", "HIT", T.c_str(),
+                    array_name(type), n, access_attr(), after.c_str());
+    case GEN_FLOW:
+      if (S().init_unsupported)
+        return format("%s\nDVW_COVERAGE_FLOW_HIT( %s%s, %s.%s, %lu );%s", before.c_str(), T.c_str(), access_attr(),
+                      runtime(), kind_word(type), n, after.c_str());
+      return format("%s\n%s.%s%s( %s%s, %s.%s, %lu );%s", before.c_str(), runtime(), "FLOW_", "HIT", T.c_str(),
+                    access_attr(), runtime(), kind_word(type), n, after.c_str());
+  }
+  bad_generation();
+  return {};
+}
+
+std::string probe_get_branch_text(uint16_t type, long n) {
+  const std::string& T = g->trace;
+  switch (S().generation) {
+    case GEN_INLINE: return format("%s.%s(%lu);", T.c_str(), array_name(type), n);
+    case GEN_COUNT:
+      if (S().init_unsupported)
+        return format("DVW_COVERAGE_GET_BRANCH( %s.%s(%lu)%s );", T.c_str(), array_name(type), n, access_attr());
+      return format("%s.%s%s(\n %s.%s(%lu)%s );", runtime(), "COUNT_", "GET_BRANCH", T.c_str(), array_name(type), n,
+                    access_attr());
+    case GEN_FLOW:
+      if (S().init_unsupported)
+        return format("DVW_COVERAGE_GET_BRANCH( %s%s, %s.%s, %lu );", T.c_str(), access_attr(), runtime(),
+                      kind_word(type), n);
+      return format("%s.%s%s(\n %s%s, %s.%s, %lu );", runtime(), "FLOW_", "GET_BRANCH", T.c_str(), access_attr(),
+                    runtime(), kind_word(type), n);
+  }
+  bad_generation();
+  return {};
+}
+
+std::string probe_unhit_text(uint16_t type, long n, const std::string& value) {
+  const std::string& T = g->trace;
+  const char* A = array_name(type);
+  switch (S().generation) {
+    case GEN_INLINE:
+      return format("if %s.\">\"(%s.%s(%lu),%s) then %s.%s(%lu) := %s; end if;", runtime(), T.c_str(), A, n,
+                    value.c_str(), T.c_str(), A, n, value.c_str());
+    case GEN_COUNT:
+      return format("%s.%s%s(\n %s.%s(%lu)%s, %s );", runtime(), "COUNT_", "UNHIT", T.c_str(), A, n, access_attr(),
+                    value.c_str());
+    case GEN_FLOW:
+      return format("%s.%s%s(\n %s%s, %s.%s, %lu, %s );", runtime(), "FLOW_", "UNHIT", T.c_str(), access_attr(),
+                    runtime(), kind_word(type), n, value.c_str());
+  }
+  bad_generation();
+  return {};
+}
+
+std::string probe_unhit_from_temp(uint16_t type, long n, int index) {
+  return probe_unhit_text(type, n, format("%s(%lu)", "DVC_BRANCH", static_cast<unsigned long>(index)));
+}
+
+// ---- annotated structure ----
+
+int sum_code(uint16_t type) {
+  switch (type) {
+    case COV_PROC: return 0;
+    case COV_RET: return 1;
+    case COV_CALL: return 10;
+    case COV_BLOCK: return 20;
+    case COV_IMPLICIT: return 21;
+    case COV_LOGICAL: return 22;
+    case COV_ATC: return 23;
+    case COV_COND: return 30;
+    case COV_MODIFIED: return 31;
+    case COV_MULTIPLE: return 32;
+    default: return -1;
+  }
+}
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '"') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+void rik_branch(long n, uint16_t type, ModifPos begin, bool begin_after, ModifPos end, bool end_after, int32_t key) {
+  rik_add(begin, begin_after, format("@BRANCH MARK=%s ID=%lu SUM=%d@", array_name(type), n, sum_code(type)), key);
+  if (begin_after == end_after && begin.line == end.line && begin.column == end.column)
+    rik_add(begin, begin_after, "-- EMPTY BRANCH", key);
+  rik_add(end, end_after, "@/BRANCH@", key);
+}
+
+void rik_branch_no(ModifPos begin, bool begin_after, ModifPos end, bool end_after, int32_t key) {
+  rik_add(begin, begin_after, "@BRANCH NO@", key);
+  rik_add(end, end_after, "@/BRANCH@", key);
+}
+
+void rik_node(const std::string& name, const char* type, long vg, ModifPos begin, ModifPos end, int32_t key,
+              bool with_branch) {
+  std::string vg_text = vg != 0 && !S().no_metrics ? format("VG=%lu ", vg) : std::string();
+  rik_add(begin, false,
+          format("@NODE TYPE=%s NAME=\"%s\" %s%s@", type, escaped(name).c_str(), vg_text.c_str(),
+                 with_branch ? "BRANCH NO" : ""),
+          key);
+  rik_add(end, true, format("@%s/NODE@", with_branch ? "/BRANCH " : ""), key);
+}
+
+void rik_decision_ids(ModifPos begin, ModifPos end, const std::string& ids, int32_t key) {
+  if (ids.find('|') == std::string::npos) return;
+  if (!enabled(COV_BLOCK)) return;
+  bool implicit = enabled(COV_IMPLICIT);
+  rik_add(begin, false, format("@DECISION SUM=%d%s ID=%s@", 20, implicit ? "+21" : "", ids.c_str()), key);
+  rik_add(end, true, "@/DECISION@", key);
+}
+
+void rik_link(ModifPos p, bool after, const std::string& name, const char* suffix) {
+  rik_add(p, after, format("@LINK NAME=\"%s%s\"@", escaped(name).c_str(), suffix), 2);
+}
+
+void rik_jump(ModifPos begin, ModifPos end, const std::string& name, const char* suffix) {
+  rik_add(begin, false, format("@JUMP NAME=\"%s%s\"@", escaped(name).c_str(), suffix), 1);
+  rik_add(end, true, "@/JUMP@", 1);
+}
+
+void rik_shortcut(ModifPos p, long n) {
+  if (n < 0 || !enabled(COV_BLOCK)) return;
+  rik_add(p, true, format("@SHORTCUT MARK=TB ID=%lu@", n), 1);
+}
+
+void rik_unreachable(ModifPos p, bool after, int32_t key) {
+  rik_add(p, after, "@BRANCH UNREACHABLE@", key);
+}
+
+// Every comment of the source, found by a scan that skips string and character literals.
+void rik_comments() {
+  const std::string& t = g->source_text;
+  uint32_t line = 1, column = 1;
+  for (std::size_t i = 0; i < t.size();) {
+    char c = t[i];
+    if (c == '\n') {
+      ++line;
+      column = 1;
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      std::size_t e = i + 1;
+      while (e < t.size() && t[e] != '"' && t[e] != '\n') ++e;
+      if (e < t.size() && t[e] == '"') ++e;
+      column += static_cast<uint32_t>(e - i);
+      i = e;
+      continue;
+    }
+    if (c == '\'' && i + 2 < t.size() && t[i + 2] == '\'' && !(i > 0 && (std::isalnum(static_cast<unsigned char>(t[i - 1])) || t[i - 1] == ')'))) {
+      i += 3;
+      column += 3;
+      continue;
+    }
+    if (c == '-' && i + 1 < t.size() && t[i + 1] == '-') {
+      std::size_t e = t.find('\n', i);
+      if (e == std::string::npos) e = t.size();
+      std::size_t last = e;
+      while (last > i + 2 && t[last - 1] == '\r') --last;
+      ModifPos b{line, column};
+      ModifPos en{line, column + static_cast<uint32_t>(last - i) - 1};
+      modif_add(&g->rik, &b, 1, false, false, "@COMMENT@");
+      modif_add(&g->rik, &en, 1, true, false, "@/COMMENT@");
+      column += static_cast<uint32_t>(e - i);
+      i = e;
+      continue;
+    }
+    ++column;
+    ++i;
+  }
+}
+
+// ---- branches ----
+
+std::string record_name() {
+  return g->record_names.empty() ? std::string() : g->record_names.back();
+}
+
+std::string block_path_text() {
+  std::string out;
+  for (const std::string& w : g->block_path) out += "/" + w;
+  return out;
+}
+
+void fdc_open_on_first_branch() {
+  if (g->fdc) return;
+  g->fdc = fdc_open(alpha_intern(g->source_name), alpha_intern(g->source_dir), S().mask, nullptr);
+  if (!g->fdc) msg_fatal_error(tr_text("Fatal Error", "Error creating FDC file."));
+}
+
+void unit_mark_instrumented() {
+  if (!g->units.empty()) mark(g->units.front(), M_PROBES);
+  g->need_runtime = true;
+  if (S().ada83) g->need_system = true;
+}
+
+const FdcBlockKind kBlockKinds[] = {FDC_SIMPLE, FDC_IMPLICIT, FDC_LOGICAL, FDC_ATC};
+
+FdcBlockKind block_kind_of(uint16_t type) {
+  switch (type) {
+    case COV_IMPLICIT: return FDC_IMPLICIT;
+    case COV_LOGICAL: return FDC_LOGICAL;
+    case COV_ATC: return FDC_ATC;
+    default: return FDC_SIMPLE;
+  }
+}
+
+// Registers a block branch: its record, its probe (unless the probe position
+// is none) and its annotated-structure region.
+long branch_add_block(uint16_t type, const ModifPos* insert_at, bool after, ModifPos begin, bool begin_before,
+                      ModifPos end, bool end_before, const std::string& before_text = "",
+                      const std::string& after_text = "\n", const std::string& extra_word = "") {
+  if (!enabled(type)) return -1;
+  fdc_open_on_first_branch();
+  g->any_branch = true;
+  std::string path = block_path_text();
+  if (!extra_word.empty()) path += "/" + extra_word;
+  long n = fdc_write_block(g->fdc, block_kind_of(type), alpha_intern(record_name()), path, begin.line, end.line);
+  g->types_used |= type;
+  unit_mark_instrumented();
+  if (insert_at) insert(*insert_at, after, probe_hit_text(before_text, type, n, after_text), key_now());
+  if (type != COV_IMPLICIT && type != COV_LOGICAL) rik_branch(n, type, begin, !begin_before, end, !end_before, key_now());
+  return n;
+}
+
+long branch_add_proc(uint16_t type, FdcProcKind kind, const ModifPos* insert_at, bool after, ModifPos begin,
+                     bool begin_before, ModifPos end, bool end_before, bool probe = true) {
+  if (!enabled(type)) return -1;
+  fdc_open_on_first_branch();
+  g->any_branch = true;
+  long n = fdc_write_proc(g->fdc, kind, alpha_intern(record_name()), begin.line, end.line);
+  g->types_used |= type;
+  unit_mark_instrumented();
+  if (probe && insert_at) insert(*insert_at, after, probe_hit_text("", type, n, "\n"), key_now());
+  rik_branch(n, type, begin, !begin_before, end, !end_before, key_now());
+  return n;
+}
+
+// ---- unit context ----
+
+fe_node* last_of(fe_node* list) {
+  while (list && list->next) list = list->next;
+  return list;
+}
+
+fe_node* current_unit() {
+  for (auto it = g->units.rbegin(); it != g->units.rend(); ++it)
+    if ((*it)->nature != N_BLOCK) return *it;
+  return nullptr;
+}
+
+bool unit_dumps(fe_node* unit) {
+  return unit && (marks(unit) & (M_DUMP_RET | M_MAIN));
+}
+
+bool insert_dump_call(ModifPos p, bool after, int32_t key) {
+  if (!unit_dumps(current_unit())) return false;
+  insert(p, after, format("\n%s.%s;\n", runtime(), "DUMP"), key);
+  g->need_runtime = true;
+  if (S().ada83) g->need_system = true;
+  return true;
+}
+
+void pending_flow_open() {
+  g->pending.emplace_back();
+}
+
+void pending_flow_merge() {
+  std::vector<PendingFlow> top = std::move(g->pending.back());
+  g->pending.pop_back();
+  // What is left open passes to the enclosing list.
+  if (!g->pending.empty())
+    for (PendingFlow& f : top) g->pending.back().push_back(std::move(f));
+  else
+    for (PendingFlow& f : top)
+      if (f.is_if) rik_decision_ids(f.begin, f.end, f.list, f.key);
+}
+
+void pending_flow_flush() {
+  if (g->pending.empty()) return;
+  for (PendingFlow& f : g->pending.back())
+    if (f.is_if) rik_decision_ids(f.begin, f.end, f.list, f.key);
+  g->pending.back().clear();
+}
+
+// A block for the statements that follow a compound statement holding a jump.
+void seq_block_after(fe_node* statement) {
+  if (g->pending.empty() || g->pending.back().empty() || !statement->next) return;
+  fe_node* last = last_of(statement);
+  g->depth -= 10;
+  g->block_path.push_back("seq");
+  ModifPos after_end = at(statement->end);
+  long n = branch_add_block(COV_BLOCK, &after_end, true, after_end, false, at(last->end), false);
+  g->block_path.pop_back();
+  g->depth += 10;
+  for (PendingFlow& f : g->pending.back()) {
+    std::string ids = n >= 0 ? "(" + f.list + ")|" + std::to_string(n) : f.list;
+    rik_decision_ids(f.begin, f.end, ids, f.key);
+  }
+  g->pending.back().clear();
+}
+
+void warn_unreachable(fe_node* s) {
+  if (!s->next) return;
+  const char* text;
+  switch (s->nature) {
+    case N_LABEL: text = "Possible unreachable code near label, here :\n"; break;
+    case N_RETURN: text = "Unreachable code after return statement, here :\n"; break;
+    case N_EXIT: text = "Unreachable code after exit statement, here :\n"; break;
+    case N_RAISE: text = "Unreachable code after raise statement, here :\n"; break;
+    case N_GOTO: text = "Unreachable code after goto statement, here :\n"; break;
+    default: text = "Unreachable code, here :\n"; break;
+  }
+  sourced_warning(text, s->next);
+}
+
+int temp_alloc(int array) {
+  Temps& t = g->temps.back();
+  int index = ++t.current[array];
+  if (index > t.highest[array]) t.highest[array] = index;
+  return index;
+}
+
+void temp_release(int array) {
+  Temps& t = g->temps.back();
+  if (t.current[array] <= 0) internal("Temporaries released below zero.");
+  --t.current[array];
+}
+
+void temp_declare(fe_node* unit, t_signature* sig) {
+  const Temps& t = g->temps.back();
+  if (unit->nature == N_PROTECTED_BODY || !sig) return;
+  std::string text;
+  if (t.highest[0] > 0) text += format("\n%s : ARRAY (1..%lu) OF %s ;\n", "DVC_INT", (unsigned long)t.highest[0], "STANDARD.INTEGER");
+  if (t.highest[1] > 0) text += format("\n%s : ARRAY (1..%lu) OF %s ;\n", "DVC_BOOL", (unsigned long)t.highest[1], "STANDARD.BOOLEAN");
+  if (t.highest[2] > 0)
+    text += format("\n%s : ARRAY (1..%lu) OF %s.%s ;\n", "DVC_BRANCH", (unsigned long)t.highest[2], runtime(), "BRANCH");
+  if (text.empty()) return;
+  if (!S().ada83 && known(sig->begin_kw)) insert(at(sig->begin_kw), false, text, key_now());
+  else if (known(sig->is_kw)) insert(at(sig->is_kw, 1), true, text, key_now());
+}
+
+void instr_list(fe_node* first);
+void instr_node(fe_node* node);
+void instr_unit(fe_node* node);
+
+// ---- statements ----
+
+void instr_statements(fe_node* list) {
+  bool saved_ends = g->flow_ends, saved_jump = g->jump_seen;
+  g->flow_ends = false;
+  g->jump_seen = false;
+  ++g->depth;
+  pending_flow_open();
+  instr_list(list);
+  pending_flow_merge();
+  --g->depth;
+  bool ends = g->flow_ends, jump = g->jump_seen;
+  g->flow_ends = saved_ends;
+  g->jump_seen = saved_jump;
+  // The callers read the list's own indicators through these.
+  g->flow_ends = ends ? true : saved_ends;
+  g->jump_seen = jump ? true : saved_jump;
+  (void)0;
+}
+
+// Walks a statement list and reports whether it ends the flow and holds a jump.
+std::pair<bool, bool> walk_part(fe_node* list) {
+  bool saved_ends = g->flow_ends, saved_jump = g->jump_seen;
+  g->flow_ends = false;
+  g->jump_seen = false;
+  ++g->depth;
+  pending_flow_open();
+  instr_list(list);
+  pending_flow_merge();
+  --g->depth;
+  std::pair<bool, bool> result{g->flow_ends, g->jump_seen};
+  g->flow_ends = saved_ends;
+  g->jump_seen = saved_jump;
+  return result;
+}
+
+long branch_table_find(fe_node* node) {
+  for (auto it = g->branch_table.rbegin(); it != g->branch_table.rend(); ++it)
+    if (it->first == node) return it->second;
+  return -2;
+}
+
+void instrument_exit(fe_node* s) {
+  fe_node* loop = s->V.exit.boucle_avortee;
+  if (!loop) {
+    sourced_warning("Exit statement cannot appear outside of a loop, here :\n", s);
+    return;
+  }
+  if (s->V.exit.condition) {
+    ++g->vg;
+    // The block after EXIT WHEN runs to the last statement before the next EXIT WHEN.
+    fe_node* last = s;
+    for (fe_node* n = s->next; n; n = n->next) {
+      if (n->nature == N_EXIT && n->V.exit.condition) break;
+      last = n;
+    }
+    g->block_path.push_back("exit_when");
+    --g->depth;
+    ModifPos after_exit = at(s->end);
+    branch_add_block(COV_BLOCK, &after_exit, true, after_exit, false, at(last->end), false);
+    ++g->depth;
+    g->block_path.pop_back();
+  } else {
+    long n = branch_table_find(loop);
+    if (n == -2 && enabled(COV_BLOCK))
+      msg_internal_error(tr_text("Assertion Message", "Bad BS_loop for exit at line %1").arg(s->begin.line));
+    rik_shortcut(at(s->end), n);
+    if (s->next) {
+      warn_unreachable(s);
+      rik_unreachable(at(s->end), true, key_now());
+    }
+    mark(s, M_NO_RETURN | M_JUMP);
+  }
+  for (std::size_t i = 0; i < g->loops.size(); ++i)
+    if (g->loops[i] == loop) g->exit_seen[i] = true;
+}
+
+void instrument_loop(fe_node* s) {
+  const char* word = s->nature == N_LOOP_WHILE ? "while" : s->nature == N_LOOP_FOR ? "for" : "loop";
+  if (s->nature != N_LOOP && s->nature != N_LOOP_WHILE && s->nature != N_LOOP_FOR)
+    msg_internal_error(tr_text("Assertion Message", "Incredible loop node (%1).").arg(fe_nature_name(s->nature)));
+  g->block_path.push_back(word);
+  if (s->nature != N_LOOP) ++g->vg;
+  const v_loop& l = s->V.loop;
+  fe_node* first = l.loop_statements;
+  if (enabled(COV_LOGICAL) && first) {
+    ModifPos loop_kw = at(l.loop_kw);
+    ModifPos loop_end = at(s->end);
+    bool zero = s->nature != N_LOOP;
+    long n0 = -1;
+    if (zero) n0 = branch_add_block(COV_LOGICAL, nullptr, false, loop_kw, true, loop_end, false, "", "\n", "0");
+    long n1 = branch_add_block(COV_LOGICAL, nullptr, false, loop_kw, true, loop_end, false, "", "\n", "1");
+    long n2 = branch_add_block(COV_LOGICAL, nullptr, false, loop_kw, true, loop_end, false, "", "\n", "2+");
+    int k = temp_alloc(0), j = temp_alloc(2);
+    std::string before = format("\n%s(%lu) := 1;\n", "DVC_INT", (unsigned long)k);
+    if (zero)
+      before += format("%s%s(%lu) := %s\n%s\n", "", "DVC_BRANCH", (unsigned long)j,
+                       probe_get_branch_text(COV_LOGICAL, n0).c_str(), probe_hit_text("", COV_LOGICAL, n0, "").c_str());
+    insert(at(s->begin), false, before, key_now());
+    std::string body = format("CASE %s(%lu) IS\nWHEN 1 => %s \n  %s(%lu) := %s\n  %s\n  %s(%lu) := 2;", "DVC_INT",
+                              (unsigned long)k, zero ? probe_unhit_from_temp(COV_LOGICAL, n0, j).c_str() : "",
+                              "DVC_BRANCH", (unsigned long)j, probe_get_branch_text(COV_LOGICAL, n1).c_str(),
+                              probe_hit_text("", COV_LOGICAL, n1, "").c_str(), "DVC_INT", (unsigned long)k);
+    body += format("%s\nWHEN 2 => %s \n  %s\n  %s(%lu) := 3;\nWHEN OTHERS => NULL ;\nEND CASE ;\n", "",
+                   probe_unhit_from_temp(COV_LOGICAL, n1, j).c_str(), probe_hit_text("", COV_LOGICAL, n2, "").c_str(),
+                   "DVC_INT", (unsigned long)k);
+    insert(at(l.loop_kw, 3), true, "\n" + body, key_now());
+    if (!S().no_cvi) {
+      std::string popup = format("@-POPUP@%s:\n", "Logical blocks");
+      if (zero) popup += format("  @BRANCH MARK=TB ID=%lu SUM=%d@%s@/BRANCH@\n", n0, 22, "0 loop");
+      popup += format("  @BRANCH MARK=TB ID=%lu SUM=%d@%s@/BRANCH@\n  @BRANCH MARK=TB ID=%lu SUM=%d@%s@/BRANCH /POPUP@",
+                      n1, 22, "1 loop", n2, 22, "2 loops or more");
+      ModifPos kw_end = at(l.loop_kw, 3);
+      rik_add(loop_kw, false, "@POPUP@", key_now());
+      rik_add(kw_end, true, popup, key_now());
+    }
+    temp_release(0);
+    temp_release(2);
+  }
+  ++g->depth;
+  long body = -1;
+  if (first) {
+    ModifPos p = at(first->begin);
+    body = branch_add_block(COV_BLOCK, &p, false, at(l.loop_kw), true, at(s->end), false);
+  }
+  g->branch_table.emplace_back(s, body);
+  g->loops.push_back(s);
+  g->exit_seen.push_back(false);
+  auto [ends, jump] = walk_part(first);
+  bool exited = g->exit_seen.back();
+  g->loops.pop_back();
+  g->exit_seen.pop_back();
+  if (g->branch_table.empty() || g->branch_table.back().first != s) internal("Unbalanced BSInfo stack.");
+  g->branch_table.pop_back();
+  --g->depth;
+  g->block_path.pop_back();
+  if (ends) mark(s, M_NO_RETURN);
+  if (jump || exited) mark(s, M_JUMP);
+  if (s->nature == N_LOOP && !exited && !ends) {
+    mark(s, M_ENDLESS | M_NO_RETURN);
+    sourced_warning("Possible infinite loop, here :\n", s);
+  }
+  if (s->nature != N_LOOP && (jump || exited) && !g->pending.empty())
+    g->pending.back().push_back(PendingFlow{at(s->begin), at(s->end), key_now(), std::to_string(body), false});
+  seq_block_after(s);
+}
+
+void instrument_case(fe_node* s) {
+  ++g->depth;
+  g->block_path.push_back("case");
+  g->block_path.push_back("when");
+  std::string ids;
+  bool all_end = true, any_jump = false, any = false;
+  for (fe_node* w = s->V.case_.when_statements; w; w = w->next) {
+    if (w->nature == N_PRAGMA) continue;
+    if (w->nature != N_WHEN) internal("Case alternative neither WHEN nor PRAGMA");
+    ++g->vg;
+    g->block_path.back() = w->V.when.when_others ? "when_others" : "when";
+    fe_node* first = w->V.when.statements;
+    fe_node* last = last_of(first);
+    long n = -1;
+    if (first) {
+      ModifPos p = at(first->begin);
+      n = branch_add_block(COV_BLOCK, &p, false, at(w->begin), true, at(last->end), false);
+    }
+    if (n >= 0) ids += (ids.empty() ? "" : "|") + std::to_string(n);
+    auto [ends, jump] = walk_part(first);
+    if (ends) mark(w, M_NO_RETURN);
+    if (jump) mark(w, M_JUMP);
+    all_end = all_end && ends;
+    any_jump = any_jump || jump;
+    any = true;
+  }
+  g->block_path.pop_back();
+  g->block_path.pop_back();
+  if (any && all_end) {
+    mark(s, M_NO_RETURN);
+    g->flow_ends = true;
+  }
+  if (any_jump) {
+    mark(s, M_JUMP);
+    g->jump_seen = true;
+  }
+  g->depth += 5;
+  rik_decision_ids(at(s->begin), at(s->end), ids, key_now());
+  g->depth -= 5;
+  --g->depth;
+  seq_block_after(s);
+}
+
+void instrument_if(fe_node* s) {
+  const v_if& i = s->V.if_;
+  ++g->vg;
+  std::string ids;
+  auto add_id = [&](long n) {
+    if (n >= 0) ids += (ids.empty() ? "" : "|") + std::to_string(n);
+  };
+  // Where each part's region ends: before the next ELSIF, ELSE or END.
+  std::vector<fe_node*> elsifs;
+  for (fe_node* e = i.first_elsif; e; e = e->next) elsifs.push_back(e);
+  auto region_end = [&](std::size_t part) {
+    if (part < elsifs.size()) return at(elsifs[part]->begin);
+    if (i.else_statements && known(i.else_kw)) return at(i.else_kw);
+    return at(i.end_kw);
+  };
+  bool all_end = true, any_jump = false, last_then_jump = false;
+  g->block_path.push_back("then");
+  ModifPos then_end = at(i.then_kw, 3);
+  add_id(branch_add_block(COV_BLOCK, &then_end, true, at(i.then_kw), true, region_end(0), true));
+  auto [ends0, jump0] = walk_part(i.then_statements);
+  g->block_path.pop_back();
+  all_end = ends0;
+  any_jump = jump0;
+  last_then_jump = jump0;
+  for (std::size_t k = 0; k < elsifs.size(); ++k) {
+    fe_node* e = elsifs[k];
+    ++g->vg;
+    g->block_path.push_back("elsif");
+    g->block_path.push_back("then");
+    ModifPos p = at(e->V.elsif.then_kw, 3);
+    add_id(branch_add_block(COV_BLOCK, &p, true, at(e->begin), true, region_end(k + 1), true));
+    auto [ends, jump] = walk_part(e->V.elsif.then_statements);
+    g->block_path.pop_back();
+    g->block_path.pop_back();
+    all_end = all_end && ends;
+    any_jump = any_jump || jump;
+    last_then_jump = jump;
+  }
+  if (i.else_statements) {
+    g->block_path.push_back("else");
+    ModifPos p = at(i.else_kw, 3);
+    add_id(branch_add_block(COV_BLOCK, &p, true, at(i.else_kw), true, at(i.end_kw), true, "", ""));
+    auto [ends, jump] = walk_part(i.else_statements);
+    g->block_path.pop_back();
+    all_end = all_end && ends;
+    any_jump = any_jump || jump;
+  } else {
+    all_end = false;
+    if (enabled(COV_IMPLICIT)) {
+      g->block_path.push_back("else");
+      ModifPos p = at(i.end_kw);
+      long n = branch_add_block(COV_IMPLICIT, &p, false, at(s->begin), true, at(s->end), false, "ELSE", "\n");
+      g->block_path.pop_back();
+      add_id(n);
+      if (n >= 0 && !S().no_cvi) {
+        ModifPos anchor = elsifs.empty() ? at(s->begin) : at(elsifs.back()->begin);
+        ModifPos anchor_end = elsifs.empty() ? at(s->begin, 1) : at(elsifs.back()->begin, 4);
+        rik_add(anchor, false, "@POPUP@", key_now());
+        rik_add(anchor_end, true,
+                format("@-POPUP BRANCH MARK=TB ID=%lu SUM=%d@%s@/BRANCH /POPUP@", n, 21, "implicit else"), key_now());
+      }
+    }
+  }
+  if (all_end) {
+    mark(s, M_NO_RETURN);
+    g->flow_ends = true;
+  }
+  if (any_jump) {
+    mark(s, M_JUMP);
+    g->jump_seen = true;
+  }
+  if (!i.else_statements && last_then_jump && !g->pending.empty()) {
+    g->pending.back().push_back(PendingFlow{at(s->begin), at(s->end), key_now() - 1, ids, true});
+  } else {
+    ++g->depth;
+    rik_decision_ids(at(s->begin), at(s->end), ids, key_now());
+    --g->depth;
+  }
+  seq_block_after(s);
+}
+
+void instrument_label(fe_node* s) {
+  g->flow_ends = false;
+  g->jump_seen = false;
+  fe_node* last = last_of(s);
+  g->block_path.push_back("label");
+  ModifPos p = at(s->end);
+  branch_add_block(COV_BLOCK, &p, true, at(s->begin), true, at(last->end), false);
+  g->block_path.pop_back();
+}
+
+void instrument_goto(fe_node* s) {
+  if (s->next && s->next->nature != N_LABEL) warn_unreachable(s);
+  g->jump_seen = true;
+  mark(s, M_JUMP);
+}
+
+long handler_or_unit_branch() {
+  for (auto it = g->branch_table.rbegin(); it != g->branch_table.rend(); ++it)
+    if (it->first->nature == N_WHEN_EXCEPTION || it->first->nature == N_SPGM_BODY ||
+        it->first->nature == N_PKG_BODY || it->first->nature == N_TASK_BODY)
+      return it->second;
+  return -1;
+}
+
+void instrument_raise(fe_node* s) {
+  fe_node* handler = s->V.raise.exception_handler;
+  if (!handler) {
+    insert_dump_call(at(s->begin), false, key_now());
+    ModifPos p = at(s->begin);
+    branch_add_proc(COV_RET, FDC_TERM, &p, false, at(s->begin), true, at(s->end), false);
+    rik_shortcut(at(s->end), handler_or_unit_branch());
+  } else {
+    rik_shortcut(at(s->end), branch_table_find(handler));
+  }
+  g->flow_ends = true;
+  mark(s, M_NO_RETURN | M_JUMP);
+  if (s->next) rik_unreachable(at(s->end), true, key_now());
+}
+
+std::string type_text(fe_node* type_mark) {
+  if (!type_mark) return {};
+  return excerpt(type_mark->begin.offset, type_mark->end.offset);
+}
+
+void instrument_return(fe_node* s) {
+  fe_node* unit = current_unit();
+  if (!unit) internal("cannot retrieve current unit.");
+  if (unit->nature == N_SPGM_BODY) {
+    fe_node* spec = unit->V.spgm_body.specif;
+    bool function = spec && (spec->V.spgm_spec.flags & SF_FUNCTION);
+    if (function) {
+      fe_node* e = s->V.return_.expression;
+      if (!e) {
+        msg_error(tr_text("User Error", "Return without expression near line %1").arg(s->begin.line));
+      } else if (enabled(COV_RET)) {
+        long n = branch_add_proc(COV_RET, FDC_RETURN, nullptr, false, at(s->begin), true, at(s->end), false, false);
+        ModifPos after_kw = at(s->begin, 5);
+        ModifPos closing = at(s->end);
+        insert(after_kw, true, format("\n%s(\n", "LHIT"), key_now());
+        std::string tail;
+        switch (S().generation) {
+          case GEN_INLINE: tail = format("\n,%lu )", n); break;
+          case GEN_COUNT: tail = format("\n,%s.%s(%lu)%s )", g->trace.c_str(), "TP", n, access_attr()); break;
+          default: tail = format("\n,%s%s, %s.%s, %lu )", g->trace.c_str(), access_attr(), runtime(), "RET", n); break;
+        }
+        insert(closing, false, tail, key_now());
+        if (!g->return_functions.empty()) g->return_functions.back().first = true;
+        if (unit_dumps(unit)) {
+          insert(after_kw, true, format("\n%s(\n", "LDUMP"), key_now() + 1);
+          insert(closing, false, "\n )", key_now() + 1);
+          if (!g->return_functions.empty()) g->return_functions.back().second = true;
+        }
+      } else if (unit_dumps(unit)) {
+        insert(at(s->begin, 5), true, format("\n%s(\n", "LDUMP"), key_now());
+        insert(at(s->end), false, "\n )", key_now());
+        if (!g->return_functions.empty()) g->return_functions.back().second = true;
+      }
+    } else {
+      insert_dump_call(at(s->begin), false, key_now());
+      ModifPos p = at(s->begin);
+      branch_add_proc(COV_RET, FDC_RETURN, &p, false, at(s->begin), true, at(s->end), false);
+    }
+    g->flow_ends = true;
+    g->jump_seen = true;
+    mark(s, M_NO_RETURN | M_JUMP);
+    rik_shortcut(at(s->end), handler_or_unit_branch());
+  } else if (unit->nature == N_PKG_BODY) {
+    sourced_warning("Possible bad location for return, here :\n", s);
+  } else {
+    g->jump_seen = true;
+    mark(s, M_JUMP);
+  }
+  if (s->next) rik_unreachable(at(s->end), true, key_now());
+}
+
+void instrument_exception_handlers(fe_node* first, const FePos& end_kw, bool in_block) {
+  if (S().no_exception) return;
+  fe_node* unit = current_unit();
+  g->block_path.push_back("exception");
+  g->depth += 2;
+  bool has_others = false, all_end = first != nullptr, any_jump = false, any_branch = false;
+  bool saved_handlers = g->in_handlers;
+  g->in_handlers = true;
+  for (fe_node* h = first; h; h = h->next) {
+    if (h->nature != N_WHEN_EXCEPTION) continue;
+    ++g->vg;
+    bool others = h->V.when_exception.when_others != 0;
+    has_others = has_others || others;
+    g->block_path.push_back(others ? "when_others" : "when");
+    fe_node* stmts = h->V.when_exception.statements;
+    fe_node* last = last_of(stmts);
+    if (!stmts) sourced_warning("When without statements resolved here :\n", h);
+    long n = -1;
+    if (stmts) {
+      ModifPos p = at(stmts->begin);
+      n = branch_add_block(COV_BLOCK, &p, false, at(h->begin), true, at(last->end), false);
+    }
+    any_branch = any_branch || n >= 0;
+    g->branch_table.emplace_back(h, n);
+    auto [ends, jump] = walk_part(stmts);
+    g->branch_table.pop_back();
+    g->block_path.pop_back();
+    if (!ends && !in_block && last) {
+      g->block_path.push_back("");
+      ModifPos p = at(last->end);
+      branch_add_proc(COV_RET, FDC_TERM, &p, true, at(last->begin), true, at(last->end), false);
+      g->block_path.pop_back();
+      insert_dump_call(at(last->end), true, key_now() - 1);
+    }
+    all_end = all_end && ends;
+    any_jump = any_jump || jump;
+  }
+  g->in_handlers = saved_handlers;
+  if (any_branch && first && first->nature == N_WHEN_EXCEPTION && known(first->V.when_exception.pos_exception)) {
+    ModifPos e = at(first->V.when_exception.pos_exception);
+    rik_branch_no(e, true, at(first->V.when_exception.pos_exception, 8), false, key_now());
+  }
+  if (!in_block && !has_others && unit_dumps(unit) && known(end_kw)) {
+    insert(at(end_kw), false,
+           format("%sWHEN OTHERS =>", first ? "" : "EXCEPTION\n") + format("\n%s.%s;\n", runtime(), "DUMP") + "RAISE;\n",
+           key_now());
+  }
+  g->depth -= 2;
+  g->block_path.pop_back();
+  if (all_end && (has_others || in_block)) g->flow_ends = true;
+  if (any_jump) g->jump_seen = true;
+}
+
+// ---- the walk ----
+
+void instr_list(fe_node* first) {
+  for (fe_node* n = first; n; n = n->next) {
+    instr_node(n);
+    if (marks(n) & M_NO_RETURN) {
+      warn_unreachable(n);
+      g->flow_ends = true;
+    }
+    if (marks(n) & M_JUMP) g->jump_seen = true;
+  }
+}
+
+void instr_declarations(fe_node* list) {
+  ++g->depth;
+  pending_flow_open();
+  bool ends = g->flow_ends, jump = g->jump_seen;
+  instr_list(list);
+  g->flow_ends = ends;
+  g->jump_seen = jump;
+  pending_flow_merge();
+  --g->depth;
+}
+
+void instr_node(fe_node* node) {
+  switch (node->nature) {
+    case N_LEXICAL: sourced_warning("Due to incomplete resolution; instrumentation may be incomplete here :\n", node); break;
+    case N_LABEL: instrument_label(node); break;
+    case N_IF: instrument_if(node); break;
+    case N_CASE: instrument_case(node); break;
+    case N_LOOP: case N_LOOP_WHILE: case N_LOOP_FOR: instrument_loop(node); break;
+    case N_EXIT: instrument_exit(node); break;
+    case N_GOTO: instrument_goto(node); break;
+    case N_RETURN: instrument_return(node); break;
+    case N_RAISE: instrument_raise(node); break;
+    case N_BLOCK: case N_SPGM_BODY: case N_PKG_BODY: case N_PKG_SPEC: case N_GEN_PKG: case N_GEN_SPGM:
+      instr_unit(node);
+      break;
+    default: break;
+  }
+}
+
+// The display name of a unit as written: a subunit is prefixed by its parent.
+std::string short_name(fe_node* node, t_signature* sig) {
+  if (node->nature == N_BLOCK) return format("declare#%d", node->begin.line);
+  if (!sig || !known(sig->begin_name)) return fe_name_text(node->name);
+  std::string own = excerpt(sig->begin_name.offset, sig->end_name.offset);
+  if (known(sig->separate_kw) && known(sig->separate_name_begin))
+    return excerpt(sig->separate_name_begin.offset, sig->separate_name_end.offset) + "." + own;
+  return own;
+}
+
+// The full display name: enclosing short names, then the own text up to IS (with the profile).
+std::string full_name(fe_node* node, t_signature* sig) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < g->short_names.size(); ++i) out += g->short_names[i] + ".";
+  if (node->nature == N_BLOCK) return out + format("declare#%d", node->begin.line);
+  std::string own;
+  if (sig && known(sig->begin_name)) {
+    int end = known(sig->is_kw) && sig->is_kw.offset > sig->begin_name.offset ? sig->is_kw.offset - 1 : sig->end_name.offset;
+    own = excerpt(sig->begin_name.offset, end);
+    if (known(sig->separate_kw) && known(sig->separate_name_begin))
+      own = excerpt(sig->separate_name_begin.offset, sig->separate_name_end.offset) + "." + own;
+  } else {
+    own = fe_name_text(node->name);
+  }
+  out += own;
+  if (out.size() > 1024) msg_internal_error(tr_text("Assertion Message", "Cannot reproduce full parent unit name.", "Appear on a buffer overflow detection"));
+  return out;
+}
+
+std::string signature_text(t_signature* sig) {
+  return sig && sig->signature ? fe_name_text(sig->signature) : std::string();
+}
+
+void queue_trace_renaming(fe_node* unit, ModifPos p, bool spec) {
+  if (!(marks(unit) & M_COMPILATION) || !(marks(unit) & M_PROBES)) return;
+  g->with_queue.emplace_back(p, spec ? "COVVARs" : "COVVAR");
+}
+
+void emit_return_functions(fe_node* body, t_signature* sig, bool lhit, bool ldump) {
+  fe_node* spec = body->V.spgm_body.specif;
+  if (!spec || !known(sig->begin_kw) || (!lhit && !ldump)) return;
+  std::string type = type_text(spec->V.spgm_spec.type_return);
+  if (type.empty()) msg_internal_error(tr_text("Assertion Message", "Cannot retrieve function return type name."));
+  std::string text;
+  const char* init = S().init_unsupported ? "\nDVW_COVERAGE_INIT; " : "";
+  if (ldump)
+    text += format("\nFUNCTION %s( v:in\n%s\n) RETURN \n%s\nIS BEGIN %s.%s; RETURN v; END;\n", "LDUMP", type.c_str(),
+                   type.c_str(), runtime(), "DUMP");
+  if (lhit) {
+    const char* T = type.c_str();
+    switch (S().generation) {
+      case GEN_INLINE:
+        text += format("\nFUNCTION %s( %s:in\n%s\n; %s:IN %s) RETURN\n%s\n IS BEGIN %s%s.%s(%s):=1;\n RETURN \n%s'(%s); END;\n",
+                       "LHIT", "DVC_VL", T, "DVC_BN", "STANDARD.NATURAL", T, init, g->trace.c_str(), "TP", "DVC_BN", T,
+                       "DVC_VL");
+        break;
+      case GEN_COUNT:
+        text += format("\nFUNCTION %s( %s:in\n%s\n; %s:IN %s) RETURN\n%s\n IS BEGIN %s%s.%s%s(\n%s);\n RETURN \n%s'(%s); END;\n",
+                       "LHIT", "DVC_VL", T, "DVC_BN", branch_type(), T, init, runtime(), "COUNT_", "HIT", "DVC_BN", T,
+                       "DVC_VL");
+        break;
+      default:
+        text += format("\nFUNCTION %s( %s:in\n%s\n;%s:IN %s;\n %s:IN %s.T_COVERAGE;\n %s:IN %s ) RETURN\n%s\n IS BEGIN "
+                       "%s%s.%s%s( \n%s,\n%s,\n%s );\n RETURN \n%s'(%s); END;\n",
+                       "LHIT", "DVC_VL", T, "DVC_LK", link_type(), "DVC_CT", runtime(), "DVC_BN", "STANDARD.NATURAL", T,
+                       init, runtime(), "FLOW_", "HIT", "DVC_LK", "DVC_CT", "DVC_BN", T, "DVC_VL");
+        break;
+    }
+  }
+  insert(at(sig->begin_kw), false, text, key_now());
+  if (S().ada83) g->need_system = true;
+}
+
+// A body's statements with its body, entry and end branches and its handlers.
+void walk_body(fe_node* node, t_signature* sig, fe_node* statements, fe_node* handlers, bool is_package) {
+  ModifPos after_begin = at(sig->begin_kw, 4);
+  FePos first_exception = handlers && handlers->nature == N_WHEN_EXCEPTION ? handlers->V.when_exception.pos_exception : FePos{};
+  ModifPos region_end = known(first_exception) ? at(first_exception) : at(node->end);
+  g->block_path.push_back("");
+  long body = branch_add_block(COV_BLOCK, &after_begin, true, at(sig->begin_kw), true, region_end, !known(first_exception) ? false : true);
+  if (!is_package) {
+    ModifPos is_end = known(sig->is_kw) ? at(sig->is_kw, 1) : at(sig->begin_kw);
+    branch_add_proc(COV_PROC, FDC_PROC, &after_begin, true, at(node->begin), true, is_end, false);
+  }
+  g->block_path.pop_back();
+  g->branch_table.emplace_back(node, body);
+  g->flow_ends = false;
+  g->jump_seen = false;
+  ++g->depth;
+  pending_flow_open();
+  instr_list(statements);
+  pending_flow_merge();
+  --g->depth;
+  g->branch_table.pop_back();
+  if (is_package) {
+    ModifPos is_end = known(sig->is_kw) ? at(sig->is_kw, 1) : at(node->begin);
+    branch_add_proc(COV_PROC, FDC_PROC, &after_begin, true, at(node->begin), true, is_end, false);
+  }
+  fe_node* last = last_of(statements);
+  if (!g->flow_ends && last) {
+    fe_node* spec = node->nature == N_SPGM_BODY ? node->V.spgm_body.specif : nullptr;
+    if (spec && (spec->V.spgm_spec.flags & SF_FUNCTION)) {
+      sourced_warning("This function may end without a return statement, here :\n", last);
+    } else {
+      if (!is_package) g->block_path.push_back("");
+      ModifPos p = at(last->end);
+      branch_add_proc(COV_RET, FDC_ENDPROC, &p, true, at(last->begin), true, at(last->end), false);
+      if (!is_package) g->block_path.pop_back();
+      insert_dump_call(at(last->end), true, key_now());
+    }
+  }
+  instrument_exception_handlers(handlers, sig->end_kw, false);
+}
+
+// The unit frame of every unit-like node and declare block.
+void instr_unit(fe_node* node) {
+  t_signature* sig = node->nature == N_BLOCK ? node->V.block.sig : fe_signature_of(node);
+  fe_node* spec = nullptr;
+  switch (node->nature) {
+    case N_SPGM_BODY: spec = node->V.spgm_body.specif; break;
+    case N_PKG_BODY: spec = node->V.pkg_body.spec_pkg; break;
+    default: break;
+  }
+  if ((marks(node) | marks(spec)) & M_DISABLED) return;
+  if (spec && (marks(spec) & M_PREELAB)) g->preelaborated = true;
+  if (node->nature == N_BLOCK && !sig)
+    msg_internal_error(tr_text("Assertion Message", "No descriptor found for declaration block line %1\n").arg(node->begin.line));
+
+  // A unit inside an excluded unit is excluded too; a block follows its unit.
+  fe_node* enclosing = g->units.empty() ? nullptr : g->units.back();
+  if (enclosing && !(marks(enclosing) & M_SELECTED)) unmark(node, M_SELECTED);
+  else if (enclosing && node->nature == N_BLOCK) mark(node, M_SELECTED);
+
+  bool is_spec = node->nature == N_PKG_SPEC || node->nature == N_GEN_PKG || node->nature == N_GEN_SPGM;
+  if (is_spec && !S().specification) unmark(node, M_SELECTED);
+
+  g->short_names.push_back(short_name(node, sig));
+  g->masks.push_back((marks(node) & M_SELECTED) ? S().mask : 0);
+  g->units.push_back(node);
+  if (node->nature != N_BLOCK) {
+    g->temps.emplace_back();
+    g->return_functions.emplace_back(false, false);
+  }
+  long saved_vg = g->vg;
+  std::string saved_trace = g->trace;
+  if (marks(node) & M_COMPILATION) g->trace = is_spec ? "COVVARs" : "COVVAR";
+  bool saved_block = g->in_block;
+  if (node->nature != N_BLOCK) {
+    g->vg = 0;
+    ++g->depth;
+    g->record_names.push_back(full_name(node, sig));
+  } else if (node->V.block.declaration) {
+    g->vg = 0;
+  }
+
+  switch (node->nature) {
+    case N_SPGM_BODY: {
+      instr_declarations(node->V.spgm_body.declaration);
+      if (!sig || !known(sig->begin_kw)) break;
+      walk_body(node, sig, node->V.spgm_body.statements, node->V.spgm_body.exceptions, false);
+      bool function = spec && (spec->V.spgm_spec.flags & SF_FUNCTION);
+      std::string sig_text = signature_text(sig);
+      if (sig_text.empty())
+        msg_internal_error(tr_text("Assertion Message", "Missing signature for subprogram body line %1\n").arg(node->begin.line));
+      rik_node(g->short_names.back(), function ? "FUNCTION" : "PROCEDURE", g->vg + 1,
+               known(sig->with_kw) && (marks(node) & M_COMPILATION) ? at(node->begin) : at(node->begin), at(node->end),
+               key_now(), true);
+      if (known(sig->begin_name)) {
+        rik_link(at(sig->begin_name), false, sig_text, "");
+        if (spec && !(spec->V.spgm_spec.flags & SF_BODY_SPEC)) rik_jump(at(sig->begin_name), at(sig->end_name), sig_text, "-S");
+      }
+      if (function) emit_return_functions(node, sig, g->return_functions.back().first, g->return_functions.back().second);
+      if (known(sig->is_kw)) queue_trace_renaming(node, at(sig->is_kw, 1), false);
+      break;
+    }
+    case N_PKG_BODY: {
+      instr_list(node->V.pkg_body.decl_part);
+      if (node->V.pkg_body.body_part && sig && known(sig->begin_kw))
+        walk_body(node, sig, node->V.pkg_body.body_part, node->V.pkg_body.exception_part, true);
+      std::string sig_text = signature_text(sig);
+      rik_node(g->short_names.back(), "PACKAGE", g->vg + 1, at(node->begin), at(node->end), key_now(), true);
+      if (sig && known(sig->begin_name)) {
+        rik_link(at(sig->begin_name), false, sig_text, "");
+        rik_jump(at(sig->begin_name), at(sig->end_name), sig_text, "-S");
+      }
+      if (sig && known(sig->is_kw)) queue_trace_renaming(node, at(sig->is_kw, 1), false);
+      break;
+    }
+    case N_PKG_SPEC: case N_GEN_PKG: {
+      instr_list(node->V.pkg_spec.public_part);
+      instr_list(node->V.pkg_spec.private_part);
+      std::string sig_text = signature_text(sig);
+      rik_node(g->short_names.back(), node->nature == N_GEN_PKG ? "PACKAGE_GEN" : "PACKAGE_SPEC", g->vg, at(node->begin),
+               at(node->end), key_now(), true);
+      if (sig && known(sig->begin_name)) {
+        rik_link(at(sig->begin_name), false, sig_text, "-S");
+        rik_jump(at(sig->begin_name), at(sig->end_name), sig_text, "");
+      }
+      if (sig && known(sig->is_kw)) queue_trace_renaming(node, at(sig->is_kw, 1), true);
+      break;
+    }
+    case N_BLOCK: {
+      bool has_decls = node->V.block.declaration != nullptr;
+      g->block_path.push_back("declare");
+      ++g->depth;
+      g->in_block = true;
+      instr_declarations(node->V.block.declaration);
+      fe_node* handlers = node->V.block.exceptions;
+      long n = -1;
+      if (handlers && known(sig->begin_kw) && handlers->nature == N_WHEN_EXCEPTION) {
+        ModifPos p = at(sig->begin_kw, 4);
+        n = branch_add_block(COV_BLOCK, &p, true, at(sig->begin_kw), true, at(handlers->V.when_exception.pos_exception), true);
+        g->branch_table.emplace_back(node, n);
+      }
+      auto [ends, jump] = walk_part(node->V.block.statements);
+      if (handlers && known(sig->begin_kw) && handlers->nature == N_WHEN_EXCEPTION) g->branch_table.pop_back();
+      bool saved_ends = g->flow_ends, saved_jump = g->jump_seen;
+      g->flow_ends = false;
+      g->jump_seen = false;
+      instrument_exception_handlers(handlers, sig->end_kw, true);
+      bool h_ends = g->flow_ends, h_jump = g->jump_seen;
+      g->flow_ends = saved_ends;
+      g->jump_seen = saved_jump;
+      if (has_decls && known(sig->begin_kw)) {
+        rik_branch_no(at(node->begin), false, at(sig->begin_kw), false, key_now());
+        rik_node("DECLARE", "DECLARE", g->vg + 1, at(node->begin), at(node->end), key_now(), false);
+      }
+      --g->depth;
+      g->block_path.pop_back();
+      if (ends && (!handlers || h_ends)) mark(node, M_NO_RETURN);
+      if (jump || h_jump) mark(node, M_JUMP);
+      break;
+    }
+    default: break;
+  }
+
+  if (node->nature != N_BLOCK) {
+    pending_flow_flush();
+    if ((marks(node) & M_DUMP_IN) && sig && known(sig->begin_kw) &&
+        (node->nature != N_PKG_BODY || node->V.pkg_body.body_part)) {
+      insert(at(sig->begin_kw, 4), true, format("\n%s.%s;\n", runtime(), "DUMP"), key_now());
+      g->need_runtime = true;
+    }
+    temp_declare(node, sig);
+    g->temps.pop_back();
+    g->return_functions.pop_back();
+    g->record_names.pop_back();
+    --g->depth;
+    g->vg = saved_vg;
+  } else if (node->V.block.declaration) {
+    g->vg = saved_vg;
+  }
+  // A closed compilation unit gets its context clauses.
+  if (g->units.size() == 1 && g->need_runtime && sig) {
+    FePos where = known(sig->with_kw) ? sig->with_kw
+                  : known(sig->separate_kw) ? sig->separate_kw
+                  : known(sig->private_kw) ? sig->private_kw
+                  : known(sig->generic_kw) ? sig->generic_kw : node->begin;
+    ModifPos p = at(where);
+    insert(p, false, format("\nWITH %s;\n", runtime()), 1);
+    if (g->need_system) insert(p, false, format("\nWITH %s ;\n", "SYSTEM"), 1);
+    g->with_queue.emplace_back(p, std::string());
+    g->need_runtime = false;
+    g->need_system = false;
+  }
+  g->in_block = saved_block;
+  g->trace = saved_trace;
+  g->units.pop_back();
+  g->masks.pop_back();
+  g->short_names.pop_back();
+  (void)kBlockKinds;
+}
+
+// ---- unit marking ----
+
+bool name_in_list(const std::string& name, UnitList& list) {
+  bool found = false;
+  for (UnitName& u : list)
+    if (u.name == name) {
+      u.flags |= 1;
+      found = true;
+    }
+  return found;
+}
+
+bool pragma_disables(fe_node* unit, fe_node* decls) {
+  if (marks(unit) & M_DISABLED) return true;
+  bool disabled = false;
+  for (fe_node* d = decls; d; d = d->next) {
+    if (d->nature != N_PRAGMA || !d->name) continue;
+    std::string id = str_dup_upper(fe_name_text(d->name));
+    if (id == "PURE" || id == "SHARED_PASSIVE") {
+      QString text = tr_text("User Warning", "%1 found in unit %2, instrumentation will be disabled for this unit:\n")
+                         .arg(id == "PURE" ? "pragma pure" : "pragma shared_passive")
+                         .arg(qs(fe_full_name(unit)));
+      QString where = tr_text("User Warning", "  %1 at %2:%3")
+                          .arg(d->file ? QString::fromLocal8Bit(fe_name_text(d->file->name)) : QString())
+                          .arg(d->begin.line)
+                          .arg(d->begin.column);
+      msg_warning(text + where);
+      disabled = true;
+    } else if (id == "PREELABORATE") {
+      mark(unit, M_PREELAB);
+    }
+  }
+  if (disabled) mark(unit, M_DISABLED);
+  return disabled;
+}
+
+int unit_mark(fe_node* node, int dflt);
+
+int unit_select(fe_node* node, fe_node* decls, int dflt) {
+  std::string name = fe_full_name(node);
+  if (name.empty()) msg_internal_error(tr_text("Internal Error", "Cannot get identifier name."));
+  int selected = dflt;
+  bool disabled = pragma_disables(node, decls);
+  if (disabled) {
+    selected = 0;
+  } else {
+    if (!S().excluded_units.empty() && name_in_list(name, S().excluded_units)) selected = 0;
+    if (!S().units.empty() && name_in_list(name, S().units)) selected = 1;
+    if (selected) mark(node, M_SELECTED);
+    int inner = selected;
+    for (fe_node* d = decls; d; d = d->next)
+      if (unit_mark(d, inner)) {
+        mark(node, M_HOLDS_SELECTED);
+        selected = 1;
+      }
+  }
+  if (name_in_list(name, S().dump_incoming)) mark(node, M_DUMP_IN);
+  if (name_in_list(name, S().dump_returning)) mark(node, M_DUMP_RET);
+  if (node->nature == N_SPGM_BODY && name_in_list(name, S().mains)) {
+    fe_node* spec = node->V.spgm_body.specif;
+    if (spec && !(spec->V.spgm_spec.flags & SF_FUNCTION) && (marks(node) & M_COMPILATION))
+      mark(node, M_MAIN);
+    else
+      msg_warning(tr_text("Displaying Warning Message", "near line %1 : %2")
+                      .arg(node->begin.line)
+                      .arg(tr_text("User Warning", "unit %1 is not a procedure compilation unit as expected by the -main option.")
+                               .arg(qs(name))));
+  }
+  if (name_in_list(name, S().inject)) mark(node, M_INJECT);
+  return selected;
+}
+
+int unit_mark(fe_node* node, int dflt) {
+  switch (node->nature) {
+    case N_SPGM_BODY:
+      mark(node, M_BODY_SEEN | M_SPEC_SEEN);
+      return unit_select(node, node->V.spgm_body.declaration, dflt);
+    case N_PKG_BODY:
+      mark(node, M_BODY_SEEN);
+      return unit_select(node, node->V.pkg_body.decl_part, dflt);
+    case N_PKG_SPEC: case N_GEN_PKG: {
+      mark(node, M_SPEC_SEEN);
+      if (S().specification)
+        return unit_select(node, node->V.pkg_spec.public_part, dflt) | unit_select(node, node->V.pkg_spec.private_part, dflt);
+      pragma_disables(node, node->V.pkg_spec.public_part);
+      pragma_disables(node, node->V.pkg_spec.private_part);
+      for (fe_node* d = node->V.pkg_spec.public_part; d; d = d->next)
+        if (unit_mark(d, 0)) mark(node, M_HOLDS_SELECTED);
+      for (fe_node* d = node->V.pkg_spec.private_part; d; d = d->next)
+        if (unit_mark(d, 0)) mark(node, M_HOLDS_SELECTED);
+      if (name_in_list(fe_full_name(node), S().inject)) mark(node, M_INJECT);
+      return 0;
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+// ---- helpers offered to the driver and tests ----
+
+std::string letter_code4_xor(uint32_t a, uint32_t b) {
+  uint32_t v = (a ^ b) & 0xFFFF;
+  std::string out;
+  for (int shift = 12; shift >= 0; shift -= 4) out += static_cast<char>('A' + ((v >> shift) & 0xF));
+  return out;
+}
+
+std::string ident_from_text(const std::string& text) {
+  std::string out;
+  bool letter = false;
+  for (unsigned char c : text) {
+    if (std::isalpha(c)) {
+      out += static_cast<char>(c);
+      letter = true;
+    } else if (std::isdigit(c)) {
+      if (letter) out += static_cast<char>(c);
+    } else if (!out.empty() && out.back() != '_') {
+      out += '_';
+    }
+  }
+  while (!out.empty() && out.back() == '_') out.pop_back();
+  return out;
+}
+
+std::string hex_digits_reversed(uint32_t value) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  do {
+    out += kDigits[value & 0xF];
+    value >>= 4;
+  } while (value);
+  return out;
+}
+
+std::string source_excerpt(const std::string& text, int begin, int end, std::size_t size, bool drop_line_ends,
+                           bool mark_cut, bool* cut) {
+  std::string out;
+  bool comment = false, blank = false;
+  long i = begin < 0 ? 0 : begin;
+  long last = std::min<long>(end, static_cast<long>(text.size()) - 1);
+  for (; i <= last && out.size() + 1 < size; ++i) {
+    char c = text[static_cast<std::size_t>(i)];
+    if (comment) {
+      if (c == '\n') {
+        comment = false;
+        blank = blank || !drop_line_ends;
+      }
+      continue;
+    }
+    if (c == '-' && i + 1 <= last && text[static_cast<std::size_t>(i) + 1] == '-') {
+      comment = true;
+      ++i;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      if (c != '\n' || !drop_line_ends) blank = true;
+      continue;
+    }
+    if (blank && !out.empty()) out += ' ';
+    blank = false;
+    out += c;
+  }
+  *cut = i <= last;
+  if (*cut && mark_cut) {
+    if (out.size() >= 3) out.replace(out.size() - 3, 3, "...");
+    else out = "...";
+  }
+  return out;
+}
+
+std::string data_package_name(const std::string& source) {
+  const AdaSettings& s = ada_settings();
+  std::string base = source.substr(source.find_last_of('/') == std::string::npos ? 0 : source.find_last_of('/') + 1);
+  switch (s.repository_kind) {
+    case 0: return s.user_name;
+    case 1: {
+      struct stat st{};
+      int64_t date = ::stat(source.c_str(), &st) == 0 ? st.st_mtime : 0;
+      uint32_t key = 0x4A4A4A4Au;
+      // The same file key the description uses.
+      std::string text = base;
+      text.append((4 - text.size() % 4) % 4 + (text.size() % 4 == 0 ? 4 : 0), '\0');
+      for (std::size_t i = 0; i + 3 < text.size(); i += 4)
+        key ^= (static_cast<uint32_t>(static_cast<unsigned char>(text[i])) << 24) |
+               (static_cast<uint32_t>(static_cast<unsigned char>(text[i + 1])) << 16) |
+               (static_cast<uint32_t>(static_cast<unsigned char>(text[i + 2])) << 8) |
+               static_cast<uint32_t>(static_cast<unsigned char>(text[i + 3]));
+      return s.prefix + "DVC_" + letter_code4_xor(key, static_cast<uint32_t>(date));
+    }
+    case 2: return s.prefix + "DVC_" + ident_from_text(base);
+  }
+  msg_internal_error(tr_text("Internal Error", "Undefined data package name mode."));
+}
+
+void unit_marking(fe_node* first) {
+  int dflt = ada_settings().units.empty() ? 1 : 0;
+  for (fe_node* u = first; u; u = u->next) {
+    mark(u, M_COMPILATION);
+    unit_mark(u, dflt);
+  }
+}
+
+namespace {
+
+std::string absolute_dir(const std::string& path) {
+  std::string dir = path.find('/') == std::string::npos ? std::string(".") : path.substr(0, path.find_last_of('/'));
+  if (dir.empty()) dir = "/";
+  char* real = ::realpath(dir.c_str(), nullptr);
+  std::string out = real ? real : dir;
+  std::free(real);
+  if (out.empty() || out.back() != '/') out += '/';
+  return out;
+}
+
+void write_data_package(std::FILE* out, const std::string& P) {
+  const AdaSettings& s = ada_settings();
+  const char* R = runtime();
+  const char* aliased = s.ada83 ? "" : "ALIASED";
+  std::fprintf(out, "WITH %s; USE %s;\n", R, R);
+  if (s.ada83 || s.generation == GEN_FLOW) std::fprintf(out, "WITH SYSTEM; \n");
+  std::fprintf(out, "PACKAGE %s IS\n", P.c_str());
+  if (g->preelaborated && s.init_unsupported) std::fprintf(out, "  PRAGMA PREELABORATE;\n");
+  std::fprintf(out, " %s : %s %s( %d,%lu, %d,%lu, %d,%lu, %d,%lu );\n", "TRACES", aliased, "T_LINK", 0,
+               (unsigned long)g->fdc->blocks, 0, (unsigned long)g->fdc->procs, 0, (unsigned long)g->fdc->calls, 0,
+               (unsigned long)g->fdc->branches);
+  std::string key = format("%10s", hex_digits_reversed(g->fdc->key).c_str());
+  std::string checksum = format("%10s", hex_digits_reversed(g->fdc->checksum).c_str());
+  if (s.init_unsupported) {
+    const char* LT = link_type();
+    const char* BT = branch_type();
+    std::string hit, get, args;
+    if (s.generation == GEN_COUNT) {
+      hit = format("PROCEDURE HIT( C: in %s )", BT);
+      get = format("FUNCTION  GET_BRANCH( C: in %s ) RETURN BRANCH", BT);
+      args = "C";
+    } else {
+      hit = format("PROCEDURE HIT( L : in %s; C : in %s.T_COVERAGE; B: IN STANDARD.NATURAL )", LT, R);
+      get = format("FUNCTION  GET_BRANCH( L : in %s; C : in %s.T_COVERAGE; B: IN STANDARD.NATURAL ) RETURN BRANCH", LT, R);
+      args = "L, C, B";
+    }
+    const char* word = s.generation == GEN_COUNT ? "COUNT_" : "FLOW_";
+    std::fprintf(out, " %s;\n", hit.c_str());
+    std::fprintf(out, " %s;\n", get.c_str());
+    std::fprintf(out, " FUNCTION  HITCE( C: BOOLEAN; L: IN %s; B : IN NATURAL ) RETURN BOOLEAN;\n", LT);
+    std::fprintf(out, " PROCEDURE INIT;\n");
+    std::fprintf(out, "END %s;\n", P.c_str());
+    std::fprintf(out, "PACKAGE BODY %s IS\n", P.c_str());
+    std::fprintf(out, " DO_INIT : BOOLEAN := TRUE;\n");
+    std::fprintf(out, " PROCEDURE INIT IS BEGIN\n");
+    std::fprintf(out, "    IF DO_INIT THEN\n");
+    std::fprintf(out, "      %s( %s%s, \"%s\", \"%s\" );\n", "LINK_DESC", "TRACES", access_attr(), key.c_str(), checksum.c_str());
+    std::fprintf(out, "      DO_INIT := FALSE;\n");
+    std::fprintf(out, "    END IF;\n");
+    std::fprintf(out, " END;\n");
+    std::fprintf(out, " %s IS\n BEGIN\n    INIT;\n    %sHIT( %s );\n END;\n", hit.c_str(), word, args.c_str());
+    std::fprintf(out, " %s IS\n BEGIN\n   INIT;\n   RETURN %sGET_BRANCH( %s );\n END;\n", get.c_str(), word, args.c_str());
+    std::fprintf(out, " FUNCTION HITCE( C: BOOLEAN; L: IN %s; B : IN NATURAL ) RETURN BOOLEAN IS\n", LT);
+    std::fprintf(out, " BEGIN\n    INIT;\n    RETURN %s.HITCE( C, L, B );\n END;\n", R);
+  } else {
+    std::fprintf(out, " PROCEDURE %s;\n", "NEED_BODY");
+    std::fprintf(out, "END %s;\n", P.c_str());
+    std::fprintf(out, "PACKAGE BODY %s IS\n", P.c_str());
+    std::fprintf(out, " PROCEDURE %s IS BEGIN NULL; END;\n", "NEED_BODY");
+    std::fprintf(out, "BEGIN \n");
+    std::fprintf(out, "%s.%s( %s%s, \"%s\", \"%s\" );\n", R, "LINK_DESC", "TRACES", access_attr(), key.c_str(),
+                 checksum.c_str());
+  }
+  std::fprintf(out, "END %s;\n", P.c_str());
+}
+
+void emit_with_and_renamings(const std::string& P) {
+  const AdaSettings& s = ada_settings();
+  for (auto& [pos, renaming] : g->with_queue) {
+    if (renaming.empty()) {
+      insert(pos, false, format("\nWITH %s;\n", P.c_str()), 1);
+      continue;
+    }
+    std::string text = format("\n%s : %s.%s RENAMES\n%s.%s;", renaming.c_str(), runtime(), "T_LINK", P.c_str(), "TRACES");
+    if (s.init_unsupported) {
+      const char* R = runtime();
+      if (s.generation == GEN_COUNT)
+        text += format("\nPROCEDURE DVW_COVERAGE_COUNT_HIT(\n C : in %s ) RENAMES\n%s.HIT ;", branch_type(), P.c_str()) +
+                format("\nFUNCTION DVW_COVERAGE_GET_BRANCH(\n C : in %s ) RETURN %s.BRANCH RENAMES\n%s.GET_BRANCH ;",
+                       branch_type(), R, P.c_str());
+      else
+        text += format("\nPROCEDURE DVW_COVERAGE_FLOW_HIT(\n L : in %s; C : in %s.T_COVERAGE; B: IN STANDARD.NATURAL ) "
+                       "RENAMES\n%s.HIT ;",
+                       link_type(), R, P.c_str()) +
+                format("\nFUNCTION DVW_COVERAGE_GET_BRANCH(\n L : in %s; C : in %s.T_COVERAGE; B: IN STANDARD.NATURAL ) "
+                       "RETURN %s.BRANCH RENAMES\n%s.GET_BRANCH ;",
+                       link_type(), R, R, P.c_str());
+      text += format("\nPROCEDURE DVW_COVERAGE_INIT RENAMES\n%s.INIT;", P.c_str()) +
+              format("\nFUNCTION DVW_COVERAGE_HITCE(\n VALUE : IN STANDARD.BOOLEAN; L : IN %s; B: IN STANDARD.NATURAL ) "
+                     "RETURN STANDARD.BOOLEAN RENAMES\n%s.HITCE ;",
+                     link_type(), P.c_str());
+    }
+    insert(pos, true, text, 1);
+  }
+  g->with_queue.clear();
+}
+
+// Copies the source into the annotated structure with every "@" doubled,
+// the markup anchors moved with the characters they stand at.
+void rik_write(const MetricsCounts& m) {
+  const AdaSettings& s = ada_settings();
+  fdc_file* f = g->fdc;
+  fdc_reopen(f);
+  std::FILE* out = f->stream;
+  std::string h = "@RIK\n";
+  h += " ENCODING=\"UTF-8\"\n";
+  h += format(" TOKEN=\"%s\"\n SRC=\"%s\"\n DIR=\"%s\"\n DATE=%lu\n", "<N/A>", escaped(g->source_name).c_str(),
+              escaped(g->source_dir).c_str(), (unsigned long)f->date);
+  if (s.no_full_path_key) h += format(" CHECKSUM=%lu&%lu\n", (unsigned long)f->checksum, (unsigned long)f->key);
+  else h += format(" CHECKSUM=%lu\n", (unsigned long)f->checksum);
+  uint16_t mk = s.mask;
+  auto sel = [&](uint16_t bits, const char* sum) { return (mk & bits) == bits ? sum : ""; };
+  h += " SUMS";
+  h += format("  ( \"%s\" %s,\n    \"%s\" %s,\n    \"%s\" %s ),\n", "&Functions", sel(0x1, "=0"), "-&Exits", sel(0x2, "=1"),
+              "Functions and exits", sel(0x3, "=0+1"));
+  h += format("  ( \"%s\" %s ),\n", "&Calls", sel(0x4, "=10"));
+  h += format("  ( \"%s\" %s,\n    \"%s\" %s,\n    \"%s\" %s,\n    \"%s\" %s,\n    \"%s\" %s ),\n", "Statement &blocks",
+              sel(0x8, "=20"), "-&Implicit blocks", sel(0x20, "=21"), "Decisions", sel(0x28, "=20+21"), "&Loops",
+              sel(0x40, "=22"), "&Asynchronous transfer control", sel(0x80, "=23"));
+  h += format("  ( \"%s\" %s,\n    \"%s\" %s,\n    \"%s\" %s )\n", "Basic &conditions", sel(0x100, "=30"),
+              s.forced ? "Forced &Modified conditions" : "&Modified conditions", sel(0x200, "=31"),
+              s.forced ? "Forced M&ultiple conditions" : "M&ultiple conditions", sel(0x400, "=32"));
+  h += " ERRORS\n";
+  h += format("  49=\"%s\",\n", "a composition of conditions evaluates in an unexpected result, contact your vendor");
+  h += format("  50=\"%s\",\n", "a composition of conditions reached with an unexpected input vector, contact your vendor");
+  h += format("  51=\"%s\"\n", "an element of binary condition evaluates in an unexpected result, contact your vendor");
+  h += "@";
+  h += "@NODE TYPE=FILE NAME=\"" + escaped(g->source_name) + "\"";
+  h += s.no_metrics ? std::string("@") : format(" HALS=%lu,%lu,%lu,%lu@", (unsigned long)m.n1, (unsigned long)m.n2,
+                                                 (unsigned long)m.N1, (unsigned long)m.N2);
+  std::fputs(h.c_str(), out);
+
+  // The source with "@" doubled; anchors after an "@" on a line move right.
+  std::vector<std::vector<uint32_t>> ats(1);
+  std::string doubled;
+  uint32_t line = 1, column = 0;
+  for (char c : g->source_text) {
+    if (c == '\r') continue;
+    ++column;
+    if (c == '\n') {
+      ++line;
+      column = 0;
+      ats.emplace_back();
+    }
+    if (c == '@') {
+      ats[line - 1].push_back(column);
+      doubled += '@';
+    }
+    doubled += c;
+  }
+  // Columns were counted without carriage returns; the anchors count them.
+  std::string temp = g->fdc->final_path + ".src";
+  {
+    std::ofstream o(temp, std::ios::binary);
+    o << doubled;
+  }
+  // Carriage returns dropped: recompute each anchor's column on its line.
+  std::vector<std::vector<uint32_t>> cr(1);
+  line = 1;
+  column = 0;
+  for (char c : g->source_text) {
+    ++column;
+    if (c == '\n') {
+      ++line;
+      column = 0;
+      cr.emplace_back();
+      continue;
+    }
+    if (c == '\r') cr[line - 1].push_back(column);
+  }
+  for (modif& mo : g->rik.items) {
+    if (!mo.positioned || mo.pos.line == 0 || mo.pos.line > ats.size()) continue;
+    uint32_t col = mo.pos.column;
+    uint32_t crs = 0;
+    for (uint32_t c : cr[mo.pos.line - 1])
+      if (c < col) ++crs;
+    col -= crs;
+    uint32_t shift = 0;
+    for (uint32_t a : ats[mo.pos.line - 1])
+      if (a < col || (a == col && mo.key > 0)) ++shift;
+    mo.pos.column = col + shift;
+  }
+  g->rik.sorted = false;
+  std::fflush(out);
+  modif_apply(temp.c_str(), out, &g->rik, true);
+  std::remove(temp.c_str());
+  std::fputs("@/NODE /RIK@\n", out);
+  fdc_suspend(f);
+  modif_free(&g->rik);
+}
+
+}  // namespace
+
+void instrument_file_end(fe_node* first) {
+  AdaSettings& s = ada_settings();
+  State state;
+  g = &state;
+  g->depth = 10;
+  g->source_path = s.source;
+  std::size_t slash = s.source.find_last_of('/');
+  g->source_name = slash == std::string::npos ? s.source : s.source.substr(slash + 1);
+  g->source_dir = absolute_dir(s.source);
+  {
+    std::ifstream in(s.source, std::ios::binary);
+    g->source_text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (s.fdcname_given) fdc_set_file_name(s.fdcname);
+  else fdc_set_file_name(std::nullopt);
+  if (!s.fdcdir_given) fdc_set_directory(std::string());
+  else if (s.fdcdir_has_value) fdc_set_directory(s.fdcdir);
+  else fdc_set_directory(std::nullopt);
+  fdc_set_full_path_key(!s.no_full_path_key);
+
+  for (fe_node* u = first; u; u = u->next) instr_unit(u);
+  if (!S().no_cvi) rik_comments();
+
+  // The instrumented copy is written beside its final name and renamed once complete.
+  std::string temp = s.instrumented + ".dvtmp";
+  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  if (!out)
+    msg_fatal_error(tr_text("Fatal Error", "Cannot create instrumented file : %1").arg(qs(s.instrumented)));
+  msg_track_temp(temp);
+  if (!s.no_info) {
+    std::fprintf(out, "-- %s %s %s %s\n", "Ostrand Halcyra Kolvane", "Ada Instrumentor", "7.0.0.1.031.001", "");
+    std::fprintf(out, "-- Build Number: %s %s\n", "031.001", "");
+    std::fprintf(out, "--   Date : %s %s\n", "13-Feb-07 09:46", "");
+    std::fprintf(out, "--     OS : ms-dos %s\n", "");
+  }
+  std::string P = data_package_name(s.source);
+  if (g->any_branch) {
+    emit_with_and_renamings(P);
+    write_data_package(out, P);
+  }
+  bool nothing = g->mods.items.empty();
+  std::fflush(out);
+  modif_apply(s.source.c_str(), out, &g->mods, true);
+  if (std::fclose(out) != 0)
+    msg_fatal_error(tr_text("Fatal Error", "Cannot create instrumented file : %1").arg(qs(s.instrumented)));
+  if (std::rename(temp.c_str(), s.instrumented.c_str()) != 0)
+    msg_fatal_error(tr_text("Fatal Error", "Cannot create instrumented file : %1").arg(qs(s.instrumented)));
+  msg_untrack_temp(temp);
+  fdc_finish_all();
+  if (g->fdc) {
+    MetricsCounts m;
+    if (!s.no_metrics && !metrics_count_file(s.source, s.ada83, &m))
+      msg_internal_error(tr_text("Internal Error", "Cannot process metrics for this file."));
+    if (!s.no_cvi) rik_write(m);
+    fdc_close_all();
+  } else if (s.mask != 0x1000) {
+    msg_warning(tr_text("User Warning", "No branch; FDC file not created."));
+  }
+  if (nothing) msg_warning(tr_text("User Warning", "No instrumentation requested; instrumented file not created."));
+  modif_free(&g->mods);
+  modif_free(&g->rik);
+  fdc_free_all();
+  g = nullptr;
+}

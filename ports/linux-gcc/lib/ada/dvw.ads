@@ -1,0 +1,4 @@
+--  The root of the Ada runtime packages of the linux-gcc port.
+package DVW is
+   pragma Pure;
+end DVW;
