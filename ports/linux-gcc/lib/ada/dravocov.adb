@@ -1,0 +1,237 @@
+--  Coverage runtime of Ada 83 code instrumented by dravoada (see the
+--  specification). The body uses the Ada 95 library of the compiler for the
+--  trace file and the end of the program; its specification is Ada 83.
+pragma Ada_95;
+with Ada.Finalization;
+with Ada.Text_IO;
+with Ada.Unchecked_Conversion;
+with Interfaces.C.Strings;
+
+package body DRAVOCOV is
+
+   type LINK_PTR is access all T_LINK;
+   type BRANCH_PTR is access all BRANCH;
+   function TO_LINK is new Ada.Unchecked_Conversion (System.Address, LINK_PTR);
+   function TO_BRANCH is new Ada.Unchecked_Conversion (System.Address, BRANCH_PTR);
+
+   type FILE_NODE;
+   type FILE_PTR is access FILE_NODE;
+   type FILE_NODE is record
+      L : LINK_PTR;
+      NEXT : FILE_PTR;
+   end record;
+
+   FILES : FILE_PTR;
+   COUNTING : Boolean := False;
+
+   procedure LINK_DESC (L : SYSTEM.ADDRESS; KEY : STRING; CHECKSUM : STRING) is
+      P : constant LINK_PTR := TO_LINK (L);
+   begin
+      if P.LINKED then
+         return;
+      end if;
+      P.KEY := KEY (KEY'First .. KEY'First + 9);
+      P.CHECKSUM := CHECKSUM (CHECKSUM'First .. CHECKSUM'First + 9);
+      P.LINKED := True;
+      FILES := new FILE_NODE'(P, FILES);
+   end LINK_DESC;
+
+   procedure COUNT_HIT (C : SYSTEM.ADDRESS) is
+      P : constant BRANCH_PTR := TO_BRANCH (C);
+   begin
+      COUNTING := True;
+      if P.all /= BRANCH'Last then
+         P.all := P.all + 1;
+      end if;
+   end COUNT_HIT;
+
+   function COUNT_GET_BRANCH (C : SYSTEM.ADDRESS) return BRANCH is
+   begin
+      return TO_BRANCH (C).all;
+   end COUNT_GET_BRANCH;
+
+   procedure COUNT_UNHIT (C : SYSTEM.ADDRESS; V : BRANCH) is
+   begin
+      TO_BRANCH (C).all := V;
+   end COUNT_UNHIT;
+
+   function CELL (L : SYSTEM.ADDRESS; C : T_COVERAGE; B : NATURAL) return SYSTEM.ADDRESS is
+      P : constant LINK_PTR := TO_LINK (L);
+   begin
+      case C is
+         when PROC | RET => return P.TP (B)'Address;
+         when CALL => return P.TA (B)'Address;
+         when COND => return P.TE (B)'Address;
+         when others => return P.TB (B)'Address;
+      end case;
+   end CELL;
+
+   procedure FLOW_HIT (L : SYSTEM.ADDRESS; C : T_COVERAGE; B : NATURAL) is
+   begin
+      COUNT_HIT (CELL (L, C, B));
+   end FLOW_HIT;
+
+   function FLOW_GET_BRANCH (L : SYSTEM.ADDRESS; C : T_COVERAGE; B : NATURAL) return BRANCH is
+   begin
+      return COUNT_GET_BRANCH (CELL (L, C, B));
+   end FLOW_GET_BRANCH;
+
+   procedure FLOW_UNHIT (L : SYSTEM.ADDRESS; C : T_COVERAGE; B : NATURAL; V : BRANCH) is
+   begin
+      COUNT_UNHIT (CELL (L, C, B), V);
+   end FLOW_UNHIT;
+
+   procedure INLINE_HIT (C : SYSTEM.ADDRESS) is
+   begin
+      TO_BRANCH (C).all := 1;
+   end INLINE_HIT;
+
+   function INLINE_GET_BRANCH (C : SYSTEM.ADDRESS) return BRANCH is
+   begin
+      return TO_BRANCH (C).all;
+   end INLINE_GET_BRANCH;
+
+   procedure INLINE_UNHIT (C : SYSTEM.ADDRESS; V : BRANCH) is
+   begin
+      TO_BRANCH (C).all := V;
+   end INLINE_UNHIT;
+
+   function HITCE (C : BOOLEAN; L : SYSTEM.ADDRESS; B : NATURAL) return BOOLEAN is
+      P : constant LINK_PTR := TO_LINK (L);
+   begin
+      if C then
+         P.TE (B) := 1;
+      else
+         P.TE (B + 1) := 1;
+      end if;
+      return C;
+   end HITCE;
+
+   --  A number in hexadecimal, lowest digit first.
+   function RHEX (N : Long_Long_Integer) return String is
+      DIGITS_OF : constant String := "0123456789abcdef";
+      V : Long_Long_Integer := N;
+      R : String (1 .. 8);
+      K : Natural := 0;
+   begin
+      loop
+         K := K + 1;
+         R (K) := DIGITS_OF (Natural (V mod 16) + 1);
+         V := V / 16;
+         exit when V = 0;
+      end loop;
+      return R (1 .. K);
+   end RHEX;
+
+   function TRIM (S : String) return String is
+      F : Positive := S'First;
+   begin
+      while F < S'Last and then S (F) = ' ' loop
+         F := F + 1;
+      end loop;
+      return S (F .. S'Last);
+   end TRIM;
+
+   function TRACE_NAME return String is
+      use Interfaces.C.Strings;
+      function GETENV (NAME : chars_ptr) return chars_ptr;
+      pragma Import (C, GETENV, "getenv");
+      NAME : chars_ptr := New_String ("DVC_TIO_NAME");
+      V : constant chars_ptr := GETENV (NAME);
+   begin
+      Free (NAME);
+      if V = Null_Ptr or else Value (V) = "" then
+         return "dravocov.tio";
+      end if;
+      return Value (V);
+   end TRACE_NAME;
+
+   function FILE_HIT (L : LINK_PTR) return Boolean is
+      function ANY_OF (T : T_BRANCHES) return Boolean is
+      begin
+         for I in T'Range loop
+            if T (I) /= 0 then
+               return True;
+            end if;
+         end loop;
+         return False;
+      end ANY_OF;
+   begin
+      return ANY_OF (L.TP) or else ANY_OF (L.TA) or else ANY_OF (L.TB) or else ANY_OF (L.TE);
+   end FILE_HIT;
+
+   procedure DUMP is
+      use Ada.Text_IO;
+      function C_TIME (T : System.Address) return Interfaces.C.long;
+      pragma Import (C, C_TIME, "time");
+      F : File_Type;
+      N : FILE_PTR := FILES;
+      L : LINK_PTR;
+      ANY : Boolean := False;
+
+      procedure PUT_TABLE (MARK : String; T : in out T_BRANCHES) is
+      begin
+         for I in T'Range loop
+            if T (I) /= 0 then
+               if COUNTING then
+                  Put_Line (F, MARK & " " & RHEX (Long_Long_Integer (I)) & " " & RHEX (Long_Long_Integer (T (I))));
+               else
+                  Put_Line (F, MARK & " " & RHEX (Long_Long_Integer (I)));
+               end if;
+               T (I) := 0;
+            end if;
+         end loop;
+      end PUT_TABLE;
+   begin
+      while N /= null loop
+         ANY := ANY or else FILE_HIT (N.L);
+         N := N.NEXT;
+      end loop;
+      if not ANY then
+         return;
+      end if;
+      declare
+      begin
+         Open (F, Append_File, TRACE_NAME);
+      exception
+         when Name_Error =>
+            Create (F, Out_File, TRACE_NAME);
+      end;
+      Put_Line (F, "NT");
+      Put_Line (F, "DT " & RHEX (Long_Long_Integer (C_TIME (System.Null_Address)) mod 2 ** 32));
+      if COUNTING then
+         Put_Line (F, "CO");
+      end if;
+      N := FILES;
+      while N /= null loop
+         L := N.L;
+         if FILE_HIT (L) then
+            Put_Line (F, "FT " & TRIM (L.KEY));
+            Put_Line (F, "DC " & TRIM (L.CHECKSUM));
+            PUT_TABLE ("TP", L.TP);
+            PUT_TABLE ("TA", L.TA);
+            PUT_TABLE ("TB", L.TB);
+            PUT_TABLE ("TE", L.TE);
+         end if;
+         N := N.NEXT;
+      end loop;
+      Close (F);
+   exception
+      when others =>
+         if Is_Open (F) then
+            Close (F);
+         end if;
+   end DUMP;
+
+   --  Dumps what the program recorded when the library level is finalized.
+   type T_FINAL is new Ada.Finalization.Limited_Controlled with null record;
+   procedure Finalize (X : in out T_FINAL);
+   procedure Finalize (X : in out T_FINAL) is
+      pragma Unreferenced (X);
+   begin
+      DUMP;
+   end Finalize;
+   AT_END : T_FINAL;
+   pragma Unreferenced (AT_END);
+
+end DRAVOCOV;

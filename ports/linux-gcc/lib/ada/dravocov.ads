@@ -1,0 +1,45 @@
+--  Coverage runtime of Ada 83 code instrumented by dravoada: the same
+--  services as DVW.COVERAGE, with addresses in place of access values.
+with SYSTEM;
+package DRAVOCOV is
+
+   --  One hit cell: 0 not reached, else the number of hits (1 in INLINE mode).
+   type BRANCH is range 0 .. 2 ** 31 - 1;
+   type T_BRANCHES is array (NATURAL range <>) of BRANCH;
+
+   type T_COVERAGE is (PROC, RET, CALL, BLOCK, IMPLICIT, LOGICAL, ATC, COND);
+
+   subtype P_LINK is SYSTEM.ADDRESS;
+   subtype P_BRANCH is SYSTEM.ADDRESS;
+
+   --  The trace object of one instrumented file.
+   type T_LINK (B_FIRST, B_LAST, P_FIRST, P_LAST, A_FIRST, A_LAST, C_FIRST, C_LAST : NATURAL) is record
+      TB : T_BRANCHES (B_FIRST .. B_LAST);
+      TP : T_BRANCHES (P_FIRST .. P_LAST);
+      TA : T_BRANCHES (A_FIRST .. A_LAST);
+      TE : T_BRANCHES (C_FIRST .. C_LAST);
+      KEY : STRING (1 .. 10) := (others => ' ');
+      CHECKSUM : STRING (1 .. 10) := (others => ' ');
+      LINKED : BOOLEAN := FALSE;
+   end record;
+
+   procedure LINK_DESC (L : SYSTEM.ADDRESS; KEY : STRING; CHECKSUM : STRING);
+
+   procedure COUNT_HIT (C : SYSTEM.ADDRESS);
+   function COUNT_GET_BRANCH (C : SYSTEM.ADDRESS) return BRANCH;
+   procedure COUNT_UNHIT (C : SYSTEM.ADDRESS; V : BRANCH);
+
+   procedure FLOW_HIT (L : SYSTEM.ADDRESS; C : T_COVERAGE; B : NATURAL);
+   function FLOW_GET_BRANCH (L : SYSTEM.ADDRESS; C : T_COVERAGE; B : NATURAL) return BRANCH;
+   procedure FLOW_UNHIT (L : SYSTEM.ADDRESS; C : T_COVERAGE; B : NATURAL; V : BRANCH);
+
+   procedure INLINE_HIT (C : SYSTEM.ADDRESS);
+   function INLINE_GET_BRANCH (C : SYSTEM.ADDRESS) return BRANCH;
+   procedure INLINE_UNHIT (C : SYSTEM.ADDRESS; V : BRANCH);
+
+   function HITCE (C : BOOLEAN; L : SYSTEM.ADDRESS; B : NATURAL) return BOOLEAN;
+
+   --  Appends the hits recorded since the last dump to the trace as one test.
+   procedure DUMP;
+
+end DRAVOCOV;
