@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+class QDFileSurvey;
 class QDIProgressMonitor;
 class QDILogMonitor;
 
@@ -91,16 +92,21 @@ private:
   bool m_activated = false;
 };
 
-// The base of the viewer plug-ins' windows.
+// The base of the viewer plug-ins' windows: it watches the result files it
+// shows and asks for a reload when one changes, at once while it is the
+// active window, else once when it is next activated.
 class QDStViewerWindow : public QDStudioWindow {
   Q_OBJECT
 public:
   // Live viewing of a running test (2, 3), live follow of a system test (4),
   // a report loaded in batch mode (5); 0 ends live viewing.
   using ViewerMode = int;
-  using QDStudioWindow::QDStudioWindow;
+  // Placed 25 pixels below and right of the active window of a workspace
+  // parent, 70% of the workspace's size.
+  explicit QDStViewerWindow(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+  ~QDStViewerWindow() override;
 
-  // The files to show (the second list may be null).
+  // The files to show (the second list may be null); both are watched.
   virtual void setFiles(QStringList* files, QStringList* second, ViewerMode mode);
   void setFile(const QString& file) override;
   virtual void setNode(const nodeData& node) { m_node = node; }
@@ -112,15 +118,39 @@ public:
   int channel() const { return m_channel; }
   QStringList files() const { return m_files; }
   bool isAutoReload() const { return m_autoReload; }
-  void setAutoReload(bool on) { m_autoReload = on; }
   bool isReloading() const { return m_reloading; }
   bool listSurveyEnabled() const { return m_listSurvey; }
+  // Starts (true) or stops (false) the surveys; nothing when unchanged.
+  void setListSurveyEnabled(bool on);
+  // Watches these files (once a second each, changes from now on), in place of those watched before.
+  void setFileToSurvey(const QStringList& files);
+  void startSurvey();
+  void stopSurvey();
+  // The files watched, in order.
+  QStringList surveyedFiles() const;
   QString rootIcon() const { return m_rootIcon; }
+  QString rootName() const { return m_rootName; }
+  // 70% of the enclosing workspace, else 400 x 300.
+  QSize sizeHint() const override;
+
+signals:
+  // A watched file changed (null: any of them): the viewer reads it again.
+  void reloadFile(const QString& file);
+
+public slots:
+  void activated() override;
+  void setRootName(const QString& name) { m_rootName = name; }
   void setRootIcon(const QString& icon) { m_rootIcon = icon; }
+  void setAutoReload(bool on) { m_autoReload = on; }
+  void setFocus();
 
 protected:
+  void reloadRequest(const QString& file);
   bool m_reloading = false;
-  bool m_listSurvey = false;
+  bool m_listSurvey = true;
+
+private slots:
+  void fileModified();
 
 private:
   nodeData m_node;
@@ -128,5 +158,8 @@ private:
   int m_channel = -1;
   QStringList m_files;
   bool m_autoReload = true;
+  bool m_mayNeedReload = false;
   QString m_rootIcon;
+  QString m_rootName;
+  QList<QDFileSurvey*> m_surveys;
 };

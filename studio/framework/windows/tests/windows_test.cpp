@@ -2,6 +2,8 @@
 // dialog and the editor window base, on the offscreen platform.
 #include "windows_fixture.h"
 
+#include "../../project/tests/null_viewer.h"
+
 #include "project/qdstdataproperty.h"
 #include "toolkit/qdpropertyeditor.h"
 #include "toolkit/qdpropertystore.h"
@@ -14,6 +16,7 @@
 #include "windows/qdsttestmanager.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
@@ -81,6 +84,7 @@ using ProjectTrees = WindowsTest;
 using BuildToolBar = WindowsTest;
 using SettingsDialog = WindowsTest;
 using EditorWindow = WindowsTest;
+using ViewerWindow = WindowsTest;
 
 }  // namespace
 
@@ -449,4 +453,53 @@ TEST_F(EditorWindow, ChangesWhileInactiveReloadOnceAtActivation) {
   QMetaObject::invokeMethod(&editor, "reloadRequest", Q_ARG(QString, QStringLiteral("/tmp/b.c")));
   ASSERT_EQ(reloads.count(), 2);
   EXPECT_EQ(reloads.at(1).at(0).toString(), QStringLiteral("/tmp/b.c"));
+}
+
+namespace {
+struct Viewer : NullViewer {
+  using NullViewer::NullViewer;
+  using QDStViewerWindow::reloadRequest;
+};
+}  // namespace
+
+TEST_F(ViewerWindow, WatchesBothListsOfFilesOnceEach) {
+  Viewer viewer;
+  QStringList first{"a", "b"}, second{"b", "c"};
+  viewer.setFiles(&first, &second, 0);
+  EXPECT_EQ(viewer.surveyedFiles(), (QStringList{"a", "b", "c"}));
+  EXPECT_EQ(viewer.files(), first);
+  Viewer manual;
+  manual.setAutoReload(false);
+  manual.setFiles(&first, nullptr, 0);
+  EXPECT_TRUE(manual.surveyedFiles().isEmpty());
+  Viewer unwatched;
+  unwatched.setListSurveyEnabled(false);
+  unwatched.setFiles(&first, nullptr, 0);
+  EXPECT_TRUE(unwatched.surveyedFiles().isEmpty());
+}
+
+TEST_F(ViewerWindow, ReloadsAtOnceWhenActiveAndOnceAtActivationOtherwise) {
+  Viewer viewer;
+  QSignalSpy reloads(&viewer, &QDStViewerWindow::reloadFile);
+  viewer.reloadRequest(QStringLiteral("a"));
+  viewer.reloadRequest(QStringLiteral("a"));
+  EXPECT_EQ(reloads.count(), 0);
+  viewer.activated();
+  ASSERT_EQ(reloads.count(), 1);
+  EXPECT_TRUE(reloads.at(0).at(0).toString().isNull());
+  viewer.activated();
+  EXPECT_EQ(reloads.count(), 1);
+  viewer.reloadRequest(QStringLiteral("b"));
+  ASSERT_EQ(reloads.count(), 2);
+  EXPECT_EQ(reloads.at(1).at(0).toString(), QStringLiteral("b"));
+}
+
+TEST_F(ViewerWindow, IsPlacedInItsWorkspace) {
+  Viewer loose;
+  EXPECT_EQ(loose.geometry(), QRect(0, 0, 300, 400));
+  EXPECT_EQ(loose.sizeHint(), QSize(400, 300));
+  QMdiArea workspace;
+  workspace.resize(1000, 800);
+  Viewer placed(&workspace);
+  EXPECT_EQ(placed.geometry(), QRect(2, 2, 702, 562));
 }
