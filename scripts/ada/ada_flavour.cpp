@@ -75,6 +75,23 @@ void prepare_analysis()
 
 std::string stamp_text;
 
+// The restrictions of the run as configuration pragmas: they must open the
+// harness, before the context clauses of the script's native lines.
+void write_configuration_pragmas()
+{
+  static bool written = false;
+  if (written)
+    return;
+  written = true;
+  const PtuSettings& s = ptu_settings();
+  if (s.restrictions[R_NOEXCEP])
+    line("pragma Restrictions (No_Exception_Handlers);");
+  if (s.restrictions[R_NOALLOC])
+    line("pragma Restrictions (No_Allocators);");
+}
+
+void native_line(const std::string&) { write_configuration_pragmas(); }
+
 // The run stamp: the time the generation starts.
 unsigned long long run_stamp()
 {
@@ -88,10 +105,7 @@ void program_prologue(const std::string& program_name)
   ada_set_run_stamp(std::strtoull(stamp_text.c_str(), nullptr, 10));
   ptu_tdc_write("E97 " + stamp_text);
   ada_set_value_package(s.base_name);
-  if (s.restrictions[R_NOEXCEP])
-    line("pragma Restrictions (No_Exception_Handlers);");
-  if (s.restrictions[R_NOALLOC])
-    line("pragma Restrictions (No_Allocators);");
+  write_configuration_pragmas();
   line("WITH Dravo;");
   line("WITH " + ada_value_package() + ";");
   line("PROCEDURE " + program_name + " IS");
@@ -167,9 +181,13 @@ void element_open(int, int, int)
     line("Dravo.Start_Chrono_Ada;");
     check_part("Dravo.Stop_Chrono_Ada;");
   }
+  // Each block holds a statement even when the element writes none.
   wrapped("Begin");
+  wrapped("  Null;");
   line("Begin");
+  line("  Null;");
   check_part("Begin");
+  check_part("  Null;");
 }
 
 void element_close(int, int, int, const std::string& expected)
@@ -289,7 +307,7 @@ const PtuFlavour& ptu_ada_flavour()
       prepare_analysis,
       statement,
       false,
-      nullptr,
+      native_line,
       nullptr,
       nullptr,
       nullptr,

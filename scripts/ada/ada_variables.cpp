@@ -255,6 +255,18 @@ bool open_value_loop(const AdaVarClauses& c, Generated& g, int number)
     ptu_error("ASYNTAXER", "infinite loop (step == 0)");
     return false;
   }
+  // The number of values is checked before anything of the loop is written.
+  if (c.init == INIT_IN) {
+    g.count = static_cast<int>(c.init_list.size());
+  } else if (c.init != INIT_STEP) {
+    char* end = nullptr;
+    const long count = std::strtol(c.by.c_str(), &end, 10);
+    if (end == c.by.c_str() || *end != '\0' || count < 1 || count > 1000000) {
+      ptu_error("ASYNTAXER", "trying to make an 'init from' or 'init random' with non-integer number");
+      return false;
+    }
+    g.count = static_cast<int>(count) + (c.init == INIT_BOUNDS ? 2 : 0);
+  }
   const int k = gen_take_loop_index();
   ++ptu_state().dynamic_loop_count;
   g.loop = "J" + n(k);
@@ -293,17 +305,6 @@ bool open_value_loop(const AdaVarClauses& c, Generated& g, int number)
     gen_write_test_trailer("End;");
     g.count = 0;
     return true;
-  }
-  if (c.init == INIT_IN) {
-    g.count = static_cast<int>(c.init_list.size());
-  } else {
-    char* end = nullptr;
-    const long count = std::strtol(c.by.c_str(), &end, 10);
-    if (end == c.by.c_str() || *end != '\0' || count < 1) {
-      ptu_error("ASYNTAXER", "trying to make an 'init from' or 'init random' with non-integer number");
-      return false;
-    }
-    g.count = static_cast<int>(count) + (c.init == INIT_BOUNDS ? 2 : 0);
   }
   main("Begin");
   main("For " + g.loop + " In 1.." + n(g.count) + " Loop");
@@ -574,27 +575,9 @@ std::vector<std::string> ada_split_top_level(const std::string& text, char separ
   return pieces;
 }
 
-std::size_t ada_comment_position(const std::string& text)
-{
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (in_string) {
-      if (ch == '"')
-        in_string = false;
-    } else if (ch == '"') {
-      in_string = true;
-    } else if (ch == '\'' && i + 2 < text.size() && text[i + 2] == '\'') {
-      i += 2;
-    } else if (ch == '-' && i + 1 < text.size() && text[i + 1] == '-') {
-      return i;
-    }
-  }
-  return std::string::npos;
-}
-
 bool ada_parse_var_clauses(const std::string& operand, AdaVarClauses& c, std::string& problem)
 {
+  c = AdaVarClauses();
   const std::vector<std::string> pieces = ada_split_top_level(operand, ',');
   c.designator = trim(pieces[0]);
   if (c.designator.empty()) {

@@ -34,9 +34,6 @@ bool ada_parse_var_clauses(const std::string& operand, AdaVarClauses& clauses, s
 // The top-level comma-separated pieces of a text (parentheses, brackets and
 // literals kept whole).
 std::vector<std::string> ada_split_top_level(const std::string& text, char separator);
-// Whether a text is an Ada comment's start outside literals, as "--" in
-// `"a--b"` is not: the position of the comment, or npos.
-std::size_t ada_comment_position(const std::string& text);
 
 // A VAR (`flag` 1) or ARRAY/STR (0) statement of a test element.
 void ada_var_statement(const std::string& operand, int var_flag);

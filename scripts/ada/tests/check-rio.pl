@@ -1,0 +1,74 @@
+#!/usr/bin/perl
+# check-rio.pl TDC RIO: reads the variable records of an Ada test
+# description (V<n> ... 0_NAME <name> ...) and the results of a run (V, A,
+# R and W records) and prints, for every result of a described variable,
+# "<name> [<loop values>] PASS|FAIL <obtained>", then the count of each.
+# Values drawn at random read "(random)". A result for a variable the
+# description lacks, and a described variable
+# with no result, are printed as errors and make the status 1.
+use strict;
+use warnings;
+
+my ($tdc, $rio) = @ARGV;
+die "usage: check-rio.pl TDC RIO\n" unless defined $rio;
+
+# Records with their "&" continuations joined.
+sub records {
+  my ($file) = @_;
+  open(my $in, '<', $file) or die "check-rio.pl: cannot read $file: $!\n";
+  my @out;
+  while (my $line = <$in>) {
+    chomp $line;
+    next if $line =~ /^\*/;
+    if ($line =~ /^&(.*)$/ && @out) { $out[-1] .= $1; next; }
+    push @out, $line;
+  }
+  close $in;
+  return @out;
+}
+
+# Variables by number; those whose values are drawn at random show no value.
+my (%name, %random);
+for my $r (records($tdc)) {
+  next unless $r =~ /^V(\d+) .* 0_NAME (\S+) 0_INIT (\S+)/;
+  $name{$1} = $2;
+  $random{$1} = 1 if $3 eq '0_RANDOM' || $3 eq '0_BOUNDS';
+}
+
+my (%seen, %loop);
+my ($pass, $fail, $status) = (0, 0, 0);
+for my $r (records($rio)) {
+  if ($r =~ /^R(\d+) (\d+) (\d+)$/) { $loop{$1} = "J$2=$3"; next; }
+  my ($n, $verdict, $value);
+  if ($r =~ /^V(\d+) \?$/) {
+    ($n, $verdict, $value) = ($1, 'FAIL', '?');
+    next if $seen{"A$n"}++;   # the "?" after a BAD table record is the same check
+  } elsif ($r =~ /^V(\d+) (.*) RA=([TF])/) {
+    ($n, $value, $verdict) = ($1, $2, $3 eq 'T' ? 'PASS' : 'FAIL');
+  } elsif ($r =~ /^A(\d+) (OK|BAD) RA=([TF])$/) {
+    ($n, $value, $verdict) = ($1, $2, $2 eq 'OK' ? 'PASS' : 'FAIL');
+    $seen{"A$n"} = 0 if $verdict eq 'FAIL';
+  } elsif ($r =~ /^W(\d+)/) {
+    print "exception W$1\n";
+    next;
+  } else {
+    next;
+  }
+  unless (exists $name{$n}) {
+    print "error: result for undescribed variable $n\n";
+    $status = 1;
+    next;
+  }
+  $seen{$n} = 1;
+  my $where = exists $loop{$n} ? " [$loop{$n}]" : '';
+  $value = '(random)' if $random{$n};
+  print "$name{$n}$where $verdict $value\n";
+  $verdict eq 'PASS' ? $pass++ : $fail++;
+}
+for my $n (sort { $a <=> $b } keys %name) {
+  next if $seen{$n};
+  print "error: no result for $name{$n}\n";
+  $status = 1;
+}
+print "checks: $pass passed, $fail failed\n";
+exit $status;
