@@ -118,7 +118,7 @@ struct PtuFlavour {
   std::vector<const char*> translation_prefixes;
   void (*register_catalogues)();
   std::vector<PtuLanguageEntry> languages;
-  const char* runtime_include_variable;    // overrides the runtime header include
+  const char* runtime_include_variable;    // overrides the runtime header include; null: no header
   const PtuHarness* harness;
   bool has_analyser;                       // the code under test can be analysed
 

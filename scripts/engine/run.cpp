@@ -246,7 +246,9 @@ void ptu_main(int argc, char** argv, const PtuFlavour& flavour)
     settings.subsystem = false;
   tool_settings().current_language = settings.language_index;
   tool_settings().harness_class = settings.class_name;
-  ptu_init_constants(settings.no_path, flavour.runtime_include_variable);
+  // A flavour without a runtime header (Ada) looks for none.
+  if (flavour.runtime_include_variable != nullptr)
+    ptu_init_constants(settings.no_path, flavour.runtime_include_variable);
   derive_file_names();
 
   ptu_open_error_file(settings.listing_file);
