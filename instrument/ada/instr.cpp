@@ -158,6 +158,42 @@ std::string excerpt(int begin, int end, std::size_t size = 1024) {
   return source_excerpt(g->source_text, begin, end, size, false, true, &cut);
 }
 
+// The position of a byte offset of the source.
+FePos pos_of_offset(long offset) {
+  FePos p;
+  p.line = 1;
+  p.column = 1;
+  p.offset = static_cast<int>(offset);
+  const std::string& t = g->source_text;
+  for (long i = 0; i < offset && i < static_cast<long>(t.size()); ++i) {
+    if (t[static_cast<std::size_t>(i)] == '\n') {
+      ++p.line;
+      p.column = 1;
+    } else {
+      ++p.column;
+    }
+  }
+  return p;
+}
+
+bool word_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The last occurrence of a reserved word (any case) that ends before an offset, or an unknown position.
+FePos keyword_before(long offset, const char* word) {
+  const std::string& t = g->source_text;
+  std::size_t n = std::strlen(word);
+  for (long i = std::min<long>(offset, static_cast<long>(t.size())) - static_cast<long>(n); i >= 0; --i) {
+    if (!std::equal(word, word + n, t.begin() + i, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+      continue;
+    if (i > 0 && word_char(t[static_cast<std::size_t>(i) - 1])) continue;
+    if (static_cast<std::size_t>(i) + n < t.size() && word_char(t[static_cast<std::size_t>(i) + n])) continue;
+    return pos_of_offset(i);
+  }
+  return FePos{};
+}
+
 [[noreturn]] void internal(const char* text) {
   msg_internal_error(tr_text("Assertion Message", text));
 }
@@ -927,6 +963,13 @@ void instrument_return(fe_node* s) {
   if (s->next) rik_unreachable(at(s->end), true, key_now());
 }
 
+// Where the EXCEPTION keyword in front of a handler list stands.
+FePos exception_keyword(fe_node* first) {
+  if (!first || first->nature != N_WHEN_EXCEPTION) return FePos{};
+  if (known(first->V.when_exception.pos_exception)) return first->V.when_exception.pos_exception;
+  return keyword_before(first->begin.offset, "exception");
+}
+
 void instrument_exception_handlers(fe_node* first, const FePos& end_kw, bool in_block) {
   if (S().no_exception) return;
   fe_node* unit = current_unit();
@@ -965,10 +1008,8 @@ void instrument_exception_handlers(fe_node* first, const FePos& end_kw, bool in_
     any_jump = any_jump || jump;
   }
   g->in_handlers = saved_handlers;
-  if (any_branch && first && first->nature == N_WHEN_EXCEPTION && known(first->V.when_exception.pos_exception)) {
-    ModifPos e = at(first->V.when_exception.pos_exception);
-    rik_branch_no(e, true, at(first->V.when_exception.pos_exception, 8), false, key_now());
-  }
+  FePos exception_kw = exception_keyword(first);
+  if (any_branch && known(exception_kw)) rik_branch_no(at(exception_kw), false, at(exception_kw, 8), true, key_now());
   if (!in_block && !has_others && unit_dumps(unit) && known(end_kw)) {
     insert(at(end_kw), false,
            format("%sWHEN OTHERS =>", first ? "" : "EXCEPTION\n") + format("\n%s.%s;\n", runtime(), "DUMP") + "RAISE;\n",
@@ -1061,9 +1102,11 @@ void queue_trace_renaming(fe_node* unit, ModifPos p, bool spec) {
 }
 
 void emit_return_functions(fe_node* body, t_signature* sig, bool lhit, bool ldump) {
-  fe_node* spec = body->V.spgm_body.specif;
+  // The profile as written at the body: its type mark is text of this file.
+  fe_node* spec = body->V.spgm_body.written_spec ? body->V.spgm_body.written_spec : body->V.spgm_body.specif;
   if (!spec || !known(sig->begin_kw) || (!lhit && !ldump)) return;
-  std::string type = type_text(spec->V.spgm_spec.type_return);
+  fe_node* mark_node = spec->V.spgm_spec.type_return;
+  std::string type = mark_node && mark_node->file == body->file ? type_text(mark_node) : std::string();
   if (type.empty()) msg_internal_error(tr_text("Assertion Message", "Cannot retrieve function return type name."));
   std::string text;
   const char* init = S().init_unsupported ? "\nDVW_COVERAGE_INIT; " : "";
@@ -1095,16 +1138,27 @@ void emit_return_functions(fe_node* body, t_signature* sig, bool lhit, bool ldum
   if (S().ada83) g->need_system = true;
 }
 
+// Where a unit is written: its keyword (PROCEDURE, FUNCTION, PACKAGE ...) in front of its name.
+ModifPos unit_start(fe_node* node, t_signature* sig) {
+  if (!sig || !known(sig->begin_name)) return at(node->begin);
+  FePos best{};
+  for (const char* word : {"procedure", "function", "package", "task", "protected", "entry"}) {
+    FePos p = keyword_before(sig->begin_name.offset, word);
+    if (known(p) && (!known(best) || p.offset > best.offset)) best = p;
+  }
+  return known(best) ? at(best) : at(node->begin);
+}
+
 // A body's statements with its body, entry and end branches and its handlers.
 void walk_body(fe_node* node, t_signature* sig, fe_node* statements, fe_node* handlers, bool is_package) {
   ModifPos after_begin = at(sig->begin_kw, 4);
-  FePos first_exception = handlers && handlers->nature == N_WHEN_EXCEPTION ? handlers->V.when_exception.pos_exception : FePos{};
+  FePos first_exception = exception_keyword(handlers);
   ModifPos region_end = known(first_exception) ? at(first_exception) : at(node->end);
   g->block_path.push_back("");
   long body = branch_add_block(COV_BLOCK, &after_begin, true, at(sig->begin_kw), true, region_end, !known(first_exception) ? false : true);
   if (!is_package) {
     ModifPos is_end = known(sig->is_kw) ? at(sig->is_kw, 1) : at(sig->begin_kw);
-    branch_add_proc(COV_PROC, FDC_PROC, &after_begin, true, at(node->begin), true, is_end, false);
+    branch_add_proc(COV_PROC, FDC_PROC, &after_begin, true, unit_start(node, sig), true, is_end, false);
   }
   g->block_path.pop_back();
   g->branch_table.emplace_back(node, body);
@@ -1118,7 +1172,7 @@ void walk_body(fe_node* node, t_signature* sig, fe_node* statements, fe_node* ha
   g->branch_table.pop_back();
   if (is_package) {
     ModifPos is_end = known(sig->is_kw) ? at(sig->is_kw, 1) : at(node->begin);
-    branch_add_proc(COV_PROC, FDC_PROC, &after_begin, true, at(node->begin), true, is_end, false);
+    branch_add_proc(COV_PROC, FDC_PROC, &after_begin, true, unit_start(node, sig), true, is_end, false);
   }
   fe_node* last = last_of(statements);
   if (!g->flow_ends && last) {
@@ -1186,9 +1240,8 @@ void instr_unit(fe_node* node) {
       std::string sig_text = signature_text(sig);
       if (sig_text.empty())
         msg_internal_error(tr_text("Assertion Message", "Missing signature for subprogram body line %1\n").arg(node->begin.line));
-      rik_node(g->short_names.back(), function ? "FUNCTION" : "PROCEDURE", g->vg + 1,
-               known(sig->with_kw) && (marks(node) & M_COMPILATION) ? at(node->begin) : at(node->begin), at(node->end),
-               key_now(), true);
+      rik_node(g->short_names.back(), function ? "FUNCTION" : "PROCEDURE", g->vg + 1, unit_start(node, sig),
+               at(node->end), key_now(), true);
       if (known(sig->begin_name)) {
         rik_link(at(sig->begin_name), false, sig_text, "");
         if (spec && !(spec->V.spgm_spec.flags & SF_BODY_SPEC)) rik_jump(at(sig->begin_name), at(sig->end_name), sig_text, "-S");
@@ -1202,7 +1255,7 @@ void instr_unit(fe_node* node) {
       if (node->V.pkg_body.body_part && sig && known(sig->begin_kw))
         walk_body(node, sig, node->V.pkg_body.body_part, node->V.pkg_body.exception_part, true);
       std::string sig_text = signature_text(sig);
-      rik_node(g->short_names.back(), "PACKAGE", g->vg + 1, at(node->begin), at(node->end), key_now(), true);
+      rik_node(g->short_names.back(), "PACKAGE", g->vg + 1, unit_start(node, sig), at(node->end), key_now(), true);
       if (sig && known(sig->begin_name)) {
         rik_link(at(sig->begin_name), false, sig_text, "");
         rik_jump(at(sig->begin_name), at(sig->end_name), sig_text, "-S");
@@ -1214,8 +1267,8 @@ void instr_unit(fe_node* node) {
       instr_list(node->V.pkg_spec.public_part);
       instr_list(node->V.pkg_spec.private_part);
       std::string sig_text = signature_text(sig);
-      rik_node(g->short_names.back(), node->nature == N_GEN_PKG ? "PACKAGE_GEN" : "PACKAGE_SPEC", g->vg, at(node->begin),
-               at(node->end), key_now(), true);
+      rik_node(g->short_names.back(), node->nature == N_GEN_PKG ? "PACKAGE_GEN" : "PACKAGE_SPEC", g->vg,
+               unit_start(node, sig), at(node->end), key_now(), true);
       if (sig && known(sig->begin_name)) {
         rik_link(at(sig->begin_name), false, sig_text, "-S");
         rik_jump(at(sig->begin_name), at(sig->end_name), sig_text, "");
@@ -1225,19 +1278,23 @@ void instr_unit(fe_node* node) {
     }
     case N_BLOCK: {
       bool has_decls = node->V.block.declaration != nullptr;
+      // A block written without DECLARE begins with its BEGIN.
+      if (!known(sig->begin_kw) && !has_decls) sig->begin_kw = node->begin;
       g->block_path.push_back("declare");
       ++g->depth;
       g->in_block = true;
       instr_declarations(node->V.block.declaration);
       fe_node* handlers = node->V.block.exceptions;
       long n = -1;
-      if (handlers && known(sig->begin_kw) && handlers->nature == N_WHEN_EXCEPTION) {
+      bool pushed = false;
+      if (handlers && known(sig->begin_kw) && known(exception_keyword(handlers))) {
+        pushed = true;
         ModifPos p = at(sig->begin_kw, 4);
-        n = branch_add_block(COV_BLOCK, &p, true, at(sig->begin_kw), true, at(handlers->V.when_exception.pos_exception), true);
+        n = branch_add_block(COV_BLOCK, &p, true, at(sig->begin_kw), true, at(exception_keyword(handlers)), true);
         g->branch_table.emplace_back(node, n);
       }
       auto [ends, jump] = walk_part(node->V.block.statements);
-      if (handlers && known(sig->begin_kw) && handlers->nature == N_WHEN_EXCEPTION) g->branch_table.pop_back();
+      if (pushed) g->branch_table.pop_back();
       bool saved_ends = g->flow_ends, saved_jump = g->jump_seen;
       g->flow_ends = false;
       g->jump_seen = false;
