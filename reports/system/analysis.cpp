@@ -397,7 +397,7 @@ void RioAnalysis::hand_over_scenario(RecSymbol* e, RecSymbol* cur) {
   std::vector<RecSymbol*> doomed;
   for (RecSymbol* q = first;; q = q->next) {
     if (q->code == "s" && q->number >= s0_) {
-      if (codgest_is_opening(q)) opened.push_back(q);
+      if (codgest_is_opening(T(q))) opened.push_back(q);
       else if (!opened.empty()) opened.pop_back();
     }
     doomed.push_back(q);

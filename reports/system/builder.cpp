@@ -306,12 +306,12 @@ void Builder::scenario(RecSymbol* sb, RecSymbol* e) {
   RecSymbol* r = sb->next;
   while (r != e) {
     if (!r) incomplete();
-    if (r->code == "s" && codgest_is_opening(r)) {
+    if (r->code == "s" && opens(r)) {
       // A nested scenario is reported by its own span.
       int depth = 0;
       for (; r && r != e; r = r->next) {
         if (r->code != "s") continue;
-        depth += codgest_is_opening(r) ? 1 : -1;
+        depth += opens(r) ? 1 : -1;
         if (depth == 0) break;
       }
       if (!r || r == e) break;
@@ -330,7 +330,7 @@ void Builder::tree(RecSymbol* first, RecSymbol* limit, bool inclusive) {
     if (r == limit && !inclusive) return;
     RecSymbol* next = r->next;
     if (r->code == "s") {
-      if (codgest_is_opening(r)) {
+      if (opens(r)) {
         open_.push_back(Open{results_, r->number});
         scenario_begin(r, -1);
         ++depth_;
@@ -358,7 +358,8 @@ void Builder::tree(RecSymbol* first, RecSymbol* limit, bool inclusive) {
     } else if (r->code == "x") {
       return;
     } else {
-      unknown(r);
+      // Records outside any scenario: what a circular trace kept of an earlier one.
+      next = item(r);
     }
     // The limit may lie inside the block just reported.
     if (limit && limit->index >= r->index && (!next || limit->index < next->index)) return;
@@ -520,7 +521,7 @@ RecSymbol* Builder::call(RecSymbol* r) {
   RecSymbol* close = nullptr;
   for (RecSymbol* q = r->next; q && q->code != "x"; q = q->next) {
     if (q->code == "a") {
-      if (!codgest_is_opening(q)) close = q;
+      if (!opens(q)) close = q;
       break;
     }
     if (q->code != "r") break;
@@ -715,11 +716,11 @@ RecSymbol* Builder::waittil(RecSymbol* r) {
       q = q->next;
       while (q && q != close && q->code == "v") q = q->next;
       if (q && q->code == "k") q = check(q, kCondition);
-    } else if (q->code == "t" && codgest_is_opening(q)) {
+    } else if (q->code == "t" && opens(q)) {
       const RecSymbol& tt = T(q);
       RecSymbol* dump = q->next && q->next->code == "k" ? q->next : nullptr;
       RecSymbol* end = q->next;
-      while (end && end != close && !(end->code == "t" && !codgest_is_opening(end))) end = end->next;
+      while (end && end != close && !(end->code == "t" && !opens(end))) end = end->next;
       std::string message;
       if (end && end != close && end->next && end->next->code == "v") {
         const RecSymbol* tv = tdc_.find(end->next->number);

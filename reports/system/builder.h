@@ -3,6 +3,7 @@
 // report and the report data file, and writes the summary.
 #pragma once
 
+#include "reports/system/codes.h"
 #include "reports/system/rod.h"
 #include "reports/system/rotext.h"
 #include "reports/system/settings.h"
@@ -61,6 +62,9 @@ class Builder {
   };
 
   const RecSymbol& T(const RecSymbol* r) const { return *tdc_.at(r->number); }
+  // Whether a result record opens its scope, told by its description record
+  // (records put back by the analyser carry no values).
+  bool opens(const RecSymbol* r) const { return codgest_is_opening(&T(r)); }
   bool ro() const { return !settings_.no_text_report && ro_.is_open(); }
   bool detail() const { return settings_.detail != 0; }
   void position(const RecSymbol& t);
