@@ -24,9 +24,10 @@ use DvPort::Node;
 my $node = DvPort::Node->start('TestScript.pl');
 my $script = $node->value('FILENAME');
 $node->fail('no test script given ($FILENAME)') if $script eq '';
+my $script_dir = dirname(File::Spec->rel2abs($script));
+ada_test_script() if $node->value('TDP_LANGUAGE') =~ /\AADA(?:83|95)?\z/i;
 my $language = $node->value('TDP_LANGUAGE') eq 'CPP' ? 'CPP' : 'C';
 my $files = $node->test_files($language);
-my $script_dir = dirname(File::Spec->rel2abs($script));
 object_test_script() if $node->object_test && $script =~ /\.(?:otd|otc|stb|dcl)\z/i;
 
 if ($node->stage('p')) {
@@ -79,6 +80,45 @@ if ($node->stage('c')) {
 }
 
 $node->finish;
+
+# An Ada script: stage p writes the link file of the units beside the script
+# and in the include directories (dravoalk), then compiles the script with
+# dravopreproADA into <root>.ada and its description; stage c splits the
+# harness into one file a unit (dravochop) in <INTDIR>/ada, which gnatmake
+# builds at link time (UnitTesting.pl).
+sub ada_test_script {
+  my $files = $node->test_files('C');
+  my $harness = "$files->{root}.ada";
+  my $intdir = $node->directory('INTDIR');
+  my $link = File::Spec->catfile($intdir, 'units.alk');
+  if ($node->stage('p')) {
+    $node->fail("the test script $script does not exist") unless -f $script;
+    make_path($intdir);
+    my $status = $node->run($node->tool('dravoalk'), '-s', $link, $script_dir, $node->list('INCLUDE_DIR_LIST'));
+    $node->fail("the link file builder ended with status $status") if $status != 0;
+    my @command = ($node->tool('dravopreproADA'), $script, $harness, $intdir, "-ADALINK=$link",
+                   '-STANDARD=' . File::Spec->catfile($node->port, 'ana', 'ada95.alk'));
+    push @command, "-STUDIO_LOG=" . $node->value('LOGFILENAME') if $node->value('LOGFILENAME') ne '';
+    push @command, '-FAMILY=' . join(',', $node->list('VT_FAM_SELECTION')) if $node->list('VT_FAM_SELECTION');
+    my @options = $node->number('DVU_IS_OPTION') ? $node->words('DVU_OPTIONS') : ();
+    push @command, '-TARGET=' . $node->ini('NAME', 'linux-gcc') unless grep { /^[-\/](?:TARGET|CIBLE)=/i } @options;
+    push @command, @options;
+    $node->note("compiling the Ada test script $script");
+    $status = $node->run(@command);
+    if ($status != 0 && !($status == 3 && $node->number('CONTONWARN'))) {
+      $node->fail("the script compiler ended with status $status");
+    }
+  }
+  if ($node->stage('c')) {
+    $node->fail("no test harness $harness: the script was not compiled") unless -f $harness;
+    my $units = File::Spec->catdir($intdir, 'ada');
+    make_path($units);
+    $node->note("splitting the test harness $harness into units");
+    my $status = $node->run($node->tool('dravochop'), '-w', $harness, $units);
+    $node->fail("the harness splitter ended with status $status") if $status != 0;
+  }
+  $node->finish;
+}
 
 sub object_test_script {
   my $intdir = $node->directory('INTDIR');
