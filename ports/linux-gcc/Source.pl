@@ -20,6 +20,18 @@ my $node = DvPort::Node->start('Source.pl');
 my $source = $node->value('FILENAME');
 $node->fail('no source file given ($FILENAME)') if $source eq '';
 
+# An Ada source is compiled by gnatmake with the harness (UnitTesting.pl);
+# here gnat checks its syntax.
+if ($source =~ /\.ad[abs]\z/i) {
+  if ($node->stage('c')) {
+    $node->fail("the source file $source does not exist") unless -f $source;
+    $node->note("checking the Ada source $source");
+    my $status = $node->run($node->ini('GNATGCC', 'gcc'), '-c', '-gnat95', '-gnats', $source);
+    $node->fail("gnat ended with status $status") if $status != 0;
+  }
+  $node->finish;
+}
+
 if ($node->stage('c')) {
   $node->fail("the source file $source does not exist") unless -f $source;
   my $language = $node->source_language($source);
