@@ -36,6 +36,7 @@ my $node = DvPort::Node->start('UnitTesting.pl');
 my $language = $node->value('TDP_LANGUAGE') eq 'CPP' ? 'CPP' : 'C';
 my $script = $node->value('UNITTESTING_TESTSCRIPTNAME');
 $node->fail('the node has no active test script ($UNITTESTING_TESTSCRIPTNAME)') if $script eq '';
+ada_unit_testing() if $node->value('TDP_LANGUAGE') =~ /\AADA(?:83|95)?\z/i;
 my $files = $node->test_files($language);
 my $intdir = $node->directory('INTDIR');
 my $runtime = File::Spec->catfile($intdir, 'TP.' . $node->object_extension);
@@ -217,4 +218,68 @@ sub coverage_report {
   my $status = $node->run($node->tool('dravocov'), @descriptions, $trace, "-OUTPUT=$report");
   return $node->error("the coverage report generator ended with status $status") if $status != 0;
   $node->produced(COV => $report);
+}
+
+# An Ada node: the runtime (the port's lib/ada) is compiled with the
+# harness, so stage t has nothing to do; stage l builds the test program
+# with gnatmake from the harness's units (<INTDIR>/ada, split by
+# TestScript.pl) and the units of the link file; stage e runs it. No Ada
+# report generator is installed with this port: stage r says so.
+sub ada_unit_testing {
+  my $files = $node->test_files('C');
+  my $intdir = $node->directory('INTDIR');
+  my $program = $node->value('TESTPROGRAM_ABS');
+  $program = $node->value('TESTPROGRAM') if $program eq '';
+  $program = File::Spec->catfile($intdir, $node->file_name($node->value('NAME') || $node->item)) if $program eq '';
+  $program = File::Spec->rel2abs($program);
+  if ($node->stage('l')) {
+    my $units = File::Spec->catdir($intdir, 'ada');
+    my $main = File::Spec->catfile($units, ada_unit_file(basename($files->{root})));
+    $node->fail("no harness unit $main: build the test script first") unless -f $main;
+    my $objects = File::Spec->catdir($intdir, 'ada_obj');
+    make_path($objects);
+    my @dirs = ($units, File::Spec->catdir($node->port, 'lib', 'ada'), link_file_dirs("$intdir/units.alk"));
+    unlink $program;
+    $node->note("building the test program $program");
+    my $status = $node->run($node->ini('GNATMAKE', 'gnatmake'), '-q', '-gnat95', $main, map({ "-aI$_" } @dirs),
+                            '-D', $objects, '-o', $program, $node->words('ADAFLAGS'));
+    $node->fail("gnatmake ended with status $status") if $status != 0;
+    $node->produced(EXE => $program);
+  }
+  if ($node->stage('e')) {
+    $node->fail("no test program $program: build the node first") unless -f $program && -x _;
+    unlink $files->{rio};
+    $node->note("running the test program $program");
+    my $status = $node->run($program, $node->words('ARGUMENTS'));
+    $node->warning("the test program ended with status $status") if $status != 0;
+    $node->error("the test program wrote no results ($files->{rio})") unless -f $files->{rio};
+    $node->produced(RIO => $files->{rio}) if -f $files->{rio};
+  }
+  $node->note('test report: no Ada report generator is installed') if $node->stage('r');
+  $node->finish;
+}
+
+# The file gnat gives the main procedure of a harness: the harness's base
+# name made an Ada identifier, in lower case, with ".adb".
+sub ada_unit_file {
+  my ($name) = @_;
+  $name =~ s/\.[^.]*\z//;
+  $name =~ s/[^A-Za-z0-9]+/_/g;
+  $name =~ s/\A[^A-Za-z]+//;
+  $name =~ s/_+\z//;
+  return lc($name eq '' ? 'dravo' : $name) . '.adb';
+}
+
+# The directories of the units a link file names.
+sub link_file_dirs {
+  my ($link) = @_;
+  open my $fh, '<', $link or return ();
+  my (%seen, @dirs);
+  while (<$fh>) {
+    next unless /\A"([^"]+)"\s/;
+    my $dir = dirname($1);
+    push @dirs, $dir unless $seen{$dir}++;
+  }
+  close $fh;
+  return @dirs;
 }
