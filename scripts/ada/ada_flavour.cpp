@@ -108,7 +108,7 @@ void program_prologue(const std::string& program_name)
   write_configuration_pragmas();
   line("WITH Dravo;");
   line("WITH " + ada_value_package() + ";");
-  line("PROCEDURE " + program_name + " IS");
+  line("PROCEDURE " + ada_identifier(program_name) + " IS");
 }
 
 void class_part_include(const std::string&) {}
@@ -229,7 +229,8 @@ void finish_program(bool any_service)
 {
   const GenerationNames& names = ptu_generation_names();
   StatementState& st = ptu_state();
-  procedure_begin(names.program_name);
+  const std::string program = ada_identifier(names.program_name);
+  procedure_begin(program);
   if (!noedit())
     line("DRAVO.OPF_ADA(" + ada_string(names.results_path) + "," + ada_string(stamp_text) + ");");
   gen_flush_section(3);
@@ -250,7 +251,7 @@ void finish_program(bool any_service)
       line("  DRAVO.CLF_ADA;");
     }
   }
-  line("END " + names.program_name + ";");
+  line("END " + program + ";");
 }
 
 void trailer() { ada_write_value_package(); }
@@ -300,7 +301,7 @@ const PtuFlavour& ptu_ada_flavour()
       {"prepro_", "kolvident_", "modbas_", "bibli_", "cab_"},
       register_catalogues,
       {{"", "ADA", 0, {0, 5}, "PC/NT"}, {"ADA", "ADA", 0, {0, 5}, "PC/NT"}},
-      "DRAVOADAINC",
+      nullptr,
       &ada_harness,
       true,
       nullptr,

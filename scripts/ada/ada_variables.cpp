@@ -708,11 +708,11 @@ void ada_element_started()
   covered_ev.clear();
 }
 
-void ada_set_value_package(const std::string& base_name)
+std::string ada_identifier(const std::string& text)
 {
   std::string id;
   bool cut = false;
-  for (char ch : base_name) {
+  for (char ch : text) {
     if (std::isalnum(static_cast<unsigned char>(ch))) {
       if (cut && !id.empty())
         id += '_';
@@ -723,9 +723,12 @@ void ada_set_value_package(const std::string& base_name)
       cut = true;
     }
   }
-  if (id.empty())
-    id = "Dravo";
-  value_package = id + "_var_simule";
+  return id.empty() ? "Dravo" : id;
+}
+
+void ada_set_value_package(const std::string& base_name)
+{
+  value_package = ada_identifier(base_name) + "_var_simule";
 }
 
 const std::string& ada_value_package() { return value_package; }

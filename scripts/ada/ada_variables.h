@@ -42,6 +42,9 @@ void ada_environment_statements(const std::vector<std::pair<int, std::string>>& 
                                 bool after_variables);
 // A new element: its covered variables are forgotten.
 void ada_element_started();
+// A text made an Ada identifier: letters and digits kept, each run of other
+// characters one "_", leading digits dropped ("Dravo" when nothing is left).
+std::string ada_identifier(const std::string& text);
 // The name of the package of value functions, from the harness's base name.
 void ada_set_value_package(const std::string& base_name);
 const std::string& ada_value_package();
