@@ -207,6 +207,33 @@ void sourced_warning(const char* text, const fe_node* node) {
   msg_warning(tr_text("User Warning", text) + where);
 }
 
+// In an Ada 83 run, a construct of Ada 95 ends the run (status 7) with a message at the node.
+void ada95_feature_check(const fe_node* node, const char* feature) {
+  if (!S().ada83) return;
+  QString text = *feature ? tr_text("Checking Ada95 Feature", feature) +
+                                tr_text("User Warning", " is an Ada95 feature and can not be used with -ada83 option")
+                          : tr_text("User Warning", "Found Ada95 feature which is incompatible with -ada83 option");
+  QString where = tr_text("User Warning", "  %1 at %2:%3")
+                      .arg(node && node->file ? QString::fromLocal8Bit(fe_name_text(node->file->name))
+                                              : tr_text("User Warning", "<no-file-descriptor>"))
+                      .arg(node ? node->begin.line : 0)
+                      .arg(node ? node->begin.column : 0);
+  msg_fatal_error(text + where);
+}
+
+// A child unit names its parent and is no subunit.
+bool is_child_unit(fe_node* unit) {
+  t_signature* sig = unit ? fe_signature_of(unit) : nullptr;
+  return sig && sig->parent_unit && !known(sig->separate_kw);
+}
+
+// Every WITH of a child unit in a context clause.
+void check_child_with(t_signature* sig) {
+  if (!sig) return;
+  for (fe_node* w = sig->with_unit; w; w = w->next)
+    if (w->nature == N_WITH_UNIT && is_child_unit(w->V.with_unit.unit)) ada95_feature_check(w, "With clause with child unit");
+}
+
 // ---- coverage kinds ----
 
 const char* kind_word(uint16_t type) {
@@ -1203,6 +1230,8 @@ void instr_unit(fe_node* node) {
   if (spec && (marks(spec) & M_PREELAB)) g->preelaborated = true;
   if (node->nature == N_BLOCK && !sig)
     msg_internal_error(tr_text("Assertion Message", "No descriptor found for declaration block line %1\n").arg(node->begin.line));
+  if (node->nature != N_BLOCK) check_child_with(sig);
+  if (node->nature != N_BLOCK && is_child_unit(node)) ada95_feature_check(node, "Child unit");
 
   // A unit inside an excluded unit is excluded too; a block follows its unit.
   fe_node* enclosing = g->units.empty() ? nullptr : g->units.back();
