@@ -1,0 +1,3 @@
+package Handlers is
+   procedure Run;
+end Handlers;
