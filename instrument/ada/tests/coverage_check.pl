@@ -165,7 +165,7 @@ for my $options (['default'], ['retlogical', '-PROC=RET', '-BLOCK=LOGICAL']) {
     my @fdcs;
     for my $s (@sources) {
       if ($s =~ /\.ads$/) { copy("$program/$s", "$dir/$s") or die; next; }
-      my $out = `dravoada $program/$s $dir/chop/$s -LINK=$work/program.alk -INSTRUMENTATION=$mode @flags $ada83 -FDCNAME=$dir/$s.fdc 2>&1`;
+      my $out = `dravoada $program/$s $dir/chop/$s -LINK=$work/program.alk -INSTRUMENTATION=$mode @flags @{[$ada83 ? "-ADA83" : ""]} -FDCNAME=$dir/$s.fdc 2>&1`;
       fail("dravoada $s (@flags $mode) status " . ($? >> 8) . ":\n$out") if $? != 0;
       push @failures, "dravoada $s (@flags $mode) printed:\n$out" if $out =~ /ERROR|WARNING/ && $out !~ /No branch; FDC file not created/;
       run_or_fail('gnatchop', "gnatchop -q -w $dir/chop/$s $dir");
