@@ -158,11 +158,8 @@ void Builder::header() {
     else if (r->code == "ie" && !rie) rie = r;
     else if (r->code == "g" && !rg) rg = r;
   }
-  if (!end_found && (!rh || !rf || !rie || !rg)) {
-    // Without the end record the preamble must be whole.
-    close_reports();
-    fatal("UNEXENDPO");
-  }
+  // Without the end record the preamble must be whole.
+  if (!end_found && (!rh || !rf || !rie || !rg)) fatal("UNEXENDPO");
   if (rh) unit_ = time_unit(rh->field(2));
 
   std::string interfaces;
@@ -235,9 +232,12 @@ void Builder::header() {
   }
 }
 
-void Builder::incomplete() {
-  close_reports();
-  fatal("UNEXENDPO");
+void Builder::incomplete() { fatal("UNEXENDPO"); }
+
+void Builder::end_after_stop() {
+  if (closed_ || !header_written_) return;
+  ro_.reset_row();
+  summary(0, true, 0, 0);
 }
 
 void Builder::unknown(const RecSymbol* r) {
@@ -398,16 +398,17 @@ RecSymbol* Builder::block(RecSymbol* z) {
   RecSymbol* r = z->next;
   while (r != close) {
     if (!r || r->code == "x") incomplete();
-    if (r->code == "s") incomplete();
+    // A partial trace that lost the closing record: the block ends before the next scenario.
+    if (r->code == "s" || r->code == "q") break;
     r = item(r);
   }
   scope_conclusion_ = saved;
   if (detail()) {
     if (ro()) ro_.block(begin + 1);
     rod_.start(tag_end);
-    position(T(close));
+    position(close ? T(close) : open.endScope ? *open.endScope : open);
   }
-  return close->next;
+  return close ? close->next : r;
 }
 
 RecSymbol* Builder::items(RecSymbol* r, RecSymbol* stop) {
@@ -750,15 +751,20 @@ RecSymbol* Builder::waittil(RecSymbol* r) {
 
 RecSymbol* Builder::check(RecSymbol* r, int mode) {
   const RecSymbol& t = T(r);
-  // The list ends at the first closing k record.
+  // The list ends at its closing k record, or, when a partial trace lost
+  // that record, at the first record that cannot stand in a check list.
+  const int close_number = t.endScope ? t.endScope->number : -1;
   RecSymbol* close = nullptr;
-  for (RecSymbol* q = r->next; q && q->code != "x"; q = q->next) {
-    if (q->code == "k") {
-      close = q;
+  RecSymbol* after = r->next;
+  for (; after; after = after->next) {
+    const std::string& c = after->code;
+    if (c == "k" && after->number == close_number) {
+      close = after;
+      after = after->next;
       break;
     }
+    if (c != "i" && c != "d" && c != "b" && c != "l" && c != "p" && c != "v" && c != "k") break;
   }
-  RecSymbol* after = close ? close->next : nullptr;
   const std::string verdict = close ? close->field(1) : std::string("??");
   const bool known = verdict == "0" || verdict == "1";
   const bool failed = verdict == "1";
@@ -774,7 +780,7 @@ RecSymbol* Builder::check(RecSymbol* r, int mode) {
     rod_.field(t.field(1));
     position(t);
   }
-  elements(r->next, close, "", mode);
+  elements(r->next, close ? close : after, "", mode);
   return after;
 }
 
@@ -851,7 +857,12 @@ RecSymbol* Builder::elements(RecSymbol* r, RecSymbol* stop, const std::string& p
 void Builder::end(long long expected, bool truncated, long long duration, int trace_mode,
                   int end_status) {
   header();
-  const int lang = settings_.language;
+  const long long failed = summary(expected, truncated, duration, trace_mode);
+  if (truncated) fatal("MSGENDWRN");
+  if (failed > 0 || end_status != 0) note(Severity::Warning, "MSGENDPOS");
+}
+
+long long Builder::summary(long long expected, bool truncated, long long duration, int trace_mode) {
   if (ro()) ro_.summary_title();
   rod_.start("DB");
   long long counts[3] = {0, 0, 0};
@@ -883,10 +894,8 @@ void Builder::end(long long expected, bool truncated, long long duration, int tr
   rod_.field(std::to_string(counts[1]));
   rod_.field(std::to_string(counts[2]));
   rod_.field(std::to_string(total));
-  (void)lang;
   close_reports();
-  if (truncated) fatal("MSGENDWRN");
-  if (counts[1] + counts[2] > 0 || end_status != 0) note(Severity::Warning, "MSGENDPOS");
+  return counts[1] + counts[2];
 }
 
 }  // namespace dvspost

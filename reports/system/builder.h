@@ -43,7 +43,10 @@ class Builder {
   void report_tree(RecSymbol* first);
   // Writes the summary and closes both reports.
   void end(long long expected, bool truncated, long long duration, int trace_mode, int end_status);
-  // Closes both reports with what they hold (before a stop that keeps them).
+  // After a stop on an incomplete or inconsistent result file: writes the
+  // summary of what was reported and closes both reports.
+  void end_after_stop();
+  // Closes both reports with what they hold.
   void close_reports();
   // Drops both reports (before a stop that discards them).
   void discard_reports();
@@ -94,6 +97,7 @@ class Builder {
   [[noreturn]] void incomplete();
   void unknown(const RecSymbol* r);
 
+  long long summary(long long expected, bool truncated, long long duration, int trace_mode);
   void push_result(const std::string& name, int depth, int conclusion);
   int name_id(const std::string& name);
 

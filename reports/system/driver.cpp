@@ -49,7 +49,8 @@ void postpro_run(const RunSettings& settings) {
   } catch (const Stop& stop) {
     // An incomplete result file keeps what was reported of it; any other stop drops the reports.
     const std::string& c = stop.message.code;
-    if (c == "UNEXENDPO" || c == "BADSTARES" || c == "MSGENDWRN") analysis.builder().close_reports();
+    if (c == "UNEXENDPO" || c == "BADSTARES") analysis.builder().end_after_stop();
+    else if (c == "MSGENDWRN") analysis.builder().close_reports();
     else analysis.builder().discard_reports();
     throw;
   }

@@ -46,6 +46,8 @@ class RowEngine {
   void begin_row(ColumnSet& set);
   void write(int column, const TextAttr& attr, const std::string& text);
   void end_row(std::FILE* out);
+  // Drops a row left open by a stop.
+  void reset() { set_ = nullptr; lines_.clear(); }
 
  private:
   std::string frame_line() const;
@@ -65,6 +67,7 @@ class RoWriter {
   bool is_open() const { return out_ != nullptr; }
   void close();
   void discard();
+  void reset_row() { engine_.reset(); }
 
   void banner();
   void header_line(const std::string& caption, const std::string& value, bool rule = false);
