@@ -1037,8 +1037,10 @@ void instrument_exception_handlers(fe_node* first, const FePos& end_kw, bool in_
   g->in_handlers = saved_handlers;
   FePos exception_kw = exception_keyword(first);
   if (any_branch && known(exception_kw)) rik_branch_no(at(exception_kw), false, at(exception_kw, 8), true, key_now());
-  if (!in_block && !has_others && unit_dumps(unit) && known(end_kw)) {
-    insert(at(end_kw), false,
+  // The END keyword of the unit (the descriptor's position may be its last character).
+  FePos end_word = known(end_kw) ? keyword_before(end_kw.offset + 1, "end") : FePos{};
+  if (!in_block && !has_others && unit_dumps(unit) && known(end_word)) {
+    insert(at(end_word), false,
            format("%sWHEN OTHERS =>", first ? "" : "EXCEPTION\n") + format("\n%s.%s;\n", runtime(), "DUMP") + "RAISE;\n",
            key_now());
   }
@@ -1233,10 +1235,12 @@ void instr_unit(fe_node* node) {
   if (node->nature != N_BLOCK) check_child_with(sig);
   if (node->nature != N_BLOCK && is_child_unit(node)) ada95_feature_check(node, "Child unit");
 
-  // A unit inside an excluded unit is excluded too; a block follows its unit.
+  // Inside a declare block, a unit follows the unit around the block.
   fe_node* enclosing = g->units.empty() ? nullptr : g->units.back();
-  if (enclosing && !(marks(enclosing) & M_SELECTED)) unmark(node, M_SELECTED);
-  else if (enclosing && node->nature == N_BLOCK) mark(node, M_SELECTED);
+  if (enclosing && (enclosing->nature == N_BLOCK || node->nature == N_BLOCK)) {
+    if (!(marks(enclosing) & M_SELECTED)) unmark(node, M_SELECTED);
+    else if (node->nature != N_PKG_SPEC && node->nature != N_GEN_PKG && node->nature != N_GEN_SPGM) mark(node, M_SELECTED);
+  }
 
   bool is_spec = node->nature == N_PKG_SPEC || node->nature == N_GEN_PKG || node->nature == N_GEN_SPGM;
   if (is_spec && !S().specification) unmark(node, M_SELECTED);
@@ -1365,8 +1369,8 @@ void instr_unit(fe_node* node) {
     FePos where = known(sig->with_kw) ? sig->with_kw
                   : known(sig->separate_kw) ? sig->separate_kw
                   : known(sig->private_kw) ? sig->private_kw
-                  : known(sig->generic_kw) ? sig->generic_kw : node->begin;
-    ModifPos p = at(where);
+                  : sig->generic_kw;
+    ModifPos p = known(where) ? at(where) : unit_start(node, sig);
     insert(p, false, format("\nWITH %s;\n", runtime()), 1);
     if (g->need_system) insert(p, false, format("\nWITH %s ;\n", "SYSTEM"), 1);
     g->with_queue.emplace_back(p, std::string());
@@ -1458,9 +1462,15 @@ int unit_mark(fe_node* node, int dflt) {
     case N_SPGM_BODY:
       mark(node, M_BODY_SEEN | M_SPEC_SEEN);
       return unit_select(node, node->V.spgm_body.declaration, dflt);
-    case N_PKG_BODY:
+    case N_PKG_BODY: {
       mark(node, M_BODY_SEEN);
+      // A pragma of the specification that forbids instrumentation holds for the body too.
+      fe_node* spec = node->V.pkg_body.spec_pkg;
+      if (spec && (spec->nature == N_PKG_SPEC || spec->nature == N_GEN_PKG) &&
+          (pragma_disables(spec, spec->V.pkg_spec.public_part) || pragma_disables(spec, spec->V.pkg_spec.private_part)))
+        mark(node, M_DISABLED);
       return unit_select(node, node->V.pkg_body.decl_part, dflt);
+    }
     case N_PKG_SPEC: case N_GEN_PKG: {
       mark(node, M_SPEC_SEEN);
       if (S().specification)
