@@ -395,6 +395,88 @@ int mask_subtract_text(std::string& text, const MaskRegister& register_mask, std
   return register_mask(out);
 }
 
+namespace {
+
+std::string condition(const MaskPtr& m, const std::vector<std::string>& indices, std::size_t level)
+{
+  if (m->leaf || level >= indices.size())
+    return m->leaf ? (m->value != 0 ? "True" : "False") : condition(m->others, indices, level);
+  const std::string& i = indices[level];
+  std::vector<std::string> terms;
+  std::string named;
+  for (const Interval& c : m->cells) {
+    const std::string in = c.low == c.high ? "Standard.\"=\"(" + i + "," + std::to_string(c.low) + ")"
+                                           : "(" + i + " In " + std::to_string(c.low) + " .. " + std::to_string(c.high) + ")";
+    named += (named.empty() ? "" : " Or Else ") + in;
+    const std::string sub = condition(c.sub, indices, level + 1);
+    if (sub != "False")
+      terms.push_back(sub == "True" ? in : "(" + in + " And Then " + sub + ")");
+  }
+  const std::string rest = condition(m->others, indices, level + 1);
+  if (rest != "False") {
+    const std::string outside = named.empty() ? std::string() : "Not (" + named + ")";
+    if (outside.empty())
+      terms.push_back(rest);
+    else
+      terms.push_back(rest == "True" ? outside : "(" + outside + " And Then " + rest + ")");
+  }
+  if (terms.empty())
+    return "False";
+  std::string out;
+  for (const std::string& t : terms)
+    out += (out.empty() ? "" : " Or Else ") + t;
+  return terms.size() == 1 ? out : "(" + out + ")";
+}
+
+bool whole_number(const std::string& text, long long& value)
+{
+  std::string t;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '_')
+      t += c;
+  if (t.empty() || t.size() > 18)
+    return false;
+  std::size_t at = t[0] == '-' ? 1 : 0;
+  if (at == t.size())
+    return false;
+  for (std::size_t k = at; k < t.size(); ++k)
+    if (t[k] < '0' || t[k] > '9')
+      return false;
+  value = std::stoll(t);
+  return true;
+}
+
+}  // namespace
+
+std::string mask_condition(const std::string& text, const std::vector<std::string>& indices)
+{
+  std::string error;
+  std::size_t at = 0;
+  MaskPtr m = parse(text, at, error);
+  if (!m || at != text.size())
+    return std::string();
+  return condition(m, indices, 0);
+}
+
+bool mask_of_indices(const std::vector<std::string>& indices, std::string& mask)
+{
+  mask.clear();
+  for (const std::string& index : indices) {
+    long long low = 0, high = 0;
+    const std::size_t dots = index.find("..");
+    if (dots == std::string::npos) {
+      if (!whole_number(index, low))
+        return false;
+      high = low;
+    } else if (!whole_number(index.substr(0, dots), low) || !whole_number(index.substr(dots + 2), high)) {
+      return false;
+    }
+    mask += "(" + std::to_string(low) + (high != low ? "." + std::to_string(high) : std::string());
+  }
+  mask += ":1" + std::string(indices.size(), ')');
+  return true;
+}
+
 std::string mask_full_array(int dimensions)
 {
   std::string text;

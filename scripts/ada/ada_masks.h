@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The remainder of one leaf value minus another (for element types with
 // masks of their own); null: elements are scalars (0 or 1 only).
@@ -24,5 +25,12 @@ using MaskRegister = std::function<int(const std::string& text)>;
 // A malformed text is -1 with `error` set.
 int mask_subtract_text(std::string& text, const MaskRegister& register_mask, std::string& error,
                        const MaskLeafSubtract& leaf = nullptr);
+// An Ada condition that holds for the index tuples a mask covers (leaf
+// values other than 0 count as covered), over the index names given one a
+// level; "" after a malformed text.
+std::string mask_condition(const std::string& text, const std::vector<std::string>& indices);
+// The mask of the elements one designator's index lists name: "(3(1.2:1))"
+// for (3, 1..2); false when an index is not a whole number or a range of two.
+bool mask_of_indices(const std::vector<std::string>& indices, std::string& mask);
 // The full mask of an array of `dimensions` indices: (o(o:1)) for two.
 std::string mask_full_array(int dimensions);

@@ -196,6 +196,11 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
   }
   type.nature = get_type_nature(base);
   type.kind = kind_of(base, type.nature);
+  if (type.kind == ADA_KIND_ARRAY || type.kind == ADA_KIND_STRING) {
+    type.dimensions = get_array_dim(base);
+    if (fe_node* element = fe_array_element_type(base))
+      type.element = fe_image_text(element, 6);
+  }
   type.subtype = fe_image_text(subtype, 6);
   if (type.subtype.empty() || fe_image_failed()) {
     problem = designator;

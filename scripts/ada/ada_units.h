@@ -21,7 +21,9 @@ struct AdaVariableType {
   AdaValueKind kind = ADA_KIND_OTHER;
   int nature = 0;              // the front end's type nature of the base type
   std::string subtype;         // the subtype's full name as the harness writes it
-  std::string root;            // the root object's full name (Pkg.X)
+  std::string root;            // the root object's name as written (Pkg.X)
+  int dimensions = 0;          // an array's number of indices
+  std::string element;         // an array's element subtype, as the harness writes it
 };
 
 // Starts the front end with the standard and the project link files.

@@ -4,6 +4,7 @@
 // uncovered.
 #include "scripts/ada/ada_variables.h"
 
+#include "scripts/ada/ada_masks.h"
 #include "scripts/ada/ada_units.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/environments.h"
@@ -32,6 +33,11 @@ int random_count = 0;
 // designators, upper-cased, by side.
 std::set<std::string> covered_init;
 std::set<std::string> covered_ev;
+// The elements of arrays the element covered, as masks, by root and side.
+std::map<std::string, std::vector<std::string>> masks_init;
+std::map<std::string, std::vector<std::string>> masks_ev;
+// Partial masks registered for each array subtype (numbered from 2).
+std::map<std::string, std::vector<std::string>> registered_masks;
 
 std::string upper(std::string text)
 {
@@ -391,6 +397,100 @@ bool covered(const std::set<std::string>& side, const std::string& designator)
   return false;
 }
 
+std::string without_blanks(const std::string& text)
+{
+  std::string out;
+  for (char ch : text)
+    if (ch != ' ' && ch != '\t')
+      out += ch;
+  return out;
+}
+
+// The index lists of a designator written as its root and one list of
+// indices ("Pkg.A(3, 1..2)"); false for any other form.
+bool root_indices(const std::string& designator, const std::string& root, std::vector<std::string>& indices)
+{
+  const std::string d = without_blanks(designator), r = without_blanks(root);
+  if (d.size() <= r.size() + 2 || upper(d.substr(0, r.size())) != upper(r) || d[r.size()] != '(' || d.back() != ')')
+    return false;
+  const std::string inside = d.substr(r.size() + 1, d.size() - r.size() - 2);
+  indices = ada_split_top_level(inside, ',');
+  return inside.find('(') == std::string::npos;
+}
+
+int register_mask(const std::string& subtype, const std::string& text)
+{
+  std::vector<std::string>& masks = registered_masks[upper(subtype)];
+  for (std::size_t k = 0; k < masks.size(); ++k)
+    if (masks[k] == text)
+      return static_cast<int>(k) + 2;
+  masks.push_back(text);
+  return static_cast<int>(masks.size()) + 1;
+}
+
+// What an element's statement covers on one side: elements of an array
+// named by whole-number indices as a mask of the root, anything else whole.
+void cover(std::set<std::string>& side, std::map<std::string, std::vector<std::string>>& masks,
+           const AdaVarClauses& c, const Generated& g, bool environment)
+{
+  std::vector<std::string> indices;
+  std::string mask, problem;
+  AdaVariableType root;
+  if (!environment && root_indices(c.designator, g.type.root, indices) &&
+      ada_type_variable(g.type.root, root, problem) &&
+      (root.kind == ADA_KIND_ARRAY || root.kind == ADA_KIND_STRING) &&
+      root.dimensions == static_cast<int>(indices.size()) && mask_of_indices(indices, mask)) {
+    masks[upper(g.type.root)].push_back(mask);
+    return;
+  }
+  side.insert(upper(c.designator));
+}
+
+// How an environment's statement applies on one side: not at all, whole,
+// or to the elements of its array that the element left (`mask`, numbered `number`).
+enum class Share { none, whole, partial };
+Share share(const std::set<std::string>& side, const std::map<std::string, std::vector<std::string>>& masks,
+            const AdaVarClauses& c, const Generated& g, std::string& mask, int& number)
+{
+  if (covered(side, c.designator))
+    return Share::none;
+  const auto found = masks.find(upper(c.designator));
+  if (found == masks.end() || (g.type.kind != ADA_KIND_ARRAY && g.type.kind != ADA_KIND_STRING) ||
+      without_blanks(upper(c.designator)) != without_blanks(upper(g.type.root)))
+    return Share::whole;
+  std::string text = mask_full_array(g.type.dimensions), error;
+  for (const std::string& m : found->second)
+    text += "!" + m;
+  const int r = mask_subtract_text(text, [&](const std::string& t) { return register_mask(g.type.subtype, t); }, error);
+  if (r < 0) {
+    ptu_error("INTERNERR", error);
+    return Share::none;
+  }
+  if (r == 0)
+    return Share::none;
+  if (r == 1)
+    return Share::whole;
+  mask = text;
+  number = r;
+  return Share::partial;
+}
+
+// The loops over every index of an array and the condition of a mask:
+// the opening lines, the condition and the closing lines.
+void index_loops(const Generated& g, const std::string& mask, std::vector<std::string>& open,
+                 std::string& condition, std::vector<std::string>& close, std::string& index)
+{
+  std::vector<std::string> names;
+  for (int d = 1; d <= g.type.dimensions; ++d) {
+    names.push_back("Dravo_I" + n(d));
+    open.push_back(std::string(static_cast<std::size_t>(d), ' ') + " For Dravo_I" + n(d) + " In " + g.var + "'Range(" +
+                   n(d) + ") Loop");
+    close.insert(close.begin(), std::string(static_cast<std::size_t>(d), ' ') + " End Loop;");
+    index += (d > 1 ? "," : "") + names.back();
+  }
+  condition = mask_condition(mask, names);
+}
+
 // Generates one statement; in an environment (`environment`) the sides the
 // element covered are left out.
 void generate(const std::string& operand, int var_flag, bool environment)
@@ -409,11 +509,16 @@ void generate(const std::string& operand, int var_flag, bool environment)
   g.var = c.designator;
   bool do_init = c.init != INIT_NONE && c.init != INIT_NOVALUE;
   bool do_check = c.ev != EV_LEARN;
+  std::string init_mask, ev_mask;
+  int init_number = 1, ev_number = 1;
+  bool init_partial = false, ev_partial = false;
   if (environment) {
-    if (covered(covered_init, c.designator))
-      do_init = false;
-    if (covered(covered_ev, c.designator))
-      do_check = false;
+    const Share init_share = share(covered_init, masks_init, c, g, init_mask, init_number);
+    const Share ev_share = share(covered_ev, masks_ev, c, g, ev_mask, ev_number);
+    do_init = do_init && init_share != Share::none;
+    do_check = do_check && ev_share != Share::none;
+    init_partial = init_share == Share::partial;
+    ev_partial = ev_share == Share::partial;
     if (c.init != INIT_SIMPLE && c.init != INIT_NONE && c.init != INIT_NOVALUE) {
       ptu_error("NOTSUPPORTED", "'init in' in environment");
       return;
@@ -439,6 +544,28 @@ void generate(const std::string& operand, int var_flag, bool environment)
   const int element = ptu_state().element_number;
   const bool whole = !ordered(g) && g.type.kind != ADA_KIND_STRING;
 
+  // An environment initialises and checks only the elements of an array
+  // that the element left.
+  if (do_init && init_partial) {
+    std::vector<std::string> open, close;
+    std::string condition, index;
+    index_loops(g, init_mask, open, condition, close, index);
+    init_line("Declare");
+    init_line("  Dravo_Value : Constant " + g.type.subtype + " := " + qualified(g, c.init_value) + ";");
+    init_line("Begin");
+    for (const std::string& l : open)
+      init_line(l);
+    init_line("  If " + condition + " Then");
+    init_line("    " + g.var + "(" + index + ") := Dravo_Value(" + index + ");");
+    init_line("  End If;");
+    for (const std::string& l : close)
+      init_line(l);
+    if (!ptu_noexcep())
+      init_line("Exception When Others => Dravo.Excep_Ada(1);");
+    init_line("End;");
+    do_init = false;
+  }
+
   // The initialisation, before the call under test.
   if (do_init) {
     init_line("Begin");
@@ -460,24 +587,50 @@ void generate(const std::string& operand, int var_flag, bool environment)
     if (!ptu_noexcep())
       init_line("Exception When Others => Dravo.Excep_Ada(1);");
     init_line("End;");
-    covered_init.insert(upper(c.designator));
+    cover(covered_init, masks_init, c, g, environment);
   }
 
   // The check, after the call under test.
+  if (do_check && ev_partial && c.ev != EV_SIMPLE) {
+    ptu_error("NOTSUPPORTED", "a partial check of " + c.designator + " without one expected value");
+    do_check = false;
+  }
   if (do_check) {
     const std::string check = c.ev == EV_NOVALUE ? "Dravo.UnCheck" : "Dravo.Check";
-    if (whole) {
+    if (ev_partial) {
+      // The elements the element left, checked as one table.
+      std::vector<std::string> open, close;
+      std::string condition, index;
+      index_loops(g, ev_mask, open, condition, close, index);
+      check_line("Declare");
+      check_line("  Dravo_Value : Constant " + g.type.subtype + " := " +
+                 qualified(g, c.ev_is_init ? c.init_value : c.ev_value) + ";");
+      check_line("  Function Dravo_Same Is New Dravo.Same(" + g.type.element + ");");
+      check_line("Begin");
+      check_line("  Dravo.Set_Mode_Tab_Ada(" + n(number) + "," + n(g.type.dimensions) + ");");
+      for (const std::string& l : open)
+        check_line(l);
+      check_line("  If " + condition + " Then");
+      check_line("    Dravo.Edv_Ada(" + check + ",Dravo_Same(" + g.var + "(" + index + "),Dravo_Value(" + index + "))," +
+                 n(number) + ");");
+      check_line("  End If;");
+      for (const std::string& l : close)
+        check_line(l);
+      check_line("  Dravo.Unset_Mode_Tab_Ada(" + n(number) + "," + n(g.type.dimensions) + ");");
+    } else if (whole) {
       check_line("Declare");
       check_line("  Function Dravo_Same Is New Dravo.Same(" + g.type.subtype + ");");
     }
-    check_line("Begin");
+    if (!ev_partial)
+      check_line("Begin");
     // The value the init clause gave, for EV = INIT.
     auto init_value = [&]() -> std::string {
       if (!g.memo.empty())
         return g.memo;
       return c.init_value;
     };
-    switch (c.ev) {
+    switch (ev_partial ? EV_LEARN : c.ev) {
+      case EV_LEARN: break;
       case EV_SIMPLE:
         if (c.ev_is_init && c.init == INIT_IN) {
           check_line("  Case " + g.loop + " is");
@@ -516,7 +669,7 @@ void generate(const std::string& operand, int var_flag, bool environment)
     if (!ptu_noexcep())
       check_line("Exception When Others => Dravo.Erv_ada(Dravo.Dravo_int(" + n(number) + "));");
     check_line("End;");
-    covered_ev.insert(upper(c.designator));
+    cover(covered_ev, masks_ev, c, g, environment);
 
     // The description records: the loop, then the variable.
     std::string loop_record;
@@ -528,7 +681,7 @@ void generate(const std::string& operand, int var_flag, bool environment)
         loop_record += " 0_EV " + g.loop.substr(1) + " " + (c.init == INIT_STEP ? "0_NO" : n(g.count));
       ptu_tdc_write_long(loop_record);
     }
-    ptu_tdc_write_long("V" + n(number) + " 1 " + n(var_flag) + " " + n(type_number(g.type.subtype)) + " 0_LINE " +
+    ptu_tdc_write_long("V" + n(number) + " " + n(ev_number) + " " + n(var_flag) + " " + n(type_number(g.type.subtype)) + " 0_LINE " +
                        n(ptu_script_file_index()) + " " + n(ptu_current_line()) + " 0_NAME " + c.designator +
                        " 0_INIT " + record_init_part(c) + record_ev_part(c));
     ++memo_number;
@@ -706,6 +859,8 @@ void ada_element_started()
 {
   covered_init.clear();
   covered_ev.clear();
+  masks_init.clear();
+  masks_ev.clear();
 }
 
 std::string ada_identifier(const std::string& text)

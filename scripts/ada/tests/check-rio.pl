@@ -37,17 +37,20 @@ for my $r (records($tdc)) {
 
 my (%seen, %loop);
 my ($pass, $fail, $status) = (0, 0, 0);
+my $bad;
 for my $r (records($rio)) {
+  my $previous_bad = $bad;
+  $bad = $r =~ /^A(\d+) BAD/ ? $1 : undef;
   if ($r =~ /^R(\d+) (\d+) (\d+)$/) { $loop{$1} = "J$2=$3"; next; }
   my ($n, $verdict, $value);
   if ($r =~ /^V(\d+) \?$/) {
     ($n, $verdict, $value) = ($1, 'FAIL', '?');
-    next if $seen{"A$n"}++;   # the "?" after a BAD table record is the same check
+    # The "?" right after a BAD record is the same check.
+    next if defined $previous_bad && $previous_bad == $n;
   } elsif ($r =~ /^V(\d+) (.*) RA=([TF])/) {
     ($n, $value, $verdict) = ($1, $2, $3 eq 'T' ? 'PASS' : 'FAIL');
   } elsif ($r =~ /^A(\d+) (OK|BAD) RA=([TF])$/) {
     ($n, $value, $verdict) = ($1, $2, $2 eq 'OK' ? 'PASS' : 'FAIL');
-    $seen{"A$n"} = 0 if $verdict eq 'FAIL';
   } elsif ($r =~ /^W(\d+)/) {
     print "exception W$1\n";
     next;

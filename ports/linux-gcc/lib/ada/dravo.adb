@@ -217,6 +217,13 @@ package body Dravo is
 
    procedure Edv_Ada (Mode : ModeCheck; Same : Boolean; N : Dravo_Int) is
    begin
+      if Table_Depth > 0 then
+         --  One element of a table: its A record comes at the table's end.
+         if Mode = Check and then not Same then
+            Table_Failed := True;
+         end if;
+         return;
+      end if;
       if Mode = UnCheck or else Same then
          Put_Line ("A" & Image (N) & " OK RA=T");
       else
