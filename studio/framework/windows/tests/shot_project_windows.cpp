@@ -1,16 +1,20 @@
 // Screenshot programs of the project windows: the program's name says
-// which (shot_project_explorer, shot_settings_dialog, shot_build_options);
+// which (shot_project_explorer, shot_settings_dialog, shot_build_options,
+// shot_rule_configuration, shot_map_selector);
 // the image is saved as OUT-DIR/<window>.png. The studio is the
 // installation that KOLVANEDIR names.
 #include "windows_fixture.h"
 
 #include "windows/qdstbuildtoolbar.h"
+#include "windows/qdstmapselector.h"
+#include "windows/qdstmisraconf.h"
 #include "windows/qdstprojectview.h"
 #include "windows/qdstsettingsdialog.h"
 #include "windows/qdsttestmanager.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -42,6 +46,30 @@ int main(int argc, char** argv) {
     dialog->setNode(sample.app);
     shown.reset(dialog);
     widget = dialog;
+  } else if (window == QLatin1String("rule_configuration")) {
+    const QString file = sample.dir.path() + QStringLiteral("/confrule.xml");
+    QFile rules(file);
+    if (rules.open(QIODevice::WriteOnly))
+      rules.write("<rules label=\"Coding rules\"><group label=\"Declarations\">"
+                  "<rule label=\"Implicit int\" severity=\"2\" errMsg=\"Every declaration names its type.\"/>"
+                  "<rule label=\"Identifier length\" severity=\"1\" param=\"31\"/></group>"
+                  "<group label=\"Expressions\"><rule label=\"Side effects in conditions\" severity=\"0\"/>"
+                  "</group></rules>\n");
+    rules.close();
+    auto* editor = new QDStMisraConfEditor(nullptr, "rules");
+    editor->setFile(file);
+    QTreeWidgetItem* group = editor->tree()->topLevelItem(0)->child(0);
+    editor->tree()->setCurrentItem(group->child(1));
+    editor->resize(620, 360);
+    shown.reset(editor);
+    widget = editor;
+  } else if (window == QLatin1String("map_selector")) {
+    auto* selector = new QDStMapSelector(QStringLiteral("Variable"), QStringLiteral("Value"),
+                                         {{QStringLiteral("BOARD"), QStringLiteral("stm32")},
+                                          {QStringLiteral("SPEED"), QStringLiteral("115200")}});
+    selector->resize(360, 220);
+    shown.reset(selector);
+    widget = selector;
   } else {
     auto* toolbar = new QDStMWBuildToolBar;
     toolbar->setNode(sample.app);

@@ -9,6 +9,8 @@
 #include "toolkit/qdpropertystore.h"
 #include "windows/qdstbuildtoolbar.h"
 #include "windows/qdsteditorwindow.h"
+#include "windows/qdstmapselector.h"
+#include "windows/qdstmisraconf.h"
 #include "windows/qdstobjectmanager.h"
 #include "windows/qdstprojectstatusbar.h"
 #include "windows/qdstprojectview.h"
@@ -16,6 +18,10 @@
 #include "windows/qdsttestmanager.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QComboBox>
 #include <QMenu>
@@ -85,6 +91,8 @@ using BuildToolBar = WindowsTest;
 using SettingsDialog = WindowsTest;
 using EditorWindow = WindowsTest;
 using ViewerWindow = WindowsTest;
+using RuleConfiguration = WindowsTest;
+using MapSelector = WindowsTest;
 
 }  // namespace
 
@@ -502,4 +510,141 @@ TEST_F(ViewerWindow, IsPlacedInItsWorkspace) {
   workspace.resize(1000, 800);
   Viewer placed(&workspace);
   EXPECT_EQ(placed.geometry(), QRect(2, 2, 702, 562));
+}
+
+namespace {
+
+const char* kRules =
+    "<rules label=\"Coding rules\">\n"
+    "  <!-- shipped rules -->\n"
+    "  <group label=\"Declarations\">\n"
+    "    <rule label=\"R1\" severity=\"5\" errMsg=\"No implicit int\"/>\n"
+    "    <rule label=\"R2\" severity=\"1\" repeat=\"1\" param=\"32\"/>\n"
+    "  </group>\n"
+    "</rules>\n";
+
+QString readText(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void writeText(const QString& file, const QString& text) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text.toUtf8());
+}
+
+}  // namespace
+
+TEST_F(RuleConfiguration, EditsSeverityRepeatAndParameterOfRulesOnly) {
+  QTemporaryDir dir;
+  const QString file = dir.path() + QStringLiteral("/confrule.xml");
+  writeText(file, QString::fromLatin1(kRules));
+  QDStMisraConfEditor editor;
+  ASSERT_TRUE(editor.setFile(file));
+  QTreeWidgetItem* root = editor.tree()->topLevelItem(0);
+  EXPECT_EQ(root->text(0), QStringLiteral("Coding rules"));
+  ASSERT_EQ(root->childCount(), 2);
+  EXPECT_EQ(root->child(0)->text(0), QStringLiteral("no label (-1)"));  // the comment
+  QTreeWidgetItem* group = root->child(1);
+  editor.tree()->setCurrentItem(group);
+  EXPECT_FALSE(editor.repeatBox()->isEnabled());
+  EXPECT_FALSE(editor.paramEdit()->isEnabled());
+
+  editor.tree()->setCurrentItem(group->child(0));
+  EXPECT_TRUE(editor.severityGroup()->button(2)->isChecked());  // 5 reads as "Error"
+  EXPECT_TRUE(editor.paramEdit()->isHidden());
+  EXPECT_EQ(editor.description()->text(), QStringLiteral("No implicit int"));
+  editor.severityGroup()->button(1)->click();
+  EXPECT_EQ(group->child(0)->text(0), QStringLiteral("R1 (1)"));
+
+  editor.tree()->setCurrentItem(group->child(1));
+  EXPECT_FALSE(editor.paramEdit()->isHidden());
+  EXPECT_EQ(editor.paramEdit()->text(), QStringLiteral("32"));
+  editor.paramEdit()->setText(QStringLiteral("64"));
+  editor.repeatBox()->setChecked(false);
+
+  QString error;
+  ASSERT_TRUE(editor.save(file, &error)) << qPrintable(error);
+  QDStMisraConfEditor again;
+  ASSERT_TRUE(again.setFile(file));
+  const QDomElement r1 = again.domDocument()->elementsByTagName(QStringLiteral("rule")).at(0).toElement();
+  const QDomElement r2 = again.domDocument()->elementsByTagName(QStringLiteral("rule")).at(1).toElement();
+  EXPECT_EQ(r1.attribute(QStringLiteral("severity")), QStringLiteral("1"));
+  EXPECT_EQ(r1.attribute(QStringLiteral("errMsg")), QStringLiteral("No implicit int"));
+  EXPECT_EQ(r2.attribute(QStringLiteral("param")), QStringLiteral("64"));
+  EXPECT_EQ(r2.attribute(QStringLiteral("repeat")), QStringLiteral("0"));
+}
+
+TEST_F(RuleConfiguration, AFileThatCannotBeReadOrWrittenIsReportedAndKept) {
+  QTemporaryDir dir;
+  const QString broken = dir.path() + QStringLiteral("/broken.xml");
+  const QString text = QStringLiteral("<rules label=\"x\"><rule label=\"R1\" severity=\"1\"/><group>");
+  writeText(broken, text);
+  QDStMisraConfEditor editor;
+  EXPECT_FALSE(editor.setFile(broken));
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_TRUE(ui.messages.first().contains(QStringLiteral("Unable to read the configuration rules file")));
+  EXPECT_EQ(editor.tree()->topLevelItemCount(), 0);
+  // What was read in part never replaces the file.
+  QString error;
+  EXPECT_FALSE(editor.save(broken, &error));
+  EXPECT_EQ(readText(broken), text);
+
+  // A target that cannot be written is reported, and the setting keeps its value.
+  const QString good = dir.path() + QStringLiteral("/confrule.xml");
+  writeText(good, QString::fromLatin1(kRules));
+  ASSERT_TRUE(editor.setFile(good));
+  auto* group = new QDPropertyMapGroup(QStringLiteral("rules"));
+  auto* misra = new QDStPropertyMisra(QStringLiteral("misraconf"));
+  group->addChild(misra);
+  QDPropertyStore store;
+  store.setProperty(QStringLiteral("misraconf"), QStringLiteral("<default>"));
+  group->setPropertyStore(&store);
+  QDStMisraConfWidget widget(misra);
+  EXPECT_FALSE(widget.saveRules(&editor, dir.path() + QStringLiteral("/missing/dir/confrule.xml")));
+  EXPECT_EQ(store.property(QStringLiteral("misraconf")).toString(), QStringLiteral("<default>"));
+  EXPECT_TRUE(ui.messages.last().startsWith(QStringLiteral("Unable to save the file"))) << qPrintable(ui.messages.last());
+  const QString copy = dir.path() + QStringLiteral("/copy.xml");
+  EXPECT_TRUE(widget.saveRules(&editor, copy));
+  EXPECT_EQ(store.property(QStringLiteral("misraconf")).toString(), copy);
+  EXPECT_TRUE(QDStMisraConfWidget::fileToRead(QStringLiteral("<default>")).endsWith(QStringLiteral("/Common/lib/confrule.xml")));
+  delete group;
+}
+
+TEST_F(MapSelector, RowsBecomeAMapInKeyOrderWithTheLastRowOfAKeyWinning) {
+  QDStMapSelector selector(QStringLiteral("Variable"), QStringLiteral("Value"),
+                           {{QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("a"), QStringLiteral("1")}});
+  EXPECT_EQ(selector.table()->item(0, 0)->text(), QStringLiteral("a"));
+  EXPECT_TRUE(selector.removeButton()->isEnabled());
+  selector.add();
+  selector.table()->setItem(2, 0, new QTableWidgetItem(QStringLiteral("a")));
+  selector.table()->setItem(2, 1, new QTableWidgetItem(QStringLiteral("3")));
+  const QMap<QString, QString> map = selector.getMap();
+  EXPECT_EQ(map.value(QStringLiteral("a")), QStringLiteral("3"));
+  EXPECT_EQ(map.size(), 2);
+  // Moving the first row up changes nothing; moving it down swaps it with the second.
+  selector.table()->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);
+  selector.moveup();
+  EXPECT_EQ(selector.table()->item(0, 0)->text(), QStringLiteral("a"));
+  selector.movedown();
+  EXPECT_EQ(selector.table()->item(0, 0)->text(), QStringLiteral("b"));
+  EXPECT_EQ(selector.table()->item(1, 0)->text(), QStringLiteral("a"));
+  selector.clear();
+  EXPECT_FALSE(selector.removeButton()->isEnabled());
+  selector.add();
+  EXPECT_TRUE(selector.removeButton()->isEnabled());
+  selector.table()->setCurrentCell(0, 0);
+  selector.remove();
+  EXPECT_FALSE(selector.removeButton()->isEnabled());
+
+  // The setting keeps texts and shows "key=value" entries in key order.
+  QDPropertyMapGroup group(QStringLiteral("env"));
+  auto* table = new QDPropertyTableMap(QStringLiteral("vars"));
+  group.addChild(table);
+  QDPropertyStore store;
+  group.setPropertyStore(&store);
+  table->setValue(QMap<QString, QVariant>{{QStringLiteral("b"), 2}, {QStringLiteral("a"), QStringLiteral("x")}});
+  EXPECT_EQ(table->displayValue(), QStringLiteral("a=x,b=2"));
+  EXPECT_EQ(store.property(QStringLiteral("vars")).toMap().value(QStringLiteral("b")).typeId(), QMetaType::QString);
 }
