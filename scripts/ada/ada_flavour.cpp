@@ -20,6 +20,7 @@
 #include "scripts/engine/vocab.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -92,9 +93,14 @@ void write_configuration_pragmas()
 
 void native_line(const std::string&) { write_configuration_pragmas(); }
 
-// The run stamp: the time the generation starts.
+// The run stamp: the time the generation starts, or the time that
+// SOURCE_DATE_EPOCH gives for reproducible builds (same stamp, same files).
 unsigned long long run_stamp()
 {
+  const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+  if (fixed != nullptr && *fixed != '\0' && std::strlen(fixed) <= 19 &&
+      std::strspn(fixed, "0123456789") == std::strlen(fixed))
+    return std::strtoull(fixed, nullptr, 10);
   return static_cast<unsigned long long>(std::time(nullptr));
 }
 

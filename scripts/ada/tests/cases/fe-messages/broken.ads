@@ -1,0 +1,4 @@
+package Broken is
+   X : Integer := 0;
+   Y : Undeclared_Type;
+end Broken;
