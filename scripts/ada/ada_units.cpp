@@ -110,6 +110,7 @@ AdaValueKind kind_of(fe_node* type, int nature)
     case TN_RECORD:
     case TN_TAG_EXTENDED: return ADA_KIND_RECORD;
     case TN_ACCESS: return ADA_KIND_ACCESS;
+    case TN_CLASSE: return ADA_KIND_CLASSWIDE;
     default: return ADA_KIND_OTHER;
   }
 }

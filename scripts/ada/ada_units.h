@@ -14,6 +14,7 @@ enum AdaValueKind {
   ADA_KIND_ARRAY,     // other arrays
   ADA_KIND_RECORD,    // records and tagged records
   ADA_KIND_ACCESS,    // access values
+  ADA_KIND_CLASSWIDE, // class-wide values: values converted, compared whole
   ADA_KIND_OTHER      // private and other types: compared whole
 };
 

@@ -211,6 +211,9 @@ std::string check_call(const Generated& g, int number, const std::string& mode, 
     case ADA_KIND_STRING:
       return "Dravo.Edv_Ada(" + mode + ",Standard.String(" + v + ")," + n(number) + ",Standard.String(" +
              qualified(g, min) + "));";
+    case ADA_KIND_CLASSWIDE:
+      return "Dravo.Edv_Ada(" + mode + ",Dravo_Same(" + v + "," + (min == v ? v : std::string("Dravo_Value")) + ")," +
+             n(number) + ");";
     default:
       return "Dravo.Edv_Ada(" + mode + ",Dravo_Same(" + v + "," + qualified(g, min) + ")," + n(number) + ");";
   }
@@ -566,11 +569,20 @@ void generate(const std::string& operand, int var_flag, bool environment)
     do_init = false;
   }
 
-  // The initialisation, before the call under test.
+  // The initialisation, before the call under test. A class-wide value is
+  // first a constant of the class-wide type (the value of a specific type
+  // converts there implicitly; gnat 12 copies a converted aggregate wrongly).
+  const bool classwide = g.type.kind == ADA_KIND_CLASSWIDE;
   if (do_init) {
+    if (classwide && c.init == INIT_SIMPLE) {
+      init_line("Declare");
+      init_line("  Dravo_Value : Constant " + g.type.subtype + " := " + c.init_value + ";");
+    }
     init_line("Begin");
     switch (c.init) {
-      case INIT_SIMPLE: init_line("  " + g.var + " := " + qualified(g, c.init_value) + ";"); break;
+      case INIT_SIMPLE:
+        init_line("  " + g.var + " := " + (classwide ? std::string("Dravo_Value") : qualified(g, c.init_value)) + ";");
+        break;
       case INIT_IN:
         init_line("  Case " + g.loop + " is");
         for (std::size_t i = 0; i < c.init_list.size(); ++i)
@@ -620,6 +632,9 @@ void generate(const std::string& operand, int var_flag, bool environment)
     } else if (whole) {
       check_line("Declare");
       check_line("  Function Dravo_Same Is New Dravo.Same(" + g.type.subtype + ");");
+      if (classwide && c.ev == EV_SIMPLE)
+        check_line("  Dravo_Value : Constant " + g.type.subtype + " := " +
+                   (c.ev_is_init ? c.init_value : c.ev_value) + ";");
     }
     if (!ev_partial)
       check_line("Begin");

@@ -21,4 +21,14 @@ package body Heater is
          Name := "heat";
       end if;
    end Regulate;
+   procedure Follow is
+   begin
+      Setpoint := Plan.Target;
+      if Plan.K = Timed and then Plan.Minutes > 0 then
+         Plan.Minutes := Plan.Minutes - 1;
+      end if;
+      Target := Plan.Target;
+      Where := Target'Access;
+      Probe.Id := Probe.Id + 1;
+   end Follow;
 end Heater;
