@@ -1,0 +1,7 @@
+package body Meter is
+   procedure Sample is
+   begin
+      Count := Count + 1;
+      Last := (Value => Measured, Valid => True);
+   end Sample;
+end Meter;
