@@ -326,6 +326,15 @@ public:
   int occurrence() const { return m_occurrence; }
   // The objects at which its activation state flips.
   const std::vector<TDFObject*>& activationToggles() const { return m_toggles; }
+  // Forgets the toggles but keeps the activation state, for tools that keep
+  // only a window of a trace (the kept toggle is not to be followed).
+  void trimActivationToggles() {
+    if (m_toggles.size() < 2) return;
+    TDFObject* last = m_toggles.back();
+    const bool odd = m_toggles.size() % 2 == 1;
+    std::vector<TDFObject*>().swap(m_toggles);
+    if (odd) m_toggles.push_back(last);
+  }
   int activationDepth() const { return m_activationDepth; }
   // Active now: from creation when a message created it, flipped by each toggle.
   bool isActive() const { return (m_creatingMessage != nullptr) != (m_toggles.size() % 2 == 1); }
