@@ -147,6 +147,8 @@ int TraceSplitter::split(const QString& tdfPath) {
 }
 
 bool TraceSplitter::cut() {
+  // The activation history of the instances would grow with the whole trace.
+  for (TDFInstance* instance : m_db.instances()) instance->trimActivationToggles();
   writeTitle("NEXT TRACES");
   TDFInstance* current = m_writer->currentInstance();
   if (!startPart()) return false;
