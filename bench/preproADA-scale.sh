@@ -1,0 +1,59 @@
+#!/bin/sh
+# Scaling of dravopreproADA: compiles scripts of 1000 to 16000 VAR statements
+# on the components of a 50-component record (50 an element), doubling the
+# count each time, and prints the time (the least of three runs) and peak
+# memory of each compilation,
+# the ratio to the previous size (a doubling should cost at most 2.2 times),
+# and the time gnat takes to compile the harness of 4000 (the compilation of
+# the script should stay below it).
+# Usage: bench/preproADA-scale.sh BUILD-DIR
+set -eu
+build=${1:?usage: preproADA-scale.sh BUILD-DIR}
+build=$(cd "$build" && pwd)
+port="$build/stage/targets/linux-gcc"
+export KOLVANEDIR="$build/stage" DVLTGT="$port" DRAVO_SUPPRESS_COPYRIGHT=1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+perl -e '
+  print "package Wide is\n   type Record_50 is record\n";
+  print "      C$_ : Integer := 0;\n" for 1 .. 50;
+  print "   end record;\n   R : Record_50;\n   procedure Touch;\nend Wide;\n";' > wide.ads
+printf 'package body Wide is\n   procedure Touch is\n   begin\n      R.C1 := R.C1 + 1;\n   end Touch;\nend Wide;\n' > wide.adb
+"$build/stage/bin/dravoalk" -s units.alk .
+
+printf '%8s %10s %10s %8s\n' vars seconds max-kB ratio
+previous=
+for vars in 1000 2000 4000 8000 16000; do
+  perl -e '
+    my $n = shift;
+    print "HEADER wide, 1, 1\n#WITH Wide;\nBEGIN\nSERVICE S\n  TEST T\n  FAMILY F\n";
+    for my $v (0 .. $n - 1) {
+      my $c = $v % 50 + 1;
+      print "    ELEMENT\n" if $c == 1;
+      print "    VAR Wide.R.C$c, INIT = $v, EV = $v\n";
+      print "    #Wide.Touch;\n    END ELEMENT\n" if $c == 50;
+    }
+    print "  END TEST\nEND SERVICE\n";' "$vars" > b.ptu
+  seconds=
+  for k in 1 2 3; do
+    /usr/bin/time -f '%e %M' -o t.txt "$build/stage/bin/dravopreproADA" b.ptu b.ada . -ADALINK=units.alk \
+      -STANDARD="$port/ana/ada95.alk" > /dev/null 2>&1
+    read -r s kb < t.txt
+    if [ -z "$seconds" ] || awk -v a="$s" -v b="$seconds" 'BEGIN { exit !(a < b) }'; then seconds=$s; fi
+  done
+  ratio=-
+  [ -n "$previous" ] && ratio=$(awk -v a="$seconds" -v b="$previous" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+  printf '%8s %10s %10s %8s\n' "$vars" "$seconds" "$kb" "$ratio"
+  previous=$seconds
+  [ "$vars" = 4000 ] && cp b.ada b4000.ada
+done
+
+# gnat on the largest harness: its main unit, with the runtime and the unit.
+mkdir obj
+"$build/stage/bin/dravochop" -w b4000.ada obj > /dev/null
+cp wide.ads wide.adb obj/
+cd obj
+/usr/bin/time -f '%e' -o ../g.txt gnatmake -q -gnat95 -c b.adb -aI"$port/lib/ada" > /dev/null 2>&1
+printf 'gnat on the harness of 4000 VAR: %s seconds\n' "$(cat ../g.txt)"
