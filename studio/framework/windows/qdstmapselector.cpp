@@ -2,6 +2,7 @@
 #include "windows/qdstmapselector.h"
 
 #include "toolkit/qdpixmap.h"
+#include "windows/qdsteditdialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,12 +13,6 @@
 #include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-QString tr(const char* text, const char* comment = nullptr) {
-  return QApplication::translate("QDStMapSelector", text, comment);
-}
-}  // namespace
 
 void QDPropertyTableMap::setValue(const QVariant& value) {
   QMap<QString, QVariant> texts;
@@ -178,24 +173,12 @@ void QDPropertyTableMapWidget::commit(const QString& text) { commit(text.split(u
 void QDPropertyTableMapWidget::edit() {
   QDProperty* p = property();
   if (!p) return;
-  QDialog dialog(this);
-  dialog.setWindowTitle(p->name());
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->setContentsMargins(5, 5, 5, 5);
+  QDStEditDialog dialog(this, p->name());
   QMap<QString, QString> texts;
   const QMap<QString, QVariant> current = p->value().toMap();
   for (auto it = current.cbegin(); it != current.cend(); ++it) texts.insert(it.key(), it.value().toString());
   auto* selector = new QDStMapSelector(tr("Variable"), tr("Value"), texts, &dialog);
-  layout->addWidget(selector);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(5);
-  auto* ok = new QPushButton(tr("&Ok", "Push Button text"), &dialog);
-  auto* cancel = new QPushButton(tr("&Cancel", "Push Button text"), &dialog);
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  layout->addLayout(row);
-  connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  dialog.setEditor(selector);
   if (dialog.exec() != QDialog::Accepted) return;
   QMap<QString, QVariant> map;
   const QMap<QString, QString> chosen = selector->getMap();

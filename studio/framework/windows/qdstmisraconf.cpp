@@ -9,6 +9,7 @@
 #include "project/qdstproject.h"
 #include "toolkit/qdinstall.h"
 #include "toolkit/qdpathbox.h"
+#include "windows/qdsteditdialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -314,21 +315,11 @@ bool QDStMisraConfWidget::saveRules(QDStMisraConfEditor* editor, const QString& 
 void QDStMisraConfWidget::edit() {
   QDProperty* p = property();
   if (!p) return;
-  QDialog dialog(this);
-  dialog.setWindowTitle(p->name());
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->setContentsMargins(5, 5, 5, 5);
+  QDStEditDialog dialog(this, p->name());
   m_editor = new QDStMisraConfEditor(&dialog, "rules");
-  layout->addWidget(m_editor);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(5);
-  auto* ok = new QPushButton(tr("&Ok"), &dialog);
-  auto* cancel = new QPushButton(tr("&Cancel"), &dialog);
+  dialog.setEditor(m_editor);
   auto* saveAs = new QPushButton(tr("&Save As..."), &dialog);
-  for (QPushButton* b : {ok, cancel, saveAs}) row->addWidget(b);
-  layout->addLayout(row);
-  connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  dialog.buttonRow()->addWidget(saveAs);
   connect(saveAs, &QPushButton::clicked, this, &QDStMisraConfWidget::saveas);
   const QString value = p->value().toString();
   const QString projectDir = projectDirectory(p);

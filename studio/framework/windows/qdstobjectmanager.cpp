@@ -164,21 +164,26 @@ void QDStObjectManager::buildTypeGroups(QDStProject* project, QTreeWidgetItem* h
   openEntry(classGroup, true);
 }
 
-void QDStObjectManager::sortByType() {
+void QDStObjectManager::arrange(int method, void (QDStObjectManager::*rebuild)(),
+                                void (QDStObjectManager::*fill)(QDStProject*, QTreeWidgetItem*)) {
   emit processTerminated();
   clear();
-  emit extSortModified(1);
+  emit extSortModified(method);
   if (!m_project || !m_project->rootFolder()) return;
-  routeTagging(m_project, &QDStObjectManager::sortByType);
-  QTreeWidgetItem* top = heading(m_project, nullptr);
-  buildTypeGroups(m_project, top);
-  for (QDStProject* sub : subProjects()) {
-    if (!sub->rootFolder()) continue;
-    routeTagging(sub, &QDStObjectManager::sortByType);
-    top = heading(sub, top);
-    buildTypeGroups(sub, top);
+  // Each project with a root folder under a heading of its own; a file
+  // analysis empties the view and its end builds it again.
+  QTreeWidgetItem* top = nullptr;
+  QList<QDStProject*> projects = subProjects();
+  projects.prepend(m_project);
+  for (QDStProject* project : projects) {
+    if (!project->rootFolder()) continue;
+    routeTagging(project, rebuild);
+    top = heading(project, top);
+    (this->*fill)(project, top);
   }
 }
+
+void QDStObjectManager::sortByType() { arrange(1, &QDStObjectManager::sortByType, &QDStObjectManager::buildTypeGroups); }
 
 QString QDStObjectManager::extraitRacine(const QString& path) {
   const int from = path.size() > 1 && path.at(1) == QLatin1Char(':') ? 3 : 1;
@@ -248,21 +253,7 @@ void QDStObjectManager::buildDirectories(QDStProject* project, QTreeWidgetItem* 
   if (m_project->isAlphabeticallySorted()) heading->sortChildren(0, Qt::AscendingOrder);
 }
 
-void QDStObjectManager::sortAlpha() {
-  emit processTerminated();
-  clear();
-  emit extSortModified(2);
-  if (!m_project || !m_project->rootFolder()) return;
-  routeTagging(m_project, &QDStObjectManager::sortAlpha);
-  QTreeWidgetItem* top = heading(m_project, nullptr);
-  buildDirectories(m_project, top);
-  for (QDStProject* sub : subProjects()) {
-    if (!sub->rootFolder()) continue;
-    routeTagging(sub, &QDStObjectManager::sortAlpha);
-    top = heading(sub, top);
-    buildDirectories(sub, top);
-  }
-}
+void QDStObjectManager::sortAlpha() { arrange(2, &QDStObjectManager::sortAlpha, &QDStObjectManager::buildDirectories); }
 
 void QDStObjectManager::startTaggingInformation() {
   if (m_project) m_project->taggingInformation();

@@ -68,6 +68,9 @@ private:
   QList<QDStProject*> subProjects() const;
   void disconnectTagging();
   void routeTagging(QDStProject* project, void (QDStObjectManager::*rebuild)());
+  // Builds the by-type or directory arrangement of the project and its sub-projects.
+  void arrange(int method, void (QDStObjectManager::*rebuild)(),
+               void (QDStObjectManager::*fill)(QDStProject*, QTreeWidgetItem*));
   QTreeWidgetItem* heading(QDStProject* project, QTreeWidgetItem* after);
   void buildTypeGroups(QDStProject* project, QTreeWidgetItem* heading);
   void buildDirectories(QDStProject* project, QTreeWidgetItem* heading);

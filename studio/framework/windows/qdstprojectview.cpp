@@ -32,10 +32,6 @@
 
 namespace {
 
-QString tr(const char* text, const char* comment = nullptr) {
-  return QApplication::translate("QDStProjectView", text, comment);
-}
-
 QMainWindow* studioMainWindow() {
   StudioInterface* studio = QDStData::studioIFace();
   return studio ? qobject_cast<QMainWindow*>(studio->mainWindow()) : nullptr;
