@@ -1,0 +1,47 @@
+// Screenshot of the report window in a studio main window: the tree of the
+// sample report beside the report, the failed test selected, the summary
+// of two reports on top. Saves OUT-DIR/reporter.png.
+#include "qdreporter.h"
+#include "qdrstudio.h"
+
+#include "repdoc/drepdocview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QSplitter>
+
+namespace {
+class ShotStudio : public QDRStudioInterface {
+public:
+  QWidget* mainWindow() override { return main; }
+  QMainWindow* main = nullptr;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+  DRepdocView::setInteractive(false);
+  QMainWindow main;
+  ShotStudio studio;
+  studio.main = &main;
+  QDReporterShared::instance().setUp(&studio, nullptr, "REPORTER", QStringLiteral("Test Report Toolbar"));
+  auto* split = new QSplitter(&main);
+  auto* window = new QDReporter(QStringLiteral("Test Report"), QPixmap(), nullptr);
+  QStringList files{QStringLiteral(REPORTER_DATA "/unit.xrd"), QStringLiteral(REPORTER_DATA "/other.xrd")};
+  window->setFiles(&files, nullptr, 0);
+  split->addWidget(window->contentOutlineWidget());
+  split->addWidget(window);
+  split->setSizes({220, 680});
+  main.setCentralWidget(split);
+  main.resize(900, 600);
+  main.show();
+  window->activated();
+  window->treePane()->expandAll();
+  window->nextKO();
+  window->nextKO();
+  app.processEvents();
+  QDir().mkpath(out);
+  return main.grab().save(out + QStringLiteral("/reporter.png")) ? 0 : 1;
+}
