@@ -575,7 +575,7 @@ void QDMainWindowEditor::runScript(bool generation, const QString& file, const Q
 }
 
 void QDMainWindowEditor::getStderr(const QString& line) {
-  m_scriptError = line.endsWith(QLatin1Char('\n')) ? line : line + QLatin1Char('\n');
+  if (!line.trimmed().isEmpty()) m_scriptError = lastLine(line);
 }
 
 void QDMainWindowEditor::tdpFilesGenerated(bool normalExit, int status) { scriptEnded(true, normalExit, status); }

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 
 #include <map>
@@ -27,8 +28,17 @@ QDPortEditNode::QDPortEditNode(QTreeWidget* view, QDomElement element, int type)
 }
 
 QDPortEditNode::QDPortEditNode(QTreeWidgetItem* parent, QTreeWidgetItem* after, QDomElement element, int type)
-    : QDXmlEditorNode(parent, after, element) {
+    : QDXmlEditorNode(static_cast<QTreeWidget*>(nullptr), element) {
   setData(0, Qt::UserRole + 1, type);
+  // Builders add after the node they made last: appending then costs
+  // nothing, where looking the sibling up would cost a pass over the children.
+  const int count = parent->childCount();
+  if (!after)
+    parent->insertChild(0, this);
+  else if (count > 0 && parent->child(count - 1) == after)
+    parent->addChild(this);
+  else
+    parent->insertChild(parent->indexOfChild(after) + 1, this);
   setExpanded(true);
 }
 
@@ -364,7 +374,9 @@ QDPortEditTree::QDPortEditTree(QWidget* parent, const char* name) : QTreeWidget(
   setSortingEnabled(false);
   setRootIsDecorated(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  connect(this, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* item, int column) {
+  // Only the user's renames reach the document, not the setting up of nodes.
+  connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    if (m_building) return;
     if (auto* node = dynamic_cast<QDPortEditNode*>(item)) node->okRename(column);
   });
 }
@@ -382,6 +394,7 @@ void QDPortEditTree::clear() {
 
 bool QDPortEditTree::buildTree(QDomElement root) {
   if (root.tagName() != QLatin1String("TDP")) return false;
+  const QScopedValueRollback<bool> building(m_building, true);
   auto* rootNode = new QDRootNode(this, root);
   QDPortEditNode *is = nullptr, *build = nullptr, *lib = nullptr, *parser = nullptr;
   bool result = true;
@@ -452,7 +465,9 @@ void QDPortEditTree::addAsciiFile(QTreeWidgetItem* reference) {
   file.appendChild(doc.createElement(QStringLiteral("COMMENT")));
   file.appendChild(doc.createElement(QStringLiteral("VALUE")));
   QTreeWidgetItem* owner = r->parent();
+  m_building = true;
   auto* node = new QDAsciiFileNode(owner, owner->child(owner->childCount() - 1), file);
+  m_building = false;
   setCurrentItem(node);
   startEdit();
   m_modified = true;
@@ -498,7 +513,7 @@ void QDPortEditTree::addBinaryFile(QTreeWidgetItem* reference) {
 }
 
 void QDPortEditTree::getStd(const QString& line) {
-  m_errorText = line.endsWith(QLatin1Char('\n')) ? line : line + QLatin1Char('\n');
+  if (!line.trimmed().isEmpty()) m_errorText = lastLine(line);
 }
 
 void QDPortEditTree::encodingTerminated(bool normalExit, int status) {
@@ -546,7 +561,9 @@ bool QDPortEditTree::insertBinaryFile() {
   bin.appendChild(doc.createElement(QStringLiteral("COMMENT")));
   bin.appendChild(doc.importNode(encoded.documentElement(), true));
   QTreeWidgetItem* owner = r->parent();
+  m_building = true;
   auto* node = new QDBinaryFileNode(owner, owner->child(owner->childCount() - 1), bin);
+  m_building = false;
   m_binaryPath.clear();
   setCurrentItem(node);
   startEdit();

@@ -85,6 +85,7 @@ private:
   QString m_binaryPath;
   QString m_errorText;
   bool m_modified = false;
+  bool m_building = false;  // nodes being made: their captions are no renames
   QTreeWidgetItem* m_insertion = nullptr;
   QDProcess* m_encoding = nullptr;
   QDTdpWaitDlg* m_wait = nullptr;

@@ -30,6 +30,11 @@ void QDPortEditHeadlessUi::errorDialog(const QString& text) {
   std::fprintf(stderr, "TDP error : %s\n", qPrintable(text));
 }
 
+QString lastLine(const QString& lines) {
+  const QStringList all = lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  return all.isEmpty() ? QString() : all.last() + QLatin1Char('\n');
+}
+
 QStringList tdpScriptCommand(const QString& programPath, const QString& script) {
   QStringList command = QDInstall::perlCommand(programPath);
   command << QDInstall::scriptsDir(programPath) + QLatin1Char('/') + script;
@@ -44,12 +49,12 @@ void QDTDPVersion::loadVersionList() {
   QStringList command = tdpScriptCommand(m_programPath, QStringLiteral("tdpver.pl"));
   command << QStringLiteral("-list");
   QDProcess process;
-  QObject::connect(&process, &QDProcess::stdoutReceived, this, [this](const QString& line) {
-    const QString name = line.trimmed();
-    if (!name.isEmpty()) m_versions << name;
+  QObject::connect(&process, &QDProcess::stdoutReceived, this, [this](const QString& lines) {
+    for (const QString& line : lines.split(QLatin1Char('\n')))
+      if (!line.trimmed().isEmpty()) m_versions << line.trimmed();
   });
   QObject::connect(&process, &QDProcess::stderrReceived, this,
-                   [this](const QString& line) { m_error = line; });
+                   [this](const QString& lines) { m_error = lastLine(lines); });
   bool normal = false;
   int status = 0;
   if (!process.start(command, QDir::current(), normal, status)) {

@@ -10,6 +10,9 @@ class QDProcess;
 // The installation's Perl command, then the script of the scripts directory.
 QStringList tdpScriptCommand(const QString& programPath, const QString& script);
 
+// The last non-empty line of a text, with its newline.
+QString lastLine(const QString& lines);
+
 class QDTDPVersion : public QObject {
   Q_OBJECT
 public:

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QTextStream>
 
 namespace {
 
@@ -93,23 +92,94 @@ bool readDescription(const QString& path, QDomDocument& document, QString* error
   return ok;
 }
 
+namespace {
+
+QString escaped(const QString& text, bool attribute) {
+  QString out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    switch (c.unicode()) {
+      case '&': out += QLatin1String("&amp;"); break;
+      case '<': out += QLatin1String("&lt;"); break;
+      case '>': out += QLatin1String("&gt;"); break;
+      case '"': out += attribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
+      case '\n': out += attribute ? QLatin1String("&#10;") : QLatin1String("\n"); break;
+      case '\r': out += QLatin1String("&#13;"); break;
+      case '\t': out += attribute ? QLatin1String("&#9;") : QLatin1String("\t"); break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Writes a node: attributes sorted by name (the DOM keeps no order of its
+// own), one element a line unless the element holds text, whose layout is
+// kept as it stands.
+void writeNode(const QDomNode& node, QString& out, bool inText) {
+  if (node.isText() || node.isCDATASection()) {
+    out += escaped(node.nodeValue(), false);  // nothing for an empty text
+    return;
+  }
+  if (node.isComment()) {
+    out += QLatin1String("<!--") + node.nodeValue() + QLatin1String("-->");
+    if (!inText) out += QLatin1Char('\n');
+    return;
+  }
+  if (node.isProcessingInstruction()) {
+    const QDomProcessingInstruction pi = node.toProcessingInstruction();
+    out += QLatin1String("<?") + pi.target() + QLatin1Char(' ') + pi.data() + QLatin1String("?>");
+    if (!inText) out += QLatin1Char('\n');
+    return;
+  }
+  if (!node.isElement()) return;
+  const QDomElement e = node.toElement();
+  out += QLatin1Char('<') + e.tagName();
+  const QDomNamedNodeMap attributes = e.attributes();
+  QStringList names;
+  for (int i = 0; i < attributes.count(); ++i) names << attributes.item(i).nodeName();
+  names.sort();
+  for (const QString& name : names)
+    out += QLatin1Char(' ') + name + QLatin1String("=\"") + escaped(e.attribute(name), true) + QLatin1Char('"');
+  // Empty texts are not written: a reread file would not have them.
+  bool empty = true;
+  for (QDomNode c = e.firstChild(); !c.isNull() && empty; c = c.nextSibling())
+    empty = (c.isText() || c.isCDATASection()) && c.nodeValue().isEmpty();
+  if (empty) {
+    out += QLatin1String("/>");
+  } else {
+    bool text = inText;
+    for (QDomNode c = e.firstChild(); !c.isNull() && !text; c = c.nextSibling())
+      text = (c.isText() || c.isCDATASection()) && !c.nodeValue().isEmpty();
+    out += QLatin1Char('>');
+    if (!text) out += QLatin1Char('\n');
+    for (QDomNode c = e.firstChild(); !c.isNull(); c = c.nextSibling()) writeNode(c, out, text);
+    out += QLatin1String("</") + e.tagName() + QLatin1Char('>');
+  }
+  if (!inText) out += QLatin1Char('\n');
+}
+
+}  // namespace
+
 QByteArray serialize(const QDomElement& root) {
-  QByteArray bytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE TDP SYSTEM \"tdp.dtd\">\n");
-  QString body;
-  QTextStream out(&body);
-  root.save(out, 0);
-  out.flush();
-  bytes += body.toUtf8();
-  return bytes;
+  QString body = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE TDP SYSTEM \"tdp.dtd\">\n");
+  writeNode(root, body, false);
+  return body.toUtf8();
 }
 
 bool writeDescription(const QDomElement& root, const QString& path, QString* error) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
+  // Unbuffered, so that a short write (a full disk) shows in the count.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     if (error) *error = file.errorString();
     return false;
   }
-  file.write(serialize(root));
+  const QByteArray bytes = serialize(root);
+  if (file.write(bytes) != bytes.size()) {
+    if (error) *error = file.errorString();
+    file.cancelWriting();
+    file.commit();
+    return false;
+  }
   if (!file.commit()) {
     if (error) *error = file.errorString();
     return false;
