@@ -1,6 +1,6 @@
 // Screenshot programs of the project windows: the program's name says
 // which (shot_project_explorer, shot_settings_dialog, shot_build_options,
-// shot_rule_configuration, shot_map_selector);
+// shot_rule_configuration, shot_map_selector, shot_deployment);
 // the image is saved as OUT-DIR/<window>.png. The studio is the
 // installation that KOLVANEDIR names.
 #include "windows_fixture.h"
@@ -11,6 +11,8 @@
 #include "windows/qdstprojectview.h"
 #include "windows/qdstsettingsdialog.h"
 #include "windows/qdsttestmanager.h"
+#include "windows/qdstvtdeployment.h"
+#include "project/nodes/qdstnodesystemtesting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,6 +65,17 @@ int main(int argc, char** argv) {
     editor->resize(620, 360);
     shown.reset(editor);
     widget = editor;
+  } else if (window == QLatin1String("deployment")) {
+    auto* node = new QDStNodeSystemTesting(QStringLiteral("Station"), sample.project.get(), nullptr);
+    node->setMachineList({QStringLiteral("127.0.0.1"), QStringLiteral("bench2")});
+    auto* dialog = new QDStVirtualTesterDeploymentDialog(nullptr, "deployment");
+    dialog->initialize(node, nullptr, {});
+    dialog->frame()->newLine();
+    dialog->frame()->newLine();
+    dialog->frame()->table()->choose(1, QDStVirtualTesterDeploymentTable::Host, QStringLiteral("bench2"));
+    dialog->resize(820, 300);
+    shown.reset(dialog);
+    widget = dialog;
   } else if (window == QLatin1String("map_selector")) {
     auto* selector = new QDStMapSelector(QStringLiteral("Variable"), QStringLiteral("Value"),
                                          {{QStringLiteral("BOARD"), QStringLiteral("stm32")},

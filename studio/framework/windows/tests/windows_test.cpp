@@ -11,6 +11,10 @@
 #include "windows/qdsteditorwindow.h"
 #include "windows/qdstmapselector.h"
 #include "windows/qdstmisraconf.h"
+#include "windows/qdstvtdeployment.h"
+#include "project/nodes/qdstnodesystemtesting.h"
+#include "project/nodes/qdstnodevirtualtester.h"
+#include "toolkit/qdres.h"
 #include "windows/qdstobjectmanager.h"
 #include "windows/qdstprojectstatusbar.h"
 #include "windows/qdstprojectview.h"
@@ -19,6 +23,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QDomDocument>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -93,6 +98,7 @@ using EditorWindow = WindowsTest;
 using ViewerWindow = WindowsTest;
 using RuleConfiguration = WindowsTest;
 using MapSelector = WindowsTest;
+using Deployment = WindowsTest;
 
 }  // namespace
 
@@ -647,4 +653,76 @@ TEST_F(MapSelector, RowsBecomeAMapInKeyOrderWithTheLastRowOfAKeyWinning) {
   table->setValue(QMap<QString, QVariant>{{QStringLiteral("b"), 2}, {QStringLiteral("a"), QStringLiteral("x")}});
   EXPECT_EQ(table->displayValue(), QStringLiteral("a=x,b=2"));
   EXPECT_EQ(store.property(QStringLiteral("vars")).toMap().value(QStringLiteral("b")).typeId(), QMetaType::QString);
+}
+
+namespace {
+// A driver implementing the INSTANCE, read as the project file holds it.
+std::unique_ptr<QDStNodeVirtualTester> driver(const char* name, const char* instance) {
+  QDomDocument doc;
+  doc.setContent(QStringLiteral("<virtual_tester><test_script><nodefile_ref><node><data><name>%1</name></data></node>"
+                                "<filepath>s.pts</filepath></nodefile_ref><cas_all/><fam_all/><cas_selection/>"
+                                "<fam_selection/></test_script><virtual_tester_child/><instance>%2</instance>"
+                                "</virtual_tester>")
+                     .arg(QString::fromLatin1(name), QString::fromLatin1(instance)));
+  return std::make_unique<QDStNodeVirtualTester>(doc.documentElement(), 1, nullptr, nullptr);
+}
+}  // namespace
+
+TEST_F(Deployment, RowsAreRecordsOfTheNodeAndAgentPortsAreValidated) {
+  SampleProject sample;
+  auto* node = new QDStNodeSystemTesting(QStringLiteral("ST"), sample.project.get(), nullptr);
+  auto any = driver("VTA", "<all>");
+  auto fixed = driver("VTB", "I2");
+  std::unique_ptr<QDRes> tagged(QDRes::readText(
+      QByteArray("SPG_FILE = { INSTANCE_LIST = (\"I1\", \"I2\"); };\n"), QStringLiteral("s.spg")));
+  ASSERT_NE(tagged, nullptr);
+  QDStVirtualTesterDeploymentFrame frame;
+  frame.initialize(node, tagged.get(), {any.get(), fixed.get()});
+  QDStVirtualTesterDeploymentTable* table = frame.table();
+  EXPECT_EQ(table->rowCount(), 0);
+  EXPECT_FALSE(frame.copyButton()->isEnabled());
+  EXPECT_EQ(node->getMachineList(), QStringList{QStringLiteral("127.0.0.1")});
+  frame.newvt();
+  ASSERT_EQ(node->getDepList().size(), 1);
+  QDStDeploymentData* first = node->getDepList().first();
+  EXPECT_EQ(first->getVtNode(), QStringLiteral("VTA"));
+  EXPECT_EQ(first->getInstance(), QStringLiteral("I1"));
+  EXPECT_EQ(first->getHostIp(), QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(first->getPortAgent(), 10000);
+
+  // Ports outside 1-65535 or not numbers are refused and the port is kept.
+  for (const char* bad : {"0", "65536", "abc", "-5"}) {
+    table->item(0, QDStVirtualTesterDeploymentTable::Port)->setText(QString::fromLatin1(bad));
+    EXPECT_EQ(first->getPortAgent(), 10000) << bad;
+    EXPECT_EQ(table->cellText(0, QDStVirtualTesterDeploymentTable::Port), QStringLiteral("10000")) << bad;
+  }
+  EXPECT_EQ(ui.messages.size(), 4);
+  table->item(0, QDStVirtualTesterDeploymentTable::Port)->setText(QStringLiteral("65535"));
+  EXPECT_EQ(first->getPortAgent(), 65535);
+  // Other numbers that are not numbers read as 0.
+  table->item(0, QDStVirtualTesterDeploymentTable::Delay)->setText(QStringLiteral("abc"));
+  EXPECT_EQ(first->getDelay(), 0);
+  table->item(0, QDStVirtualTesterDeploymentTable::Number)->setText(QStringLiteral("007"));
+  EXPECT_EQ(table->cellText(0, QDStVirtualTesterDeploymentTable::Number), QStringLiteral("7"));
+
+  // A driver implementing one INSTANCE locks the INSTANCE cell.
+  table->choose(0, QDStVirtualTesterDeploymentTable::Driver, QStringLiteral("VTB"));
+  EXPECT_EQ(first->getInstance(), QStringLiteral("I2"));
+  EXPECT_FALSE(table->cellWidget(0, QDStVirtualTesterDeploymentTable::Instance)->isEnabled());
+  table->choose(0, QDStVirtualTesterDeploymentTable::Driver, QStringLiteral("VTA"));
+  EXPECT_TRUE(table->cellWidget(0, QDStVirtualTesterDeploymentTable::Instance)->isEnabled());
+
+  // A new host joins the node's list; copies and removals follow the records.
+  table->choose(0, QDStVirtualTesterDeploymentTable::Host, QStringLiteral("host2"));
+  EXPECT_EQ(node->getMachineList(), (QStringList{"127.0.0.1", "host2"}));
+  table->setCurrentCell(0, 0);
+  frame.copyvt();
+  ASSERT_EQ(node->getDepList().size(), 2);
+  EXPECT_EQ(node->getDepList().at(1)->getHostIp(), QStringLiteral("host2"));
+  EXPECT_EQ(node->getDepList().at(1)->getPortAgent(), 65535);
+  table->setCurrentCell(0, 0);
+  frame.removevt();
+  frame.removevt();
+  EXPECT_TRUE(node->getDepList().isEmpty());
+  EXPECT_FALSE(frame.removeButton()->isEnabled());
 }
