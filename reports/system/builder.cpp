@@ -419,6 +419,13 @@ RecSymbol* Builder::items(RecSymbol* r, RecSymbol* stop) {
   return r;
 }
 
+bool Builder::error_coded(const RecSymbol* r, const RecSymbol& t) {
+  const std::string code = r->field(1);
+  if (!is_decimal(code) || code == "0") return false;
+  if (shown(true)) error_item(std::atoi(code.c_str()), t);
+  return true;
+}
+
 void Builder::error_item(int code, const RecSymbol& t) {
   if (!detail()) return;
   const std::string& text = error_text(code, settings_.language);
@@ -568,11 +575,7 @@ RecSymbol* Builder::call(RecSymbol* r) {
 
 RecSymbol* Builder::send(RecSymbol* r) {
   const RecSymbol& t = T(r);
-  const std::string code = r->field(1);
-  if (is_decimal(code) && code != "0") {
-    if (shown(true)) error_item(std::atoi(code.c_str()), t);
-    return r->next;
-  }
+  if (error_coded(r, t)) return r->next;
   RecSymbol* close = nullptr;
   RecSymbol* dump = nullptr;
   for (RecSymbol* q = r->next; q; q = q->next) {
@@ -601,11 +604,7 @@ RecSymbol* Builder::send(RecSymbol* r) {
 
 RecSymbol* Builder::interrecv(RecSymbol* r) {
   const RecSymbol& t = T(r);
-  const std::string code = r->field(1);
-  if (is_decimal(code) && code != "0") {
-    if (shown(true)) error_item(std::atoi(code.c_str()), t);
-    return r->next;
-  }
+  if (error_coded(r, t)) return r->next;
   RecSymbol* close = r->next;
   if (!close || close->code != "ic") incomplete();
   const int state = state_of(close->field(1));
@@ -677,11 +676,7 @@ RecSymbol* Builder::procedure(RecSymbol* r) {
 
 RecSymbol* Builder::waittil(RecSymbol* r) {
   const RecSymbol& t = T(r);
-  const std::string code = r->field(1);
-  if (is_decimal(code) && code != "0") {
-    if (shown(true)) error_item(std::atoi(code.c_str()), t);
-    return r->next;
-  }
+  if (error_coded(r, t)) return r->next;
   const int close_number = t.endScope ? t.endScope->number : -1;
   RecSymbol* close = nullptr;
   for (RecSymbol* q = r->next; q; q = q->next) {

@@ -94,6 +94,8 @@ class Builder {
   RecSymbol* elements(RecSymbol* r, RecSymbol* stop, const std::string& prefix, int mode);
   void element(RecSymbol* r, const std::string& path, int mode);
   void error_item(int code, const RecSymbol& t);
+  // An exchange whose opening record carries an error code: its ERROR line alone.
+  bool error_coded(const RecSymbol* r, const RecSymbol& t);
   [[noreturn]] void incomplete();
   void unknown(const RecSymbol* r);
 

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <unordered_map>
 
 namespace dvspost {
 
@@ -37,12 +38,22 @@ const RecordCode kRioCodes[] = {
 
 }  // namespace
 
+// The entries of a table by code, built on first use: every record of a
+// long result file is looked up.
+const std::unordered_map<std::string, const RecordCode*>& index_of(const RecordCode* table) {
+  static std::unordered_map<std::string, const RecordCode*> indexes[2];
+  auto& index = indexes[table == kTdcCodes ? 0 : 1];
+  if (index.empty())
+    for (const RecordCode* t = table; t->code; ++t) index.emplace(t->code, t);
+  return index;
+}
+
 const RecordCode* codgest_lookup(const std::string& code, int table) {
   const RecordCode* t = table == 1 ? kTdcCodes : table == 2 ? kRioCodes : nullptr;
   if (!t) fatal("ERRINTERN");
-  for (; t->code; ++t)
-    if (code == t->code) return t;
-  return nullptr;
+  const auto& index = index_of(t);
+  const auto found = index.find(code);
+  return found == index.end() ? nullptr : found->second;
 }
 
 bool codgest_is(const RecSymbol* record, const char* code) {
