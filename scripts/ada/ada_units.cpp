@@ -17,22 +17,6 @@ namespace {
 
 bool started = false;
 
-std::string upper(std::string text)
-{
-  for (char& c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string trimmed(const std::string& text)
-{
-  const std::size_t a = text.find_first_not_of(" \t");
-  if (a == std::string::npos)
-    return std::string();
-  const std::size_t b = text.find_last_not_of(" \t");
-  return text.substr(a, b - a + 1);
-}
-
 // One step of a designator: a name (after a dot) or an index list.
 struct Step {
   bool index = false;
@@ -81,7 +65,7 @@ fe_node* find_object(fe_node* tree, const std::string& name)
     if (top->nature != N_PKG_SPEC)
       continue;
     for (fe_node* d = top->V.pkg_spec.public_part; d; d = d->next)
-      if (d->nature == N_OBJECT && d->name && upper(fe_name_text(d->name)) == name)
+      if (d->nature == N_OBJECT && d->name && ada_upper(fe_name_text(d->name)) == name)
         return d;
   }
   return nullptr;
@@ -117,6 +101,22 @@ AdaValueKind kind_of(fe_node* type, int nature)
 
 }  // namespace
 
+std::string ada_upper(std::string text)
+{
+  for (char& c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string ada_trim(const std::string& text)
+{
+  const std::size_t a = text.find_first_not_of(" \t");
+  if (a == std::string::npos)
+    return std::string();
+  const std::size_t b = text.find_last_not_of(" \t");
+  return text.substr(a, b - a + 1);
+}
+
 void ada_units_start(const std::string& standard_link, const std::string& project_link)
 {
   fe_init(2, 0);
@@ -149,13 +149,13 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
   for (std::size_t k = names; k-- > 1 && object == nullptr;) {
     std::string unit;
     for (std::size_t i = 0; i < k; ++i)
-      unit += (i ? "." : "") + upper(steps[i].text);
+      unit += (i ? "." : "") + ada_upper(steps[i].text);
     if (unit_find(unit) == nullptr)
       continue;
     fe_node* tree = fe_parse_unit(unit, false);
     if (FeUnit* u = unit_find(unit); tree == nullptr && u != nullptr)
       tree = u->spec_node;
-    object = find_object(tree, upper(steps[k].text));
+    object = find_object(tree, ada_upper(steps[k].text));
     used = k + 1;
   }
   if (object == nullptr) {
@@ -183,7 +183,7 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
     }
     FeScope* scope = get_sub_scope(base);
     fe_node* component =
-        scope ? scope_lookup_name(scope, fe_name_intern(upper(trimmed(steps[i].text))), nullptr) : nullptr;
+        scope ? scope_lookup_name(scope, fe_name_intern(ada_upper(ada_trim(steps[i].text))), nullptr) : nullptr;
     if (component == nullptr || (nature != TN_RECORD && nature != TN_TAG_EXTENDED)) {
       problem = designator;
       return false;

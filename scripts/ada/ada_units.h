@@ -27,6 +27,10 @@ struct AdaVariableType {
   std::string element;         // an array's element subtype, as the harness writes it
 };
 
+// A text in upper case, and without its leading and trailing blanks.
+std::string ada_upper(std::string text);
+std::string ada_trim(const std::string& text);
+
 // Starts the front end with the standard and the project link files.
 void ada_units_start(const std::string& standard_link, const std::string& project_link);
 // Types a designator (Pkg.X, Pkg.X.F, Pkg.X(3)); false with `problem` set

@@ -36,24 +36,14 @@ std::set<std::string> covered_ev;
 // The elements of arrays the element covered, as masks, by root and side.
 std::map<std::string, std::vector<std::string>> masks_init;
 std::map<std::string, std::vector<std::string>> masks_ev;
+// The loops of the variables of the element with multiple values: index
+// name and number of values (0: known only at run time), by designator.
+std::map<std::string, std::pair<std::string, int>> element_loops;
 // Partial masks registered for each array subtype (numbered from 2).
 std::map<std::string, std::vector<std::string>> registered_masks;
 
-std::string upper(std::string text)
-{
-  for (char& c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string trim(const std::string& text)
-{
-  const std::size_t a = text.find_first_not_of(" \t");
-  if (a == std::string::npos)
-    return std::string();
-  const std::size_t b = text.find_last_not_of(" \t");
-  return text.substr(a, b - a + 1);
-}
+std::string upper(const std::string& text) { return ada_upper(text); }
+std::string trim(const std::string& text) { return ada_trim(text); }
 
 std::string n(long long value) { return std::to_string(value); }
 
@@ -90,6 +80,28 @@ bool read_list(const std::string& text, std::vector<std::string>& items)
 std::vector<std::string> top_words(const std::string& text)
 {
   return ada_split_top_level(text, ' ');
+}
+
+// "(name) IN (list)" (also WITH, DANS, AVEC): the variable whose values the
+// list follows, and the list.
+bool read_with(const std::string& text, std::string& name, std::vector<std::string>& list)
+{
+  const std::string t = trim(text);
+  if (t.empty() || t[0] != '(')
+    return false;
+  std::size_t close = 0;
+  for (int depth = 0; close < t.size(); ++close) {
+    depth += t[close] == '(' ? 1 : t[close] == ')' ? -1 : 0;
+    if (depth == 0)
+      break;
+  }
+  if (close >= t.size())
+    return false;
+  name = trim(t.substr(1, close - 1));
+  std::string word, rest;
+  first_word(t.substr(close + 1), word, rest);
+  return !name.empty() && (word == "IN" || word == "WITH" || word == "DANS" || word == "AVEC") &&
+         read_list(rest, list);
 }
 
 bool is_zero(const std::string& text)
@@ -240,6 +252,15 @@ std::string to_number(const Generated& g, const std::string& value)
   return big(qualified(g, value));
 }
 
+std::string without_blanks(const std::string& text)
+{
+  std::string out;
+  for (char ch : text)
+    if (ch != ' ' && ch != '\t')
+      out += ch;
+  return out;
+}
+
 // The loop of multiple values, around the whole test; false when refused.
 bool open_value_loop(const AdaVarClauses& c, Generated& g, int number)
 {
@@ -251,8 +272,23 @@ bool open_value_loop(const AdaVarClauses& c, Generated& g, int number)
     return true;
   }
   if (c.init == INIT_WITH) {
-    ptu_error("NOTSUPPORTED", "INIT WITH");
-    return false;
+    // The values follow the loop of another variable of the element.
+    const auto found = element_loops.find(upper(without_blanks(c.init_with)));
+    if (found == element_loops.end()) {
+      ptu_error("ASYNTAXER", "reference to a variable not in test");
+      return false;
+    }
+    if (found->second.second == 0) {
+      ptu_error("NOTSUPPORTED", "'init with' on a 'init step'");
+      return false;
+    }
+    if (found->second.second != static_cast<int>(c.init_list.size())) {
+      ptu_error("ASYNTAXER", "bad argument number");
+      return false;
+    }
+    g.loop = found->second.first;
+    g.count = found->second.second;
+    return true;
   }
   const bool computed = c.init != INIT_IN;
   if (computed && !ordered(g)) {
@@ -337,18 +373,22 @@ std::string computed_value(const AdaVarClauses& c, const Generated& g, int numbe
                             n(element) + "," + n(size) + ")");
 }
 
+// Values of a list in a V record.
+std::string joined(const std::vector<std::string>& items)
+{
+  std::string out;
+  for (const std::string& i : items)
+    out += (out.empty() ? "" : " 0_SEP ") + i;
+  return out;
+}
+
 // The texts of the init part and the ev part of the V record.
 std::string record_init_part(const AdaVarClauses& c)
 {
-  auto joined = [](const std::vector<std::string>& items) {
-    std::string out;
-    for (const std::string& i : items)
-      out += (out.empty() ? "" : " 0_SEP ") + i;
-    return out;
-  };
   switch (c.init) {
     case INIT_SIMPLE: return c.init_value;
-    case INIT_IN: return joined(c.init_list);
+    case INIT_IN:
+    case INIT_WITH: return joined(c.init_list);
     case INIT_STEP: return "0_STEP " + c.from + " 0_SEP " + c.to + " 0_SEP " + c.by;
     case INIT_VALUE: return "0_VALUE " + c.from + " 0_SEP " + c.to;
     case INIT_RANDOM: return "0_RANDOM " + c.from + " 0_SEP " + c.to;
@@ -360,19 +400,14 @@ std::string record_init_part(const AdaVarClauses& c)
 
 std::string record_ev_part(const AdaVarClauses& c)
 {
-  auto joined = [](const std::vector<std::string>& items) {
-    std::string out;
-    for (const std::string& i : items)
-      out += (out.empty() ? "" : " 0_SEP ") + i;
-    return out;
-  };
   switch (c.ev) {
     case EV_SIMPLE:
       if (c.ev_is_init)
-        return " 0_EV " + (c.init == INIT_IN ? joined(c.init_list) : record_init_part(c));
+        return " 0_EV " + (c.init == INIT_IN || c.init == INIT_WITH ? joined(c.init_list) : record_init_part(c));
       return " 0_EV " + c.ev_value;
     case EV_MINMAX: return " 0_MIN " + c.ev_value + " 0_MAX " + c.ev_max;
-    case EV_IN: return " 0_EV " + joined(c.ev_list);
+    case EV_IN:
+    case EV_WITH: return " 0_EV " + joined(c.ev_list);
     case EV_NOVALUE: return c.ev_value.empty() ? " 0_EV 0_NO" : " 0_EV 0_NO " + c.ev_value;
     default: return "";
   }
@@ -398,15 +433,6 @@ bool covered(const std::set<std::string>& side, const std::string& designator)
     if (d == c || (d.size() > c.size() && d.compare(0, c.size(), c) == 0 && (d[c.size()] == '.' || d[c.size()] == '(')))
       return true;
   return false;
-}
-
-std::string without_blanks(const std::string& text)
-{
-  std::string out;
-  for (char ch : text)
-    if (ch != ' ' && ch != '\t')
-      out += ch;
-  return out;
 }
 
 // The index lists of a designator written as its root and one list of
@@ -523,11 +549,11 @@ void generate(const std::string& operand, int var_flag, bool environment)
     init_partial = init_share == Share::partial;
     ev_partial = ev_share == Share::partial;
     if (c.init != INIT_SIMPLE && c.init != INIT_NONE && c.init != INIT_NOVALUE) {
-      ptu_error("NOTSUPPORTED", "'init in' in environment");
+      ptu_error("NOTSUPPORTED", c.init == INIT_WITH ? "'init with' in environment" : "'init in' in environment");
       return;
     }
-    if (c.ev == EV_IN) {
-      ptu_error("NOTSUPPORTED", "'ev in' in environment");
+    if (c.ev == EV_IN || c.ev == EV_WITH) {
+      ptu_error("NOTSUPPORTED", c.ev == EV_WITH ? "'ev with' in environment" : "'ev in' in environment");
       return;
     }
     if (!do_init && !do_check)
@@ -584,6 +610,7 @@ void generate(const std::string& operand, int var_flag, bool environment)
         init_line("  " + g.var + " := " + (classwide ? std::string("Dravo_Value") : qualified(g, c.init_value)) + ";");
         break;
       case INIT_IN:
+      case INIT_WITH:
         init_line("  Case " + g.loop + " is");
         for (std::size_t i = 0; i < c.init_list.size(); ++i)
           init_line("    When " + n(static_cast<long long>(i) + 1) + " => " + g.var + " := " + qualified(g, c.init_list[i]) + ";");
@@ -603,6 +630,24 @@ void generate(const std::string& operand, int var_flag, bool environment)
   }
 
   // The check, after the call under test.
+  // EV (name) WITH: the expected values follow the loop of another variable.
+  std::string ev_loop = g.loop;
+  if (do_check && c.ev == EV_WITH) {
+    const auto found = element_loops.find(upper(without_blanks(c.ev_with)));
+    if (found == element_loops.end()) {
+      ptu_error("ASYNTAXER", "reference to a variable not in test");
+      return;
+    }
+    if (found->second.second == 0) {
+      ptu_error("NOTSUPPORTED", "'ev with' with reference to 'init step'");
+      return;
+    }
+    if (found->second.second != static_cast<int>(c.ev_list.size())) {
+      ptu_error("ASYNTAXER", "bad argument number");
+      return;
+    }
+    ev_loop = found->second.first;
+  }
   if (do_check && ev_partial && c.ev != EV_SIMPLE) {
     ptu_error("NOTSUPPORTED", "a partial check of " + c.designator + " without one expected value");
     do_check = false;
@@ -647,7 +692,7 @@ void generate(const std::string& operand, int var_flag, bool environment)
     switch (ev_partial ? EV_LEARN : c.ev) {
       case EV_LEARN: break;
       case EV_SIMPLE:
-        if (c.ev_is_init && c.init == INIT_IN) {
+        if (c.ev_is_init && (c.init == INIT_IN || c.init == INIT_WITH)) {
           check_line("  Case " + g.loop + " is");
           for (std::size_t i = 0; i < c.init_list.size(); ++i)
             check_line("    When " + n(static_cast<long long>(i) + 1) + " => " +
@@ -667,7 +712,8 @@ void generate(const std::string& operand, int var_flag, bool environment)
         check_line("  " + check_call(g, number, check, c.ev_value, c.ev_max, "", false));
         break;
       case EV_IN:
-        check_line("  Case " + g.loop + " is");
+      case EV_WITH:
+        check_line("  Case " + ev_loop + " is");
         for (std::size_t i = 0; i < c.ev_list.size(); ++i)
           check_line("    When " + n(static_cast<long long>(i) + 1) + " => " +
                      check_call(g, number, check, c.ev_list[i], c.ev_list[i], c.delta, c.delta_percent));
@@ -690,17 +736,22 @@ void generate(const std::string& operand, int var_flag, bool environment)
     std::string loop_record;
     if (!g.loop.empty()) {
       loop_record = "R" + n(number) + " 0_INIT " + g.loop.substr(1) + " " + (c.init == INIT_STEP ? "0_NO" : n(g.count));
-      if (c.ev == EV_IN)
-        loop_record += " 0_EV " + g.loop.substr(1) + " " + n(static_cast<long long>(c.ev_list.size()));
+      if (c.ev == EV_IN || c.ev == EV_WITH)
+        loop_record += " 0_EV " + ev_loop.substr(1) + " " + n(static_cast<long long>(c.ev_list.size()));
       else if (c.ev_is_init)
         loop_record += " 0_EV " + g.loop.substr(1) + " " + (c.init == INIT_STEP ? "0_NO" : n(g.count));
-      ptu_tdc_write_long(loop_record);
+    } else if (c.ev == EV_WITH) {
+      loop_record = "R" + n(number) + " 0_EV " + ev_loop.substr(1) + " " + n(static_cast<long long>(c.ev_list.size()));
     }
+    if (!loop_record.empty())
+      ptu_tdc_write_long(loop_record);
     ptu_tdc_write_long("V" + n(number) + " " + n(ev_number) + " " + n(var_flag) + " " + n(type_number(g.type.subtype)) + " 0_LINE " +
                        n(ptu_script_file_index()) + " " + n(ptu_current_line()) + " 0_NAME " + c.designator +
                        " 0_INIT " + record_init_part(c) + record_ev_part(c));
     ++memo_number;
   }
+  if (!g.loop.empty() && !environment && c.init != INIT_WITH)
+    element_loops[upper(without_blanks(c.designator))] = {g.loop, g.count};
   ptu_state().element_has_content = true;
 }
 
@@ -772,6 +823,8 @@ bool ada_parse_var_clauses(const std::string& operand, AdaVarClauses& c, std::st
         c.init_value = value;
       } else if ((sign == "IN" || sign == "DANS") && read_list(value, c.init_list)) {
         c.init = INIT_IN;
+      } else if (sign.empty() && read_with(rest, c.init_with, c.init_list)) {
+        c.init = INIT_WITH;
       } else if (sign == "FROM" || sign == "DE") {
         if (!parse_from(value, c, problem))
           return false;
@@ -797,6 +850,8 @@ bool ada_parse_var_clauses(const std::string& operand, AdaVarClauses& c, std::st
         c.ev_is_init = upper(value) == "INIT";
       } else if ((sign == "IN" || sign == "DANS") && read_list(value, c.ev_list)) {
         c.ev = EV_IN;
+      } else if (sign.empty() && read_with(rest, c.ev_with, c.ev_list)) {
+        c.ev = EV_WITH;
       } else {
         problem = trim(pieces[i]);
         return false;
@@ -876,6 +931,7 @@ void ada_element_started()
   covered_ev.clear();
   masks_init.clear();
   masks_ev.clear();
+  element_loops.clear();
 }
 
 std::string ada_identifier(const std::string& text)

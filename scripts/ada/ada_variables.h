@@ -24,6 +24,7 @@ struct AdaVarClauses {
   bool ev_given = false;
   std::string ev_value, ev_max;           // EV = v; MIN = v, MAX = ev_max
   std::vector<std::string> ev_list;       // EV IN (...)
+  std::string init_with, ev_with;         // INIT (name) WITH (...), EV (name) WITH (...)
   bool ev_is_init = false;                // EV = INIT
   std::string delta;
   bool delta_percent = false;

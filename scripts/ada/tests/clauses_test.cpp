@@ -24,6 +24,7 @@ TEST(AdaClauses, ReadEveryInitAndExpectedForm)
       {"P.X, INIT ==, EV = 3", INIT_NOVALUE, EV_SIMPLE},
       {"P.X, EV = 3", INIT_NONE, EV_SIMPLE},
       {"P.X, VA = (1, 2), INIT = (others => 0)", INIT_SIMPLE, EV_SIMPLE},
+      {"P.X, INIT (P.Y) WITH (1, 2), EV (P.A(1)) IN [3, 4]", INIT_WITH, EV_WITH},
   };
   for (const Row& row : rows) {
     AdaVarClauses c;
@@ -50,6 +51,10 @@ TEST(AdaClauses, KeepOperandsWhole)
   EXPECT_EQ(c.from, "-1");
   EXPECT_EQ(c.to, "P.Last + 1");
   EXPECT_EQ(c.by, "2");
+  ASSERT_TRUE(ada_parse_var_clauses("P.X, INIT (P.A(1)) WITH (1, 2), EV (P.Y) IN (3, 4)", c, problem));
+  EXPECT_EQ(c.init_with, "P.A(1)");
+  EXPECT_EQ(c.ev_with, "P.Y");
+  EXPECT_EQ(c.ev_list.size(), 2u);
 }
 
 TEST(AdaClauses, RefuseFaultyForms)
