@@ -20,21 +20,6 @@
 
 namespace {
 
-QString xdpLabel(const QDomElement& e) {
-  return QCoreApplication::translate("XDP Labels", e.attribute(QStringLiteral("Label")).toUtf8().constData());
-}
-
-// The framed box the editors put their content in.
-QFrame* framedBox(QVBoxLayout*& inner, int margin) {
-  auto* frame = new QFrame;
-  frame->setFrameStyle(QFrame::Box | QFrame::Raised);
-  frame->setLineWidth(1);
-  frame->setMidLineWidth(2);
-  inner = new QVBoxLayout(frame);
-  inner->setContentsMargins(margin, margin, margin, margin);
-  return frame;
-}
-
 QVBoxLayout* editorLayout(QWidget* w) {
   auto* layout = new QVBoxLayout(w);
   layout->setContentsMargins(5, 5, 5, 5);
@@ -48,6 +33,17 @@ const QStringList kFixedKeys{QStringLiteral("SRCEXT"),          QStringLiteral("
                              QStringLiteral("DEFAULT_LIBRARY_PATHS"), QStringLiteral("DEFAULT_LIBS")};
 
 }  // namespace
+
+QFrame* tdpFramedBox(QVBoxLayout*& inner, int margin, int spacing) {
+  auto* frame = new QFrame;
+  frame->setFrameStyle(QFrame::Box | QFrame::Raised);
+  frame->setLineWidth(1);
+  frame->setMidLineWidth(2);
+  inner = new QVBoxLayout(frame);
+  inner->setContentsMargins(margin, margin, margin, margin);
+  if (spacing >= 0) inner->setSpacing(spacing);
+  return frame;
+}
 
 // --- documentation browser ---
 
@@ -151,7 +147,7 @@ QDIsViewer::QDIsViewer(QDomElement element, QWidget* parent, QDTdpDocBrowser* br
     : QDTdpViewer(parent), m_element(element), m_current(element), m_browser(browser) {
   auto* layout = editorLayout(this);
   QVBoxLayout* inner;
-  QFrame* box = framedBox(inner, 10);
+  QFrame* box = tdpFramedBox(inner, 10);
   box->setMinimumHeight(200);
   delete inner;
   auto* row = new QHBoxLayout(box);
@@ -369,7 +365,7 @@ QDFctViewer::QDFctViewer(QDomElement element, QWidget* parent, QDTdpDocBrowser* 
   const QDomElement bodyElem = bodyElement();
   auto* layout = editorLayout(this);
   QVBoxLayout* inner;
-  layout->addWidget(framedBox(inner, 10));
+  layout->addWidget(tdpFramedBox(inner, 10));
   inner->addWidget(new QLabel(childText(bodyElem, QStringLiteral("PROTO"), 1)));
   m_body = new QDTdpTextEdit(nullptr, 3, "function body");
   m_body->setPlainText(childText(bodyElem, QStringLiteral("VALUE"), 1));

@@ -22,6 +22,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
 
+// The raised box frame the editors put their content in, with its layout.
+QFrame* tdpFramedBox(QVBoxLayout*& inner, int margin, int spacing = -1);
+
 // The documentation page beside the tree; editors scroll it to anchors.
 class QDTdpDocBrowser : public QTextBrowser {
   Q_OBJECT

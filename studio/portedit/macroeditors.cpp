@@ -12,23 +12,13 @@
 
 namespace {
 
-QString xdpLabel(const QDomElement& e) {
-  return QCoreApplication::translate("XDP Labels", e.attribute(QStringLiteral("Label")).toUtf8().constData());
-}
-
 QString nameIn(const char* context, const QDomElement& e) {
   return QCoreApplication::translate(context, e.attribute(QStringLiteral("Name")).toUtf8().constData());
 }
 
 QVBoxLayout* framed(QVBoxLayout* outer, int margin, int spacing) {
-  auto* frame = new QFrame;
-  frame->setFrameStyle(QFrame::Box | QFrame::Raised);
-  frame->setLineWidth(1);
-  frame->setMidLineWidth(2);
-  auto* inner = new QVBoxLayout(frame);
-  inner->setContentsMargins(margin, margin, margin, margin);
-  inner->setSpacing(spacing);
-  outer->addWidget(frame);
+  QVBoxLayout* inner;
+  outer->addWidget(tdpFramedBox(inner, margin, spacing));
   return inner;
 }
 

@@ -47,6 +47,8 @@ QDPortEdit::QDPortEdit(const QString& targetsDirectory, QWidget* parent) : QDXml
   m_editionArea->setObjectName(QStringLiteral("Edition Area"));
   new QVBoxLayout(m_editionArea);
   horizontal->setStretchFactor(1, 3);
+  m_vertical->setStretchFactor(0, 1);
+  m_vertical->setStretchFactor(1, 2);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(horizontal);
@@ -179,8 +181,11 @@ QDMainWindowEditor::QDMainWindowEditor(const QStringList& arguments) {
     const QString recent = m_settings->value(kKeys + QStringLiteral("recentFile")).toString();
     if (!recent.isEmpty() && QFileInfo::exists(recent)) loadFile(recent, false);
   }
-  m_editor->setPaneSizes(m_settings->value(kKeys + QStringLiteral("splitter2"), m_editor->upperPaneSize()).toInt(),
-                         m_settings->value(kKeys + QStringLiteral("splitter22"), m_editor->lowerPaneSize()).toInt());
+  // Sizes of a window never shown are zero: only stored sizes are restored.
+  if (m_settings->contains(kKeys + QStringLiteral("splitter2")) &&
+      m_settings->contains(kKeys + QStringLiteral("splitter22")))
+    m_editor->setPaneSizes(m_settings->value(kKeys + QStringLiteral("splitter2")).toInt(),
+                           m_settings->value(kKeys + QStringLiteral("splitter22")).toInt());
   resize(m_settings->value(kKeys + QStringLiteral("width"), width()).toInt(),
          m_settings->value(kKeys + QStringLiteral("height"), height()).toInt());
   statusBar()->addWidget(new QLabel(tr("Ready")), 1);
@@ -192,7 +197,7 @@ QDMainWindowEditor::QDMainWindowEditor(const QStringList& arguments) {
 QDMainWindowEditor::~QDMainWindowEditor() { delete m_script; }
 
 void QDMainWindowEditor::makeActions() {
-  struct Spec {
+  struct ActionDef {
     const char* name;
     const char* menuText;
     QString text;
@@ -201,7 +206,7 @@ void QDMainWindowEditor::makeActions() {
     void (QDMainWindowEditor::*slot)();
   };
   const QString title = portEditTitle();
-  const Spec specs[] = {
+  const ActionDef definitions[] = {
       {"fileNewAction", "&New", tr("Create a new file"), QKeySequence(QStringLiteral("Ctrl+N")), "new_xpm",
        &QDMainWindowEditor::fileNew},
       {"fileOpenAction", "&Open...", tr("Open an existing file"), QKeySequence(QStringLiteral("Ctrl+O")), "open_xpm",
@@ -246,7 +251,7 @@ void QDMainWindowEditor::makeActions() {
       {"helpAboutAction", nullptr, tr("Show product information, version number and copyright"), {}, "about_xpm",
        &QDMainWindowEditor::helpAbout},
   };
-  for (const Spec& s : specs) {
+  for (const ActionDef& s : definitions) {
     auto* a = new QAction(this);
     a->setObjectName(QLatin1String(s.name));
     a->setText(s.menuText ? tr(s.menuText) : tr("&About ") + title + QStringLiteral("..."));

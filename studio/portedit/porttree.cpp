@@ -45,9 +45,7 @@ QDPortEditNode::QDPortEditNode(QTreeWidgetItem* parent, QTreeWidgetItem* after, 
 bool QDPortEditNode::buildChild(QDPortEditNode*, QDomElement&) { return true; }
 QDTdpViewer* QDPortEditNode::createViewer(QWidget*, QDTdpDocBrowser*) { return nullptr; }
 
-QString QDPortEditNode::labelOf(const QDomElement& element) {
-  return QCoreApplication::translate("XDP Labels", element.attribute(QStringLiteral("Label")).toUtf8().constData());
-}
+QString QDPortEditNode::labelOf(const QDomElement& element) { return xdpLabel(element); }
 
 void QDPortEditNode::okRename(int column) {
   if (column == 0 && isRenameable() && data().attribute(QStringLiteral("Name")) != text(0))

@@ -2,6 +2,7 @@
 // the installed-port scan.
 #include "xdpfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +46,10 @@ QDomDocument ownerDocument(const QDomNode& node) {
   for (QDomNode n = node; !n.isNull(); n = n.parentNode())
     if (n.isDocument()) return n.toDocument();
   return {};
+}
+
+QString xdpLabel(const QDomElement& element) {
+  return QCoreApplication::translate("XDP Labels", element.attribute(QStringLiteral("Label")).toUtf8().constData());
 }
 
 namespace xdp {

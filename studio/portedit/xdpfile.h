@@ -18,6 +18,8 @@ QString childText(const QDomElement& parent, const QString& tag, int depth);
 void setChildText(const QString& text, const QString& tag, const QDomElement& parent, int depth);
 // The document that holds the node; a null document when none.
 QDomDocument ownerDocument(const QDomNode& node);
+// The element's Label translated in the context "XDP Labels".
+QString xdpLabel(const QDomElement& element);
 
 namespace xdp {
 
