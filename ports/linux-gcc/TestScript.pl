@@ -83,8 +83,9 @@ $node->finish;
 
 # An Ada script: stage p writes the link file of the units beside the script
 # and in the include directories (dravoalk), then compiles the script with
-# dravopreproADA into <root>.ada and its description; stage c splits the
-# harness into one file a unit (dravochop) in <INTDIR>/ada, which gnatmake
+# dravopreproADA into <root>.ada, the stub-variables package and stub bodies
+# beside it, and its description; stage c splits them into one file a unit
+# (dravochop) in <INTDIR>/ada, which gnatmake
 # builds at link time (UnitTesting.pl).
 sub ada_test_script {
   my $files = $node->test_files('C');
@@ -114,7 +115,10 @@ sub ada_test_script {
     my $units = File::Spec->catdir($intdir, 'ada');
     make_path($units);
     $node->note("splitting the test harness $harness into units");
-    my $status = $node->run($node->tool('dravochop'), '-w', $harness, $units);
+    # The stub-variables package and the stub bodies are written beside the harness.
+    (my $root = $harness) =~ s/\.ada\z//;
+    my @files = ($harness, map { "$root$_.ada" } qw(_var_simule _var_simule_B _fct_simule));
+    my $status = $node->run($node->tool('dravochop'), '-w', @files, $units);
     $node->fail("the harness splitter ended with status $status") if $status != 0;
   }
   $node->finish;
