@@ -8,6 +8,8 @@
 #include "analysis/ada/fe.h"
 #include "analysis/ada/messages.h"
 #include "analysis/ada/names.h"
+#include "foundation/files.h"
+#include "foundation/system.h"
 #include "foundation/messages.h"
 #include "foundation/textlib.h"
 #include "scripts/ada/ada_units.h"
@@ -187,13 +189,14 @@ void element_open(int, int, int)
     line("Dravo.Start_Chrono_Ada;");
     check_part("Dravo.Stop_Chrono_Ada;");
   }
-  // Each block holds a statement even when the element writes none.
+  // Each block holds a statement even when the element writes none; the
+  // stubs' call tables are set before the call and checked after it.
   wrapped("Begin");
-  wrapped("  Null;");
+  wrapped("  " + ada_value_package() + ".Init_All;");
   line("Begin");
   line("  Null;");
   check_part("Begin");
-  check_part("  Null;");
+  check_part(noedit() ? std::string("  Null;") : "  " + ada_value_package() + ".Check_All;");
 }
 
 void element_close(int, int, int, const std::string& expected)
@@ -260,7 +263,60 @@ void finish_program(bool any_service)
   line("END " + program + ";");
 }
 
-void trailer() { ada_write_value_package(); }
+// The stub-variables package (specification and body) and the stub bodies
+// file beside the harness: <base>_var_simule, <base>_var_simule_B and
+// <base>_fct_simule with the harness's extension. Without stubs the package
+// holds the value functions and empty Check_All and Init_All, and the stub
+// bodies file a unit of no use, so that each file is a compilation unit.
+// Written under temporary names, kept only when the run counted no error.
+void write_stub_files()
+{
+  const PtuSettings& s = ptu_settings();
+  std::string dir, name, base, extension;
+  file_split_path(s.generated_file, dir, name);
+  file_split_extension(name, extension, base);
+  if (name.find('.') == std::string::npos) {
+    base = name;
+    extension.clear();
+  }
+  if (extension.empty())
+    extension = "ada";
+  if (!dir.empty() && dir.back() != '/')
+    dir += '/';
+  const std::string& package = ada_value_package();
+  OutputFile spec, body, stubs;
+  spec.create(dir + base + "_var_simule." + extension);
+  body.create(dir + base + "_var_simule_B." + extension);
+  stubs.create(dir + base + "_fct_simule." + extension);
+  for (OutputFile* f : {&spec, &body, &stubs})
+    gio_write_listing_header(f->path().c_str(), f->stream(), "--", "", s.command_echo.c_str(), s.date_text.c_str());
+  auto to_spec = [&spec](const std::string& text) { spec.write_line(text); };
+  auto to_body = [&body](const std::string& text) { body.write_line(text); };
+  for (const char* text : {"With Dravo;", "With Dravo_Tag;", "With Unchecked_Conversion;", "", })
+    to_spec(text);
+  to_spec("Package " + package + " Is");
+  to_spec("");
+  for (const char* text : {"With Unchecked_Conversion;", ""})
+    to_body(text);
+  to_body("Package body " + package + " Is");
+  to_body("");
+  ada_write_value_functions(to_spec, to_body);
+  for (const char* text : {"  Package P_Nonil Is", "  End; -- package NoNil", "", "  Procedure Check_All;",
+                           "  Procedure Init_All;"})
+    to_spec(text);
+  to_spec("End; -- Package " + package);
+  for (const char* text : {"  Procedure Check_All is", "  Begin", "    Null;", "  End; -- Procedure Check_All", "",
+                           "  Procedure Init_All is", "  Begin", "    Null;", "  End; -- Procedure Init_All", ""})
+    to_body(text);
+  to_body("End; -- Package body " + package);
+  for (const char* text : {"Package Dravo_Unused Is", "    Type Unused is (Unused_1,Unused_2);", "End Dravo_Unused;"})
+    stubs.write_line(text);
+  const bool keep = ptu_error_count() == 0;
+  for (OutputFile* f : {&spec, &body, &stubs})
+    f->close(keep);
+}
+
+void trailer() { write_stub_files(); }
 
 const PtuVariableTexts no_variable_texts = {};
 

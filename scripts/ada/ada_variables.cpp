@@ -17,6 +17,7 @@
 #include "foundation/textlib.h"
 
 #include <cctype>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -982,17 +983,14 @@ std::vector<int> ada_random_table(unsigned long long stamp, int count)
   return table;
 }
 
-void ada_write_value_package()
+void ada_write_value_functions(const std::function<void(const std::string&)>& spec,
+                               const std::function<void(const std::string&)>& body)
 {
-  auto line = [](const std::string& text) { gen_write_line(text); };
-  const std::string& p = value_package;
+  auto line = spec;
   const int size = std::max(5, random_count);
   const std::vector<int> table = ada_random_table(run_stamp, size);
   const std::string i = "Dravo.Dravo_big_int";
   const std::string f = "Dravo.Dravo_Float";
-  line("");
-  line("WITH Dravo;");
-  line("Package " + p + " Is");
   line("  Function random(Min : " + i + "; Max : " + i + "; Num_Loop : Dravo.Dravo_Int;");
   line("    Num_var : Dravo.Dravo_Int; Num_Test : Dravo.Dravo_Int; Size : Dravo.Dravo_Int) Return " + i + ";");
   line("  Function random(Min : " + f + "; Max : " + f + "; Num_Loop : Dravo.Dravo_Int;");
@@ -1001,9 +999,7 @@ void ada_write_value_package()
   line("    Idx : Dravo.Dravo_int) return " + i + ";");
   line("  Function Eval_Nbvalue(Min : " + f + "; Max : " + f + "; Nb : Dravo.Dravo_Int;");
   line("    Idx : Dravo.Dravo_Int) return " + f + ";");
-  line("End " + p + ";");
-  line("");
-  line("Package Body " + p + " Is");
+  line = body;
   std::string items;
   for (std::size_t k = 0; k < table.size(); ++k)
     items += (k ? "," : "") + std::to_string(table[k]);
@@ -1050,5 +1046,4 @@ void ada_write_value_package()
     line("    End If; -- Nb < 2");
     line("  End; -- Function Eval_Nbvalue");
   }
-  line("End " + p + ";");
 }

@@ -4,6 +4,7 @@
 // value functions written after the main procedure.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,8 +52,10 @@ void ada_set_value_package(const std::string& base_name);
 const std::string& ada_value_package();
 // The run stamp (seconds) that seeds the value table.
 void ada_set_run_stamp(unsigned long long stamp);
-// Writes the package of value functions (specification and body).
-void ada_write_value_package();
+// Writes the value functions (Random, Eval_Nbvalue) of the stub-variables
+// package: their declarations to `spec`, their bodies to `body`.
+void ada_write_value_functions(const std::function<void(const std::string&)>& spec,
+                               const std::function<void(const std::string&)>& body);
 // Random values drawn from a run stamp, uniform on 0..1000 (the table of
 // the value package).
 std::vector<int> ada_random_table(unsigned long long stamp, int count);
