@@ -115,6 +115,7 @@ struct State {
   bool preelaborated = false;
   // Per subprogram: whether LHIT and LDUMP are needed.
   std::vector<std::pair<bool, bool>> return_functions;
+  std::vector<long> line_starts;  // byte offset of each line of the source
   std::vector<fe_node*> loops;  // open loops, for EXIT
   std::vector<bool> exit_seen;
 };
@@ -160,19 +161,13 @@ std::string excerpt(int begin, int end, std::size_t size = 1024) {
 
 // The position of a byte offset of the source.
 FePos pos_of_offset(long offset) {
+  const std::vector<long>& starts = g->line_starts;
+  auto it = std::upper_bound(starts.begin(), starts.end(), offset);
+  long line = it - starts.begin();  // starts[0] is 0, so line >= 1
   FePos p;
-  p.line = 1;
-  p.column = 1;
+  p.line = static_cast<int>(line);
+  p.column = static_cast<int>(offset - starts[static_cast<std::size_t>(line - 1)] + 1);
   p.offset = static_cast<int>(offset);
-  const std::string& t = g->source_text;
-  for (long i = 0; i < offset && i < static_cast<long>(t.size()); ++i) {
-    if (t[static_cast<std::size_t>(i)] == '\n') {
-      ++p.line;
-      p.column = 1;
-    } else {
-      ++p.column;
-    }
-  }
   return p;
 }
 
@@ -180,18 +175,44 @@ bool word_char(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-// The last occurrence of a reserved word (any case) that ends before an offset, or an unknown position.
-FePos keyword_before(long offset, const char* word) {
+// Where the code of the line holding an offset ends: at its comment, if any.
+long code_end_of_line(long line_start, long line_end) {
   const std::string& t = g->source_text;
-  std::size_t n = std::strlen(word);
-  for (long i = std::min<long>(offset, static_cast<long>(t.size())) - static_cast<long>(n); i >= 0; --i) {
-    if (!std::equal(word, word + n, t.begin() + i, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
-      continue;
-    if (i > 0 && word_char(t[static_cast<std::size_t>(i) - 1])) continue;
-    if (static_cast<std::size_t>(i) + n < t.size() && word_char(t[static_cast<std::size_t>(i) + n])) continue;
-    return pos_of_offset(i);
+  bool in_string = false;
+  for (long i = line_start; i < line_end; ++i) {
+    char c = t[static_cast<std::size_t>(i)];
+    if (c == '"') in_string = !in_string;
+    else if (!in_string && c == '\'' && i + 2 < line_end && t[static_cast<std::size_t>(i) + 2] == '\'') i += 2;
+    else if (!in_string && c == '-' && i + 1 < line_end && t[static_cast<std::size_t>(i) + 1] == '-') return i;
   }
-  return FePos{};
+  return line_end;
+}
+
+// The word (or the delimiter character) of code that ends before an offset, blanks and comments skipped,
+// lower-cased, and where it starts.
+std::pair<std::string, long> previous_word(long offset) {
+  const std::string& t = g->source_text;
+  long i = std::min<long>(offset, static_cast<long>(t.size())) - 1;
+  FePos here = pos_of_offset(std::max<long>(i, 0));
+  long line_start = g->line_starts[static_cast<std::size_t>(here.line - 1)];
+  long limit = code_end_of_line(line_start, i + 1);
+  if (i >= limit) i = limit - 1;
+  for (;;) {
+    while (i >= line_start && std::isspace(static_cast<unsigned char>(t[static_cast<std::size_t>(i)]))) --i;
+    if (i >= line_start) break;
+    if (line_start == 0) return {std::string(), -1};
+    // The line before: its code ends at its comment.
+    long end = line_start - 1;
+    FePos prev = pos_of_offset(end > 0 ? end - 1 : 0);
+    line_start = g->line_starts[static_cast<std::size_t>(prev.line - 1)];
+    i = code_end_of_line(line_start, end) - 1;
+  }
+  long e = i;
+  if (!word_char(t[static_cast<std::size_t>(i)])) return {std::string(1, t[static_cast<std::size_t>(i)]), i};
+  while (i >= 0 && word_char(t[static_cast<std::size_t>(i)])) --i;
+  std::string w = t.substr(static_cast<std::size_t>(i + 1), static_cast<std::size_t>(e - i));
+  for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return {w, i + 1};
 }
 
 [[noreturn]] void internal(const char* text) {
@@ -626,24 +647,6 @@ void instr_unit(fe_node* node);
 
 // ---- statements ----
 
-void instr_statements(fe_node* list) {
-  bool saved_ends = g->flow_ends, saved_jump = g->jump_seen;
-  g->flow_ends = false;
-  g->jump_seen = false;
-  ++g->depth;
-  pending_flow_open();
-  instr_list(list);
-  pending_flow_merge();
-  --g->depth;
-  bool ends = g->flow_ends, jump = g->jump_seen;
-  g->flow_ends = saved_ends;
-  g->jump_seen = saved_jump;
-  // The callers read the list's own indicators through these.
-  g->flow_ends = ends ? true : saved_ends;
-  g->jump_seen = jump ? true : saved_jump;
-  (void)0;
-}
-
 // Walks a statement list and reports whether it ends the flow and holds a jump.
 std::pair<bool, bool> walk_part(fe_node* list) {
   bool saved_ends = g->flow_ends, saved_jump = g->jump_seen;
@@ -994,7 +997,8 @@ void instrument_return(fe_node* s) {
 FePos exception_keyword(fe_node* first) {
   if (!first || first->nature != N_WHEN_EXCEPTION) return FePos{};
   if (known(first->V.when_exception.pos_exception)) return first->V.when_exception.pos_exception;
-  return keyword_before(first->begin.offset, "exception");
+  auto [word, start] = previous_word(first->begin.offset);
+  return word == "exception" ? pos_of_offset(start) : FePos{};
 }
 
 void instrument_exception_handlers(fe_node* first, const FePos& end_kw, bool in_block) {
@@ -1038,7 +1042,17 @@ void instrument_exception_handlers(fe_node* first, const FePos& end_kw, bool in_
   FePos exception_kw = exception_keyword(first);
   if (any_branch && known(exception_kw)) rik_branch_no(at(exception_kw), false, at(exception_kw, 8), true, key_now());
   // The END keyword of the unit (the descriptor's position may be its last character).
-  FePos end_word = known(end_kw) ? keyword_before(end_kw.offset + 1, "end") : FePos{};
+  FePos end_word{};
+  if (known(end_kw)) {
+    // END, the unit's name (maybe dotted), then the semicolon.
+    long at_offset = end_kw.offset + 1;
+    for (int words = 0; words < 16 && !known(end_word); ++words) {
+      auto [word, start] = previous_word(at_offset);
+      if (start < 0) break;
+      if (word == "end") end_word = pos_of_offset(start);
+      at_offset = start;
+    }
+  }
   if (!in_block && !has_others && unit_dumps(unit) && known(end_word)) {
     insert(at(end_word), false,
            format("%sWHEN OTHERS =>", first ? "" : "EXCEPTION\n") + format("\n%s.%s;\n", runtime(), "DUMP") + "RAISE;\n",
@@ -1170,12 +1184,11 @@ void emit_return_functions(fe_node* body, t_signature* sig, bool lhit, bool ldum
 // Where a unit is written: its keyword (PROCEDURE, FUNCTION, PACKAGE ...) in front of its name.
 ModifPos unit_start(fe_node* node, t_signature* sig) {
   if (!sig || !known(sig->begin_name)) return at(node->begin);
-  FePos best{};
-  for (const char* word : {"procedure", "function", "package", "task", "protected", "entry"}) {
-    FePos p = keyword_before(sig->begin_name.offset, word);
-    if (known(p) && (!known(best) || p.offset > best.offset)) best = p;
-  }
-  return known(best) ? at(best) : at(node->begin);
+  auto [word, start] = previous_word(sig->begin_name.offset);
+  if (word == "body") std::tie(word, start) = previous_word(start);
+  for (const char* keyword : {"procedure", "function", "package", "task", "protected", "entry"})
+    if (word == keyword) return at(pos_of_offset(start));
+  return at(node->begin);
 }
 
 // A body's statements with its body, entry and end branches and its handlers.
@@ -1802,6 +1815,9 @@ void instrument_file_end(fe_node* first) {
     std::ifstream in(s.source, std::ios::binary);
     g->source_text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  g->line_starts.push_back(0);
+  for (std::size_t i = 0; i < g->source_text.size(); ++i)
+    if (g->source_text[i] == '\n') g->line_starts.push_back(static_cast<long>(i) + 1);
   if (s.fdcname_given) fdc_set_file_name(s.fdcname);
   else fdc_set_file_name(std::nullopt);
   if (!s.fdcdir_given) fdc_set_directory(std::string());
