@@ -26,7 +26,6 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-QString portEditTitle() { return QStringLiteral("Ostrand Halcyra Kolvane Divize Dizizivazo Dazi Editor"); }
 
 QDNewTdpDlg::QDNewTdpDlg(QWidget* parent, const char* name) : QDialog(parent) {
   setObjectName(QString::fromLatin1(name));

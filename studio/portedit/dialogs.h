@@ -5,6 +5,7 @@
 #pragma once
 
 #include "porteditui.h"
+#include "tdpversion.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -15,8 +16,6 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 
-// The application title: caption, message-box title and action texts.
-QString portEditTitle();
 
 // The language of a new port; `templateFile` after acceptance.
 class QDNewTdpDlg : public QDialog {

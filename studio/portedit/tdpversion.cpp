@@ -35,6 +35,8 @@ QString lastLine(const QString& lines) {
   return all.isEmpty() ? QString() : all.last() + QLatin1Char('\n');
 }
 
+QString portEditTitle() { return QStringLiteral("Ostrand Halcyra Kolvane Divize Dizizivazo Dazi Editor"); }
+
 QStringList tdpScriptCommand(const QString& programPath, const QString& script) {
   QStringList command = QDInstall::perlCommand(programPath);
   command << QDInstall::scriptsDir(programPath) + QLatin1Char('/') + script;
@@ -70,7 +72,7 @@ QDTDPVersion::Comparison QDTDPVersion::compareVersion(const QString& version) co
   if (version.isEmpty()) return Older;
   const int own = m_versions.indexOf(QLatin1String(xdp::kEditorVersion));
   if (own < 0) {
-    QDPortEditUi::instance()->message(QDPortEditUi::Critical, QStringLiteral("Critical Error"),
+    QDPortEditUi::instance()->message(QDPortEditUi::Critical, portEditTitle(),
                                       QStringLiteral("Editor XDP version not supported by script"));
     return Unknown;
   }

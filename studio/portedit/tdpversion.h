@@ -10,6 +10,8 @@ class QDProcess;
 // The installation's Perl command, then the script of the scripts directory.
 QStringList tdpScriptCommand(const QString& programPath, const QString& script);
 
+// The application title: caption, message-box title and action texts.
+QString portEditTitle();
 // The last non-empty line of a text, with its newline.
 QString lastLine(const QString& lines);
 

@@ -5,6 +5,7 @@
 #include "xdpfile.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -188,4 +189,32 @@ TEST_F(PortEditTest, ChoiceSensitivityFollowsTheChosenAlternative) {
   EXPECT_TRUE(choice->isModified());
   EXPECT_FALSE(choice->tabs()->isEnabled());
   EXPECT_FALSE(choice->isSensitive(5));
+}
+
+TEST_F(PortEditTest, ContextMenusOfferWhatEachNodeKindAllows) {
+  auto w = window({sample()});
+  auto entries = [&](const QString& caption) {
+    auto* n = dynamic_cast<QDPortEditNode*>(node(*w, caption));
+    QStringList out;
+    std::unique_ptr<QMenu> menu(n ? n->setupPopupMenu() : nullptr);
+    if (!menu) return out;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      out << a->text();
+      if (a->menu())
+        for (QAction* s : a->menu()->actions()) out << "  " + s->text();
+    }
+    return out;
+  };
+  EXPECT_EQ(entries("Sample"), QStringList{"&Rename"});
+  EXPECT_EQ(entries("Build"), (QStringList{"&Add Child", "  Ascii File", "  Binary File"}));
+  EXPECT_EQ(entries("Link"), (QStringList{"A&ppend", "  Ascii File", "  Binary File"}));
+  EXPECT_EQ(entries("notes.txt"), (QStringList{"A&ppend", "  Ascii File", "  Binary File", "&Delete", "&Rename"}));
+  EXPECT_EQ(entries("Types"), QStringList());
+}
+
+TEST_F(PortEditTest, MissingHelpFileIsReported) {
+  auto w = window();
+  w->helpContents();
+  EXPECT_EQ(ui.messages.last(), "kolv-ug.chm\nUnable to find the help file");
 }
