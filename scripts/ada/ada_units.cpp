@@ -10,6 +10,7 @@
 #include "analysis/ada/scope.h"
 #include "analysis/ada/sem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -129,8 +130,16 @@ void ada_units_start(const std::string& standard_link, const std::string& projec
   started = true;
 }
 
+namespace {
+
+// The subtype node of the designator as ada_type_variable finds it.
+fe_node* last_subtype = nullptr;
+
+}  // namespace
+
 bool ada_type_variable(const std::string& designator, AdaVariableType& type, std::string& problem)
 {
+  last_subtype = nullptr;
   std::vector<Step> steps;
   if (!split_designator(designator, steps)) {
     problem = "bad variable " + designator;
@@ -207,5 +216,40 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
     problem = designator;
     return false;
   }
+  last_subtype = subtype;
   return true;
+}
+
+bool ada_record_components(const std::string& designator, std::vector<AdaComponent>& components)
+{
+  components.clear();
+  AdaVariableType type;
+  std::string problem;
+  if (!ada_type_variable(designator, type, problem) || type.nature != TN_RECORD)
+    return false;
+  fe_node* base = fe_base_type_of(last_subtype);
+  FeScope* scope = base ? get_sub_scope(base) : nullptr;
+  // Discriminants bring variants, whose components may be absent.
+  if (scope == nullptr || fe_type_discriminants(base) != nullptr)
+    return false;
+  std::vector<fe_node*> found;
+  for (const auto& [name, declarations] : scope->declarations)
+    for (fe_node* d : declarations)
+      if (d->nature == N_OBJECT)
+        found.push_back(d);
+  // In declaration order.
+  std::sort(found.begin(), found.end(), [](const fe_node* a, const fe_node* b) {
+    return a->name_pos.line != b->name_pos.line ? a->name_pos.line < b->name_pos.line
+                                                : a->name_pos.column < b->name_pos.column;
+  });
+  for (fe_node* d : found) {
+    // The subtype mark; an anonymous constraint is left out (the checks
+    // compare whole values of the type).
+    std::string mark = fe_image_text(d->V.object.object_type, 6);
+    if (mark.empty() || fe_image_failed())
+      return false;
+    mark = mark.substr(0, mark.find('('));
+    components.push_back({fe_name_text(d->name), ada_trim(mark)});
+  }
+  return !components.empty();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // What the harness needs of the type of a tested variable.
 enum AdaValueKind {
@@ -31,8 +32,18 @@ struct AdaVariableType {
 std::string ada_upper(std::string text);
 std::string ada_trim(const std::string& text);
 
+// A component of a record: its name and its subtype mark as the harness
+// writes it (without an anonymous constraint).
+struct AdaComponent {
+  std::string name;
+  std::string type;
+};
+
 // Starts the front end with the standard and the project link files.
 void ada_units_start(const std::string& standard_link, const std::string& project_link);
 // Types a designator (Pkg.X, Pkg.X.F, Pkg.X(3)); false with `problem` set
 // when the variable is not found or its type cannot be told.
 bool ada_type_variable(const std::string& designator, AdaVariableType& type, std::string& problem);
+// The components of a record without discriminants, in declaration order;
+// false for any other type.
+bool ada_record_components(const std::string& designator, std::vector<AdaComponent>& components);

@@ -40,7 +40,10 @@ std::map<std::string, std::vector<std::string>> masks_ev;
 // The loops of the variables of the element with multiple values: index
 // name and number of values (0: known only at run time), by designator.
 std::map<std::string, std::pair<std::string, int>> element_loops;
-// Partial masks registered for each array subtype (numbered from 2).
+// The components of records the element covered, by root and side.
+std::map<std::string, std::set<std::string>> fields_init;
+std::map<std::string, std::set<std::string>> fields_ev;
+// Partial masks registered for each array or record subtype (numbered from 2).
 std::map<std::string, std::vector<std::string>> registered_masks;
 
 std::string upper(const std::string& text) { return ada_upper(text); }
@@ -458,14 +461,36 @@ int register_mask(const std::string& subtype, const std::string& text)
   return static_cast<int>(masks.size()) + 1;
 }
 
+// The component a designator names when it is its root and one selector
+// ("Pkg.R.F" gives "F"); empty otherwise.
+std::string root_field(const std::string& designator, const std::string& root)
+{
+  const std::string d = without_blanks(designator), r = without_blanks(root);
+  if (d.size() <= r.size() + 1 || upper(d.substr(0, r.size())) != upper(r) || d[r.size()] != '.')
+    return std::string();
+  const std::string field = d.substr(r.size() + 1);
+  for (char ch : field)
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
+      return std::string();
+  return field;
+}
+
 // What an element's statement covers on one side: elements of an array
-// named by whole-number indices as a mask of the root, anything else whole.
+// named by whole-number indices as a mask of the root, a component of a
+// record without discriminants by its name, anything else whole.
 void cover(std::set<std::string>& side, std::map<std::string, std::vector<std::string>>& masks,
-           const AdaVarClauses& c, const Generated& g, bool environment)
+           std::map<std::string, std::set<std::string>>& fields, const AdaVarClauses& c, const Generated& g,
+           bool environment)
 {
   std::vector<std::string> indices;
+  std::vector<AdaComponent> components;
   std::string mask, problem;
   AdaVariableType root;
+  const std::string field = root_field(c.designator, g.type.root);
+  if (!environment && !field.empty() && ada_record_components(g.type.root, components)) {
+    fields[upper(without_blanks(g.type.root))].insert(upper(field));
+    return;
+  }
   if (!environment && root_indices(c.designator, g.type.root, indices) &&
       ada_type_variable(g.type.root, root, problem) &&
       (root.kind == ADA_KIND_ARRAY || root.kind == ADA_KIND_STRING) &&
@@ -477,13 +502,34 @@ void cover(std::set<std::string>& side, std::map<std::string, std::vector<std::s
 }
 
 // How an environment's statement applies on one side: not at all, whole,
-// or to the elements of its array that the element left (`mask`, numbered `number`).
+// or to the elements of its array (`mask`) or the components of its record
+// (`left`) that the element left, numbered `number` as a partial mask.
 enum class Share { none, whole, partial };
 Share share(const std::set<std::string>& side, const std::map<std::string, std::vector<std::string>>& masks,
-            const AdaVarClauses& c, const Generated& g, std::string& mask, int& number)
+            const std::map<std::string, std::set<std::string>>& fields, const AdaVarClauses& c,
+            const Generated& g, std::string& mask, std::vector<AdaComponent>& left, int& number)
 {
   if (covered(side, c.designator))
     return Share::none;
+  const auto record = fields.find(upper(without_blanks(c.designator)));
+  std::vector<AdaComponent> components;
+  if (record != fields.end() && g.type.kind == ADA_KIND_RECORD &&
+      ada_record_components(c.designator, components)) {
+    // The record mask: one item a component, 1 left to the environment.
+    std::string text;
+    for (const AdaComponent& component : components) {
+      const bool taken = record->second.count(upper(component.name)) != 0;
+      text += taken ? "0," : "1,";
+      if (!taken)
+        left.push_back(component);
+    }
+    if (left.empty())
+      return Share::none;
+    if (left.size() == components.size())
+      return Share::whole;
+    number = register_mask(g.type.subtype, text);
+    return Share::partial;
+  }
   const auto found = masks.find(upper(c.designator));
   if (found == masks.end() || (g.type.kind != ADA_KIND_ARRAY && g.type.kind != ADA_KIND_STRING) ||
       without_blanks(upper(c.designator)) != without_blanks(upper(g.type.root)))
@@ -540,11 +586,12 @@ void generate(const std::string& operand, int var_flag, bool environment)
   bool do_init = c.init != INIT_NONE && c.init != INIT_NOVALUE;
   bool do_check = c.ev != EV_LEARN;
   std::string init_mask, ev_mask;
+  std::vector<AdaComponent> init_fields, ev_fields;
   int init_number = 1, ev_number = 1;
   bool init_partial = false, ev_partial = false;
   if (environment) {
-    const Share init_share = share(covered_init, masks_init, c, g, init_mask, init_number);
-    const Share ev_share = share(covered_ev, masks_ev, c, g, ev_mask, ev_number);
+    const Share init_share = share(covered_init, masks_init, fields_init, c, g, init_mask, init_fields, init_number);
+    const Share ev_share = share(covered_ev, masks_ev, fields_ev, c, g, ev_mask, ev_fields, ev_number);
     do_init = do_init && init_share != Share::none;
     do_check = do_check && ev_share != Share::none;
     init_partial = init_share == Share::partial;
@@ -576,6 +623,17 @@ void generate(const std::string& operand, int var_flag, bool environment)
 
   // An environment initialises and checks only the elements of an array
   // that the element left.
+  if (do_init && init_partial && !init_fields.empty()) {
+    init_line("Declare");
+    init_line("  Dravo_Value : Constant " + g.type.subtype + " := " + qualified(g, c.init_value) + ";");
+    init_line("Begin");
+    for (const AdaComponent& component : init_fields)
+      init_line("  " + g.var + "." + component.name + " := Dravo_Value." + component.name + ";");
+    if (!ptu_noexcep())
+      init_line("Exception When Others => Dravo.Excep_Ada(1);");
+    init_line("End;");
+    do_init = false;
+  }
   if (do_init && init_partial) {
     std::vector<std::string> open, close;
     std::string condition, index;
@@ -627,7 +685,7 @@ void generate(const std::string& operand, int var_flag, bool environment)
     if (!ptu_noexcep())
       init_line("Exception When Others => Dravo.Excep_Ada(1);");
     init_line("End;");
-    cover(covered_init, masks_init, c, g, environment);
+    cover(covered_init, masks_init, fields_init, c, g, environment);
   }
 
   // The check, after the call under test.
@@ -655,7 +713,21 @@ void generate(const std::string& operand, int var_flag, bool environment)
   }
   if (do_check) {
     const std::string check = c.ev == EV_NOVALUE ? "Dravo.UnCheck" : "Dravo.Check";
-    if (ev_partial) {
+    if (ev_partial && !ev_fields.empty()) {
+      // The components the element left, checked as one table.
+      check_line("Declare");
+      check_line("  Dravo_Value : Constant " + g.type.subtype + " := " +
+                 qualified(g, c.ev_is_init ? c.init_value : c.ev_value) + ";");
+      for (std::size_t k = 0; k < ev_fields.size(); ++k)
+        check_line("  Function Dravo_Same_" + n(static_cast<long long>(k) + 1) + " Is New Dravo.Same(" +
+                   ev_fields[k].type + ");");
+      check_line("Begin");
+      check_line("  Dravo.Set_Mode_Tab_Ada(" + n(number) + ",1);");
+      for (std::size_t k = 0; k < ev_fields.size(); ++k)
+        check_line("  Dravo.Edv_Ada(" + check + ",Dravo_Same_" + n(static_cast<long long>(k) + 1) + "(" + g.var + "." +
+                   ev_fields[k].name + ",Dravo_Value." + ev_fields[k].name + ")," + n(number) + ");");
+      check_line("  Dravo.Unset_Mode_Tab_Ada(" + n(number) + ",1);");
+    } else if (ev_partial) {
       // The elements the element left, checked as one table.
       std::vector<std::string> open, close;
       std::string condition, index;
@@ -731,7 +803,7 @@ void generate(const std::string& operand, int var_flag, bool environment)
     if (!ptu_noexcep())
       check_line("Exception When Others => Dravo.Erv_ada(Dravo.Dravo_int(" + n(number) + "));");
     check_line("End;");
-    cover(covered_ev, masks_ev, c, g, environment);
+    cover(covered_ev, masks_ev, fields_ev, c, g, environment);
 
     // The description records: the loop, then the variable.
     std::string loop_record;
@@ -932,6 +1004,8 @@ void ada_element_started()
   covered_ev.clear();
   masks_init.clear();
   masks_ev.clear();
+  fields_init.clear();
+  fields_ev.clear();
   element_loops.clear();
 }
 
