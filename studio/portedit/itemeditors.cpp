@@ -359,9 +359,20 @@ void QDIsViewer::moveRowDown() { moveRow(1); }
 
 // --- function and free-text editors ---
 
-QDFctViewer::QDFctViewer(QDomElement element, QWidget* parent, QDTdpDocBrowser* browser)
+QDBodyViewer::QDBodyViewer(QDomElement element, QWidget* parent, QDTdpDocBrowser* browser)
     : QDTdpViewer(parent), m_element(element), m_browser(browser) {
   m_browser->showAnchor(m_element.attribute(QStringLiteral("Doc")));
+}
+
+void QDBodyViewer::saveComment() {
+  setChildText(m_pane.edit->toPlainText(), QStringLiteral("COMMENT"), m_element, 1);
+  m_modified = true;
+}
+
+void QDBodyViewer::showDocumentation() { m_browser->showAnchor(m_element.attribute(QStringLiteral("Doc"))); }
+
+QDFctViewer::QDFctViewer(QDomElement element, QWidget* parent, QDTdpDocBrowser* browser)
+    : QDBodyViewer(element, parent, browser) {
   const QDomElement bodyElem = bodyElement();
   auto* layout = editorLayout(this);
   QVBoxLayout* inner;
@@ -377,7 +388,7 @@ QDFctViewer::QDFctViewer(QDomElement element, QWidget* parent, QDTdpDocBrowser* 
                    .arg(xdpLabel(m_element)),
                childText(m_element, QStringLiteral("COMMENT"), 1), 60);
   connect(m_body, &QTextEdit::textChanged, this, &QDFctViewer::saveText);
-  connect(m_pane.edit, &QTextEdit::textChanged, this, &QDFctViewer::saveComment);
+  connect(m_pane.edit, &QTextEdit::textChanged, this, &QDBodyViewer::saveComment);
 }
 
 QDomElement QDFctViewer::bodyElement() const {
@@ -390,16 +401,8 @@ void QDFctViewer::saveText() {
   m_modified = true;
 }
 
-void QDFctViewer::saveComment() {
-  setChildText(m_pane.edit->toPlainText(), QStringLiteral("COMMENT"), m_element, 1);
-  m_modified = true;
-}
-
-void QDFctViewer::showDocumentation() { m_browser->showAnchor(m_element.attribute(QStringLiteral("Doc"))); }
-
 QDFreeText::QDFreeText(QDomElement element, QWidget* parent, QDTdpDocBrowser* browser)
-    : QDTdpViewer(parent), m_element(element), m_browser(browser) {
-  m_browser->showAnchor(m_element.attribute(QStringLiteral("Doc")));
+    : QDBodyViewer(element, parent, browser) {
   auto* layout = editorLayout(this);
   m_body = new QDTdpTextEdit(nullptr, 0, "free text");
   m_body->setFrameStyle(QFrame::Box | QFrame::Raised);
@@ -415,17 +418,10 @@ QDFreeText::QDFreeText(QDomElement element, QWidget* parent, QDTdpDocBrowser* br
   m_pane.build(layout, tr("Comment for \"%1\" node:").arg(subject), childText(m_element, QStringLiteral("COMMENT"), 1),
                60);
   connect(m_body, &QTextEdit::textChanged, this, &QDFreeText::saveText);
-  connect(m_pane.edit, &QTextEdit::textChanged, this, &QDFreeText::saveComment);
+  connect(m_pane.edit, &QTextEdit::textChanged, this, &QDBodyViewer::saveComment);
 }
 
 void QDFreeText::saveText() {
   setChildText(m_body->toPlainText(), QStringLiteral("VALUE"), m_element, 1);
   m_modified = true;
 }
-
-void QDFreeText::saveComment() {
-  setChildText(m_pane.edit->toPlainText(), QStringLiteral("COMMENT"), m_element, 1);
-  m_modified = true;
-}
-
-void QDFreeText::showDocumentation() { m_browser->showAnchor(m_element.attribute(QStringLiteral("Doc"))); }

@@ -130,43 +130,43 @@ private:
   bool m_filling = false;
 };
 
-// A build step or library function: prototype, body and tail.
-class QDFctViewer : public QDTdpViewer {
+// The base of the editors of a text body: the body, the comment pane below.
+class QDBodyViewer : public QDTdpViewer {
   Q_OBJECT
 public:
-  QDFctViewer(QDomElement element, QWidget* parent, QDTdpDocBrowser* browser);
   void showDocumentation() override;
   QDTdpTextEdit* body() const { return m_body; }
   QTextEdit* commentEdit() const { return m_pane.edit; }
 public slots:
-  void saveText();
   void saveComment();
 
-private:
-  QDomElement bodyElement() const;
+protected:
+  QDBodyViewer(QDomElement element, QWidget* parent, QDTdpDocBrowser* browser);
   QDomElement m_element;
   QDTdpDocBrowser* m_browser;
-  QDTdpTextEdit* m_body;
+  QDTdpTextEdit* m_body = nullptr;
   QDCommentPane m_pane;
 };
 
+// A build step or library function: prototype, body and tail.
+class QDFctViewer : public QDBodyViewer {
+  Q_OBJECT
+public:
+  QDFctViewer(QDomElement element, QWidget* parent, QDTdpDocBrowser* browser);
+public slots:
+  void saveText();
+
+private:
+  QDomElement bodyElement() const;
+};
+
 // A free text, an added text file or a parser setting.
-class QDFreeText : public QDTdpViewer {
+class QDFreeText : public QDBodyViewer {
   Q_OBJECT
 public:
   QDFreeText(QDomElement element, QWidget* parent, QDTdpDocBrowser* browser);
-  void showDocumentation() override;
-  QDTdpTextEdit* body() const { return m_body; }
-  QTextEdit* commentEdit() const { return m_pane.edit; }
 public slots:
   void saveText();
-  void saveComment();
-
-private:
-  QDomElement m_element;
-  QDTdpDocBrowser* m_browser;
-  QDTdpTextEdit* m_body;
-  QDCommentPane m_pane;
 };
 
 // Widgets that signal when they are given the keyboard focus.

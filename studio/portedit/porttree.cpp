@@ -108,31 +108,23 @@ public:
   QMenu* setupPopupMenu() override { return appendMenu(treeWidget(), false); }
 };
 
-class QDAsciiFileNode : public QDPortEditNode {
+// An added file of the build: named by the user, with the editor of its kind.
+template <typename Viewer, int Kind>
+class QDFileNode : public QDPortEditNode {
 public:
-  QDAsciiFileNode(QTreeWidgetItem* parent, QTreeWidgetItem* after, QDomElement element)
-      : QDPortEditNode(parent, after, element, AsciiFileType) {
+  QDFileNode(QTreeWidgetItem* parent, QTreeWidgetItem* after, QDomElement element)
+      : QDPortEditNode(parent, after, element, Kind) {
     setText(0, element.attribute(QStringLiteral("Name")));
     setFlags(flags() | Qt::ItemIsEditable);
   }
   QDTdpViewer* createViewer(QWidget* parent, QDTdpDocBrowser* browser) override {
-    return new QDFreeText(data(), parent, browser);
+    return new Viewer(data(), parent, browser);
   }
   QMenu* setupPopupMenu() override { return appendMenu(treeWidget(), true); }
 };
 
-class QDBinaryFileNode : public QDPortEditNode {
-public:
-  QDBinaryFileNode(QTreeWidgetItem* parent, QTreeWidgetItem* after, QDomElement element)
-      : QDPortEditNode(parent, after, element, BinaryFileType) {
-    setText(0, element.attribute(QStringLiteral("Name")));
-    setFlags(flags() | Qt::ItemIsEditable);
-  }
-  QDTdpViewer* createViewer(QWidget* parent, QDTdpDocBrowser* browser) override {
-    return new QDCommentViewer(data(), parent, browser);
-  }
-  QMenu* setupPopupMenu() override { return appendMenu(treeWidget(), true); }
-};
+using QDAsciiFileNode = QDFileNode<QDFreeText, QDPortEditNode::AsciiFileType>;
+using QDBinaryFileNode = QDFileNode<QDCommentViewer, QDPortEditNode::BinaryFileType>;
 
 class QDRootNode : public QDPortEditNode {
 public:
