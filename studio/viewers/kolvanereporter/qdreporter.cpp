@@ -351,7 +351,8 @@ void QDReporter::load(const QStringList& files) {
     bool open = false;
     for (const auto& r : m_reports) open = open || r->fileName == name;
     if (open) continue;
-    std::unique_ptr<QDReporterData> data = readReport(name, styles, shared().studio);
+    QString reason;
+    std::unique_ptr<QDReporterData> data = readReport(name, styles, shared().studio, &reason);
     if (!data) {
       rejected.append(name);
       continue;
@@ -368,6 +369,7 @@ void QDReporter::load(const QStringList& files) {
     QDRStudioInterface* studio = shared().studio;
     if (studio && studio->outputConsole()) studio->outputConsole()->append(message);
     else if (shared().warning) shared().warning(nullptr, tr("Test Report"), message);
+    else if (!shared().interactive) std::fputs(message.toLocal8Bit().constData(), stderr);
     else QMessageBox::warning(nullptr, tr("Test Report"), message);
   }
   if (m_reports.empty()) return;

@@ -126,6 +126,8 @@ struct QDReporterShared {
   bool failedOnly = false;
   int counter = 0;
   bool made = false;
+  // Off: messages that would open a box go to standard error (batch runs, screenshots).
+  bool interactive = true;
   // Asks the user before a link is handed to the studio; tests and batch runs replace it.
   std::function<bool(QWidget*, const QString&)> confirmLink;
   // The Save As questions: a file name (empty: skip the report), overwrite (true: yes), a warning.

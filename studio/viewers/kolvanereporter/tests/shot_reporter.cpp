@@ -1,6 +1,7 @@
 // Screenshot of the report window in a studio main window: the tree of the
 // sample report beside the report, the failed test selected, the summary
 // of two reports on top. Saves OUT-DIR/reporter.png.
+// Usage: shot_reporter OUT-DIR [REPORT-FILE...]
 #include "qdreporter.h"
 #include "qdrstudio.h"
 
@@ -15,6 +16,8 @@ namespace {
 class ShotStudio : public QDRStudioInterface {
 public:
   QWidget* mainWindow() override { return main; }
+  // The styles file of the build's staged installation.
+  QString installDir() override { return QStringLiteral(REPORTER_STAGE); }
   QMainWindow* main = nullptr;
 };
 }  // namespace
@@ -26,10 +29,14 @@ int main(int argc, char** argv) {
   QMainWindow main;
   ShotStudio studio;
   studio.main = &main;
+  QDReporterShared::instance().interactive = false;
   QDReporterShared::instance().setUp(&studio, nullptr, "REPORTER", QStringLiteral("Test Report Toolbar"));
   auto* split = new QSplitter(&main);
   auto* window = new QDReporter(QStringLiteral("Test Report"), QPixmap(), nullptr);
+  // Report files named after OUT-DIR are shown in place of the sample ones.
   QStringList files{QStringLiteral(REPORTER_DATA "/unit.xrd"), QStringLiteral(REPORTER_DATA "/other.xrd")};
+  if (argc > 2) files.clear();
+  for (int i = 2; i < argc; ++i) files.append(QString::fromLocal8Bit(argv[i]));
   window->setFiles(&files, nullptr, 0);
   split->addWidget(window->contentOutlineWidget());
   split->addWidget(window);
