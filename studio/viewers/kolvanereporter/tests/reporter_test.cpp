@@ -40,6 +40,12 @@ FakeStudio& studio() {
   return *fake;
 }
 
+// The styles of the staged styles file, which the fixtures name.
+QList<DStyle*> styles() {
+  studio();
+  return QDReporterShared::instance().pref->styles();
+}
+
 // A copy of the fixtures in a fresh directory (names may be changed).
 struct Fixtures {
   Fixtures() {
@@ -88,7 +94,7 @@ struct LogCollector : QDILogMonitor {
 
 TEST(ReportReader, ReadsNodesSumsAndTypesOfAReport) {
   QString error;
-  auto data = readReport(kData + QStringLiteral("/unit.xrd"), {}, nullptr, &error);
+  auto data = readReport(kData + QStringLiteral("/unit.xrd"), styles(), nullptr, &error);
   ASSERT_TRUE(data) << error.toStdString();
   EXPECT_EQ(data->passedSum, 2);
   EXPECT_EQ(data->failedSum, 1);
@@ -123,14 +129,15 @@ TEST(ReportReader, RefusesNodesWithoutNameAndFilesWithoutMarkup) {
 }
 
 TEST(ReportFilter, KeepsThePathToEveryFailureAndHidesTypesExactly) {
-  auto data = readReport(kData + QStringLiteral("/unit.xrd"), {}, nullptr);
+  auto data = readReport(kData + QStringLiteral("/unit.xrd"), styles(), nullptr);
   ASSERT_TRUE(data);
   QDReporterFilter failedOnly;
   failedOnly.setCriterion(QDReporterFilter::State, QStringLiteral("ko"));
   QDReporterFilterSet set;
   set.setFilter(failedOnly);
-  set.apply({data.get()}, {});
+  set.apply({data.get()}, styles());
   ASSERT_EQ(set.records().size(), 1);
+  ASSERT_TRUE(set.records()[0]->dataTree);
   QStringList names;
   for (QDReporterNode* node : set.records()[0]->dataTree->nodes()) names.append(node->name);
   // The passed service FIFO stays as the way to its failed test.
@@ -148,8 +155,8 @@ TEST(ReportFilter, KeepsThePathToEveryFailureAndHidesTypesExactly) {
 }
 
 TEST(ReportSummary, CountsEveryReportAndShowsAnEmptyOneAsWithoutResult) {
-  auto unit = readReport(kData + QStringLiteral("/unit.xrd"), {}, nullptr);
-  auto empty = readReport(kData + QStringLiteral("/empty.xrd"), {}, nullptr);
+  auto unit = readReport(kData + QStringLiteral("/unit.xrd"), styles(), nullptr);
+  auto empty = readReport(kData + QStringLiteral("/empty.xrd"), styles(), nullptr);
   ASSERT_TRUE(unit && empty);
   DDocument* summary = QDReporterFilterSet::buildSummary({unit.get(), empty.get()}, {});
   QStringList cells;
