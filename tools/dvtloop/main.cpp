@@ -30,16 +30,8 @@ void printUsage() {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QString fatal = tt_install_translations(app, {"dvtloop_", "kolvident_"});
-  if (!fatal.isEmpty()) {
-    tt_print_error(fatal);
-    return 1;
-  }
   const QStringList words = app.arguments().mid(1);
-  if (words.isEmpty()) {
-    printUsage();
-    return 1;
-  }
+  if (int status = tt_start(app, "dvtloop", words, printUsage)) return status;
   QString output;
   bool verbose = false, bars = false, compactOnly = false;
   int maxPattern = 100;

@@ -29,16 +29,8 @@ void printUsage() {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QString fatal = tt_install_translations(app, {"dvtsplit_", "kolvident_"});
-  if (!fatal.isEmpty()) {
-    tt_print_error(fatal);
-    return 1;
-  }
   const QStringList words = app.arguments().mid(1);
-  if (words.isEmpty()) {
-    printUsage();
-    return 1;
-  }
+  if (int status = tt_start(app, "dvtsplit", words, printUsage)) return status;
   SplitSettings settings;
   bool verbose = false;
   int limitKb = 1000;

@@ -188,3 +188,16 @@ void tt_print_version(const char* tool) {
 }
 
 QString tt_tr(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
+
+int tt_start(QCoreApplication& app, const char* tool, const QStringList& words, const std::function<void()>& usage) {
+  const QString fatal = tt_install_translations(app, {QLatin1String(tool) + '_', QStringLiteral("kolvident_")});
+  if (!fatal.isEmpty()) {
+    tt_print_error(fatal);
+    return 1;
+  }
+  if (words.isEmpty()) {
+    usage();
+    return 1;
+  }
+  return 0;
+}

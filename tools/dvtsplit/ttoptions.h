@@ -42,6 +42,9 @@ int tt_leading_number(const QString& word);
 // Loads the catalogues of the prefixes from <KOLVANEDIR>/lib/locale; the
 // fatal message (status 1) when the variable or the directory is missing.
 QString tt_install_translations(QCoreApplication& app, const QStringList& prefixes);
+// The start of a trace tool's run: its catalogues ("<tool>_", "kolvident_"),
+// and the usage when there is no word; 0 to go on, else the status to end with.
+int tt_start(QCoreApplication& app, const char* tool, const QStringList& words, const std::function<void()>& usage);
 // Writes a text on standard error as the local 8-bit encoding.
 void tt_print_error(const QString& text);
 // Writes a text on standard output as the local 8-bit encoding, at once.
