@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
   main.resize(900, 600);
   main.show();
   window->activated();
+  // The activation's return to the shown document is laid out first.
+  app.processEvents();
   window->treePane()->expandAll();
   window->nextKO();
   window->nextKO();
