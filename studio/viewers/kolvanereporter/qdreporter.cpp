@@ -19,6 +19,12 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -79,9 +85,93 @@ QDReporterPref::QDReporterPref(QDRStudioInterface* studio, const QByteArray& gro
     m_styles = reader.styles();
     DDocument::deleteDocuments(reader.documents());
   }
+  const bool crc = m_group == "CRC";
+  const QString tag = QString::fromLatin1(crc ? "pref-crc" : "pref-report");
+  const QString help = QString::fromLatin1(crc ? "pref-cr" : "pref-report");
+  m_general = new QDReporterPrefGeneral(
+      this,
+      crc ? QCoreApplication::translate("QDReporterPref", "Code Review Viewer", "Code review Plugin Preference First Item Title")
+          : QCoreApplication::translate("QDReporterPref", "Report Viewer", "Reporter Plugin Preference First Item Title"),
+      tag, help);
+  m_general->setChild(new QDReporterPrefStyles(
+      this, QCoreApplication::translate("QDReporterPref", "Styles", "Reporter Plugin Preference Second Item Title"), tag,
+      help));
 }
 
-QDReporterPref::~QDReporterPref() = default;
+QDReporterPref::~QDReporterPref() { delete m_general; }
+
+QDReporterPrefGeneral::QDReporterPrefGeneral(QDReporterPref* pref, const QString& title, const QString& tag,
+                                             const QString& helpTag)
+    : PreferenceItem(title, tag, helpTag), m_pref(pref) {}
+
+QWidget* QDReporterPrefGeneral::createWidget(QWidget* parent) {
+  auto trp = [](const char* text, const char* comment = nullptr) {
+    return QCoreApplication::translate("QDReporterPrefGeneral", text, comment);
+  };
+  auto* page = new QWidget(parent);
+  auto* box = new QVBoxLayout(page);
+  box->setContentsMargins(10, 10, 10, 10);
+  auto* viewer = new QGroupBox(trp("Viewer"), page);
+  auto* grid = new QGridLayout(viewer);
+  grid->addWidget(new QLabel(trp("Background color"), viewer), 0, 0);
+  m_color = new QDColorButton(viewer);
+  grid->addWidget(m_color, 0, 1);
+  m_raise = new QCheckBox(trp("Automatic raise viewer on tree selection changed", "Check Box Name"), viewer);
+  QDRStudioInterface* studio = m_pref->studio();
+  m_raise->setEnabled(studio && studio->mainWindow());
+  grid->addWidget(m_raise, 1, 0, 1, 2);
+  box->addWidget(viewer);
+  auto* depth = new QGroupBox(trp("Report Contents Depth Open"), page);
+  auto* depthBox = new QVBoxLayout(depth);
+  m_depth = new QSpinBox(depth);
+  m_depth->setRange(1, 6);
+  depthBox->addWidget(m_depth);
+  box->addWidget(depth);
+  box->addStretch();
+  updateContents();
+  return page;
+}
+
+void QDReporterPrefGeneral::updateContents() {
+  if (m_color) m_color->setColor(m_pref->background(), true);
+  if (m_raise) m_raise->setChecked(m_pref->autoRaise());
+  if (m_depth) m_depth->setValue(m_pref->depth());
+}
+
+void QDReporterPrefGeneral::apply() {
+  if (m_color) m_pref->setBackground(m_color->color());
+  if (m_raise) m_pref->setAutoRaise(m_raise->isChecked());
+  if (m_depth) m_pref->setDepth(m_depth->value());
+}
+
+void QDReporterPrefGeneral::defaults() {
+  m_pref->setBackground(QApplication::palette().color(QPalette::Active, QPalette::Base));
+  m_pref->setAutoRaise(true);
+  m_pref->setDepth(4);
+  updateContents();
+}
+
+QDReporterPrefStyles::QDReporterPrefStyles(QDReporterPref* pref, const QString& title, const QString& tag,
+                                           const QString& helpTag)
+    : PreferenceItem(title, tag, helpTag), m_pref(pref) {}
+
+QWidget* QDReporterPrefStyles::createWidget(QWidget* parent) {
+  auto* page = new QWidget(parent);
+  auto* box = new QVBoxLayout(page);
+  box->setContentsMargins(10, 10, 10, 10);
+  m_view = new DStyleView(QStringList(), page);
+  box->addWidget(m_view);
+  updateContents();
+  return page;
+}
+
+void QDReporterPrefStyles::updateContents() {
+  if (m_view) m_view->initVal(m_pref->styles());
+}
+
+void QDReporterPrefStyles::apply() {
+  if (m_view) m_view->updateStyles();
+}
 
 QDRes* QDReporterPref::toResources(const QByteArray& tag) {
   auto* background = new QDResRGB("background", m_background.red(), m_background.green(), m_background.blue());
@@ -535,9 +625,32 @@ void QDReporter::resolveLink(DLink* link) {
 // ---------------------------------------------------------------- commands
 
 void QDReporter::find(const QString& text) {
-  if (text.isNull()) return;
-  m_search = text;
-  m_mainView->search(QRegularExpression(text));
+  QDReporterShared& s = shared();
+  delete s.findDialog;
+  if (!text.isNull()) {
+    m_search = QRegExp(text);
+    findDialogSearch(m_search);
+    return;
+  }
+  QWidget* main = s.studio ? s.studio->mainWindow() : nullptr;
+  if (!main || !s.interactive) return;
+  auto* dialog = new QDViewerFindDialog(main, "reporter-find-dialog", true);
+  s.findDialog = dialog;
+  connect(dialog, qOverload<const QRegExp&>(&QDViewerFindDialog::search), this, &QDReporter::findDialogSearch);
+  dialog->setRegExp(m_search);
+  dialog->exec();
+  if (s.findDialog) m_search = dialog->regExp();
+}
+
+void QDReporter::findDialogSearch(const QRegExp& expression) {
+  QString pattern = expression.pattern();
+  if (expression.patternSyntax() == QRegExp::Wildcard || expression.patternSyntax() == QRegExp::WildcardUnix)
+    pattern = QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion);
+  else if (expression.patternSyntax() == QRegExp::FixedString)
+    pattern = QRegularExpression::escape(pattern);
+  m_mainView->search(QRegularExpression(pattern, expression.caseSensitivity() == Qt::CaseInsensitive
+                                                     ? QRegularExpression::CaseInsensitiveOption
+                                                     : QRegularExpression::NoPatternOption));
 }
 
 void QDReporter::print() { m_mainView->print(); }

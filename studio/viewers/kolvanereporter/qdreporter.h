@@ -8,10 +8,15 @@
 
 #include "qdreporterdata.h"
 
+#include "project/qdstpreference.h"
 #include "project/qdstudiowindow.h"
+#include "repdoc/dstyleview.h"
+#include "toolkit/qdstyle.h"
 #include "toolkit/qdres.h"
 
 #include <QColor>
+#include <QDialog>
+#include <QRegExp>
 #include <QMap>
 #include <QMenu>
 #include <QPointer>
@@ -24,13 +29,52 @@ class DRepdocView;
 class QDockWidget;
 class QDRStudioInterface;
 class QDReporter;
+class QCheckBox;
 class QPrinter;
+class QSpinBox;
 class QToolButton;
+
+class QDReporterPref;
+
+// The first preference page: background colour, raise on selection, depth of opening.
+class QDReporterPrefGeneral : public PreferenceItem {
+  Q_OBJECT
+public:
+  QDReporterPrefGeneral(QDReporterPref* pref, const QString& title, const QString& tag, const QString& helpTag);
+  QWidget* createWidget(QWidget* parent) override;
+  void updateContents() override;
+  void apply() override;
+  void cancel() override {}
+  void defaults() override;
+
+private:
+  QDReporterPref* m_pref;
+  QPointer<QDColorButton> m_color;
+  QPointer<QCheckBox> m_raise;
+  QPointer<QSpinBox> m_depth;
+};
+
+// The second preference page: the text styles of report documents.
+class QDReporterPrefStyles : public PreferenceItem {
+  Q_OBJECT
+public:
+  QDReporterPrefStyles(QDReporterPref* pref, const QString& title, const QString& tag, const QString& helpTag);
+  QWidget* createWidget(QWidget* parent) override;
+  void updateContents() override;
+  void apply() override;
+  void cancel() override {}
+  void defaults() override {}
+
+private:
+  QDReporterPref* m_pref;
+  QPointer<DStyleView> m_view;
+};
 
 // The settings of one viewer library: background, raise on selection, depth of opening, text styles.
 class QDReporterPref : public QObject, public QDResProducer {
   Q_OBJECT
 public:
+  // The group names the pages too: "REPORTER" the report viewer's, "CRC" the code-review viewer's.
   QDReporterPref(QDRStudioInterface* studio, const QByteArray& group);
   ~QDReporterPref() override;
   QDRStudioInterface* studio() const { return m_studio; }
@@ -40,7 +84,9 @@ public:
   void setAutoRaise(bool on) { m_autoRaise = on; }
   int depth() const { return m_depth; }
   void setDepth(int depth) { m_depth = qBound(1, depth, 6); }
-  QList<DStyle*> styles() const { return m_styles; }
+  QList<DStyle*>& styles() { return m_styles; }
+  // The page chain the studio shows in its preferences dialog (owned here).
+  PreferenceItem* pages() const { return m_general; }
   // The settings group (the viewer's group name when `tag` is empty).
   QDRes* toResources(const QByteArray& tag) override;
   // Reads a group of the viewer's name; other groups are ignored.
@@ -60,6 +106,7 @@ private:
   bool m_autoRaise = true;
   int m_depth = 4;
   QList<DStyle*> m_styles;
+  QDReporterPrefGeneral* m_general = nullptr;
 };
 
 // The toolbar of the report windows: previous and next failed test, all or failed tests only.
@@ -126,6 +173,8 @@ struct QDReporterShared {
   bool failedOnly = false;
   int counter = 0;
   bool made = false;
+  // The find dialog of the library's windows, kept until the next find.
+  QPointer<QDialog> findDialog;
   // Off: messages that would open a box go to standard error (batch runs, screenshots).
   bool interactive = true;
   // Asks the user before a link is handed to the studio; tests and batch runs replace it.
@@ -233,6 +282,8 @@ public slots:
   void moveDoc(QTreeWidgetItem* item);
   void moveDocRaise(QTreeWidgetItem* item) { moveDoc(item); }
   void moveDocTag(const QString& tag);
+  // Searches the main view for the expression (a find dialog's request).
+  void findDialogSearch(const QRegExp& expression);
   void resolveLink(DLink* link);
   void activateHeader(DLink* link);
   void gotoMenu();
@@ -275,5 +326,5 @@ private:
   QMap<QString, bool> m_typeShown;
   DDocument* m_summary = nullptr;
   QDRToolBar* m_ownToolbar = nullptr;
-  QString m_search;
+  QRegExp m_search;
 };

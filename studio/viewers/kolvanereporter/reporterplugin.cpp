@@ -70,6 +70,10 @@ public:
     QDReporterShared::instance().setUp(queryStudio(studio), settings, identity.group,
                                        QCoreApplication::translate("QDReporter", identity.toolbar, "Tool bar Title"));
   }
+  PreferenceItem* preferenceSettings() override {
+    QDReporterPref* pref = QDReporterShared::instance().pref;
+    return pref ? pref->pages() : nullptr;
+  }
   QStringList accept() override { return {QString::fromLatin1(identity.pattern)}; }
   QStringList filters() override {
     return {tr(identity.filter, identity.filterComment) + QStringLiteral(" (") + QLatin1String(identity.pattern) +

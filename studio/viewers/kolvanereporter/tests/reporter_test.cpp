@@ -367,3 +367,38 @@ TEST(ReportDefect, FillsTheFormOfTheSelectedItem) {
   EXPECT_FALSE(s.console.toPlainText().contains(QStringLiteral("Stopped"))) << s.console.toPlainText().toStdString();
   s.tracker = nullptr;
 }
+
+TEST(ReportWindow, FindsATextInTheShownReport) {
+  Fixtures f;
+  auto window = open({f.path("unit.xrd")});
+  window->find(QStringLiteral("got [0-9]"));
+  EXPECT_EQ(window->mainView()->selectedText().simplified(), QStringLiteral("got 4"));
+  QRegExp wildcard(QStringLiteral("expected ?"), Qt::CaseInsensitive, QRegExp::Wildcard);
+  window->findDialogSearch(wildcard);
+  EXPECT_EQ(window->mainView()->selectedText().simplified(), QStringLiteral("expected 3"));
+}
+
+TEST(ReportPreferences, RoundTripTheirSettingsAndShowTheirPages) {
+  studio();
+  QDReporterPref pref(nullptr, "REPORTER");
+  pref.setBackground(QColor(10, 20, 30));
+  pref.setAutoRaise(false);
+  pref.setDepth(2);
+  std::unique_ptr<QDRes> group(pref.toResources(QByteArray()));
+  QDReporterPref back(nullptr, "REPORTER");
+  back.fromResources(group.get());
+  EXPECT_EQ(back.background(), QColor(10, 20, 30));
+  EXPECT_FALSE(back.autoRaise());
+  EXPECT_EQ(back.depth(), 2);
+  QDReporterPref crc(nullptr, "CRC");
+  crc.fromResources(group.get());
+  EXPECT_EQ(crc.depth(), 4);
+  EXPECT_EQ(crc.pages()->title(), QStringLiteral("Code Review Viewer"));
+  EXPECT_EQ(crc.pages()->helpTag(), QStringLiteral("pref-cr"));
+  std::unique_ptr<QWidget> page(back.pages()->createWidget(nullptr));
+  back.pages()->defaults();
+  back.pages()->apply();
+  EXPECT_EQ(back.depth(), 4);
+  std::unique_ptr<QWidget> styles(back.pages()->child()->createWidget(nullptr));
+  EXPECT_NE(styles, nullptr);
+}
