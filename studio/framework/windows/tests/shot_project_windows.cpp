@@ -1,6 +1,7 @@
 // Screenshot programs of the project windows: the program's name says
 // which (shot_project_explorer, shot_settings_dialog, shot_build_options,
-// shot_rule_configuration, shot_map_selector, shot_deployment);
+// shot_rule_configuration, shot_map_selector, shot_deployment,
+// shot_tag_selector);
 // the image is saved as OUT-DIR/<window>.png. The studio is the
 // installation that KOLVANEDIR names.
 #include "windows_fixture.h"
@@ -10,6 +11,7 @@
 #include "windows/qdstmisraconf.h"
 #include "windows/qdstprojectview.h"
 #include "windows/qdstsettingsdialog.h"
+#include "windows/qdsttagselector.h"
 #include "windows/qdsttestmanager.h"
 #include "windows/qdstvtdeployment.h"
 #include "project/nodes/qdstnodesystemtesting.h"
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
   new QDStNodeGroup(QStringLiteral("Integration"), sample.project.get(), sample.suite);
   QWidget* widget = nullptr;
   std::unique_ptr<QDStProjectView> view;
+  std::unique_ptr<TaggedProject> tagged;
   std::unique_ptr<QWidget> shown;
   if (window == QLatin1String("project_explorer")) {
     view = std::make_unique<QDStProjectView>();
@@ -76,6 +79,16 @@ int main(int argc, char** argv) {
     dialog->resize(820, 300);
     shown.reset(dialog);
     widget = dialog;
+  } else if (window == QLatin1String("tag_selector")) {
+    tagged = std::make_unique<TaggedProject>();
+    bool cancelled = false;
+    auto* selector = new QDStTagSelector(QDPropertyTagSelectorWidget::candidates(tagged->app, &cancelled), true);
+    selector->setOnItems(QList<QDStTestedTag*>{tagged->m}, false);
+    selector->listView()->expandAll();
+    selector->listView()->setCurrentItem(selector->listView()->topLevelItem(0));
+    selector->resize(480, 300);
+    shown.reset(selector);
+    widget = selector;
   } else if (window == QLatin1String("map_selector")) {
     auto* selector = new QDStMapSelector(QStringLiteral("Variable"), QStringLiteral("Value"),
                                          {{QStringLiteral("BOARD"), QStringLiteral("stm32")},

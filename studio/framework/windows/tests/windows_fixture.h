@@ -13,7 +13,12 @@
 #include "project/qdstproject.h"
 #include "project/qdstprojectpref.h"
 #include "project/qdstui.h"
+#include "project/nodes/qdstnodesource.h"
+#include "projectfiles/qdstatag.h"
+#include "projectfiles/qdstfile.h"
 #include "projectfiles/qdsttargetpackage.h"
+
+#include <QFile>
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -78,5 +83,34 @@ struct SampleProject {
     suite = new QDStNodeGroup(QStringLiteral("Suite"), project.get(), nullptr);
     lib = new QDStNodeLibrary(QStringLiteral("Lib"), suite, nullptr);
     app = new QDStNodeApplication(QStringLiteral("App"), suite, lib);
+  }
+};
+
+// Two files: a.c (f, the declaration g, class C with method m) and b.c (package body P, function h).
+struct TaggedProject : SampleProject {
+  QDStFile *a = nullptr, *b = nullptr;
+  QDStAFunctionTag *f = nullptr, *g = nullptr, *h = nullptr;
+  QDStAClassTag* c = nullptr;
+  QDStAMethodTag* m = nullptr;
+  QDStAPackageTag* p = nullptr;
+  QDStNodeSource *sa = nullptr, *sb = nullptr;
+
+  TaggedProject() {
+    for (const char* name : {"a.c", "b.c"}) {
+      QFile file(dir.path() + u'/' + QString::fromLatin1(name));
+      file.open(QIODevice::WriteOnly);
+    }
+    a = static_cast<QDStFile*>(project->addFile(dir.path() + QStringLiteral("/a.c")));
+    b = static_cast<QDStFile*>(project->addFile(dir.path() + QStringLiteral("/b.c")));
+    f = new QDStAFunctionTag(QStringLiteral("f"), a->fileKey(), 1, a, nullptr);
+    g = new QDStAFunctionTag(QStringLiteral("g"), a->fileKey(), 2, a, f);
+    g->setQualifier(QDStATag::QualDeclaration);
+    c = new QDStAClassTag(QStringLiteral("C"), a->fileKey(), 3, a, g);
+    m = new QDStAMethodTag(QStringLiteral("m"), QStringLiteral("C"), a->fileKey(), 4, c, nullptr);
+    p = new QDStAPackageTag(QStringLiteral("P"), b->fileKey(), 1, b, nullptr);
+    p->setQualifier(QDStATag::QualBody);
+    h = new QDStAFunctionTag(QStringLiteral("h"), b->fileKey(), 5, b, p);
+    sa = new QDStNodeSource(a, app, nullptr);
+    sb = new QDStNodeSource(b, app, sa);
   }
 };
