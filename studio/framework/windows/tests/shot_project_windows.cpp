@@ -1,7 +1,7 @@
 // Screenshot programs of the project windows: the program's name says
 // which (shot_project_explorer, shot_settings_dialog, shot_build_options,
 // shot_rule_configuration, shot_map_selector, shot_deployment,
-// shot_tag_selector);
+// shot_tag_selector, shot_virtual_testers);
 // the image is saved as OUT-DIR/<window>.png. The studio is the
 // installation that KOLVANEDIR names.
 #include "windows_fixture.h"
@@ -13,7 +13,11 @@
 #include "windows/qdstsettingsdialog.h"
 #include "windows/qdsttagselector.h"
 #include "windows/qdsttestmanager.h"
+#include "windows/qdstvtconfiguration.h"
 #include "windows/qdstvtdeployment.h"
+#include "project/nodes/qdstnodesystemtestingscript.h"
+#include "project/nodes/qdstnodevirtualtester.h"
+#include "toolkit/qdres.h"
 #include "project/nodes/qdstnodesystemtesting.h"
 
 #include <QApplication>
@@ -89,6 +93,26 @@ int main(int argc, char** argv) {
     selector->resize(480, 300);
     shown.reset(selector);
     widget = selector;
+  } else if (window == QLatin1String("virtual_testers")) {
+    QFile(sample.dir.path() + QStringLiteral("/bench.pts")).open(QIODevice::WriteOnly);
+    auto* testing = new QDStNodeSystemTesting(QStringLiteral("Station"), sample.project.get(), nullptr);
+    auto* script = new QDStNodeSystemTestingScript(
+        sample.project->addFile(sample.dir.path() + QStringLiteral("/bench.pts")), testing, nullptr);
+    for (const char* name : {"controller", "sensor"}) script->appendVT(QString::fromLatin1(name));
+    script->getVT(QStringLiteral("sensor"))->setInstance(QStringLiteral("SENSOR"));
+    script->getVT(QStringLiteral("sensor"))->setSelectedCases({QStringLiteral("Startup.Cold")});
+    static std::unique_ptr<QDRes> spg(QDRes::readText(
+        QByteArray("SPG_FILE = { INSTANCE_LIST = (\"CONTROLLER\", \"SENSOR\"); SCENARIO_TREE = (\"Startup\", "
+                   "(\"Cold\", \"Warm\"), \"Shutdown\"); FAMILY_LIST = (\"nominal\", \"robustness\"); };\n"),
+        QStringLiteral("bench.spg")));
+    static const QStringList names = script->virtualTesterNames();
+    auto* dialog = new QDStSystemTestingVirtualTesterDialog(nullptr, "virtual testers");
+    dialog->initialize(script, spg.get(), &names);
+    dialog->frame()->tabs()->setCurrentIndex(1);
+    dialog->frame()->tabs()->scenarioTab()->listView()->expandAll();
+    dialog->resize(640, 360);
+    shown.reset(dialog);
+    widget = dialog;
   } else if (window == QLatin1String("map_selector")) {
     auto* selector = new QDStMapSelector(QStringLiteral("Variable"), QStringLiteral("Value"),
                                          {{QStringLiteral("BOARD"), QStringLiteral("stm32")},
