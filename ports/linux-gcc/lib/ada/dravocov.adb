@@ -5,7 +5,7 @@ pragma Ada_95;
 with Ada.Finalization;
 with Ada.Text_IO;
 with Ada.Unchecked_Conversion;
-with Interfaces.C.Strings;
+with DVW.TRACE_FILE;
 
 package body DRAVOCOV is
 
@@ -107,45 +107,6 @@ package body DRAVOCOV is
       return C;
    end HITCE;
 
-   --  A number in hexadecimal, lowest digit first.
-   function RHEX (N : Long_Long_Integer) return String is
-      DIGITS_OF : constant String := "0123456789abcdef";
-      V : Long_Long_Integer := N;
-      R : String (1 .. 8);
-      K : Natural := 0;
-   begin
-      loop
-         K := K + 1;
-         R (K) := DIGITS_OF (Natural (V mod 16) + 1);
-         V := V / 16;
-         exit when V = 0;
-      end loop;
-      return R (1 .. K);
-   end RHEX;
-
-   function TRIM (S : String) return String is
-      F : Positive := S'First;
-   begin
-      while F < S'Last and then S (F) = ' ' loop
-         F := F + 1;
-      end loop;
-      return S (F .. S'Last);
-   end TRIM;
-
-   function TRACE_NAME return String is
-      use Interfaces.C.Strings;
-      function GETENV (NAME : chars_ptr) return chars_ptr;
-      pragma Import (C, GETENV, "getenv");
-      NAME : chars_ptr := New_String ("DVC_TIO_NAME");
-      V : constant chars_ptr := GETENV (NAME);
-   begin
-      Free (NAME);
-      if V = Null_Ptr or else Value (V) = "" then
-         return "dravocov.tio";
-      end if;
-      return Value (V);
-   end TRACE_NAME;
-
    function FILE_HIT (L : LINK_PTR) return Boolean is
       function ANY_OF (T : T_BRANCHES) return Boolean is
       begin
@@ -162,8 +123,6 @@ package body DRAVOCOV is
 
    procedure DUMP is
       use Ada.Text_IO;
-      function C_TIME (T : System.Address) return Interfaces.C.long;
-      pragma Import (C, C_TIME, "time");
       F : File_Type;
       N : FILE_PTR := FILES;
       L : LINK_PTR;
@@ -173,11 +132,7 @@ package body DRAVOCOV is
       begin
          for I in T'Range loop
             if T (I) /= 0 then
-               if COUNTING then
-                  Put_Line (F, MARK & " " & RHEX (Long_Long_Integer (I)) & " " & RHEX (Long_Long_Integer (T (I))));
-               else
-                  Put_Line (F, MARK & " " & RHEX (Long_Long_Integer (I)));
-               end if;
+               DVW.TRACE_FILE.PUT_HIT (F, MARK, Long_Long_Integer (I), Long_Long_Integer (T (I)), COUNTING);
                T (I) := 0;
             end if;
          end loop;
@@ -190,24 +145,12 @@ package body DRAVOCOV is
       if not ANY then
          return;
       end if;
-      declare
-      begin
-         Open (F, Append_File, TRACE_NAME);
-      exception
-         when Name_Error =>
-            Create (F, Out_File, TRACE_NAME);
-      end;
-      Put_Line (F, "NT");
-      Put_Line (F, "DT " & RHEX (Long_Long_Integer (C_TIME (System.Null_Address)) mod 2 ** 32));
-      if COUNTING then
-         Put_Line (F, "CO");
-      end if;
+      DVW.TRACE_FILE.OPEN_TEST (F, COUNTING);
       N := FILES;
       while N /= null loop
          L := N.L;
          if FILE_HIT (L) then
-            Put_Line (F, "FT " & TRIM (L.KEY));
-            Put_Line (F, "DC " & TRIM (L.CHECKSUM));
+            DVW.TRACE_FILE.PUT_PART (F, String (L.KEY), String (L.CHECKSUM));
             PUT_TABLE ("TP", L.TP);
             PUT_TABLE ("TA", L.TA);
             PUT_TABLE ("TB", L.TB);

@@ -1,8 +1,7 @@
 --  Coverage runtime of Ada 95 code instrumented by dravoada (see the specification).
 with Ada.Finalization;
 with Ada.Text_IO;
-with Interfaces.C.Strings;
-with System;
+with DVW.TRACE_FILE;
 
 package body DVW.COVERAGE is
 
@@ -89,45 +88,6 @@ package body DVW.COVERAGE is
       return C;
    end HITCE;
 
-   --  A number in hexadecimal, lowest digit first.
-   function RHEX (N : BRANCH) return String is
-      DIGITS_OF : constant String := "0123456789abcdef";
-      V : BRANCH := N;
-      R : String (1 .. 8);
-      K : Natural := 0;
-   begin
-      loop
-         K := K + 1;
-         R (K) := DIGITS_OF (Natural (V mod 16) + 1);
-         V := V / 16;
-         exit when V = 0;
-      end loop;
-      return R (1 .. K);
-   end RHEX;
-
-   function TRIM (S : T_KEY) return String is
-      F : Positive := S'First;
-   begin
-      while F < S'Last and then S (F) = ' ' loop
-         F := F + 1;
-      end loop;
-      return String (S (F .. S'Last));
-   end TRIM;
-
-   function TRACE_NAME return String is
-      use Interfaces.C.Strings;
-      function GETENV (NAME : chars_ptr) return chars_ptr;
-      pragma Import (C, GETENV, "getenv");
-      NAME : chars_ptr := New_String ("DVC_TIO_NAME");
-      V : constant chars_ptr := GETENV (NAME);
-   begin
-      Free (NAME);
-      if V = Null_Ptr or else Value (V) = "" then
-         return "dravocov.tio";
-      end if;
-      return Value (V);
-   end TRACE_NAME;
-
    function FILE_HIT (L : P_LINK) return Boolean is
       function ANY_OF (T : T_BRANCHES) return Boolean is
       begin
@@ -144,8 +104,6 @@ package body DVW.COVERAGE is
 
    procedure DUMP is
       use Ada.Text_IO;
-      function C_TIME (T : System.Address) return Interfaces.C.long;
-      pragma Import (C, C_TIME, "time");
       F : File_Type;
       L : P_LINK := FILES;
       ANY : Boolean := False;
@@ -154,11 +112,7 @@ package body DVW.COVERAGE is
       begin
          for I in T'Range loop
             if T (I) /= 0 then
-               if COUNTING then
-                  Put_Line (F, MARK & " " & RHEX (BRANCH (I)) & " " & RHEX (T (I)));
-               else
-                  Put_Line (F, MARK & " " & RHEX (BRANCH (I)));
-               end if;
+               DVW.TRACE_FILE.PUT_HIT (F, MARK, Long_Long_Integer (I), Long_Long_Integer (T (I)), COUNTING);
                T (I) := 0;
             end if;
          end loop;
@@ -171,23 +125,11 @@ package body DVW.COVERAGE is
       if not ANY then
          return;
       end if;
-      declare
-      begin
-         Open (F, Append_File, TRACE_NAME);
-      exception
-         when Name_Error =>
-            Create (F, Out_File, TRACE_NAME);
-      end;
-      Put_Line (F, "NT");
-      Put_Line (F, "DT " & RHEX (BRANCH (C_TIME (System.Null_Address))));
-      if COUNTING then
-         Put_Line (F, "CO");
-      end if;
+      DVW.TRACE_FILE.OPEN_TEST (F, COUNTING);
       L := FILES;
       while L /= null loop
          if FILE_HIT (L) then
-            Put_Line (F, "FT " & TRIM (L.KEY));
-            Put_Line (F, "DC " & TRIM (L.CHECKSUM));
+            DVW.TRACE_FILE.PUT_PART (F, String (L.KEY), String (L.CHECKSUM));
             PUT_TABLE ("TP", L.TP);
             PUT_TABLE ("TA", L.TA);
             PUT_TABLE ("TB", L.TB);
