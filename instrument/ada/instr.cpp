@@ -993,6 +993,25 @@ void instrument_return(fe_node* s) {
   if (s->next) rik_unreachable(at(s->end), true, key_now());
 }
 
+// The END keyword of a unit, whose descriptor may give the last character of "END name;".
+FePos end_keyword(const FePos& end_kw) {
+  if (!known(end_kw)) return FePos{};
+  long at_offset = end_kw.offset + 1;
+  for (int words = 0; words < 16; ++words) {
+    auto [word, start] = previous_word(at_offset);
+    if (start < 0) break;
+    if (word == "end") return pos_of_offset(start);
+    at_offset = start;
+  }
+  return FePos{};
+}
+
+// Declares the injected test procedure in a unit named by -INJECT.
+void inject_test_procedure(fe_node* unit, ModifPos p, bool separate) {
+  if (!(marks(unit) & M_INJECT)) return;
+  insert(p, false, format("\nPROCEDURE %s %s;\n", S().inject_name.c_str(), separate ? "IS SEPARATE" : ""), key_now());
+}
+
 // Where the EXCEPTION keyword in front of a handler list stands.
 FePos exception_keyword(fe_node* first) {
   if (!first || first->nature != N_WHEN_EXCEPTION) return FePos{};
@@ -1041,18 +1060,7 @@ void instrument_exception_handlers(fe_node* first, const FePos& end_kw, bool in_
   g->in_handlers = saved_handlers;
   FePos exception_kw = exception_keyword(first);
   if (any_branch && known(exception_kw)) rik_branch_no(at(exception_kw), false, at(exception_kw, 8), true, key_now());
-  // The END keyword of the unit (the descriptor's position may be its last character).
-  FePos end_word{};
-  if (known(end_kw)) {
-    // END, the unit's name (maybe dotted), then the semicolon.
-    long at_offset = end_kw.offset + 1;
-    for (int words = 0; words < 16 && !known(end_word); ++words) {
-      auto [word, start] = previous_word(at_offset);
-      if (start < 0) break;
-      if (word == "end") end_word = pos_of_offset(start);
-      at_offset = start;
-    }
-  }
+  FePos end_word = end_keyword(end_kw);
   if (!in_block && !has_others && unit_dumps(unit) && known(end_word)) {
     insert(at(end_word), false,
            format("%sWHEN OTHERS =>", first ? "" : "EXCEPTION\n") + format("\n%s.%s;\n", runtime(), "DUMP") + "RAISE;\n",
@@ -1300,6 +1308,10 @@ void instr_unit(fe_node* node) {
       instr_list(node->V.pkg_body.decl_part);
       if (node->V.pkg_body.body_part && sig && known(sig->begin_kw))
         walk_body(node, sig, node->V.pkg_body.body_part, node->V.pkg_body.exception_part, true);
+      if (sig) {
+        FePos before = node->V.pkg_body.body_part && known(sig->begin_kw) ? sig->begin_kw : end_keyword(sig->end_kw);
+        if (known(before)) inject_test_procedure(node, at(before), true);
+      }
       std::string sig_text = signature_text(sig);
       rik_node(g->short_names.back(), "PACKAGE", g->vg + 1, unit_start(node, sig), at(node->end), key_now(), true);
       if (sig && known(sig->begin_name)) {
@@ -1312,6 +1324,10 @@ void instr_unit(fe_node* node) {
     case N_PKG_SPEC: case N_GEN_PKG: {
       instr_list(node->V.pkg_spec.public_part);
       instr_list(node->V.pkg_spec.private_part);
+      if (sig) {
+        FePos before = end_keyword(sig->end_kw);
+        inject_test_procedure(node, known(before) ? at(before) : at(node->end), false);
+      }
       std::string sig_text = signature_text(sig);
       rik_node(g->short_names.back(), node->nature == N_GEN_PKG ? "PACKAGE_GEN" : "PACKAGE_SPEC", g->vg,
                unit_start(node, sig), at(node->end), key_now(), true);
@@ -1761,6 +1777,7 @@ void rik_write(const MetricsCounts& m) {
   }
   // Columns were counted without carriage returns; the anchors count them.
   std::string temp = g->fdc->final_path + ".src";
+  msg_track_temp(temp);
   {
     std::ofstream o(temp, std::ios::binary);
     o << doubled;
@@ -1795,6 +1812,7 @@ void rik_write(const MetricsCounts& m) {
   std::fflush(out);
   modif_apply(temp.c_str(), out, &g->rik, true);
   std::remove(temp.c_str());
+  msg_untrack_temp(temp);
   std::fputs("@/NODE /RIK@\n", out);
   fdc_suspend(f);
   modif_free(&g->rik);
