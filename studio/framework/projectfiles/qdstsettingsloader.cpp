@@ -1,6 +1,8 @@
 // The settings definitions loader and the store-bound key/value property.
 #include "projectfiles/qdstsettingsloader.h"
 
+#include <QHash>
+
 QDPropertyStore* QDStPropertyMapKeyValue::store() const {
   auto* g = dynamic_cast<QDPropertyMapGroup*>(group());
   while (g && !g->propertyStore()) g = dynamic_cast<QDPropertyMapGroup*>(g->group());
@@ -33,7 +35,22 @@ QVariant QDStPropertyMapKeyValue::value() {
   return v.typeId() == QMetaType::QVariantMap ? v : QVariant(QMap<QString, QVariant>());
 }
 
+namespace {
+QHash<QString, QDStSettingsLoader::KindMaker>& addedKinds() {
+  static QHash<QString, QDStSettingsLoader::KindMaker> kinds;
+  return kinds;
+}
+}  // namespace
+
+void QDStSettingsLoader::addKind(const QString& type, KindMaker maker) { addedKinds().insert(type, maker); }
+
 QDProperty* QDStSettingsLoader::createProperty(const QString& type, const QString& tag, QDRes* first) {
+  if (KindMaker maker = addedKinds().value(type)) {
+    QDProperty* p = maker(tag);
+    if (auto* path = dynamic_cast<QDPropertyMapPathItem*>(p)) init(path, tag, first);
+    if (auto* paths = dynamic_cast<QDPropertyMapPathBox*>(p)) init(paths, tag, first);
+    return p;
+  }
   if (type == QLatin1String("KeyValue")) return new QDStPropertyMapKeyValue(tag);
   return QDPropertyMapLoader::createProperty(type, tag, first);
 }

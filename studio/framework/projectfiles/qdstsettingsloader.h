@@ -23,7 +23,14 @@ private:
 };
 
 class QDStSettingsLoader : public QDPropertyMapLoader {
+public:
+  // A kind of the studio whose editor needs widgets ("TableMap", "Misra" ...):
+  // the widget library adds its makers when it is loaded. A kind made as a
+  // path or path list reads its file dialog settings from the definition.
+  using KindMaker = QDProperty* (*)(const QString& tag);
+  static void addKind(const QString& type, KindMaker maker);
+
 protected:
-  // The toolkit's kinds, and "KeyValue".
+  // The added kinds, "KeyValue", then the toolkit's kinds.
   QDProperty* createProperty(const QString& type, const QString& tag, QDRes* first) override;
 };
