@@ -10,6 +10,7 @@
 #include "toolkit/qdres.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,7 +48,106 @@ QDStVirtualTesterDeploymentTable::QDStVirtualTesterDeploymentTable(QWidget* pare
     setColumnHidden(c, c >= Port);
   }
   connect(this, &QTableWidget::cellChanged, this, &QDStVirtualTesterDeploymentTable::checkValue);
+  buildRdvDialog();
   setEnabled(false);
+}
+
+void QDStVirtualTesterDeploymentTable::buildRdvDialog() {
+  m_rdvDialog = new QDialog(this);
+  m_rdvDialog->setModal(true);
+  m_rdvDialog->setSizeGripEnabled(true);
+  m_rdvDialog->setWindowTitle(tr("Rendezvous"));
+  auto* layout = new QVBoxLayout(m_rdvDialog);
+  layout->setContentsMargins(11, 11, 11, 11);
+  layout->setSpacing(6);
+  auto* box = new QGroupBox(tr("Rendezvous Members"), m_rdvDialog);
+  box->setObjectName(QStringLiteral("GroupBox1"));
+  auto* members = new QVBoxLayout(box);
+  members->setContentsMargins(11, 11, 11, 11);
+  members->setSpacing(6);
+  members->setAlignment(Qt::AlignTop);
+  m_rdvAuto = new QCheckBox(tr("AutoGenerate"), box);
+  m_rdvAuto->setObjectName(QStringLiteral("rdvcheckbox"));
+  m_rdvAuto->setChecked(true);
+  m_rdvTable = new QTableWidget(0, 1, box);
+  m_rdvTable->setObjectName(QStringLiteral("rdvtable"));
+  m_rdvTable->setHorizontalHeaderLabels({tr("Number")});
+  m_rdvTable->setSelectionMode(QAbstractItemView::NoSelection);
+  m_rdvTable->setEnabled(false);
+  members->addWidget(m_rdvAuto);
+  members->addWidget(m_rdvTable);
+  layout->addWidget(box);
+  auto* row = new QHBoxLayout;
+  row->setObjectName(QStringLiteral("Layout1"));
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  row->addSpacerItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  auto* ok = new QPushButton(tr("OK"), m_rdvDialog);
+  ok->setObjectName(QStringLiteral("buttonOk"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(tr("Cancel"), m_rdvDialog);
+  cancel->setObjectName(QStringLiteral("buttonCancel"));
+  auto* helpButton = new QPushButton(tr("Help"), m_rdvDialog);
+  helpButton->setObjectName(QStringLiteral("buttonHelp"));
+  helpButton->setShortcut(Qt::Key_F1);
+  for (QPushButton* b : {ok, cancel, helpButton}) row->addWidget(b);
+  layout->addLayout(row);
+  connect(ok, &QPushButton::clicked, this, [this] {
+    rdvAccepted();
+    m_rdvDialog->accept();
+  });
+  connect(cancel, &QPushButton::clicked, m_rdvDialog, &QDialog::reject);
+  connect(helpButton, &QPushButton::clicked, this, &QDStVirtualTesterDeploymentTable::help);
+  // The counts follow "AutoGenerate": fixed while it is checked.
+  connect(m_rdvAuto, &QCheckBox::toggled, this, [this](bool on) {
+    m_rdvTable->setEnabled(!on);
+    for (int r = 0; r < m_rdvTable->rowCount(); ++r)
+      if (QWidget* w = m_rdvTable->cellWidget(r, 0)) w->setEnabled(!on);
+  });
+}
+
+void QDStVirtualTesterDeploymentTable::fillRdv() {
+  m_rdvTable->setRowCount(0);
+  const QList<QDStRDVMember*> members = m_node ? m_node->getRdvList() : QList<QDStRDVMember*>();
+  QStringList labels;
+  for (QDStRDVMember* m : members) {
+    const int r = m_rdvTable->rowCount();
+    m_rdvTable->insertRow(r);
+    labels.append(m->getName());
+    auto* spin = new QSpinBox(m_rdvTable);
+    spin->setObjectName(QStringLiteral("Number"));
+    spin->setRange(0, 9999);
+    spin->setValue(m->getNumber());
+    spin->setEnabled(!m_rdvAuto->isChecked());
+    m_rdvTable->setCellWidget(r, 0, spin);
+    m_rdvTable->setRowHeight(r, spin->sizeHint().height() + 5);
+  }
+  m_rdvTable->setVerticalHeaderLabels(labels);
+  const bool autoGenerate = m_node && m_node->isRDVAuto();
+  m_rdvAuto->setChecked(autoGenerate);
+  m_rdvTable->setEnabled(!autoGenerate);
+}
+
+void QDStVirtualTesterDeploymentTable::configureRdv() {
+  fillRdv();
+  m_rdvDialog->exec();
+}
+
+void QDStVirtualTesterDeploymentTable::rdvAccepted() {
+  if (!m_node) return;
+  if (m_rdvAuto->isChecked()) {
+    m_node->setRDVAuto(true);
+    return;
+  }
+  m_node->setRDVAuto(false);
+  const QList<QDStRDVMember*> members = m_node->getRdvList();
+  for (int i = 0; i < members.size() && i < m_rdvTable->rowCount(); ++i)
+    if (auto* spin = qobject_cast<QSpinBox*>(m_rdvTable->cellWidget(i, 0))) members.at(i)->setNumber(spin->value());
+  m_node->setRdvList(members);
+}
+
+void QDStVirtualTesterDeploymentTable::help() {
+  if (StudioInterface* studio = QDStData::studioIFace()) studio->openFile(QStringLiteral("help://#st-vt-rendezvous"), 3, 1);
 }
 
 void QDStVirtualTesterDeploymentTable::initialize(QDStNodeSystemTesting* node, QDRes* tagged,
@@ -263,9 +364,13 @@ QDStVirtualTesterDeploymentFrame::QDStVirtualTesterDeploymentFrame(QWidget* pare
   auto* add = new QPushButton(GETPIX(QStringLiteral("new_xpm")), tr("&Add"), group);
   m_copy = new QPushButton(GETPIX(QStringLiteral("copy_xpm")), tr("&Copy"), group);
   m_remove = new QPushButton(GETPIX(QStringLiteral("delete_xpm")), tr("&Remove"), group);
+  m_rendezvous = new QPushButton(tr("&Rendezvous..."), group);
+  m_rendezvous->setEnabled(false);
   auto* advanced = new QPushButton(tr("Advanced &Options"), group);
   advanced->setCheckable(true);
   for (QPushButton* b : {add, m_copy, m_remove}) column->addWidget(b);
+  column->addStretch();
+  column->addWidget(m_rendezvous);
   column->addStretch();
   column->addWidget(advanced);
   grid->addLayout(column, 1, 1);
@@ -274,6 +379,7 @@ QDStVirtualTesterDeploymentFrame::QDStVirtualTesterDeploymentFrame(QWidget* pare
   connect(add, &QPushButton::clicked, this, &QDStVirtualTesterDeploymentFrame::newvt);
   connect(m_copy, &QPushButton::clicked, this, &QDStVirtualTesterDeploymentFrame::copyvt);
   connect(m_remove, &QPushButton::clicked, this, &QDStVirtualTesterDeploymentFrame::removevt);
+  connect(m_rendezvous, &QPushButton::clicked, m_table, &QDStVirtualTesterDeploymentTable::configureRdv);
   connect(advanced, &QPushButton::toggled, this, &QDStVirtualTesterDeploymentFrame::showAdvOpt);
   setEnabled(false);
 }
@@ -308,6 +414,7 @@ void QDStVirtualTesterDeploymentFrame::removevt() {
 }
 
 void QDStVirtualTesterDeploymentFrame::showAdvOpt(bool on) {
+  m_rendezvous->setEnabled(on);
   for (int c = 0; c < QDStVirtualTesterDeploymentTable::ColumnCount; ++c) {
     if (c >= QDStVirtualTesterDeploymentTable::Port) m_table->setColumnHidden(c, !on);
     else m_table->horizontalHeader()->setSectionResizeMode(c, on ? QHeaderView::ResizeToContents : QHeaderView::Stretch);

@@ -15,6 +15,7 @@ class QPushButton;
 class QDStDeploymentData;
 class QDStNodeSystemTesting;
 class QDStNodeVirtualTester;
+class QCheckBox;
 
 class QDStVirtualTesterDeploymentTable : public QTableWidget {
   Q_OBJECT
@@ -38,10 +39,21 @@ public:
   // Chooses the entry of a choice cell and commits it as the user does.
   void choose(int row, int column, const QString& text);
 
+  // The rendezvous dialog, refilled from the node at each opening.
+  QDialog* rdvDialog() const { return m_rdvDialog; }
+  QCheckBox* rdvAutoGenerate() const { return m_rdvAuto; }
+  QTableWidget* rdvTable() const { return m_rdvTable; }
+  // Fills the rendezvous dialog from the node without running it.
+  void fillRdv();
+
 public slots:
   void checkValue(int row, int column);
+  void configureRdv();
+  void rdvAccepted();
+  void help();
 
 private:
+  void buildRdvDialog();
   QDStDeploymentData* record(int row) const;
   void checkInstanceOfVtNode(int row);
   void addChoice(int row, int column, const QStringList& choices, bool editable);
@@ -50,6 +62,9 @@ private:
   QList<QDStNodeVirtualTester*> m_drivers;
   QStringList m_driverNames, m_instances, m_hosts;
   bool m_filling = false;
+  QDialog* m_rdvDialog = nullptr;
+  QCheckBox* m_rdvAuto = nullptr;
+  QTableWidget* m_rdvTable = nullptr;
 };
 
 class QDStVirtualTesterDeploymentFrame : public QFrame {
@@ -61,6 +76,7 @@ public:
   QDStVirtualTesterDeploymentTable* table() const { return m_table; }
   QPushButton* copyButton() const { return m_copy; }
   QPushButton* removeButton() const { return m_remove; }
+  QPushButton* rendezvousButton() const { return m_rendezvous; }
   void newLine() { newvt(); }
   void saveData() { m_table->saveData(); }
 
@@ -74,6 +90,7 @@ private:
   QDStVirtualTesterDeploymentTable* m_table;
   QPushButton* m_copy;
   QPushButton* m_remove;
+  QPushButton* m_rendezvous;
 };
 
 class QDStVirtualTesterDeploymentDialog : public QDialog {

@@ -1,7 +1,7 @@
 // Screenshot programs of the project windows: the program's name says
 // which (shot_project_explorer, shot_settings_dialog, shot_build_options,
 // shot_rule_configuration, shot_map_selector, shot_deployment,
-// shot_tag_selector, shot_virtual_testers);
+// shot_tag_selector, shot_virtual_testers, shot_rendezvous);
 // the image is saved as OUT-DIR/<window>.png. The studio is the
 // installation that KOLVANEDIR names.
 #include "windows_fixture.h"
@@ -83,6 +83,18 @@ int main(int argc, char** argv) {
     dialog->resize(820, 300);
     shown.reset(dialog);
     widget = dialog;
+  } else if (window == QLatin1String("rendezvous")) {
+    auto* node = new QDStNodeSystemTesting(QStringLiteral("Station"), sample.project.get(), nullptr);
+    QDStRDVMember start(QStringLiteral("START"), 2), sync(QStringLiteral("SYNC_1"), 3), stop(QStringLiteral("STOP"), 2);
+    node->setRdvList({&start, &sync, &stop});
+    node->setRDVAuto(false);
+    auto* dialog = new QDStVirtualTesterDeploymentDialog(nullptr, "deployment");
+    dialog->initialize(node, nullptr, {});
+    dialog->frame()->table()->fillRdv();
+    QDialog* rdv = dialog->frame()->table()->rdvDialog();
+    rdv->resize(320, 260);
+    shown.reset(dialog);
+    widget = rdv;
   } else if (window == QLatin1String("tag_selector")) {
     tagged = std::make_unique<TaggedProject>();
     bool cancelled = false;

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -725,4 +726,45 @@ TEST_F(Deployment, RowsAreRecordsOfTheNodeAndAgentPortsAreValidated) {
   frame.removevt();
   EXPECT_TRUE(node->getDepList().isEmpty());
   EXPECT_FALSE(frame.removeButton()->isEnabled());
+}
+
+TEST_F(Deployment, TheRendezvousDialogStoresCountsOnlyWithoutAutoGenerate) {
+  SampleProject sample;
+  auto* node = new QDStNodeSystemTesting(QStringLiteral("ST"), sample.project.get(), nullptr);
+  QDStRDVMember start(QStringLiteral("start"), 2), stop(QStringLiteral("stop"), 0);
+  node->setRdvList({&start, &stop});
+  node->setRDVAuto(true);
+  QDStVirtualTesterDeploymentFrame frame;
+  frame.initialize(node, nullptr, {});
+  EXPECT_FALSE(frame.rendezvousButton()->isEnabled());
+  frame.showAdvOpt(true);
+  EXPECT_TRUE(frame.rendezvousButton()->isEnabled());
+  frame.showAdvOpt(false);
+  EXPECT_FALSE(frame.rendezvousButton()->isEnabled());
+
+  QDStVirtualTesterDeploymentTable* table = frame.table();
+  for (int opening = 0; opening < 2; ++opening) {
+    table->fillRdv();
+    ASSERT_EQ(table->rdvTable()->rowCount(), 2);
+  }
+  EXPECT_EQ(table->rdvTable()->verticalHeaderItem(1)->text(), QStringLiteral("stop"));
+  EXPECT_TRUE(table->rdvAutoGenerate()->isChecked());
+  auto* spin = qobject_cast<QSpinBox*>(table->rdvTable()->cellWidget(0, 0));
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(spin->value(), 2);
+  EXPECT_FALSE(spin->isEnabled());
+  EXPECT_EQ(spin->maximum(), 9999);
+  // Counts typed while auto-generated are not stored.
+  spin->setValue(7);
+  table->rdvAccepted();
+  EXPECT_EQ(node->getRdvList().at(0)->getNumber(), 2);
+  table->rdvAutoGenerate()->setChecked(false);
+  EXPECT_TRUE(spin->isEnabled());
+  qobject_cast<QSpinBox*>(table->rdvTable()->cellWidget(1, 0))->setValue(9999);
+  table->rdvAccepted();
+  EXPECT_FALSE(node->isRDVAuto());
+  EXPECT_EQ(node->getRdvList().at(0)->getNumber(), 7);
+  EXPECT_EQ(node->getRdvList().at(1)->getNumber(), 9999);
+  table->help();
+  EXPECT_EQ(windowStudio().links.value(windowStudio().links.size() - 1), QStringLiteral("help://#st-vt-rendezvous"));
 }
