@@ -7,10 +7,12 @@
 #include "project/qdstproject.h"
 #include "project/qdstprojectpref.h"
 #include "toolkit/qdpixmap.h"
+#include "windows/qdstresultitems.h"
 #include "windows/qdstsettingsdialog.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 
 namespace {
@@ -94,7 +96,16 @@ void QDStTestManagerItem::clearBuildState() {
     if (auto* entry = dynamic_cast<QDStTestManagerItem*>(child(i))) entry->clearBuildState();
 }
 
+void QDStTestManagerItem::setOpen(bool open) {
+  QDStDataListViewItem::setOpen(open);
+  QDStNode* n = node();
+  if (open && n && n->inherits("QDStNodeTest") && QDStData::preferences() && QDStData::preferences()->isTestNode())
+    new QDStResultListViewItem(this, nullptr, n);
+}
+
 QTreeWidgetItem* QDStTestManagerItem::createItem(QTreeWidgetItem* after, QDStData* item) {
+  // Without a preceding entry a node's entry comes right after "Results".
+  if (!after && childCount() > 0 && entryType(child(0)) == QDStResultsEntry) after = child(0);
   if (auto* n = qobject_cast<QDStNode*>(item)) return new QDStTestManagerItem(n, this, after);
   return QDStDataListViewItem::createItem(after, item);
 }
@@ -154,7 +165,32 @@ void QDStTestManager::unloadProject(QDStProject* project) {
   if (project == m_project) clear();
 }
 
-QDStNode* QDStTestManager::selectedNode() const { return qobject_cast<QDStNode*>(selectedData()); }
+QDStNode* QDStTestManager::selectedNode() const {
+  QTreeWidgetItem* item = currentItem();
+  if (!item || item->isHidden()) return nullptr;
+  if (auto* results = dynamic_cast<QDStResultListViewItem*>(item)) return results->node();
+  return qobject_cast<QDStNode*>(selectedData());
+}
+
+void QDStTestManager::viewPopupMenu(QTreeWidgetItem* item, const QPoint& position, int column) {
+  if (!item || column != 0) return;
+  QMenu* menu = nullptr;
+  if (auto* results = dynamic_cast<QDStResultListViewItem*>(item))
+    menu = results->popupMenu(this);
+  else if (auto* file = dynamic_cast<QDStFileResultListViewItem*>(item))
+    menu = file->popupMenu(this);
+  if (!menu) {
+    QDStDataListView::viewPopupMenu(item, position, column);
+    return;
+  }
+  connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+  menu->popup(position);
+}
+
+void QDStTestManager::executeItem(QTreeWidgetItem* item) {
+  QDStDataListView::executeItem(item);
+  if (auto* results = dynamic_cast<QDStResultListViewItem*>(item)) results->viewReport();
+}
 
 void QDStTestManager::build() {
   if (QDStNode* n = selectedNode()) n->build();

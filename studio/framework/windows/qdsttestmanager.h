@@ -19,6 +19,8 @@ public:
   QDStTestManagerItem(QDStNode* node, QTreeWidgetItem* parent, QTreeWidgetItem* after = nullptr);
 
   QDStNode* node() const;
+  // Opening a test node's entry puts its "Results" entry first when the preferences show them.
+  void setOpen(bool open) override;
   // The image of a last execution result ("good_xpm" ...), null for one that keeps the icon.
   static QString resultPixmapName(int result);
   // The image of a build state ("build_xpm", "nobuild_xpm", "reportonly_xpm").
@@ -78,6 +80,10 @@ public slots:
   void cut() override;
   void copy() override;
   void del() override;
+  // Result entries show their own menus, without blocking.
+  void viewPopupMenu(QTreeWidgetItem* item, const QPoint& position, int column) override;
+  // Double click on "Results" or a viewer entry also opens its reports.
+  void executeItem(QTreeWidgetItem* item) override;
 
 signals:
   // The node whose selection or build state the user just changed.

@@ -1,7 +1,7 @@
 // Screenshot programs of the project windows: the program's name says
 // which (shot_project_explorer, shot_settings_dialog, shot_build_options,
 // shot_rule_configuration, shot_map_selector, shot_deployment,
-// shot_tag_selector, shot_virtual_testers, shot_rendezvous);
+// shot_tag_selector, shot_virtual_testers, shot_rendezvous, shot_test_results);
 // the image is saved as OUT-DIR/<window>.png. The studio is the
 // installation that KOLVANEDIR names.
 #include "windows_fixture.h"
@@ -83,6 +83,28 @@ int main(int argc, char** argv) {
     dialog->resize(820, 300);
     shown.reset(dialog);
     widget = dialog;
+  } else if (window == QLatin1String("test_results")) {
+    static FakeViewer tracer(QStringLiteral("Tracer"), {QStringLiteral("*.tdf;*.tsf")});
+    static FakeViewer reporter(QStringLiteral("Reporter"), {QStringLiteral("*.rod")});
+    windowStudio().viewerFeatures = {QStringLiteral("Tracer"), QStringLiteral("Reporter")};
+    windowStudio().viewerComponents = {{QStringLiteral("Tracer"), &tracer}, {QStringLiteral("Reporter"), &reporter}};
+    auto* testing = new QDStNodeSystemTesting(QStringLiteral("Station"), sample.project.get(), nullptr);
+    const QString dir = sample.dir.path();
+    testing->addOutFileName(QStringLiteral("TDF"), {dir + QStringLiteral("/station.tdf"), dir + QStringLiteral("/station.tsf")});
+    testing->addOutFileName(QStringLiteral("ROD"), dir + QStringLiteral("/station.rod"));
+    auto* manager = new QDStTestManager;
+    manager->setProject(sample.project.get());
+    QTreeWidgetItem* root = manager->topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i)
+      if (root->child(i)->text(0) == QLatin1String("Station")) {
+        QTreeWidgetItem* node = root->child(i);
+        manager->openEntry(node, true);
+        manager->openEntry(node->child(0), true);
+        for (int v = 0; v < node->child(0)->childCount(); ++v) manager->openEntry(node->child(0)->child(v), true);
+      }
+    manager->resize(360, 300);
+    shown.reset(manager);
+    widget = manager;
   } else if (window == QLatin1String("rendezvous")) {
     auto* node = new QDStNodeSystemTesting(QStringLiteral("Station"), sample.project.get(), nullptr);
     QDStRDVMember start(QStringLiteral("START"), 2), sync(QStringLiteral("SYNC_1"), 3), stop(QStringLiteral("STOP"), 2);

@@ -17,7 +17,9 @@
 #include "projectfiles/qdstatag.h"
 #include "projectfiles/qdstfile.h"
 #include "projectfiles/qdsttargetpackage.h"
+#include "plugins/qdstplugininterfaces.h"
 
+#include <QDate>
 #include <QFile>
 
 #include <QMainWindow>
@@ -36,6 +38,16 @@ public:
   bool withMain = true;
   QString scripts;  // the scripts directory when not empty
   QStringList links;  // help links opened
+  // Viewer features the studio offers, and their components (not owned).
+  QStringList viewerFeatures;
+  QMap<QString, QUnknownInterface*> viewerComponents;
+  QStringList featureList(const QUuid& id) override {
+    return id == QDStInterfaceId::viewer ? viewerFeatures : HeadlessStudio::featureList(id);
+  }
+  void queryFeatureInterface(const QString& feature, const QUuid& id, QUnknownInterface** result) override {
+    *result = nullptr;
+    if (QUnknownInterface* c = viewerComponents.value(feature)) c->queryInterface(id, result);
+  }
   QWidget* mainWindow() override { return withMain ? &main : nullptr; }
   QString scriptsDir() override { return scripts.isEmpty() ? HeadlessStudio::scriptsDir() : scripts; }
   QStringList perlCommand() override { return {QStringLiteral("perl")}; }
@@ -113,4 +125,45 @@ struct TaggedProject : SampleProject {
     sa = new QDStNodeSource(a, app, nullptr);
     sb = new QDStNodeSource(b, app, sa);
   }
+};
+
+// A viewer component answering the viewer and information interfaces.
+class FakeViewer : public QDStViewerPlugin {
+public:
+  FakeViewer(QString name, QStringList patterns) : m_info(std::move(name)), m_patterns(std::move(patterns)) {}
+  long queryInterface(const QUuid& id, QUnknownInterface** result) override {
+    if (id == QDStInterfaceId::pluginInformation) {
+      *result = &m_info;
+      return 0;
+    }
+    return QDStViewerPlugin::queryInterface(id, result);
+  }
+  QStringList accept() override { return m_patterns; }
+  QDStViewerWindow* create(QStringList& files, QWidget*, const char*) override {
+    opened.append(files);
+    return nullptr;
+  }
+  QStringList opened;
+
+private:
+  struct Info : QDStPluginInformationInterface {
+    explicit Info(QString n) : name(std::move(n)) {}
+    long queryInterface(const QUuid&, QUnknownInterface** r) override {
+      *r = nullptr;
+      return -1;
+    }
+    unsigned long addRef() override { return 1; }
+    unsigned long release() override { return 0; }
+    QString pluginName() override { return name; }
+    QString pluginIcon() override { return {}; }
+    QString pluginDescription() override { return {}; }
+    QString pluginCompanyName() override { return {}; }
+    QString pluginCompanyIcon() override { return {}; }
+    QString pluginCompanyDescription() override { return {}; }
+    QString pluginCopyRight() override { return {}; }
+    QString pluginVersion() override { return {}; }
+    QDate pluginCreation() override { return {}; }
+    QString name;
+  } m_info;
+  QStringList m_patterns;
 };
