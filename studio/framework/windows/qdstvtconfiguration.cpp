@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -118,8 +119,17 @@ QDStVirtualTesterQLVTab::QDStVirtualTesterQLVTab(QWidget* parent, const char* na
   layout->addLayout(row);
   layout->addSpacing(10);
   connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { checkTree(item); });
+  m_tree->viewport()->installEventFilter(this);
   connect(m_all, &QPushButton::clicked, this, &QDStVirtualTesterQLVTab::checkAll);
   connect(m_none, &QPushButton::clicked, this, &QDStVirtualTesterQLVTab::checkNone);
+}
+
+bool QDStVirtualTesterQLVTab::eventFilter(QObject* watched, QEvent* event) {
+  // A click on empty space counts as a click on no entry.
+  if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonRelease &&
+      !m_tree->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+    checkTree(nullptr);
+  return QWidget::eventFilter(watched, event);
 }
 
 void QDStVirtualTesterQLVTab::initialize(QDStSystemTestingVirtualTesterFrame* frame) {

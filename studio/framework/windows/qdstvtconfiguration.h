@@ -52,6 +52,7 @@ public slots:
   void checkNone();
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   virtual void changeVtSelElements(const QStringList& paths) = 0;
   // The list of that name in the group "SPG_FILE", or null.
   static QDRes* spgList(QDRes* tagged, const char* name);

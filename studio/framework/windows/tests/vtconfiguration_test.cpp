@@ -96,6 +96,16 @@ TEST_F(VirtualTesters, SelectionTabsHandOverPathsWithACheckedEntryStandingForIts
   EXPECT_FALSE(scenarios->selectAllButton()->isEnabled());
   scenarios->checkNone();
   EXPECT_TRUE(vt->selectedCases().isEmpty());
+  // A click on empty space: Select all on, Select none while something is checked.
+  auto* s2 = dynamic_cast<QDCheckListItem*>(entry(scenarios->listView(), "S2"));
+  s2->setOn(true);
+  scenarios->checkTree(nullptr);
+  EXPECT_TRUE(scenarios->selectAllButton()->isEnabled());
+  EXPECT_TRUE(scenarios->selectNoneButton()->isEnabled());
+  s2->setOn(false);
+  scenarios->checkTree(nullptr);
+  EXPECT_TRUE(scenarios->selectAllButton()->isEnabled());
+  EXPECT_FALSE(scenarios->selectNoneButton()->isEnabled());
   click(scenarios, QStringLiteral("S1.S1a"));
   EXPECT_EQ(vt->selectedCases(), QStringList{"S1.S1a"});
   click(scenarios, QStringLiteral("S1"));
