@@ -753,6 +753,10 @@ QPushButton* layOut(QDialog* dialog, QWidget* frame) {
   QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
   return help;
 }
+
+void openHelp(const QString& link) {
+  if (StudioInterface* studio = QDStData::studioIFace()) studio->openFile(link, 3, 1);
+}
 }  // namespace
 
 QDStSystemTestingVirtualTesterDialog::QDStSystemTestingVirtualTesterDialog(QWidget* parent, const char* name,
@@ -771,10 +775,7 @@ void QDStSystemTestingVirtualTesterDialog::initialize(QDStNodeSystemTestingScrip
   setEnabled(true);
 }
 
-void QDStSystemTestingVirtualTesterDialog::help() {
-  if (StudioInterface* studio = QDStData::studioIFace())
-    studio->openFile(QStringLiteral("help://#st-vt-configuration"), 3, 1);
-}
+void QDStSystemTestingVirtualTesterDialog::help() { openHelp(QStringLiteral("help://#st-vt-configuration")); }
 
 QDStUnitTestingVirtualTesterDialog::QDStUnitTestingVirtualTesterDialog(QWidget* parent, const char* name, bool modal,
                                                                        Qt::WindowFlags flags)
@@ -791,7 +792,4 @@ void QDStUnitTestingVirtualTesterDialog::initialize(QDStNodeTestScript* script, 
   setEnabled(true);
 }
 
-void QDStUnitTestingVirtualTesterDialog::help() {
-  if (StudioInterface* studio = QDStData::studioIFace())
-    studio->openFile(QStringLiteral("help://#ut-vt-service-family"), 3, 1);
-}
+void QDStUnitTestingVirtualTesterDialog::help() { openHelp(QStringLiteral("help://#ut-vt-service-family")); }
