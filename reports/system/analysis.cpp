@@ -4,6 +4,7 @@
 #include "reports/system/codes.h"
 #include "reports/system/diag.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -403,10 +404,12 @@ void RioAnalysis::hand_over_scenario(RecSymbol* e, RecSymbol* cur) {
     doomed.push_back(q);
     if (q == last) break;
   }
+  // The opening record of the scenario handed over goes with it when an
+  // earlier span reported it (a scenario around others).
+  if (sb && std::find(doomed.begin(), doomed.end(), sb) == doomed.end() && sb->number >= s0_)
+    doomed.push_back(sb);
   for (RecSymbol* q : doomed) {
-    bool keep = false;
-    for (RecSymbol* o : opened) keep = keep || o == q;
-    if (keep) continue;
+    if (std::find(opened.begin(), opened.end(), q) != opened.end()) continue;
     if (q == wait_start_ || q == wait_before_) waiting_ = false, wait_start_ = wait_before_ = nullptr;
     result_.remove(q);
   }
@@ -424,8 +427,12 @@ void RioAnalysis::finish() {
   } else {
     truncated = true;
     if (last && last->number >= 4 && final_tdc) {
-      RecSymbol* appended = make_from(final_tdc);
-      result_.append(appended);
+      // The last description record closes the run; it is put back unless it was read.
+      RecSymbol* appended = nullptr;
+      if (last->number != final_tdc->number) {
+        appended = make_from(final_tdc);
+        result_.append(appended);
+      }
       RecSymbol* start = nullptr;
       for (RecSymbol* q = result_.head(); q; q = q->next)
         if (q->number == s0_) {
@@ -446,7 +453,14 @@ void RioAnalysis::finish() {
     pending = false;
     for (RecSymbol* q = next_block_; q && !pending; q = q->next) pending = q == e;
   }
-  if (pending) hand_over_scenario(e, nullptr);
+  if (pending) {
+    hand_over_scenario(e, nullptr);
+  } else if (!next_block_) {
+    // No scenario ended: what was read is reported up to the end record.
+    RecSymbol* first = result_.head();
+    for (int i = 0; i < 4 && first; ++i) first = first->next;
+    if (first && first->code != "x") builder_->report_tree(first);
+  }
   if (next_block_ && next_block_->code != "x") builder_->report_tree(next_block_);
   builder_->end(expected_, truncated, duration, mode_, status);
 }

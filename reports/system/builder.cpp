@@ -356,6 +356,8 @@ void Builder::tree(RecSymbol* first, RecSymbol* limit, bool inclusive) {
     } else if (r->code == "z") {
       next = block(r);
     } else if (r->code == "x") {
+      // The end record with scenarios still open: the file ended inside them.
+      if (!open_.empty()) item(r);
       return;
     } else {
       // Records outside any scenario: what a circular trace kept of an earlier one.
@@ -397,7 +399,7 @@ RecSymbol* Builder::block(RecSymbol* z) {
   scope_conclusion_ = conclusion;
   RecSymbol* r = z->next;
   while (r != close) {
-    if (!r || r->code == "x") incomplete();
+    if (!r) incomplete();
     // A partial trace that lost the closing record: the block ends before the next scenario.
     if (r->code == "s" || r->code == "q") break;
     r = item(r);
@@ -409,14 +411,6 @@ RecSymbol* Builder::block(RecSymbol* z) {
     position(close ? T(close) : open.endScope ? *open.endScope : open);
   }
   return close ? close->next : r;
-}
-
-RecSymbol* Builder::items(RecSymbol* r, RecSymbol* stop) {
-  while (r != stop) {
-    if (!r || r->code == "x") incomplete();
-    r = item(r);
-  }
-  return r;
 }
 
 bool Builder::error_coded(const RecSymbol* r, const RecSymbol& t) {
@@ -437,7 +431,6 @@ void Builder::error_item(int code, const RecSymbol& t) {
 
 RecSymbol* Builder::item(RecSymbol* r) {
   const std::string& c = r->code;
-  const int lang = settings_.language;
   if (c == "a") return call(r);
   if (c == "k") return check(r, kStatement);
   if (c == "w") return waittil(r);
@@ -446,7 +439,18 @@ RecSymbol* Builder::item(RecSymbol* r) {
   if (c == "n") return rendezvous(r);
   if (c == "p") return procedure(r);
   if (c == "z") return block(r);
-  if (c == "x") incomplete();
+  if (c == "x") {
+    // The end of the result file inside a scope: what is missing is said, then the run stops.
+    if (detail()) {
+      const std::string& text = error_text(7, settings_.language);
+      if (ro()) ro_.plain(text);
+      rod_.start("XX");
+      rod_.field(text);
+      rod_.field("0");
+      rod_.field("0");
+    }
+    incomplete();
+  }
   if (c == "c") {
     if (settings_.comments && shown(false)) {
       const RecSymbol& t = T(r);
@@ -518,7 +522,6 @@ RecSymbol* Builder::item(RecSymbol* r) {
     // Parts of a check or an exchange met on their own (a partial trace):
     // nothing to report without their opening record.
   } else {
-    (void)lang;
     unknown(r);
   }
   return r->next;
@@ -662,7 +665,7 @@ RecSymbol* Builder::procedure(RecSymbol* r) {
   offset_ = number_or(r->field(2), 0);
   RecSymbol* q = r->next;
   while (!(q && q->code == "p" && q->number == close_number)) {
-    if (!q || q->code == "x" || q->code == "s") incomplete();
+    if (!q || q->code == "s") incomplete();
     q = item(q);
   }
   offset_ = saved;

@@ -82,7 +82,6 @@ class Builder {
   void scenario_begin(RecSymbol* s, int conclusion);
   void scenario_close(RecSymbol* s, int conclusion, const RecSymbol& open);
   RecSymbol* block(RecSymbol* z);
-  RecSymbol* items(RecSymbol* r, RecSymbol* stop);
   RecSymbol* item(RecSymbol* r);
   RecSymbol* call(RecSymbol* r);
   RecSymbol* send(RecSymbol* r);

@@ -48,9 +48,8 @@ void ScanFile::drop(const char* code, int line, const char* why) {
   note(Severity::Warning, code, location(name_, line), QString::fromLatin1(why));
 }
 
-// Reads values after the first one (token `first`, already read); tells how the list ended.
-ScanFile::LineEnd ScanFile::value_list(ScanRecord& record, int first, bool& too_many) {
-  (void)first;
+// Stores the value just read and reads the ones after it; tells how the list ended.
+ScanFile::LineEnd ScanFile::value_list(ScanRecord& record, bool& too_many) {
   record.values.push_back(text_);
   for (;;) {
     int t = token();
@@ -77,7 +76,7 @@ bool ScanFile::header(ScanRecord& record) {
   record.number = "0";
   if (token() != SCAN_STRING) return false;
   bool too_many = false;
-  const LineEnd end = value_list(record, SCAN_STRING, too_many);
+  const LineEnd end = value_list(record, too_many);
   if (end == LineEnd::Rest) dvsrio_skip_line(scanner_);
   return end != LineEnd::End && !too_many;
 }
@@ -116,7 +115,7 @@ bool ScanFile::next(ScanRecord& record) {
       continue;
     }
     bool too_many = false;
-    const LineEnd end = value_list(record, t, too_many);
+    const LineEnd end = value_list(record, too_many);
     if (end == LineEnd::End) {
       drop("ANANOWFLD", line, "line without line break dropped");
       return false;

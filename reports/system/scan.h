@@ -36,7 +36,7 @@ class ScanFile {
  private:
   enum class LineEnd { Eol, Rest, End };
   int token();
-  LineEnd value_list(ScanRecord& record, int first, bool& too_many);
+  LineEnd value_list(ScanRecord& record, bool& too_many);
   void drop(const char* code, int line, const char* why);
 
   std::string name_;
