@@ -6,10 +6,15 @@
 #include "project/qdstnodelink.h"
 #include "project/qdstproject.h"
 #include "project/qdstudiowindow.h"
+#include "project/nodes/qdstnodesystemtesting.h"
+#include "project/nodes/qdstnodesystemtestingscript.h"
+#include "project/nodes/qdstnodevirtualtester.h"
 #include "toolkit/qdlistview.h"
 #include "toolkit/qdmessagebox.h"
 #include "toolkit/qdpixmap.h"
 #include "toolkit/qdsmallwidgets.h"
+#include "windows/qdstvtconfiguration.h"
+#include "windows/qdstvtdeployment.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -247,6 +252,28 @@ void QDStWidgetUi::addViewerWindow(QObject* window) {
 
 void QDStWidgetUi::focusViewerWindow(QObject* window) {
   if (auto* w = qobject_cast<QDStViewerWindow*>(window)) w->setFocus();
+}
+
+// The virtual testers of a system-test script: the drivers are made, copied
+// and removed in the script by the dialog itself; true once it is closed.
+bool QDStWidgetUi::editVirtualTesters(QDStData* script, QDRes* taggedData, const QStringList& testers) {
+  auto* node = qobject_cast<QDStNodeSystemTestingScript*>(script);
+  if (!interactive() || !node) return false;
+  QDStSystemTestingVirtualTesterDialog dialog(QDStData::mainWindow());
+  dialog.initialize(node, taggedData, &testers);
+  dialog.exec();
+  return true;
+}
+
+void QDStWidgetUi::editDeployment(QDStData* node, QDRes* taggedData, const QList<QDStData*>& testers) {
+  auto* systemTesting = qobject_cast<QDStNodeSystemTesting*>(node);
+  if (!interactive() || !systemTesting) return;
+  QList<QDStNodeVirtualTester*> drivers;
+  for (QDStData* tester : testers)
+    if (auto* driver = qobject_cast<QDStNodeVirtualTester*>(tester)) drivers.append(driver);
+  QDStVirtualTesterDeploymentDialog dialog(QDStData::mainWindow());
+  dialog.initialize(systemTesting, taggedData, drivers);
+  dialog.exec();
 }
 
 // --- menus by class ---

@@ -56,6 +56,8 @@ public:
   void setViewerChannel(QObject* window, int channel) override;
   void addViewerWindow(QObject* window) override;
   void focusViewerWindow(QObject* window) override;
+  bool editVirtualTesters(QDStData* script, QDRes* taggedData, const QStringList& testers) override;
+  void editDeployment(QDStData* node, QDRes* taggedData, const QList<QDStData*>& testers) override;
 
 private:
   QPointer<QProgressDialog> m_progress;
