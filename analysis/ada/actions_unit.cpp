@@ -550,7 +550,7 @@ fe_node* fe_spgm_spec(fe_node* spec, fe_node* params, fe_node* result, int looka
 
 void fe_spgm_load_units() {
   if (!fe_at_library_level() || !comp().separate_parents.empty() || syntax_only_flag || comp().names.empty()) return;
-  // The word just read after the specification: IS, ";" or RENAMES.
+  // The word just read after the subprogram's profile: IS, ";" or RENAMES.
   long word = fe_last_value ? fe_last_value->V.lex.token : 0;
   const std::string full = upper(comp().names.back());
   if (full.find('.') != std::string::npos) {
@@ -691,7 +691,7 @@ fe_node* declared_homograph(FeScope* scope, fe_node* spec) {
   return nullptr;
 }
 
-// The scope below the specification's own parameter scope.
+// The scope below the profile's own parameter scope.
 FeScope* enclosing_scope(fe_node* spec) {
   FeScope* own = spec->V.spgm_spec.scope;
   return own ? own->up : scope_current();
@@ -844,7 +844,7 @@ fe_node* fe_spgm_body_begin(fe_node* spec, fe_node* is_keyword) {
   } else if (fe_semantics()) {
     fe_node* earlier = declared_homograph(enclosing, spec);
     // The declaration of a body in a package or protected body stands in
-    // the specification's region.
+    // the region of the unit's declaration.
     if (!earlier && enclosing && enclosing->continuation) earlier = declared_homograph(enclosing->continuation, spec);
     if (earlier) {
       chosen = earlier;

@@ -29,7 +29,7 @@ namespace {
 
 int phase = 0;
 
-// Parses the specification of a predefined unit from its link-file entry.
+// Parses the declaration of a predefined unit from its link-file entry.
 bool load_predefined(const char* name) {
   FeUnit* u = unit_find(name);
   if (!u || !u->spec_file || u->spec_node) return false;

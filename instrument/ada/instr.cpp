@@ -1493,7 +1493,7 @@ int unit_mark(fe_node* node, int dflt) {
       return unit_select(node, node->V.spgm_body.declaration, dflt);
     case N_PKG_BODY: {
       mark(node, M_BODY_SEEN);
-      // A pragma of the specification that forbids instrumentation holds for the body too.
+      // A pragma of the package's declaration that forbids instrumentation holds for the body too.
       fe_node* spec = node->V.pkg_body.spec_pkg;
       if (spec && (spec->nature == N_PKG_SPEC || spec->nature == N_GEN_PKG) &&
           (pragma_disables(spec, spec->V.pkg_spec.public_part) || pragma_disables(spec, spec->V.pkg_spec.private_part)))

@@ -4,7 +4,7 @@
 # syntax error. Prints one line per file where they differ ("gnat ok, ours
 # rejects: f.ads"), then "<n> files, <g> rejected by gnat, <d> differences".
 # Two conventions of gnat are followed: a body file that holds only
-# "pragma No_Body;" is checked together with the specification of the same
+# "pragma No_Body;" is checked together with the unit declaration (.ads) of the same
 # base name (gnat parses it then), and a file that selects another language
 # version by a pragma (Ada_2005, Ada_2012...) is left out, since gnat then
 # no longer reads it as Ada 95.

@@ -1,4 +1,4 @@
---  Coverage runtime of Ada 95 code instrumented by dravoada (see the specification).
+--  Coverage runtime of Ada 95 code instrumented by dravoada (see dvw-coverage.ads).
 with Ada.Finalization;
 with Ada.Text_IO;
 with DVW.TRACE_FILE;
