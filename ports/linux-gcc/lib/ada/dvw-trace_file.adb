@@ -1,4 +1,4 @@
---  The coverage trace of the Ada runtimes (see the specification).
+--  The coverage trace of the Ada runtimes (see dvw-trace_file.ads).
 pragma Ada_95;
 with Interfaces.C.Strings;
 with System;
