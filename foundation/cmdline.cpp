@@ -538,6 +538,10 @@ void cmd_set_description(CmdDescription& description) { state().desc = &descript
 
 int cmd_current_spelling() { return kCurrent; }
 
+void cmd_error_by_number(int number, const char* argument) {
+  if (number >= 0 && number < int(std::size(kTexts))) error_by_number(number, argument);
+}
+
 QString cmd_banner(int text_number) {
   const QString text = tr("CAB", kTexts[text_number]);
   if (desc().bare_brand)

@@ -119,3 +119,6 @@ inline CmdValue* cmd_parse_option_value(CmdParameter& descriptor, const char* te
 }
 // The banner of the decoder's messages, made from decoder text 18 or 19.
 QString cmd_banner(int text_number);
+// Prints the decoder's error text `number` (0 to 21) with `argument` and the
+// usage text, as the decoder does for its own errors; it does not end the program.
+void cmd_error_by_number(int number, const char* argument);
