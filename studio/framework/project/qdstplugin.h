@@ -10,8 +10,12 @@
 #include <QStringList>
 #include <QUuid>
 
+class ProjectInterface;
+class QComboBox;
 class QDILogMonitor;
 class QDResProducer;
+class QDStOutputWidget;
+class RavelinInterface;
 class QDStData;
 class QDStViewerWindow;
 class QMenu;
@@ -131,11 +135,17 @@ struct nodeData {
 
 class QTextEdit;
 
-// The studio as the model sees it. Until an interface is given to
-// QDStData::initialize the model answers neutrally.
-class StudioInterface {
+// The studio as the model and the plug-ins see it. Until an interface is
+// given to QDStData::initialize the model answers neutrally. Plug-ins get it
+// as the component handed to their `initialize` (see studioInterfaceOf).
+// The studio's own object lives as long as the studio: references are not
+// counted, and it answers the studio's and Qt's base identifiers with itself.
+class StudioInterface : public QUnknownInterface {
 public:
-  virtual ~StudioInterface();
+  ~StudioInterface() override;
+  long queryInterface(const QUuid& id, QUnknownInterface** result) override;
+  unsigned long addRef() override { return 1; }
+  unsigned long release() override { return 1; }
   // Sets *result to the component offering the feature under the interface, or null.
   virtual void queryFeatureInterface(const QString& feature, const QUuid& interfaceId, QUnknownInterface** result) = 0;
   // The features the studio's plug-ins offer under the interface.
@@ -206,4 +216,76 @@ public:
   virtual void addOutputPage(QWidget*, const QString&, int) {}
   // Brings the output window's page of the widget to the front.
   virtual void showOutputPage(QWidget*) {}
+
+  // The services plug-ins ask for, each with a neutral answer.
+  // The plug-in component of a feature under an interface; 0, or
+  // 0x80000004 for an identifier the studio has no plug-ins of.
+  virtual long queryPluginInterface(const QString& feature, const QUuid& interfaceId, QUnknownInterface** result);
+  // Opens files as the studio's File > Open does.
+  virtual void openFiles(const QStringList&) {}
+  // The project plug-in holding the open project, or null.
+  virtual ProjectInterface* projectInterface() { return nullptr; }
+  virtual void addFileFilter(const QString&) {}
+  // Shows a window; nothing for null.
+  virtual void showWindow(QWidget* window) {
+    if (window) addWindow(window);
+  }
+  // The widgets of the "Build" and "Messages" output pages, or null.
+  virtual QDStOutputWidget* buildOutputWidget() { return nullptr; }
+  virtual QDStOutputWidget* messagesOutputWidget() { return nullptr; }
+  // Install-layout directories of the studio's installation.
+  virtual QString libraryDir();
+  virtual QString pixmapDir();
+  virtual QString syntaxDir();
+  // The progress report of the main window: one at a time.
+  virtual void beginProgress(int /*total*/, const QString& /*label*/, const QString& /*cancelText*/, int /*tag*/ = 0,
+                             bool /*cancellable*/ = false) {}
+  virtual void advanceProgress(int /*done*/) {}
+  virtual void endProgress() {}
+  virtual bool progressRunning() { return false; }
+  virtual bool progressCancelled() { return false; }
+  virtual void setProgressTag(int) {}
+  virtual int progressTag() { return 0; }
+  // The picture of the viewer toolbar's filter button.
+  virtual void setFilterActive(bool) {}
+  // Follows a link text: "file line N" or "file:N" into the editor, a help
+  // topic, a report link; the kind has no effect.
+  virtual void openLink(const QString&, int /*kind*/, bool /*raise*/) {}
+  // A menu of a plug-in in the menu bar, before the Tools menu; its id, or -1.
+  virtual void setPluginMenuEnabled(bool) {}
+  virtual int insertPluginMenu(const QString&, QMenu*) { return -1; }
+  virtual void removePluginMenu(int) {}
+  // The defect-tracker client, or null when none is configured.
+  virtual RavelinInterface* ravelinInterface() { return nullptr; }
+  // The product's display name.
+  virtual QString productName() { return caption(); }
+  // The zoom box of the viewer toolbar, or null.
+  virtual QComboBox* zoomComboBox() { return nullptr; }
+  // Live trace channels of the command server (the same as the trace
+  // channel services above, under the names plug-ins use).
+  QObject* openTdfChannel(int* channel = nullptr) {
+    int number = -1;
+    QObject* object = allocateTraceChannel(number);
+    if (channel) *channel = object ? number : -1;
+    return object;
+  }
+  virtual bool connectTdfChannel(QObject* channel, QObject* receiver, const char* member);
+  void closeTdfChannel(int channel) { releaseTraceChannel(channel); }
+  // The user tools: every name, those marked as editors, those that are
+  // configuration-management tools.
+  virtual QStringList toolNames() { return QStringList(); }
+  virtual QStringList editorToolNames() { return QStringList(); }
+  virtual QStringList vcsToolNames() { return QStringList(); }
+  QString defaultVcsToolName() { return sourceControlTool(); }
+  // A new popup of the named tool's actions, or of every tool; null when the studio has none.
+  virtual QMenu* toolActionsMenu(QWidget*, const QString&) { return nullptr; }
+  virtual QMenu* toolsMenu(QWidget*) { return nullptr; }
+  void saveAll() { saveAllFiles(); }
+  virtual QString csvEscapeSeparator() { return QStringLiteral(";"); }
+  QString decimalSeparator() { return csvDecimalSeparator(); }
+  QString thousandSeparator() { return csvThousandSeparator(); }
 };
+
+// The studio interface behind the component a plug-in receives in
+// `initialize`, or null when the component is not a studio.
+StudioInterface* studioInterfaceOf(QUnknownInterface* component);
