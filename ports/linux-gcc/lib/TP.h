@@ -25,7 +25,7 @@
 #ifdef __cplusplus
 #include "dvsrun_cpp.h"
 #else
-#include "dvscore.h"
+#include "dvsrun_c.h"
 #endif
 #endif
 
