@@ -21,13 +21,21 @@ struct CgenState {
   std::vector<std::string> selectors;          // union selector paths of the probe output
   bool dump_mode = false, compare_mode = false;
   std::string message_type;                    // type of the message function being written
+  // Set by a generator of another language: receives every line instead of the writer.
+  void (*line_filter)(const std::string& text) = nullptr;
 };
 extern CgenState g_cgen;
 
 // printf-style formatting into a string.
 std::string strf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // One generated line, and the braces that move the level.
-inline void cgen_line(const std::string& text) { gec_emit_line(text); }
+inline void cgen_line(const std::string& text)
+{
+  if (g_cgen.line_filter)
+    g_cgen.line_filter(text);
+  else
+    gec_emit_line(text);
+}
 inline void cgen_open() { gec_open_brace(); }
 inline void cgen_close() { gec_close_brace(); }
 

@@ -115,7 +115,7 @@ void compile_with_large_stack(const Compilation& job)
 
 }  // namespace
 
-DvsFileNames dvs_file_names()
+DvsFileNames dvs_file_names(const char* source_extension)
 {
   DvsFileNames n;
   const std::string& script = cmdp_get_script_file();
@@ -130,7 +130,7 @@ DvsFileNames dvs_file_names()
   n.static_trace = stem_of(root) + "_dyn";
   path_append_env_ext(n.static_trace, "tsf", "DVS_TSF");
   n.result = with_extension(root, "DVS_RIO", "rio", false);
-  n.source = with_extension(root, "DVS_SRC", "cc", true);
+  n.source = with_extension(root, "DVS_SRC", source_extension, true);
   return n;
 }
 
@@ -194,6 +194,7 @@ void compile(const Compilation& job)
       g.instance_number = result.instance_number;
       g.timers = result.timers;
       g.thread_routine = thread;
+      g.usage_flags = parse.usage_flags;
       open_studio_log();
       auto log = [](const char* kind, const std::string& path) { studio_log_line(kind, path); };
       job.generator->write_description(g, log);
@@ -217,7 +218,7 @@ void dvs_run(int argc, char** argv, const char* title, const DvsGenerator* gener
     dvs_report(MSG_FATAL, "COMMFATAL", "", "");
   command_text = dvs_recorded_command(command_text);
 
-  const DvsFileNames names = dvs_file_names();
+  const DvsFileNames names = dvs_file_names(generator ? generator->source_extension : "cc");
   err_open_message_file(names.listing.c_str(), cmdp_get_log());
   dvs_report(MSG_INFO, "STARTEXEC", i18n_translate("KolvIdent", "Ostrand(R) Halcyra(R) Kolvane"),
              QStringLiteral(" %1 %2").arg(i18n_translate("KolvIdent", title),

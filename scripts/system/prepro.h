@@ -17,7 +17,8 @@ struct DvsFileNames {
   std::string script, listing, std_define, scenario_tree, description, probe_header,
       static_trace, result, source;
 };
-DvsFileNames dvs_file_names();
+// `source_extension` is the generated source's own when the root has none.
+DvsFileNames dvs_file_names(const char* source_extension = "cc");
 // The normalised command text as the test description records it (cut
 // after 1900 characters, then " (...)").
 std::string dvs_recorded_command(const std::string& command_text);
@@ -39,6 +40,7 @@ struct DvsGeneration {
   std::optional<std::string> instance;  // dropped when undeclared
   int instance_mode = 0, instance_number = 0, timers = 0;
   std::string thread_routine;     // "<main>", or the routine name
+  int usage_flags = 0;            // of the front end: 1 message style, 2 event-API style
 };
 
 // The writers of the test description, probe header, static trace and
@@ -47,6 +49,7 @@ struct DvsGenerator {
   void (*write_description)(const DvsGeneration&, void (*log)(const char* kind, const std::string& path));
   void (*write_static_trace)(const DvsGeneration&, void (*log)(const char* kind, const std::string& path));
   void (*write_source)(const DvsGeneration&, void (*log)(const char* kind, const std::string& path));
+  const char* source_extension = "cc";   // of a root without one (DVS_SRC unset)
 };
 
 // Runs the compiler and ends the process with its status. `title` is the
