@@ -33,6 +33,13 @@ int severity_class(int severity) { return severity == 0 ? 0 : severity == 1 ? 1 
 
 std::string esc(std::string_view text) { return xml_escape(text); }
 
+// The label of a rule, its identifier when a configuration gave it an empty one.
+std::string display_name(int rule) {
+  std::string label = rule_label(rule);
+  const RuleEntry* e = rule_entry(rule);
+  return label.empty() && e ? std::string(e->identifier) : label;
+}
+
 // A text of the rule catalogue or of a rule configuration, which keep
 // their entities (apostrophes aside), escaped as every other text.
 std::string catalogue_text(std::string_view text) { return xml_escape(xml_unescape(text, false)); }
@@ -265,7 +272,7 @@ void report_write_finding(ReportWriter& w, Pass& p, const FindingEntry& e) {
   } else {
     f.cls = severity_class(rule_severity(e.rule));
   }
-  f.name = rule_label(e.rule);
+  f.name = display_name(e.rule);
   f.category = rule_category(e.rule);
   f.message = rule_message(e.rule);
   f.param = rule_param(e.rule);
@@ -421,7 +428,7 @@ void report_generate(ReportWriter& w, const std::string& path, const std::option
   std::vector<int> statistics;
   for (int i = 0; i < RULE_COUNT; ++i) {
     if (rule_severity(i) == 0)
-      xrd_disabled_rule_row(w, rule_label(i), rule_message(i));
+      xrd_disabled_rule_row(w, display_name(i), rule_message(i));
     else
       statistics.push_back(i);
   }
@@ -431,7 +438,7 @@ void report_generate(ReportWriter& w, const std::string& path, const std::option
     return hits(a) != hits(b) ? hits(a) > hits(b) : a > b;
   });
   for (int i : statistics)
-    if (hits(i) != 0) xrd_statistics_row(w, hits(i), rule_severity(i), rule_label(i), rule_message(i));
+    if (hits(i) != 0) xrd_statistics_row(w, hits(i), rule_severity(i), display_name(i), rule_message(i));
   xrd_statistics_end(w);
   xrd_close(w);
 }

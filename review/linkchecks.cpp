@@ -123,7 +123,9 @@ void tree_visit(XobNode* list, int (*callback)(XobNode*)) {
 }
 
 int check_not_called(XobNode* node) {
-  if (node->kind == NodeKind::a_function && !node->called)
+  // A function named by any reference (a call on a cycle, its address taken
+  // by an initialiser) is referenced, and so is the program's entry point.
+  if (node->kind == NodeKind::a_function && !node->called && !node->referenced && name_text(node->name) != "main")
     finding_record(RULE_NEVER_CALLED, node->position, nullptr, node->name);
   return 1;
 }

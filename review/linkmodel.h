@@ -53,6 +53,7 @@ struct XobNode {
   NameEntry* fulldef = nullptr;  // a_function
   XobNode* body = nullptr;     // a_function, a_source: first node of the blocks list
   bool called = false, recursive = false, on_path = false, explored = false;
+  bool referenced = false;     // a_function: named by a reference anywhere
   int depth = 0;
   NameEntry* file_name = nullptr;  // a_source
   NameEntry* full_name = nullptr;  // a_source

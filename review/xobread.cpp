@@ -278,6 +278,7 @@ XobNode* xob_object(XobParse&, XobNode* name, XobNode* mode, XobNode* position) 
 
 XobNode* xob_reference(XobParse&, XobNode* mode, XobNode* object, XobNode* position) {
   if (!object) return nullptr;
+  if (object->kind == NodeKind::a_function) object->referenced = true;
   return node_new_reference(name_of(mode), object, position);
 }
 
