@@ -1,0 +1,2 @@
+int used(void) { return 1; }
+int main(void) { return used(); }
