@@ -1,5 +1,6 @@
-// A studio that answers every question neutrally; tests and the node host
-// override what they need.
+// A studio that answers every question neutrally: hosts of plug-ins other
+// than the studio (the node host, viewer tests, screenshot programs) derive
+// from it and override what they offer.
 #pragma once
 
 #include "project/qdstplugin.h"

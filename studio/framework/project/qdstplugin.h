@@ -287,5 +287,6 @@ public:
 };
 
 // The studio interface behind the component a plug-in receives in
-// `initialize`, or null when the component is not a studio.
+// `initialize`, or null when the component is not a studio. Hosts other
+// than the studio derive from NullStudio (project/qdstnullstudio.h).
 StudioInterface* studioInterfaceOf(QUnknownInterface* component);

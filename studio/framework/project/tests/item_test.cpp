@@ -1,7 +1,7 @@
 // Project items: the tree and its events, lookups, the XML form and its
 // value encodings, the factory, quids, undo, clipboard and drag data.
 #include "model_fixture.h"
-#include "null_studio.h"
+#include "project/qdstnullstudio.h"
 
 #include "project/qdstdatafactory.h"
 #include "project/qdstnodelink.h"

@@ -2,7 +2,7 @@
 // names, viewer patterns, links, the build chain's edge cases and the Perl
 // literals of environment files.
 #include "model_fixture.h"
-#include "null_studio.h"
+#include "project/qdstnullstudio.h"
 
 #include "project/qdstnodelink.h"
 #include "project/qdstperlgen.h"

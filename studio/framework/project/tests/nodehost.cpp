@@ -19,7 +19,7 @@
 // splitters of test runs then read their raw dumps a last time. The exit
 // status is 0 when the run succeeded, 1 when it did not, 2 on a bad command
 // line or tree.
-#include "null_studio.h"
+#include "project/qdstnullstudio.h"
 #include "project/nodes/qdstnodetest.h"
 #include "project/qdstconfiguration.h"
 #include "project/qdstnodelink.h"

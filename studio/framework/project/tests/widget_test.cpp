@@ -2,7 +2,7 @@
 // menus, report viewers opened from a node, the item property panel, the
 // studio window base and the preference pages.
 #include "model_fixture.h"
-#include "null_studio.h"
+#include "project/qdstnullstudio.h"
 #include "null_viewer.h"
 
 #include "project/qdstdataproperty.h"

@@ -1,7 +1,7 @@
 // The node kinds' widgets on the offscreen platform: their context menus
 // and the steps of live viewing carried out on a real viewer window.
 #include "../../tests/model_fixture.h"
-#include "../../tests/null_studio.h"
+#include "project/qdstnullstudio.h"
 #include "../../tests/null_viewer.h"
 
 #include "project/nodes/qdstnodeapplication.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "../../tests/model_fixture.h"
-#include "../../tests/null_studio.h"
+#include "project/qdstnullstudio.h"
 
 #include "project/qdstperlgen.h"
 #include "toolkit/qdres.h"

@@ -1,7 +1,7 @@
 // Screenshot programs of the node kinds' context menus: the program's name
 // says which menu it shows (shot_test_node_menu, shot_file_reference_menu,
 // shot_user_command_menu); the image is saved as OUT-DIR/<menu>.png.
-#include "../../tests/null_studio.h"
+#include "project/qdstnullstudio.h"
 
 #include "project/nodes/qdstnodemenus.h"
 #include "project/nodes/qdstnodesource.h"
