@@ -2,6 +2,7 @@
    routines of dvsrun_c.h over the C core. C89. */
 #include "dvsrun_c.h"
 
+#include <poll.h>
 #include <pthread.h>
 #include <stdarg.h>
 
@@ -243,6 +244,22 @@ void dvl_end_irecv(DVL_T_RUNCTX *c, int n, int status, const char *sender, const
   dvs_end_irecv(c, n, status, sender, info);
 }
 void dvl_endoftester_tagtlk(DVL_T_RUNCTX *c) { dvs_dynamic(c, "END"); }
+
+int dvl_pollevt(int **ids, int n)
+{
+  int i;
+  for (i = 0; ids && i < n && i < DVL_K_ID_SIZE; i++) {
+    struct pollfd p;
+    if (!ids[i] || *ids[i] <= 0)
+      continue;
+    p.fd = *ids[i];
+    p.events = POLLIN;
+    p.revents = 0;
+    if (poll(&p, 1, 0) > 0 && (p.revents & POLLIN))
+      return *ids[i];
+  }
+  return 0;
+}
 
 /* One line of the live sequence diagram: an operation, numbers, then texts. */
 static void follow(DVL_T_RUNCTX *c, const char *operation, int count, const long *numbers, const char *text1,

@@ -177,6 +177,9 @@ void dvl_isend(DVL_T_RUNCTX *c, int n, int failed, const char *value, const char
 void dvl_irecv(DVL_T_RUNCTX *c, int n);
 void dvl_end_irecv(DVL_T_RUNCTX *c, int n, int status, const char *sender, const char *info);
 void dvl_endoftester_tagtlk(DVL_T_RUNCTX *c);
+/* Event-API style: the first of the n descriptors that has data to read,
+   or 0 when none has (a null or negative descriptor is skipped). */
+int dvl_pollevt(int **ids, int n);
 
 /* Live sequence diagram (DVS_DYNFLW). */
 void dvl_notify_tsf(DVL_T_RUNCTX *c, int file, long identity, long check);
