@@ -161,6 +161,12 @@ std::string translate(const std::string& t)
     if (call && (runtime_member || tester_function(id))) {
       const std::size_t a = skip_blanks(t, m + 1);
       const bool empty = a < t.size() && t[a] == ')';
+      if (runtime_member && id == "dvl_pause") {
+        // The pause of the runtime takes no context.
+        out += id + " (";
+        i = a;
+        continue;
+      }
       out += id + " (" + (runtime_member ? std::string(kRun) : std::string("dvl_ctx")) + (empty ? "" : ", ");
       i = a;
       const auto references = g_references.find(id);
@@ -260,6 +266,21 @@ bool reference_line(const std::string& t)
   return true;
 }
 
+// The identifier table of a multiplexed callback, "dvl_tabid_C name(&channel);":
+// the name stands for the channel's array of identifiers.
+bool identifier_table(const std::string& t)
+{
+  if (t.compare(0, 10, "dvl_tabid_") != 0)
+    return false;
+  const std::size_t blank = t.find(' '), open = t.find("(&"), close = t.rfind(");");
+  if (blank == std::string::npos || open == std::string::npos || close == std::string::npos || open < blank)
+    return false;
+  if (!g_gathering)
+    bind_name(trim(t.substr(blank + 1, open - blank - 1)),
+              "(" + translate(t.substr(open + 2, close - open - 2)) + ".dvl_connexionId)");
+  return true;
+}
+
 // A function head of the tester class, "R DRAVO::name (T a, ...)", as a
 // static C function of the context pointer.
 void function_head(const std::string& t, std::size_t scope)
@@ -318,10 +339,18 @@ void c_line(const std::string& text)
     function_head(text, scope);
     return;
   }
-  if (reference_line(text))
+  if (reference_line(text) || identifier_table(text))
     return;
   if (text.compare(0, 2, "//") == 0) {
     gec_emit_line("/*" + text.substr(2) + " */");
+    return;
+  }
+  // The poll of an event-API callback tests an assignment: parenthesised for -Wall.
+  static const std::string poll = "if (fd=dvl_pollevt(dvl_ids, dvl_n))";
+  const std::size_t at = text.find(poll);
+  if (at != std::string::npos) {
+    gec_emit_line(translate(text.substr(0, at) + "if ((fd=dvl_pollevt(dvl_ids, dvl_n)) != 0)" +
+                            text.substr(at + poll.size())));
     return;
   }
   gec_emit_line(translate(text));
@@ -467,7 +496,7 @@ void context_macros()
       define(strf("dvl_%s_send", n), strf("(dvl_ctx->dvl_ctx%s_send)", n));
       if (!cgen_selector_declaration(e).empty())
         define(strf("DVL_%s", n), strf("(dvl_ctx->dvl_ctxsel_%s)", n));
-    } else if (e->kind == SE_COMMTYPE && d && d->used) {
+    } else if (e->kind == SE_COMMTYPE) {
       define(strf("dvl_channel_%s", n), strf("(dvl_ctx->dvl_ctx%s)", n));
     }
   });
@@ -500,7 +529,7 @@ void context_type()
                                               selectors.substr(named + 4 + e->name.size()));
       }
       line(strf("%s *dvl_ctx%s_send;", n, n));
-    } else if (e->kind == SE_COMMTYPE && e->descriptor && e->descriptor->used) {
+    } else if (e->kind == SE_COMMTYPE) {
       line(strf("DVL_T_COMM_%s dvl_ctx%s;", n, n));
     }
   });
@@ -515,6 +544,7 @@ void context_type()
 // A static function of the context pointer without other parameters.
 void context_function_head(const char* result, const char* name)
 {
+  line(strf("static %s %s DVL_PP ((DVL_PT_CTX dvl_ctx)) DVL_UNUSED;", result, name));
   line(strf("static %s %s DVL_DP (( dvl_ctx )) DVL_BP", result, name));
   line("DVL_PT_CTX dvl_ctx DVL_EP");
   gec_open_brace();
@@ -561,8 +591,6 @@ void initialisers()
       line(strf("dvl_msg_%s[dvl_i].dvl_defNumber=0;", n));
       gec_close_brace();
     } else if (e->kind == SE_COMMTYPE) {
-      if (!e->descriptor || !e->descriptor->used)
-        return;
       line(strf("for (dvl_i=0;dvl_i<DVL_K_CHAN_%s;dvl_i++)", n));
       gec_open_brace();
       line(strf("dvl_channel_%s[dvl_i].dvl_numberofId = 0;", n));
