@@ -220,6 +220,18 @@ public:
   }
 
   bool VisitDeclRefExpr(clang::DeclRefExpr* ref) {
+    // A function named without a call (its address taken, in a body or an
+    // initialiser) is read: the linker must not take it for never referenced.
+    if (const auto* f = llvm::dyn_cast<clang::FunctionDecl>(ref->getDecl())) {
+      const clang::Decl* declared = f->getCanonicalDecl();
+      SourcePosition where;
+      if (m_callees.count(ref) || f->isOverloadedOperator() || m_unreachable > 0 ||
+          declared->getLocation().isInvalid() ||
+          m_a.locate(ref->getLocation(), where) == Analysis::Place::hidden)
+        return true;
+      xob_reference(f->getNameAsString(), XOB_READ, m_a.position(declared->getLocation()), where);
+      return true;
+    }
     const auto* v = llvm::dyn_cast<clang::VarDecl>(ref->getDecl());
     if (!v || v->getName().empty() || m_callees.count(ref)) return true;
     SourcePosition where;

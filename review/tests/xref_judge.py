@@ -129,6 +129,12 @@ def from_libclang(source, cpp, directory, includes):
                      token_at.get(where(callee)) not in (None, callee.spelling))):
                 found.add(("call", callee.spelling) + where(callee))
                 called.add(where(callee))
+        elif kind == ci.CursorKind.DECL_REF_EXPR and at and not unreachable and \
+                cursor.referenced is not None and cursor.referenced.kind == ci.CursorKind.FUNCTION_DECL and \
+                not cursor.spelling.startswith("operator"):
+            # A function named without a call: a read reference (calls are kept apart
+            # below); operators are called through their expressions.
+            refs.append((cursor.spelling, at))
         elif kind == ci.CursorKind.DECL_REF_EXPR and at and cursor.referenced is not None and \
                 cursor.referenced.kind in (ci.CursorKind.VAR_DECL, ci.CursorKind.PARM_DECL) and \
                 not cursor.spelling.startswith(IMPLICIT):
