@@ -8,6 +8,10 @@
 #define NB_INSTANCES 16
 
 /* The declaration the probe source makes of this probe layer. */
+#ifdef __cplusplus
 #define dvl_declar extern "C" int dvl_probe_default_layer(void)
+#else
+#define dvl_declar extern int dvl_probe_default_layer(void)
+#endif
 
 #endif

@@ -137,6 +137,14 @@ void dvl_initrio_no_dynamicfollowing(DVL_T_RUNCTX *c, const char *rio, const cha
   initrio(c, rio, filters, instance, occid, generation, debug, 0);
 }
 
+void dvl_initrio(DVL_T_RUNCTX *c, const char *rio, const char *filters, int not_only, int first,
+                 const char *instance, int occid, const char *generation, const char *debug)
+{
+  (void)not_only;
+  (void)first;
+  initrio(c, rio, filters, instance, occid, generation, debug, 0);
+}
+
 void dvl_end(DVL_T_RUNCTX *c) { dvs_end(c); }
 void dvl_flush_circular_buffer(DVL_T_RUNCTX *c, int priority) { dvs_flush_circular_buffer(c, priority); }
 void dvl_rio_on(DVL_T_RUNCTX *c) { dvs_rio_on(c); }

@@ -114,6 +114,9 @@ void dvl_initrio_with_dynamicfollowing(DVL_T_RUNCTX *c, const char *rio, const c
 void dvl_initrio_no_dynamicfollowing(DVL_T_RUNCTX *c, const char *rio, const char *filters, int not_only,
                                      int first, const char *instance, int occid, const char *generation,
                                      const char *debug);
+/* The result file of a probe (probe mode): no dynamic following. */
+void dvl_initrio(DVL_T_RUNCTX *c, const char *rio, const char *filters, int not_only, int first,
+                 const char *instance, int occid, const char *generation, const char *debug);
 void dvl_end(DVL_T_RUNCTX *c);
 void dvl_flush_circular_buffer(DVL_T_RUNCTX *c, int priority);
 void dvl_rio_on(DVL_T_RUNCTX *c);
