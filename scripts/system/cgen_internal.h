@@ -98,6 +98,13 @@ void cgen_interrecv(const SemEntry* e);
 
 // The probe library written in place of a tester (-PROBE).
 void cgen_probe_output();
+// The SEND and WAITTIL statements that a probe decoder replays: those at the
+// top level of the first sub-scenario of the root scenario.
+std::vector<const SemEntry*> cgen_probe_replayed();
+// Message, channel and message type of a replayed statement.
+void cgen_probe_names(const SemEntry* e, std::string& message, std::string& channel, std::string& type);
+// The token-pasting and trace macros of the probe header.
+void cgen_probe_macros(bool custom);
 
 // The message type a callback or procsend receives or sends, as the script
 // writes it: the declared type, or the class pointer type of a VIRTUAL one.

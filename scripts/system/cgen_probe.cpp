@@ -20,9 +20,9 @@ std::string index_line()
   return out + "I20;";
 }
 
-// The SEND and WAITTIL statements that the decoder replays: those at the top
-// level of the first sub-scenario of the root scenario.
-std::vector<const SemEntry*> replayed_statements()
+}  // namespace
+
+std::vector<const SemEntry*> cgen_probe_replayed()
 {
   std::vector<const SemEntry*> out;
   const SemEntry* root = nullptr;
@@ -45,8 +45,7 @@ std::vector<const SemEntry*> replayed_statements()
   return out;
 }
 
-// Message, channel and message type of a replayed statement.
-void names_of(const SemEntry* e, std::string& message, std::string& channel, std::string& type)
+void cgen_probe_names(const SemEntry* e, std::string& message, std::string& channel, std::string& type)
 {
   const SemDescriptor* d = e->descriptor;
   const SemEntry* m = d->message;
@@ -60,7 +59,7 @@ void names_of(const SemEntry* e, std::string& message, std::string& channel, std
   type = m->descriptor->message_type->name;
 }
 
-void macros(bool custom)
+void cgen_probe_macros(bool custom)
 {
   header("#define dravo_concat(a,b) a##b\n");
   header("#define dravo_concat_3(a,b,c) a##b##c\n");
@@ -80,6 +79,8 @@ void macros(bool custom)
   header(custom ? "#define dvl_dump_trace() dvl_dump_all_inst()\n" : "#define dvl_dump_trace() \n");
   header("\n/************* Enf of macros definition *********/ \n");
 }
+
+namespace {
 
 void probe_class(bool custom)
 {
@@ -197,7 +198,7 @@ void start_stop(bool custom)
 void decoder(bool custom)
 {
   const std::string s = kCtx;
-  const std::vector<const SemEntry*> replayed = replayed_statements();
+  const std::vector<const SemEntry*> replayed = cgen_probe_replayed();
   if (custom)
     cgen_line("void dvl_decode (DVL_PT_CTX dvl_ctx,DVL_T_DATE dvl_time,DVL_T_UINT dvl_code,DVL_T_UINT "
               "dvl_key,void * dvl_msg)");
@@ -222,7 +223,7 @@ void decoder(bool custom)
     if (e->kind != SE_WAITTIL)
       continue;
     std::string m, c, t;
-    names_of(e, m, c, t);
+    cgen_probe_names(e, m, c, t);
     cgen_line(strf("case DVL_TDC_RECV_%s_%s:", m.c_str(), c.c_str()));
     cgen_line(strf("eevt=DVL_TDC_EEVT_%s;", t.c_str()));
     cgen_line(strf("defmsg=DVL_TDC_DEFM_%s;", m.c_str()));
@@ -238,10 +239,10 @@ void decoder(bool custom)
     if (done[i])
       continue;
     std::string m, c, t;
-    names_of(replayed[i], m, c, t);
+    cgen_probe_names(replayed[i], m, c, t);
     for (std::size_t j = i; j < replayed.size(); ++j) {
       std::string m2, c2, t2;
-      names_of(replayed[j], m2, c2, t2);
+      cgen_probe_names(replayed[j], m2, c2, t2);
       if (done[j] || t2 != t)
         continue;
       done[j] = true;
@@ -308,7 +309,7 @@ void cgen_probe_output()
     header("\n#define DVL_CTX_PRB DVL_PT_CTX\n");
     header("\n#include \"dvldeclar.h\"\n");
   }
-  macros(custom);
+  cgen_probe_macros(custom);
   if (custom) {
     header("\nextern \"C\" void dvl_dump_all_inst ();\n");
     header("\nextern \"C\" void dvl_dump_inst (DVL_CTX_PRB prb_ctx,DVL_PT_CAR path,DVL_PT_CAR riofile,DVL_PT_CAR "
