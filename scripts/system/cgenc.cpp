@@ -6,9 +6,13 @@
 // structure, its macros, initialisers and the entry function) is written
 // here.
 #include "scripts/system/cgenc.h"
+#include "scripts/system/cgenc_internal.h"
+
+#include "foundation/syscalls.h"
 
 #include "scripts/system/cgen.h"
 #include "scripts/system/cgen_internal.h"
+#include "scripts/system/cgenc_internal.h"
 #include "scripts/system/messages.h"
 #include "scripts/system/outfile.h"
 #include "scripts/system/syntax.h"
@@ -388,11 +392,13 @@ void prologue()
   line(" */");
   line("");
   line("");
-  line("#ifdef USE_DVS");
-  line("#undef USE_DVS");
-  line("#endif");
-  line("#define USE_DVS 1");
-  line("#include \"TP.h\"");
+  if (o.probe_kind == 0) {
+    line("#ifdef USE_DVS");
+    line("#undef USE_DVS");
+    line("#endif");
+    line("#define USE_DVS 1");
+    line("#include \"TP.h\"");
+  }
   for (const std::string& header : o.interface_files) {
     line("#include \"" + gec_escape_backslashes(header) + "\"");
     line("");
@@ -476,12 +482,8 @@ void context_macros()
   };
   for (const auto& m : run)
     define(m[0], run_member(m[1]));
-  define("dvl_flagrt", "(dvl_ctx->dvl_ctxflagrt)");
   define("dvl_timer", "(dvl_ctx->timer)");
-  // The index and repeat variables of the checks and scenario loops.
-  for (const char letter : {'I', 'J'})
-    for (int i = 0; i <= 20; ++i)
-      define(strf("%c%d", letter, i), strf("(dvl_ctx->dvl_ctx%c%d)", letter, i));
+  cgenc_shared_macros();
   cgen_each(g_cgen.root, [](SemEntry* e) {
     const SemDescriptor* d = e->descriptor;
     const char* n = e->name.c_str();
@@ -494,8 +496,6 @@ void context_macros()
       define(strf("dvl_msg_%s", n), strf("(dvl_ctx->dvl_ctx%s)", n));
       define(strf("dvl_%s_rcv", n), strf("(dvl_ctx->dvl_ctx%s_rcv)", n));
       define(strf("dvl_%s_send", n), strf("(dvl_ctx->dvl_ctx%s_send)", n));
-      if (!cgen_selector_declaration(e).empty())
-        define(strf("DVL_%s", n), strf("(dvl_ctx->dvl_ctxsel_%s)", n));
     } else if (e->kind == SE_COMMTYPE) {
       define(strf("dvl_channel_%s", n), strf("(dvl_ctx->dvl_ctx%s)", n));
     }
@@ -509,25 +509,13 @@ void context_type()
   gec_open_brace();
   line("DVL_T_RUNCTX dvl_ctxrun;");
   line("DVL_T_INT dvl_ctxflagrt;");
-  for (const char letter : {'I', 'J'}) {
-    std::string members;
-    for (int i = 0; i <= 20; ++i)
-      members += strf("%sdvl_ctx%c%d", i ? "," : "", letter, i);
-    line("DVL_T_INT " + members + ";");
-  }
+  cgenc_index_members();
   cgen_each(g_cgen.root, [](SemEntry* e) {
     const char* n = e->name.c_str();
     if (e->kind == SE_MESSAGE_TYPE) {
       line(strf("DVL_T_MSG_%s dvl_ctx%s;", n, n));
       line(strf("%s dvl_ctx%s_rcv;", n, n));
-      const std::string selectors = cgen_selector_declaration(e);
-      if (!selectors.empty()) {
-        // The selector structure, under the context's name for it.
-        const std::size_t named = selectors.rfind("DVL_" + e->name);
-        line(named == std::string::npos ? selectors
-                                        : selectors.substr(0, named) + "dvl_ctxsel_" + e->name +
-                                              selectors.substr(named + 4 + e->name.size()));
-      }
+      cgenc_selector_member(e);
       line(strf("%s *dvl_ctx%s_send;", n, n));
     } else if (e->kind == SE_COMMTYPE) {
       line(strf("DVL_T_COMM_%s dvl_ctx%s;", n, n));
@@ -888,6 +876,43 @@ void entry_function()
 
 }  // namespace
 
+void cgenc_index_members()
+{
+  for (const char letter : {'I', 'J'}) {
+    std::string members;
+    for (int i = 0; i <= 20; ++i)
+      members += strf("%sdvl_ctx%c%d", i ? "," : "", letter, i);
+    line("DVL_T_INT " + members + ";");
+  }
+}
+
+void cgenc_selector_member(const SemEntry* type)
+{
+  const std::string selectors = cgen_selector_declaration(type);
+  if (selectors.empty())
+    return;
+  // The selector structure, under the context's name for it.
+  const std::size_t named = selectors.rfind("DVL_" + type->name);
+  line(named == std::string::npos ? selectors
+                                  : selectors.substr(0, named) + "dvl_ctxsel_" + type->name +
+                                        selectors.substr(named + 4 + type->name.size()));
+}
+
+void cgenc_shared_macros()
+{
+  define("dvl_flagrt", "(dvl_ctx->dvl_ctxflagrt)");
+  // The index and repeat variables of the checks and scenario loops.
+  for (const char letter : {'I', 'J'})
+    for (int i = 0; i <= 20; ++i)
+      define(strf("%c%d", letter, i), strf("(dvl_ctx->dvl_ctx%c%d)", letter, i));
+  cgen_each(g_cgen.root, [](SemEntry* e) {
+    if (e->kind == SE_MESSAGE_TYPE && !cgen_selector_declaration(e).empty())
+      define(strf("DVL_%s", e->name.c_str()), strf("(dvl_ctx->dvl_ctxsel_%s)", e->name.c_str()));
+  });
+}
+
+void cgenc_release_bound_names() { release_bound_names(); }
+
 void cgenc_generate(const DvsWriterOptions& o, const SemModel& model)
 {
   g_cgen = CgenState();
@@ -901,6 +926,14 @@ void cgenc_generate(const DvsWriterOptions& o, const SemModel& model)
     if ((e->kind == SE_CALLBACK || e->kind == SE_PROCSEND) && e->descriptor && e->descriptor->used)
       g_handlers.insert("dvl_" + e->name);
   });
+  if (o.probe_kind != 0) {
+    gec_open_output(o.source_path);
+    prologue();
+    cgenc_probe_output();
+    gec_close_output();
+    g_cgen.line_filter = nullptr;
+    return;
+  }
   // First pass, no output open: the heads of the functions.
   g_prototypes.clear();
   g_gathering = true;
@@ -935,9 +968,11 @@ CompanionAge cgenc_companion_age(const std::string& fctri, const std::vector<std
 {
   struct stat own {};
   if (::stat(fctri.c_str(), &own) != 0) {
-    if (errno != ENOENT)
-      err_fatal_c("FICERROPN", fctri.c_str(), "");
-    return CompanionAge::missing;
+    if (errno == ENOENT)
+      return CompanionAge::missing;
+    // Said, and the file left as it is.
+    cst_fatal_call(QStringLiteral("stat"));
+    return CompanionAge::current;
   }
   for (const std::string& interface : interface_files) {
     struct stat other {};
