@@ -1,10 +1,11 @@
 /* Grammar of the code-review object file. Actions are one-line calls into
-   xobread.cpp; the only error production skips a damaged element up to its
-   next '>'. */
+   xobread.cpp; the error productions skip a damaged element up to the end
+   of its tag ('>' or '/>'). */
 %define api.pure full
 %define api.prefix {xob_}
 %define api.value.type {XobNode*}
 %define lr.type canonical-lr
+%define lr.default-reduction most
 %define parse.trace
 %parse-param {XobParse& p}
 %lex-param {XobParse& p}
@@ -133,6 +134,7 @@ element:
   | stag options xtag { $$ = nullptr; }
   | stag options etag blocks ztag { $$ = nullptr; }
   | error etag { xob_trace(p, "EVSERROR"); $$ = nullptr; }
+  | error xtag { xob_trace(p, "EVSERROR"); $$ = nullptr; }
   ;
 
 options:
