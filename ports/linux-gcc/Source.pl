@@ -15,6 +15,7 @@ use File::Spec;
 use FindBin;
 use lib "$FindBin::RealBin/lib/perl";
 use DvPort::Node;
+use DvPort::CodeReview qw(review_on review_source);
 
 my $node = DvPort::Node->start('Source.pl');
 my $source = $node->value('FILENAME');
@@ -59,6 +60,8 @@ if ($node->stage('c')) {
   $node->produced(OBJ => $object);
   $node->produced(FDC => $fdc) if @analyses && -f $fdc;
   $node->produced(TSF => $tsf) if @static && -f $tsf;
+  # The code review, when the node's build steps include it.
+  review_source($node, $source) if review_on($node);
 }
 
 $node->finish;

@@ -27,6 +27,7 @@ use Text::ParseWords qw(shellwords);
 use FindBin;
 use lib "$FindBin::RealBin/lib/perl";
 use DvPort::Node;
+use DvPort::CodeReview qw(review_on review_link);
 use DvPort::Perl qw(assign);
 use DvPort::Rod qw(read_rod);
 
@@ -52,6 +53,8 @@ my @analyses = $node->analysis_options;
 my $database = $language eq 'C' && database_test($files->{tdc});
 
 build_runtime() if $node->stage('t');
+# The code review links the object files its sources' reviews wrote.
+review_link($node, $base, $node->list('XOB')) if $node->stage('l') && review_on($node);
 link_program() if $node->stage('l');
 run_program() if $node->stage('e');
 report() if $node->stage('r');
