@@ -58,6 +58,10 @@ template <class F> void cgen_each(const SemScope* scope, F f)
     f(e);
 }
 
+// The script files' static variables (-NOTSHARED) that no SHARE names.
+struct BridgeStaticVariable;
+std::vector<BridgeStaticVariable> cgen_unshared_variables();
+
 // Scenarios, procedures, blocks, callbacks and procsends (member functions).
 void cgen_scenario(SemEntry* scenario);
 void cgen_procedure(SemEntry* proc);

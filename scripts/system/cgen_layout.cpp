@@ -136,8 +136,9 @@ void file_header()
   cgen_line("");
 }
 
-// The script files' static variables (-NOTSHARED) that no SHARE names.
-std::vector<BridgeStaticVariable> unshared_variables()
+}  // namespace
+
+std::vector<BridgeStaticVariable> cgen_unshared_variables()
 {
   std::set<std::string> shared;
   cgen_each(g_cgen.root, [&](SemEntry* e) {
@@ -151,6 +152,8 @@ std::vector<BridgeStaticVariable> unshared_variables()
         out.push_back(v);
   return out;
 }
+
+namespace {
 
 void counts(int& comm_types, int& max_channel, int& message_types)
 {
@@ -334,7 +337,7 @@ void tester_class()
   if (o.timers)
     cgen_line(strf("DVL_T_TIMER dvl_timer[%d];", o.timers));
   if (o.not_shared)
-    for (const BridgeStaticVariable& v : unshared_variables())
+    for (const BridgeStaticVariable& v : cgen_unshared_variables())
       cgen_line(v.declaration.empty() ? "internal error;" : v.declaration);
   cgen_close();
   cgen_line(";");
