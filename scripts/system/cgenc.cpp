@@ -10,6 +10,7 @@
 
 #include "foundation/syscalls.h"
 
+#include "scripts/system/bridge.h"
 #include "scripts/system/cgen.h"
 #include "scripts/system/cgen_internal.h"
 #include "scripts/system/cgenc_internal.h"
@@ -502,6 +503,20 @@ void context_macros()
   });
 }
 
+// The declaration of a script's static variable as a context member: its
+// name becomes dvl_ctx<name>.
+std::string member_declaration(const BridgeStaticVariable& v)
+{
+  const std::string& d = v.declaration;
+  for (std::size_t at = d.find(v.name); at != std::string::npos; at = d.find(v.name, at + 1)) {
+    const bool starts = at == 0 || !ident_char(d[at - 1]);
+    const bool ends = at + v.name.size() >= d.size() || !ident_char(d[at + v.name.size()]);
+    if (starts && ends)
+      return d.substr(0, at) + "dvl_ctx" + d.substr(at);
+  }
+  return "int dvl_ctx" + v.name + ";";
+}
+
 void context_type()
 {
   const DvsWriterOptions& o = options();
@@ -523,6 +538,9 @@ void context_type()
   });
   if (o.timers)
     line(strf("DVL_T_TIMER timer[%d];", o.timers));
+  if (o.not_shared)
+    for (const BridgeStaticVariable& v : cgen_unshared_variables())
+      line(member_declaration(v));
   gec_close_brace();
   line("DVL_T_CTX, *DVL_PT_CTX ;");
   line("#undef TIME");
@@ -946,6 +964,9 @@ void cgenc_generate(const DvsWriterOptions& o, const SemModel& model)
   line("#undef TIME");
   line("#define TIME(x) 0");
   native_lines();
+  if (o.not_shared)
+    for (const BridgeStaticVariable& v : cgen_unshared_variables())
+      define(v.name, "(dvl_ctx->dvl_ctx" + v.name + ")");
   define("DVL_K_MAX_COMT", std::to_string(count_kind(SE_COMMTYPE) + 1));
   define("DVL_K_MAX_CHAN", std::to_string(count_kind(SE_CHANNEL) + 1));
   define("DVL_K_MAX_MSGT", std::to_string(count_kind(SE_MESSAGE_TYPE)));
