@@ -50,20 +50,32 @@ void decl_watch(XobNode* declaration) {
   if (!declaration->bound) link_model().watched.push_back(declaration);
 }
 
+NamedPlace named_place(NodeKind kind, const XobNode* position) {
+  return position ? NamedPlace{int(kind), position->file, position->line, position->row}
+                  : NamedPlace{int(kind), -1, -1, -1};
+}
+
+// The newest node of that kind and name at the position's place, or none.
+XobNode* node_at(NameEntry* name, NodeKind kind, const XobNode* position) {
+  if (!position) return nullptr;
+  const auto it = name->at.find(named_place(kind, position));
+  return it == name->at.end() ? nullptr : it->second;
+}
+
 XobNode* named_node(NodeKind kind, NameEntry* name, XobNode* position) {
   XobNode* n = node_alloc(kind);
   n->name = name;
   n->position = position;
-  name->nodes.push_back(n);
+  if (position) name->at[named_place(kind, position)] = n;
   return n;
 }
 
-// Walks the nodes of a name, newest first.
-template <class F>
-void for_each_newest(NameEntry* name, F f) {
-  // The walk may add nodes at the end; only those present at its start are visited.
-  for (std::size_t i = name->nodes.size(); i-- > 0;)
-    if (!f(name->nodes[i])) break;
+// The clash of a new node with the newest earlier one of a kind, when that
+// one lies elsewhere. One finding a merge: a name used in many places is
+// reported once at each new place, against the latest place before it.
+void clash_with(XobNode* earlier, bool with_owner, int rule, const XobNode* position, NameEntry* name) {
+  if (earlier && earlier->position && !same_place(earlier->position, position))
+    link_report_clash(with_owner ? earlier->owner : nullptr, rule, position, earlier->position, name);
 }
 
 }  // namespace
@@ -195,128 +207,80 @@ void link_maps_clear() {
 }
 
 XobNode* link_declare(NameEntry* name, int level, NameEntry* storage, XobNode* position) {
-  XobNode* result = nullptr;
-  for_each_newest(name, [&](XobNode* n) {
-    if (n->kind != NodeKind::a_declaration) return true;
-    if (same_place(n->position, position)) {
-      if (n->level == level && n->storage == storage) {
-        result = n;
-        return false;
-      }
-    } else {
-      link_report_clash(n->owner, RULE_DECLARE_CLASH, position, n->position, name);
-    }
-    return true;
-  });
-  if (result) return result;
+  if (XobNode* same = node_at(name, NodeKind::a_declaration, position))
+    if (same->level == level && same->storage == storage) return same;
+  clash_with(name->newest_declaration, true, RULE_DECLARE_CLASH, position, name);
   XobNode* d = named_node(NodeKind::a_declaration, name, position);
   d->level = level;
   d->storage = storage;
   d->system = reading_system_include();
-  for_each_newest(name, [&](XobNode* n) {
-    if (n->kind == NodeKind::a_definition)
-      link_bind_declaration(d, n);
-    else if (n->kind == NodeKind::a_function)
-      link_report_clash(n->owner, RULE_DEFINE_CLASH, position, n->position, name);
-    else if (n->kind == NodeKind::a_typedef)
-      link_report_clash(nullptr, RULE_TYPEDEF_CLASH, position, n->position, name);
-    return true;
-  });
+  name->newest_declaration = d;
+  if (name->newest_definition) link_bind_declaration(d, name->newest_definition);
+  clash_with(name->newest_function, true, RULE_DEFINE_CLASH, position, name);
+  clash_with(name->newest_typedef, false, RULE_TYPEDEF_CLASH, position, name);
+  if (!d->bound) name->unbound.push_back(d);
   decl_watch(d);
   return d;
 }
 
 XobNode* link_define(NameEntry* name, int level, NameEntry* storage, XobNode* position,
                      long long own_type, NameEntry* indirection, int scope) {
-  XobNode* result = nullptr;
-  for_each_newest(name, [&](XobNode* n) {
-    if (n->kind != NodeKind::a_definition) return true;
-    if (same_place(n->position, position)) {
-      if (n->level == level && n->storage == storage) {
-        result = n;
-        return false;
-      }
-    } else {
-      link_report_clash(n->owner, RULE_DEFINE_CLASH, position, n->position, name);
-    }
-    return true;
-  });
-  if (result) return result;
+  if (XobNode* same = node_at(name, NodeKind::a_definition, position))
+    if (same->level == level && same->storage == storage) return same;
+  clash_with(name->newest_definition, true, RULE_DEFINE_CLASH, position, name);
   XobNode* d = named_node(NodeKind::a_definition, name, position);
   d->level = level;
   d->storage = storage;
   d->type = type_map_get(own_type);
   d->indirection = indirection;
   d->scope = scope;
+  name->newest_definition = d;
   link_model().definitions.push_back(d);
-  for_each_newest(name, [&](XobNode* n) {
-    if (n->kind == NodeKind::a_declaration)
-      link_bind_declaration(n, d);
-    else if (n->kind == NodeKind::a_function)
-      link_report_clash(n->owner, RULE_DEFINE_CLASH, position, n->position, name);
-    else if (n->kind == NodeKind::a_typedef)
-      link_report_clash(nullptr, RULE_TYPEDEF_CLASH, position, n->position, name);
-    return true;
-  });
+  for (XobNode* declaration : name->unbound) link_bind_declaration(declaration, d);
+  name->unbound.clear();
+  clash_with(name->newest_function, true, RULE_DEFINE_CLASH, position, name);
+  clash_with(name->newest_typedef, false, RULE_TYPEDEF_CLASH, position, name);
   return d;
 }
 
 XobNode* link_function(NameEntry* name, NameEntry* fulldef, NameEntry* storage, XobNode* position) {
   NameEntry* static_word = name_intern("static");
-  XobNode* result = nullptr;
-  for_each_newest(name, [&](XobNode* n) {
-    if (n->kind != NodeKind::a_function) return true;
-    if (!n->position) {
-      // Made by a call read before the definition: it becomes the definition.
-      n->position = position;
-      n->fulldef = fulldef;
-      n->storage = storage;
-      n->body = nullptr;
-      result = n;
-      return false;
+  XobNode* f = name->pending_call;
+  if (f) {
+    // Made by a call read before the definition: it becomes the definition.
+    name->pending_call = nullptr;
+    f->position = position;
+    f->fulldef = fulldef;
+    f->storage = storage;
+    f->body = nullptr;
+    if (position) name->at[named_place(NodeKind::a_function, position)] = f;
+  } else {
+    if (XobNode* same = node_at(name, NodeKind::a_function, position))
+      if (same->fulldef == fulldef && same->storage == storage) return same;
+    XobNode* earlier = name->newest_function;
+    if (earlier && earlier->position && !same_place(earlier->position, position)) {
+      if (earlier->storage == static_word || storage == static_word)
+        link_report_clash(nullptr, RULE_STATIC_CLASH, position, earlier->position, name);
+      else
+        link_report_clash(earlier->owner, RULE_FUNCTION_CLASH, position, earlier->position, name);
     }
-    if (same_place(n->position, position)) {
-      if (n->fulldef == fulldef && n->storage == storage) {
-        result = n;
-        return false;
-      }
-    } else if (n->storage == static_word || storage == static_word) {
-      link_report_clash(nullptr, RULE_STATIC_CLASH, position, n->position, name);
-    } else {
-      link_report_clash(n->owner, RULE_FUNCTION_CLASH, position, n->position, name);
-    }
-    return true;
-  });
-  if (result) return result;
-  XobNode* f = named_node(NodeKind::a_function, name, position);
-  f->fulldef = fulldef;
-  f->storage = storage;
-  for_each_newest(name, [&](XobNode* n) {
-    if (n->kind == NodeKind::a_definition)
-      link_report_clash(n->owner, RULE_DEFINE_CLASH, position, n->position, name);
-    else if (n->kind == NodeKind::a_typedef)
-      link_report_clash(nullptr, RULE_TYPEDEF_CLASH, position, n->position, name);
-    return true;
-  });
+    f = named_node(NodeKind::a_function, name, position);
+    f->fulldef = fulldef;
+    f->storage = storage;
+    clash_with(name->newest_definition, true, RULE_DEFINE_CLASH, position, name);
+    clash_with(name->newest_typedef, false, RULE_TYPEDEF_CLASH, position, name);
+  }
+  name->newest_function = f;
+  if (storage != static_word) name->newest_extern_function = f;
   return f;
 }
 
 XobNode* link_typedef(NameEntry* name, int level, XobNode* position, bool typed,
                       long long own_type, long long own_base, NameEntry* indirection) {
-  XobNode* result = nullptr;
-  for_each_newest(name, [&](XobNode* n) {
-    if (n->kind != NodeKind::a_typedef) return true;
-    if (same_place(n->position, position)) {
-      if (n->level == level) {
-        result = n;
-        return false;
-      }
-    } else if (!name->text.empty()) {
-      link_report_clash(nullptr, RULE_TYPEDEF_CLASH, position, n->position, name);
-    }
-    return true;
-  });
+  XobNode* result = node_at(name, NodeKind::a_typedef, position);
+  if (result && result->level != level) result = nullptr;
   if (!result) {
+    if (!name->text.empty()) clash_with(name->newest_typedef, false, RULE_TYPEDEF_CLASH, position, name);
     LinkModel& m = link_model();
     result = named_node(NodeKind::a_typedef, name, position);
     result->level = level;
@@ -326,23 +290,16 @@ XobNode* link_typedef(NameEntry* name, int level, XobNode* position, bool typed,
       result->base = type_map_get(own_base);
       result->indirection = indirection;
     }
-    for_each_newest(name, [&](XobNode* n) {
-      if (n->kind == NodeKind::a_definition || n->kind == NodeKind::a_function)
-        link_report_clash(n->owner, RULE_DEFINE_CLASH, position, n->position, name);
-      return true;
-    });
+    name->newest_typedef = result;
+    clash_with(name->newest_definition, true, RULE_DEFINE_CLASH, position, name);
+    clash_with(name->newest_function, true, RULE_DEFINE_CLASH, position, name);
   }
   if (typed) type_map_set(own_type, result->type);
   return result;
 }
 
 XobNode* link_enum(NameEntry* name, long long own_enum, XobNode* position) {
-  XobNode* result = nullptr;
-  for_each_newest(name, [&](XobNode* n) {
-    if (n->kind == NodeKind::a_enum && same_place(n->position, position)) result = n;
-    return result == nullptr;
-  });
-  if (result) return result;
+  if (XobNode* same = node_at(name, NodeKind::a_enum, position)) return same;
   XobNode* e = named_node(NodeKind::a_enum, name, position);
   e->type = type_map_get(own_enum);
   link_model().enums.push_back(e);
@@ -351,12 +308,7 @@ XobNode* link_enum(NameEntry* name, long long own_enum, XobNode* position) {
 
 XobNode* link_field(NameEntry* name, long long own_struct, long long own_type,
                     NameEntry* indirection, XobNode* position) {
-  XobNode* result = nullptr;
-  for_each_newest(name, [&](XobNode* n) {
-    if (n->kind == NodeKind::a_field && same_place(n->position, position)) result = n;
-    return result == nullptr;
-  });
-  if (result) return result;
+  if (XobNode* same = node_at(name, NodeKind::a_field, position)) return same;
   XobNode* f = named_node(NodeKind::a_field, name, position);
   f->base = type_map_get(own_struct);
   f->type = type_map_get(own_type);
@@ -366,29 +318,30 @@ XobNode* link_field(NameEntry* name, long long own_struct, long long own_type,
 }
 
 XobNode* link_object(NameEntry* name, NameEntry* mode, XobNode* position) {
-  NameEntry* static_word = name_intern("static");
-  XobNode* result = nullptr;
-  for_each_newest(name, [&](XobNode* n) {
-    const bool here = same_place(n->position, position);
-    if ((n->kind == NodeKind::a_declaration || n->kind == NodeKind::a_definition ||
-         n->kind == NodeKind::a_function) && here)
-      result = n;
-    else if (n->kind == NodeKind::a_function && n->position && n->storage != static_word)
-      result = n;
-    return result == nullptr;
-  });
-  if (result) return result;
+  for (NodeKind kind : {NodeKind::a_definition, NodeKind::a_declaration, NodeKind::a_function})
+    if (XobNode* same = node_at(name, kind, position)) return same;
+  if (name->newest_extern_function) return name->newest_extern_function;
+  // A static function of the object file being read, named where its
+  // prototype stands.
+  const auto& context = link_model().context;
+  XobNode* local = name->newest_function;
+  if (local && !context.empty() && local->owner == context.front()) return local;
+  if (name->pending_call) return name->pending_call;
   std::string word = name_text(mode);
   for (char& c : word) c = char(std::tolower(static_cast<unsigned char>(c)));
   if (word == "call") {
     XobNode* f = node_alloc(NodeKind::a_function);
     f->name = name;
-    name->nodes.push_back(f);
+    name->pending_call = f;
     return f;
   }
   XobNode* d = named_node(NodeKind::a_declaration, name, position);
   d->level = -1;
   d->system = reading_system_include();
+  if (name->newest_definition)
+    link_bind_declaration(d, name->newest_definition);
+  else
+    name->unbound.push_back(d);
   decl_watch(d);
   return d;
 }

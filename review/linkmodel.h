@@ -14,12 +14,33 @@
 struct XobNode;
 struct FindingEntry;
 
-// An interned text: equal texts are one entry, compared by identity.
+// Where a node of a name lies, for finding the node of a place at once.
+struct NamedPlace {
+  int kind = 0, file = 0, line = 0, row = 0;
+  bool operator==(const NamedPlace&) const = default;
+};
+struct NamedPlaceHash {
+  std::size_t operator()(const NamedPlace& p) const {
+    return (std::size_t(p.kind) * 1000003u) ^ (std::size_t(p.file) * 7919u) ^ (std::size_t(p.line) << 12) ^
+           std::size_t(p.row);
+  }
+};
+
+// An interned text: equal texts are one entry, compared by identity. The
+// nodes created under it are reached through their places and the newest
+// of each kind.
 struct NameEntry {
   std::string text;
   int file = -1;                       // global number of a registered full name
-  std::vector<XobNode*> nodes;         // nodes created under this name, oldest first
   FindingEntry* source_begin = nullptr;  // SourceBegin of a registered full name
+  std::unordered_map<NamedPlace, XobNode*, NamedPlaceHash> at;  // newest node of a kind at a place
+  XobNode* newest_declaration = nullptr;
+  XobNode* newest_definition = nullptr;
+  XobNode* newest_function = nullptr;   // with a position
+  XobNode* newest_typedef = nullptr;
+  XobNode* newest_extern_function = nullptr;  // with a position, storage class not "static"
+  XobNode* pending_call = nullptr;      // made by a call, no definition read yet
+  std::vector<XobNode*> unbound;        // declarations waiting for a definition
 };
 
 enum class NodeKind {

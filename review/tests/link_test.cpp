@@ -50,11 +50,6 @@ std::string trap(const std::string& rule, int file, int line, const std::string&
   return "<trap name=\"" + rule + "\" param=\"" + param + "\" >\n" + pos(file, line) + "</trap>\n";
 }
 
-std::string justify(const std::string& rule, int file, int line, int lines, bool all) {
-  return "<justify name=\"" + rule + "\" nbline=\"" + std::to_string(lines) + "\" comment=\"why\" " +
-         (all ? "ALL=\"1\" " : "") + ">\n" + pos(file, line) + "</justify>\n";
-}
-
 // A finding as the tests compare it: rule, file name, line, parameter.
 using Seen = std::tuple<int, std::string, int, std::string>;
 
@@ -209,6 +204,15 @@ TEST_F(LinkTest, CallTreesGiveRecursionAndNeverReferencedFindings) {
                                {RULE_RECURSION, "a.c", 40, "p#q"},
                                {RULE_RECURSION, "a.c", 50, "q#p"},
                                {RULE_NEVER_CALLED, "a.c", 60, "u"}}));
+}
+
+TEST_F(LinkTest, ACallOfAStaticFunctionThroughItsPrototypeFindsItsDefinition) {
+  // s is declared at line 1, defined at line 2 and called at line 10 with
+  // its prototype's place; t calls it too from another object file's own s.
+  const std::string a = source("a.c", 1, function("s", 1, 2, "", "static") + function("main", 1, 9, call("s", 1, 1, 10)));
+  read({object("a", a), object("b", source("b.c", 1, function("s", 1, 2, "", "static")))});
+  link();
+  EXPECT_EQ(findings({RULE_NEVER_CALLED}), (std::vector<Seen>{{RULE_NEVER_CALLED, "b.c", 2, "s"}}));
 }
 
 TEST_F(LinkTest, ACallReadBeforeItsDefinitionBecomesTheDefinition) {
