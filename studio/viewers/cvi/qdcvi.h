@@ -1,0 +1,246 @@
+// The coverage viewer's window: the outline of tests and structure nodes,
+// the annotated source and rates pages, the commands that switch coverage
+// kinds and tests, and the HTML export; with the state its windows share.
+#pragma once
+
+#include "apirik.h"
+#include "project/qdstudiowindow.h"
+#include "repdoc/dexporthtml.h"
+#include "repdoc/drepdocview.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+// The engine's handles travel through signals as opaque pointers.
+Q_DECLARE_OPAQUE_POINTER(RikNode*)
+Q_DECLARE_OPAQUE_POINTER(RikTest*)
+
+class QDDuvPref;
+class QDRes;
+class QLabel;
+class QMenu;
+class QToolBar;
+class StudioInterface;
+class DDocument;
+
+// What every coverage window of the plug-in shares.
+struct QDCVIShared {
+  StudioInterface* studio = nullptr;
+  QDDuvPref* pref = nullptr;
+  QMap<QString, QString> messages;  // engine message key -> text template
+  QToolBar* toolbar = nullptr;
+  bool interactive = true;          // false: no message boxes (tests, batch runs)
+  static QDCVIShared& instance();
+  // Stores the studio, makes the preferences and reads them from the settings.
+  void setUp(StudioInterface* studio, QDRes* settings);
+  // The text of an engine message: its template with %1, %2 ... replaced.
+  QString messageText(const char* key, const QStringList& args) const;
+};
+
+// HTML writer of the rates document: node links become links to the file pages.
+class DuvRateHTMLWriter : public QDViewerHTMLWriter {
+public:
+  explicit DuvRateHTMLWriter(RikContext* context) : m_context(context) {}
+
+protected:
+  void doLink(DItem* item) override;
+
+private:
+  RikContext* m_context;
+};
+
+// The rates report of a context and view.
+class QDDuvRate : public QWidget {
+  Q_OBJECT
+public:
+  explicit QDDuvRate(QWidget* parent = nullptr);
+  ~QDDuvRate() override;
+  void show(RikContext* context, RikView* view, RikNode* node);
+  void refresh();
+  void clear();
+  // The rates document (built for the root when missing).
+  DDocument* exportDocument(RikContext* context, RikView* view);
+  DRepdocView* view() const { return m_view; }
+  int displayMode() const { return m_display; }
+  RikSelecter* sortKind() const { return m_sortKind; }
+
+signals:
+  void treeFileSelectNodeId(NodeId node);
+
+public slots:
+  void activated(DLink* link);
+
+private:
+  DDocument* build(RikContext* context, RikView* view);
+  RikContext* m_context = nullptr;
+  RikView* m_viewHandle = nullptr;
+  RikNode* m_node = nullptr;
+  DRepdocView* m_view;
+  DDocument* m_document = nullptr;
+  RikSelecter* m_sortKind = nullptr;
+  bool m_ascending = true;
+  int m_display = 2;
+};
+
+// The annotated source of the shown node's file, or the global chart for the root.
+class QDDuvSource : public QWidget {
+  Q_OBJECT
+public:
+  explicit QDDuvSource(QWidget* parent = nullptr);
+  ~QDDuvSource() override;
+  void show(RikContext* context, RikView* view, RikNode* node);
+  void refresh();
+  void clear();
+  DRepdocView* view() const { return m_view; }
+  // A new document of a node's file (the caller owns it), or null without tokens.
+  DDocument* buildDocument(RikNode* node);
+  // A new global chart document (the caller owns it).
+  DDocument* buildChart();
+  DDocument* currentDocument() const { return m_document; }
+  void goUp();
+  void goDown();
+  void setHitMode(bool on) { m_hit = on; }
+  void setCrossRefMode(bool on) { m_crossRef = on; }
+
+signals:
+  void CanGoBack(bool);
+  void CanGoFwd(bool);
+
+public slots:
+  void GoToLink(DLink* link);
+
+private:
+  RikContext* m_context = nullptr;
+  RikView* m_viewHandle = nullptr;
+  RikNode* m_node = nullptr;
+  RikText* m_firstText = nullptr;
+  DRepdocView* m_view;
+  DDocument* m_document = nullptr;
+  int m_links = 0;
+  QMap<QString, RikText*> m_jumps;
+  bool m_hit = false, m_crossRef = false;
+};
+
+class QDCVI : public QDStViewerWindow {
+  Q_OBJECT
+public:
+  QDCVI(QWidget* parent, const char* name, const QStringList& descriptions, const QStringList& traces);
+  ~QDCVI() override;
+
+  // The outline list view (tests and structure).
+  QWidget* contentOutlineWidget() const override { return m_outline; }
+  QTreeWidget* outline() const { return m_outline; }
+  QTabWidget* tabs() const { return m_tab; }
+  QDDuvSource* sourcePage() const { return m_source; }
+  QDDuvRate* ratesPage() const { return m_rates; }
+  RikContext* context() const { return m_context; }
+  RikView* engineView() const { return m_view; }
+  // The engine messages of the last load, as shown in the window.
+  QStringList loadMessages() const { return m_messages; }
+  bool testByTest() const { return m_testByTest; }
+  // Switches a coverage kind of the current node by name; false when it has none.
+  bool switchKind(const QString& name);
+  // Selects the structure node of that name in the outline and shows it.
+  bool selectNodeNamed(const QString& name);
+
+  void setNode(const nodeData& node) override;
+  void setFile(const QString&) override {}
+  bool canClose() override { return true; }
+  bool isSaveAvailable() override { return false; }
+  bool isSaveAsAvailable() override { return false; }
+  bool isPrintAvailable() override { return true; }
+  bool isCopyAvailable() override { return true; }
+  bool isPasteAvailable() override { return false; }
+  bool isCutAvailable() override { return false; }
+  bool isUndoAvailable() override { return false; }
+  bool isRedoAvailable() override { return false; }
+  bool isDelAvailable() override { return false; }
+  bool isSelectAllAvailable() override { return false; }
+  bool isFindAvailable() override { return true; }
+  bool isReplaceAvailable() override { return false; }
+  bool isGoToAvailable() override { return false; }
+  bool isReloadAvailable() override { return true; }
+  bool isResetAvailable() override { return true; }
+  bool isExportAvailable() override { return true; }
+  bool isZoomAvailable() override { return false; }
+  bool isFilterAvailable() override { return false; }
+  void exportHTML(const QString& directory, const QString& configuration, QDIProgressMonitor* progress,
+                  QDILogMonitor* log) override;
+  void reloadContent() override { reload(); }
+  bool canReload() override { return m_loadingAllowed; }
+
+public slots:
+  void NewTreeSelection();
+  void SwitchTestMode();
+  void SwitchSelectAllTest();
+  void ActivateHit();
+  void ActivateCrossRef();
+  void applyPreferences();
+  void ChangeStroud(float number);
+  void ChangeTest(TestId test);
+  void ChangeTab(int index);
+  void activated() override;
+  void desactivated() override;
+  void save() override {}
+  void saveAs() override {}
+  void print() override;
+  void copy() override;
+  void paste() override {}
+  void cut() override {}
+  void undo() override {}
+  void redo() override {}
+  void del() override {}
+  void selectAll() override {}
+  void find(const QString& text) override;
+  void replace() override {}
+  void goTo() override {}
+  void reload() override;
+  void zoomIn() override {}
+  void zoomOut() override {}
+  void zoom(int) override {}
+  void mnFilter() override {}
+  void reset() override;
+  void exportDoc() override;
+  void fileToReload(const QString& file);
+  void htmlGenTerminated(DExportHtmlDialog* dialog);
+  void selectNodeId(NodeId node);
+
+private:
+  void load();
+  void fillOutline();
+  void updateCoverageIcons();
+  void buildMenu();
+  void showCurrent();
+  void addMessage(const QString& text);
+  // Writes the whole report with the exporter's generate step.
+  void writeReport(DExportHtml* batch, DExportHtmlDialog* dialog, DDocument* index, const QString& directory,
+                   QDIProgressMonitor* progress, QDILogMonitor* log);
+  static bool engineMessage(int level, const char* key, const QStringList& args);
+  static void engineFatal();
+
+  QTabWidget* m_tab;
+  QDDuvSource* m_source;
+  QDDuvRate* m_rates;
+  QLabel* m_sourceTitle;
+  QLabel* m_ratesTitle;
+  QLabel* m_messageLabel;
+  QTreeWidget* m_outline;
+  QMenu* m_popup = nullptr;
+  QMenu* m_kindsMenu = nullptr;
+  int m_menuId = -1;
+  RikContext* m_context = nullptr;
+  RikView* m_view = nullptr;
+  RikNode* m_current = nullptr;
+  QStringList m_descriptions, m_traces;
+  QStringList m_messages;
+  bool m_testByTest = false;
+  bool m_allTests = true;
+  bool m_loadingAllowed = false;
+  bool m_hit = false, m_crossRef = false;
+  QString m_lastSearch;
+  static QDCVI* s_loading;
+  static bool s_fatal;
+};
