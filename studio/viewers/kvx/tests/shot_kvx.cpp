@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   viewer->setDisplayMode(QDKVXViewer::XY);
   viewer->setAsX(viewer->item(QStringLiteral("obt_pos")));
   viewer->setAsY(viewer->item(QStringLiteral("obt_speed")));
+  if (viewer->item(QStringLiteral("obt_pos"))->asY) viewer->setAsY(viewer->item(QStringLiteral("obt_pos")));
   shoot("kvx_xy.png");
   viewer->setDisplayMode(QDKVXViewer::XYZ);
   viewer->setAsX(viewer->item(QStringLiteral("obt_pos")));
