@@ -5,7 +5,23 @@
 
 #include "scripts/system/cgenc.h"
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 struct SemEntry;
+
+// Whether a character may stand in a C identifier.
+inline bool cgenc_ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// The number of entries of a kind in the global scope.
+int cgenc_count_kind(int kind);
+
+// The C form of the shared statement code: set up for a model, the line
+// filter, the first pass that gathers the prototypes of the functions.
+void cgenc_lines_begin(const SemModel& model);
+void cgenc_line(const std::string& text);
+void cgenc_set_gathering(bool gathering);
+const std::vector<std::string>& cgenc_prototypes();
 
 // The context members of the index and repeat variables (I0..I20, J0..J20).
 void cgenc_index_members();
@@ -18,3 +34,5 @@ void cgenc_shared_macros();
 void cgenc_release_bound_names();
 // The probe source and the probe header's second part (-PROBE).
 void cgenc_probe_output();
+// The entry function: main, or the -THREAD routine.
+void cgenc_entry_function();
