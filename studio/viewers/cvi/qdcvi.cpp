@@ -117,6 +117,7 @@ QDCVI::QDCVI(QWidget* parent, const char* name, const QStringList& descriptions,
   m_outline = new QTreeWidget(this);
   m_outline->setColumnCount(2);
   m_outline->header()->hide();
+  m_outline->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   m_outline->setRootIsDecorated(true);
   m_outline->hide();
   auto* central = new QWidget(this);
@@ -144,9 +145,7 @@ QDCVI::QDCVI(QWidget* parent, const char* name, const QStringList& descriptions,
   m_tab->addTab(page(&m_sourceTitle, m_source), tr("Source"));
   m_tab->addTab(page(&m_ratesTitle, m_rates), tr("Rates"));
   layout->addWidget(m_tab, 1);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(central);
+  setCentralWidget(central);
   applyPreferences();
   connect(m_outline, &QTreeWidget::currentItemChanged, this, [this] { NewTreeSelection(); });
   connect(m_outline, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
