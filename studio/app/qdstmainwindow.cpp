@@ -15,12 +15,18 @@
 #include "toolkit/qdsmallwidgets.h"
 #include "toolkit/qdstyle.h"
 
+#ifdef STUDIO_HAVE_EDITOR
+#include "qdsteditor.h"
+#include "qdsteditormanager.h"
+#endif
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -519,6 +525,17 @@ void QDStMainWindow::createBrowser() {
 void QDStMainWindow::showBrowser() { createBrowser(); }
 
 QWidget* QDStMainWindow::openEditor(const QString& file, int line, int column, bool focus) {
+#ifdef STUDIO_HAVE_EDITOR
+  // The source editor, once its syntax configuration is loaded.
+  if (QDstEditorManager::instance()->defaultNet()) {
+    QDstEditor* editor = ::openEditor(QString(), QDir::cleanPath(file), QString(), m_workspace, {});
+    if (!editor) return nullptr;
+    addWindow(editor);
+    if (line > 0) editor->gotoLine(QString(), QDir::cleanPath(file), line, column);
+    if (focus) editor->setFocus();
+    return editor;
+  }
+#endif
   for (QWidget* w : windows())
     if (auto* t = qobject_cast<QDStTextWindow*>(w); t && QFileInfo(t->fileName()) == QFileInfo(file)) {
       windowActivate(t);

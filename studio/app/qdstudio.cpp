@@ -36,6 +36,10 @@
 #ifdef STUDIO_HAVE_SERVER
 #include "qdstsco.h"
 #endif
+#ifdef STUDIO_HAVE_EDITOR
+#include "qdsteditormanager.h"
+#include "qdsteditorpref.h"
+#endif
 
 #include <cstdio>
 
@@ -232,6 +236,15 @@ int QDStudio::startUp() {
 
   QDStPluginCenter* center = QDStPluginCenter::instance();
   center->initializePlugins(settings.get());
+#ifdef STUDIO_HAVE_EDITOR
+  QDstEditorManager* editor = QDstEditorManager::instance();
+  editor->setStudioMainWindow(window);
+  editor->setApplicationTitle(productName());
+  editor->setActiveWindowProvider([window] { return window->activeWindow(); });
+  QDstEditorManager::setInteractive(interactive());
+  initEditorManager(settings.get());
+  if (editor->preferences()) addResProducer(editor->preferences());
+#endif
   QDStMWPref::instance()->applyToMainWindow(window);
   QDStToolBoxDialog::initialize(settings.get());
   createCommandServer();

@@ -29,6 +29,10 @@
 #ifdef STUDIO_HAVE_SERVER
 #include "qdstsco.h"
 #endif
+#ifdef STUDIO_HAVE_EDITOR
+#include "qdsteditormanager.h"
+#include "qdsteditorpref.h"
+#endif
 
 namespace {
 QDStudioPref* g_prefs = nullptr;
@@ -632,6 +636,12 @@ QDStPreferencesDialog::QDStPreferencesDialog(QWidget* parent, const char* name) 
 
   QTreeWidgetItem* last = nullptr;
   if (QDStudioPref::instance()) last = insertTree(QDStudioPref::instance()->rootPage(), nullptr, nullptr);
+#ifdef STUDIO_HAVE_EDITOR
+  QDstEditorManager* editor = QDstEditorManager::instance();
+  connect(this, &QDialog::accepted, editor, &QDstEditorManager::prefUpdate);
+  if (editor->preferences())
+    if (PreferenceItem* page = editor->preferences()->preferenceSettings()) last = insertTree(page, nullptr, last);
+#endif
   QDStPluginCenter* center = QDStPluginCenter::instance();
   for (const QString& feature : center->featureList(QDStInterfaceId::studioPlugin)) {
     QUnknownInterface* iface = nullptr;

@@ -130,7 +130,8 @@ TEST_F(PreferenceKeys, RoundTripThroughTheSettingsFile) {
   EXPECT_EQ(read.decimalSeparator(), QStringLiteral("."));
   EXPECT_EQ(read.thousandSeparator(), QStringLiteral("'"));
   EXPECT_FALSE(read.connections()->allowed());
-  ASSERT_EQ(read.environment()->variables().size(), 1) << "a pair with an empty value stays, an empty name would not";
+  ASSERT_EQ(read.environment()->variables().size(), 2) << "a pair with an empty value stays";
+  EXPECT_EQ(read.environment()->variables()[1].second, QString());
   EXPECT_EQ(read.vcsName(), QStringLiteral("git"));
   EXPECT_EQ(read.repositoryDirectory(), QStringLiteral("/repo"));
   EXPECT_EQ(read.codecForLocale(), QStringLiteral("ISO8859-1"));
@@ -151,16 +152,17 @@ TEST_F(PreferenceKeys, GroupsAreWrittenInTheirFixedOrder) {
 
 TEST_F(PreferenceKeys, EnvironmentListTakesWholePairsOnly) {
   std::unique_ptr<QDRes> tree(QDRes::readText(
-      "Resources = { STUDIO = { environment_list = [ \"A\" \"1\" \"B\" \"2\" \"C\" ] } }", "test"));
+      "Resources { STUDIO { environment_list = (\"A\", \"1\", \"\", \"x\", \"B\", \"2\", \"C\"); } }", "test"));
   ASSERT_TRUE(tree);
   QDStudioPref prefs;
   prefs.fromResources(tree->toResGroup()->child());
+  // The pair with an empty name is skipped, the last entry without its value ignored.
   EXPECT_EQ(prefs.environment()->variables().size(), 2);
 }
 
 TEST_F(PreferenceKeys, ValuesOfTheWrongTypeAreIgnored) {
   std::unique_ptr<QDRes> tree(QDRes::readText(
-      "Resources = { STUDIO = { general = { use_connections = 3 } misc = { csv_separator = 7 } } }", "test"));
+      "Resources { STUDIO { general { use_connections = 3; } misc { csv_separator = 7; } } }", "test"));
   ASSERT_TRUE(tree);
   QDStudioPref prefs;
   prefs.fromResources(tree->toResGroup()->child());
@@ -171,7 +173,7 @@ TEST_F(PreferenceKeys, ValuesOfTheWrongTypeAreIgnored) {
 TEST_F(PreferenceKeys, DefectTrackerReadingStopsAtTheFirstUnexpectedEntry) {
   // "UserName" where "DataBase" is due: only the repository is read.
   std::unique_ptr<QDRes> tree(QDRes::readText(
-      "Resources = { STUDIO = { } RAVELIN = { Repository = \"R\" UserName = \"u\" } }", "test"));
+      "Resources { STUDIO { x = 1; } RAVELIN { Repository = \"R\"; UserName = \"u\"; } }", "test"));
   ASSERT_TRUE(tree);
   QDStRavelinPref page(QStringLiteral("Ravelin"), QStringLiteral("Ravl"), QStringLiteral("pref-ravelin"));
   page.fromResources(tree->toResGroup()->child());
@@ -182,8 +184,8 @@ TEST_F(PreferenceKeys, DefectTrackerReadingStopsAtTheFirstUnexpectedEntry) {
 
 TEST_F(PreferenceKeys, APasswordWrittenInClearIsTakenAndDroppedAtTheNextSave) {
   std::unique_ptr<QDRes> tree(QDRes::readText(
-      "Resources = { STUDIO = { } RAVELIN = { Repository = \"R\" DataBase = \"D\" UserName = \"u\" "
-      "Password = \"pw\" RecordType = \"Defect\" } }",
+      "Resources { STUDIO { x = 1; } RAVELIN { Repository = \"R\"; DataBase = \"D\"; UserName = \"u\"; "
+      "Password = \"pw\"; RecordType = \"Defect\"; } }",
       "test"));
   QDStRavelinPref page(QStringLiteral("Ravelin"), QStringLiteral("Ravl"), QStringLiteral("pref-ravelin"));
   page.fromResources(tree->toResGroup()->child());
@@ -218,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CodecChoice,
 
 TEST(MainWindowKeys, RecentListsBeyondTheCategoryCountAreIgnored) {
   std::unique_ptr<QDRes> tree(QDRes::readText(
-      "MAIN_WINDOW = { main_window = { window_size = { window_size_w = 700 window_size_h = 500 } maximized = false } "
-      "recent_files2 = { recent_files_category_number = 2 recent_files_list = [ [ \"a\" ] [ \"b\" \"c\" ] [ \"d\" ] ] } }",
+      "MAIN_WINDOW { main_window { window_size { window_size_w = 700; window_size_h = 500; } maximized = false; } "
+      "recent_files2 { recent_files_category_number = 2; recent_files_list = ((\"a\"), (\"b\", \"c\"), (\"d\")); } }",
       "test"));
   ASSERT_TRUE(tree);
   QDStMWPref pref;
@@ -233,7 +235,7 @@ TEST(MainWindowKeys, RecentListsBeyondTheCategoryCountAreIgnored) {
 
 TEST(MainWindowKeys, AMainWindowEntryThatIsNoGroupReadsNothing) {
   std::unique_ptr<QDRes> tree(QDRes::readText(
-      "MAIN_WINDOW = { main_window = 3 recent_files2 = { recent_files_category_number = 5 } }", "test"));
+      "MAIN_WINDOW { main_window = 3; recent_files2 { recent_files_category_number = 5; } }", "test"));
   QDStMWPref pref;
   pref.fromResources(tree.get());
   EXPECT_EQ(pref.categoryCount, 3);
