@@ -33,6 +33,16 @@ typedef struct { DVL_T_DATE timer; } DVL_T_TIMER;
 #define DVL_NOEVT 0
 #define DVL_EVTOK 1
 #define DVL_EVTKO 2
+/* Conditions of a WAITTIL (generated code) over a message (and a channel state). */
+#define DVL_MATCHING_1(m) ((m).dvl_state == DVL_EVTOK)
+#define DVL_MATCHED_1(m) ((m).dvl_stateok != 0)
+#define DVL_NOTMATCHING_1(m) ((m).dvl_state == DVL_EVTKO)
+#define DVL_NOTMATCHED_1(m) ((m).dvl_stateko != 0)
+#define DVL_MATCHING_2(m, c) ((((m).c) & DVL_EVTOK) != 0 && (m).dvl_state == DVL_EVTOK)
+#define DVL_MATCHED_2(m, c) ((((m).c) & DVL_EVTOK) != 0)
+#define DVL_NOTMATCHING_2(m, c) ((((m).c) & DVL_EVTKO) != 0 && (m).dvl_state == DVL_EVTKO)
+#define DVL_NOTMATCHED_2(m, c) ((((m).c) & DVL_EVTKO) != 0)
+
 /* Results of procsends and callbacks; 1 is a failure. */
 #define DVL_MESSAGE_SENT 0
 #define DVL_MESSAGE_READ 5

@@ -104,10 +104,14 @@ void dvl_name_tester(DVL_T_RUNCTX *c, const char *name, int occid)
 void dvl_initrun(DVL_T_RUNCTX *c) { dvs_init(c); }
 void dvl_set_trace_functions(DVL_T_RUNCTX *c) { dvs_set_trace_functions(c); }
 
-static void initrio(DVL_T_RUNCTX *c, const char *rio, const char *filters, const char *instance, int occid,
-                    const char *generation, const char *debug, int dynamic_following)
+/* Whether the tester is the only instance, or the first, changes nothing here. */
+static void initrio(DVL_T_RUNCTX *c, const char *rio, const char *filters, int not_only, int first,
+                    const char *instance, int occid, const char *generation, const char *debug,
+                    int dynamic_following)
 {
   char *none = NULL;
+  (void)not_only;
+  (void)first;
   dvs_set_riofilename(c, 0, &none, rio && *rio ? rio : NULL);
   if (filters && *filters)
     dvs_set_lstflt(c, 0, &none, filters);
@@ -123,26 +127,20 @@ void dvl_initrio_with_dynamicfollowing(DVL_T_RUNCTX *c, const char *rio, const c
                                        int first, const char *instance, int occid, const char *generation,
                                        const char *debug)
 {
-  (void)not_only;
-  (void)first;
-  initrio(c, rio, filters, instance, occid, generation, debug, 1);
+  initrio(c, rio, filters, not_only, first, instance, occid, generation, debug, 1);
 }
 
 void dvl_initrio_no_dynamicfollowing(DVL_T_RUNCTX *c, const char *rio, const char *filters, int not_only,
                                      int first, const char *instance, int occid, const char *generation,
                                      const char *debug)
 {
-  (void)not_only;
-  (void)first;
-  initrio(c, rio, filters, instance, occid, generation, debug, 0);
+  initrio(c, rio, filters, not_only, first, instance, occid, generation, debug, 0);
 }
 
 void dvl_initrio(DVL_T_RUNCTX *c, const char *rio, const char *filters, int not_only, int first,
                  const char *instance, int occid, const char *generation, const char *debug)
 {
-  (void)not_only;
-  (void)first;
-  initrio(c, rio, filters, instance, occid, generation, debug, 0);
+  initrio(c, rio, filters, not_only, first, instance, occid, generation, debug, 0);
 }
 
 void dvl_end(DVL_T_RUNCTX *c) { dvs_end(c); }

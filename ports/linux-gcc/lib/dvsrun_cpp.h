@@ -35,16 +35,6 @@
 #define NIL 0
 #define NONIL ((void *)1)
 
-// Conditions of a WAITTIL over a message (and a channel state).
-#define DVL_MATCHING_1(m) ((m).dvl_state == DVL_EVTOK)
-#define DVL_MATCHED_1(m) ((m).dvl_stateok != 0)
-#define DVL_NOTMATCHING_1(m) ((m).dvl_state == DVL_EVTKO)
-#define DVL_NOTMATCHED_1(m) ((m).dvl_stateko != 0)
-#define DVL_MATCHING_2(m, c) (((m).c & DVL_EVTOK) != 0 && (m).dvl_state == DVL_EVTOK)
-#define DVL_MATCHED_2(m, c) (((m).c & DVL_EVTOK) != 0)
-#define DVL_NOTMATCHING_2(m, c) (((m).c & DVL_EVTKO) != 0 && (m).dvl_state == DVL_EVTKO)
-#define DVL_NOTMATCHED_2(m, c) (((m).c & DVL_EVTKO) != 0)
-
 // Thread entry of a tester built with -THREAD.
 typedef void *DVL_T_THREAD_RETURN;
 typedef struct dvl_s_arg {
