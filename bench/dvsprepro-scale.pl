@@ -5,17 +5,23 @@
 # timing each size against the next in alternating pairs; the median ratio
 # of a doubling should stay at most 2.2. Then the analysis of the headers
 # alone is timed beside g++ -fsyntax-only on the same headers.
-# Usage: bench/dvsprepro-scale.pl BUILD-DIR [PAIRS]
+# With --c, the same for dvspreproC: the testers are generated (test
+# description, static trace and C source) and the headers compiled by gcc.
+# Usage: bench/dvsprepro-scale.pl [--c] BUILD-DIR [PAIRS]
 use strict;
 use warnings;
 use Cwd qw(abs_path);
 use File::Temp qw(tempdir);
 use Time::HiRes qw(time);
 
-my $build = abs_path(shift // die "usage: dvsprepro-scale.pl BUILD-DIR [PAIRS]\n");
+my $c = @ARGV && $ARGV[0] eq '--c' ? shift : '';
+my $build = abs_path(shift // die "usage: dvsprepro-scale.pl [--c] BUILD-DIR [PAIRS]\n");
 my $pairs = shift // 5;
 $ENV{KOLVANEDIR} = "$build/stage";
-my $tool = "$build/stage/bin/dvspreproCPP";
+my $tool = "$build/stage/bin/" . ($c ? 'dvspreproC' : 'dvspreproCPP');
+# What a run writes: the scenario tree alone, or with --c the whole tester.
+my $outputs = $c ? '-NOLOG' : '-SPVGEN';
+my $syntax = $c ? 'gcc -fsyntax-only -x c' : 'g++ -fsyntax-only -x c++';
 my $work = tempdir(CLEANUP => 1);
 chdir $work or die;
 
@@ -62,24 +68,25 @@ my $worst = 0;
 for my $i (0 .. $#sizes - 1) {
   my ($n, $m) = ($sizes[$i], $sizes[$i + 1]);
   my (@a, @b, @r);
-  run_time("$tool s$n.pts iface$n.h out -SPVGEN");
+  run_time("$tool s$n.pts iface$n.h out$n $outputs");
   for (1 .. $pairs) {
-    my $x = run_time("$tool s$n.pts iface$n.h out -SPVGEN");
-    my $y = run_time("$tool s$m.pts iface$m.h out -SPVGEN");
+    my $x = run_time("$tool s$n.pts iface$n.h out$n $outputs");
+    my $y = run_time("$tool s$m.pts iface$m.h out$m $outputs");
     push @a, $x; push @b, $y; push @r, $y / $x;
   }
+  die "no tester written for $m\n" if $c && !-s "out$m.c";
   my $ratio = median(@r);
   $worst = $ratio if $ratio > $worst;
   printf "%-24s %10.3f %10.3f %8.2f\n", "$n -> $m", median(@a), median(@b), $ratio;
 }
 printf "worst doubling ratio %.2f (limit 2.2): %s\n", $worst, $worst <= 2.2 ? 'ok' : 'TOO SLOW';
 
-printf "\n%-24s %10s %10s %8s\n", 'header analysis', 'dvs (s)', 'g++ (s)', 'ratio';
+printf "\n%-24s %10s %10s %8s\n", 'header analysis', 'dvs (s)', ($c ? 'gcc (s)' : 'g++ (s)'), 'ratio';
 for my $n (@sizes) {
   my (@a, @b, @r);
   for (1 .. $pairs) {
     my $x = run_time("$tool empty$n.pts iface$n.h out");
-    my $y = run_time("g++ -fsyntax-only -x c++ iface$n.h");
+    my $y = run_time("$syntax iface$n.h");
     push @a, $x; push @b, $y; push @r, $x / $y;
   }
   printf "%-24s %10.3f %10.3f %8.2f\n", "$n declarations", median(@a), median(@b), median(@r);
