@@ -106,6 +106,8 @@ bool read_file(const std::string& path, std::vector<unsigned char>* bytes) {
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   bytes->clear();
+  struct stat st {};
+  if (fstat(fileno(f), &st) == 0 && st.st_size > 0) bytes->reserve(static_cast<std::size_t>(st.st_size));
   unsigned char buffer[65536];
   std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes->insert(bytes->end(), buffer, buffer + n);
@@ -172,22 +174,30 @@ private:
 // Replays records into a fresh database: totals over each key's latest
 // values, one index entry per key in the order keys first appear.
 struct Replay {
-  explicit Replay(int fields) : fields(static_cast<std::size_t>(fields)), totals(fields, 0) {}
-  void add(uint32_t time, uint32_t key, const Words& values) {
+  Replay(int fields, std::size_t expected_bytes) : fields(static_cast<std::size_t>(fields)), totals(fields, 0) {
+    data.reserve(expected_bytes);
+  }
+  void add(uint32_t time, uint32_t key, const uint32_t* values) {
     auto [it, fresh] = latest.try_emplace(key, Words(fields, 0));
     if (fresh) {
       position.emplace(key, index.size());
       index.push_back({key, 0});
     }
-    Words record{time, key};
-    for (std::size_t k = 0; k < fields; ++k) {
-      totals[k] += values[k] - it->second[k];
-      record.push_back(values[k]);
-      record.push_back(totals[k]);
-    }
-    it->second = values;
     index[position[key]].offset = static_cast<uint32_t>(data.size());
-    put_words(data, record);
+    put(time);
+    put(key);
+    Words& previous = it->second;
+    for (std::size_t k = 0; k < fields; ++k) {
+      totals[k] += values[k] - previous[k];
+      previous[k] = values[k];
+      put(values[k]);
+      put(totals[k]);
+    }
+  }
+  void put(uint32_t w) {
+    const unsigned char b[4] = {static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8),
+                                static_cast<unsigned char>(w >> 16), static_cast<unsigned char>(w >> 24)};
+    data.insert(data.end(), b, b + 4);
   }
   std::vector<unsigned char> indexBytes() const {
     std::vector<unsigned char> bytes;
@@ -567,14 +577,25 @@ int tpm_rebuild(const TpmFrontEnd& fe, const std::string& dir, const TpmName& na
   if (lock.take(fe) != 0) return 1;
   auto result = [&](int status) { return lock.release(fe) != 0 ? 1 : status; };
 
-  std::vector<TpmRecord> records;
-  if (!tpm_read_records(data, name.fields, &records)) return result(fail(fe, T_OPEN_DATA));
-  Replay replay(name.fields);
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (!keep(records[i], i)) continue;
-    Words values;
-    for (int k = 1; k <= name.fields; ++k) values.push_back(records[i].value(k));
-    replay.add(records[i].time, records[i].key, values);
+  std::vector<unsigned char> bytes;
+  if (!read_file(data, &bytes)) return result(fail(fe, T_OPEN_DATA));
+  const std::size_t words = 2 * static_cast<std::size_t>(name.fields) + 2, record_bytes = 4 * words;
+  Replay replay(name.fields, bytes.size());
+  // One record object and one buffer serve every record read.
+  TpmRecord record;
+  record.pairs.resize(words - 2);
+  Words values(static_cast<std::size_t>(name.fields));
+  for (std::size_t i = 0; (i + 1) * record_bytes <= bytes.size(); ++i) {
+    const unsigned char* at = bytes.data() + i * record_bytes;
+    auto word = [at](std::size_t k) {
+      return at[4 * k] | at[4 * k + 1] << 8 | at[4 * k + 2] << 16 | static_cast<uint32_t>(at[4 * k + 3]) << 24;
+    };
+    record.time = word(0);
+    record.key = word(1);
+    for (std::size_t k = 0; k + 2 < words; ++k) record.pairs[k] = word(k + 2);
+    if (!keep(record, i)) continue;
+    for (std::size_t k = 0; k < values.size(); ++k) values[k] = record.pairs[2 * k];
+    replay.add(record.time, record.key, values.data());
   }
   if (replay.index.empty()) {
     // Nothing retained: no database is left.

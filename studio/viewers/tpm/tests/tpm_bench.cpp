@@ -1,0 +1,59 @@
+// Times the test-process database and the monitor on RECORDS records over
+// KEYS keys of 20 fields: write latency, a deletion rebuild, loading a curve
+// and painting the chart. Prints "write-us-per-record rebuild-s load-s paint-s".
+#include "qdtpm.h"
+#include "tpmui.h"
+
+#include "reports/tpm/tpmdb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: tpm-bench RECORDS KEYS\n");
+    return 2;
+  }
+  const long records = std::atol(argv[1]), keys = std::atol(argv[2]);
+  QTemporaryDir dir;
+  const std::string db = dir.path().toStdString();
+  TpmFrontEnd fe;
+  fe.say = [](const QString& t) { std::fprintf(stderr, "%s\n", qPrintable(t)); };
+  const uint32_t base = 1700000000;
+  std::vector<uint32_t> values(20);
+  QElapsedTimer timer;
+  timer.start();
+  for (long r = 0; r < records; ++r) {
+    for (int k = 0; k < 20; ++k) values[k] = static_cast<uint32_t>((r * 7 + k) % 1000);
+    if (tpm_write_measure(fe, db, "Coverage", "bench", static_cast<uint32_t>(r % keys), base + static_cast<uint32_t>(r) * 60, values))
+      return 1;
+  }
+  const double write = timer.nsecsElapsed() / 1e3 / static_cast<double>(records);
+  timer.restart();
+  if (tpm_rebuild(fe, db, {"Coverage", "bench", 20}, [](const TpmRecord&, std::size_t i) { return i % 100 != 0; }))
+    return 1;
+  const double rebuild = timer.nsecsElapsed() / 1e9;
+  tpmUiHooks().message = [](const QString&, const QString&) { return 7; };
+  qputenv("DRAVO_TPM_ROOT", dir.path().toLocal8Bit());
+  QDTPM window(nullptr, "tpm");
+  window.resize(1105, 600);
+  tpmShared().currentUser = QStringLiteral("bench");
+  window.currentMeasure = QStringLiteral("Coverage20");
+  window.fieldCount = 20;
+  timer.restart();
+  window.SelectMeasure(3);
+  const double load = timer.nsecsElapsed() / 1e9;
+  // The whole history in view.
+  window.moveWindow(window.startDate, window.startDate.addSecs(records * 60), true);
+  timer.restart();
+  window.renderChart();
+  const double paint = timer.nsecsElapsed() / 1e9;
+  std::printf("%.2f %.3f %.3f %.3f\n", write, rebuild, load, paint);
+  return 0;
+}
