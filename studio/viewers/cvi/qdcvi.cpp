@@ -115,7 +115,7 @@ QDCVI::QDCVI(QWidget* parent, const char* name, const QStringList& descriptions,
     : QDStViewerWindow(parent, name) {
   setWindowTitle(tr("Code Coverage"));
   m_outline = new QTreeWidget(this);
-  m_outline->setColumnCount(2);
+  m_outline->setColumnCount(1);
   m_outline->header()->hide();
   m_outline->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   m_outline->setRootIsDecorated(true);
@@ -268,7 +268,7 @@ void QDCVI::fillOutline() {
     for (RikNode* child = ApiRikGetNodeFirstChild(node); child; child = ApiRikGetNodeNext(child)) {
       auto* item = new QTreeWidgetItem(parent, {ApiRikGetNodeName(child)});
       item->setData(0, kNodeRole, quintptr(child));
-      item->setIcon(1, levelIcon(ApiRikGetNodeHowCovered(m_context, m_view, child)));
+      item->setIcon(0, levelIcon(ApiRikGetNodeHowCovered(m_context, m_view, child)));
       add(item, child);
     }
   };
@@ -296,7 +296,7 @@ void QDCVI::updateCoverageIcons() {
   if (!m_context || !m_view) return;
   for (QTreeWidgetItemIterator it(m_outline); *it; ++it) {
     RikNode* node = nodeOf(*it);
-    if (node && ApiRikGetNodeType(node) != 0) (*it)->setIcon(1, levelIcon(ApiRikGetNodeHowCovered(m_context, m_view, node)));
+    if (node && ApiRikGetNodeType(node) != 0) (*it)->setIcon(0, levelIcon(ApiRikGetNodeHowCovered(m_context, m_view, node)));
   }
 }
 
@@ -417,6 +417,13 @@ void QDCVI::buildMenu() {
       }
     }
   }
+  m_popup->addSeparator();
+  m_popup->addAction(tr("Previous uncovered line"), this, [this] {
+    if (m_tab->currentIndex() == 0) m_source->goUp();
+  });
+  m_popup->addAction(tr("Next uncovered line"), this, [this] {
+    if (m_tab->currentIndex() == 0) m_source->goDown();
+  });
   m_popup->addSeparator();
   m_popup->addAction(tr("Re&load"), this, [this] { reload(); });
   m_popup->addAction(tr("&Reset Dynamic Traces"), this, &QDCVI::reset);

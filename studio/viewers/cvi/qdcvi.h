@@ -100,8 +100,12 @@ public:
   // A new global chart document (the caller owns it).
   DDocument* buildChart();
   DDocument* currentDocument() const { return m_document; }
+  // Previous and next line holding something not covered.
   void goUp();
   void goDown();
+  // Puts a line of the shown file at the top of the view.
+  void scrollToLine(unsigned line);
+  unsigned topLine() const { return m_topLine; }
   void setHitMode(bool on) { m_hit = on; }
   void setCrossRefMode(bool on) { m_crossRef = on; }
 
@@ -120,6 +124,7 @@ private:
   DRepdocView* m_view;
   DDocument* m_document = nullptr;
   int m_links = 0;
+  unsigned m_topLine = 1;
   QMap<QString, RikText*> m_jumps;
   bool m_hit = false, m_crossRef = false;
 };

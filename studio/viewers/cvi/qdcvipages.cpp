@@ -133,6 +133,14 @@ void QDDuvSource::show(RikContext* context, RikView* view, RikNode* node) {
     m_view->setWordWrap(false);
     if (m_document) m_view->setDocument(m_document, true);
   }
+  scrollToLine(ApiRikGetNodeFirstLine(node));
+}
+
+void QDDuvSource::scrollToLine(unsigned line) {
+  if (!m_document) return;
+  m_topLine = line < 1 ? 1 : line;
+  if (m_topLine == 1) m_view->setContentsPos(0, 0);
+  else m_view->moveTo(QStringLiteral("L%1").arg(m_topLine), QStringLiteral("CoverageSec"), m_document->tag());
 }
 
 void QDDuvSource::refresh() {
@@ -156,6 +164,9 @@ DDocument* QDDuvSource::buildDocument(RikNode* node) {
   m_links = 0;
   m_jumps.clear();
   QList<DItem*> popups;
+  // An anchor "L<n>" opens every line of the main text, for scrolling to a line.
+  unsigned line = 1;
+  append(paragraph, new DTag(QStringLiteral("L1")));
   std::function<void(DItemContainer*, RikText*)> render = [&](DItemContainer* into, RikText* t) {
     for (; t; t = ApiRikGetNextText(t)) {
       const int kind = ApiRikGetTextKind(t);
@@ -200,6 +211,8 @@ DDocument* QDDuvSource::buildDocument(RikNode* node) {
       }
       if ((kind & 0x0F) == 4) append(into, new DImage(QStringLiteral("duv_stop.xpm")));
       if (text.isEmpty()) continue;
+      // The view scrolls a tag's line just past the top: the next line's tag goes before the line end.
+      if (into == paragraph && text == QLatin1String("\n")) append(into, new DTag(QStringLiteral("L%1").arg(++line)));
       auto* item = new DuvText(text, t);
       item->setStyle(tokenStyle(kind));
       append(into, item);
@@ -277,15 +290,14 @@ void QDDuvSource::GoToLink(DLink* link) {
 
 void QDDuvSource::goDown() {
   if (!m_context || !m_viewHandle || !m_node || !m_firstText) return;
-  // The view's first visible line stands for the line at the top.
-  RikText* at = m_firstText;
   unsigned line = 0;
-  if (ApiRikNextUncoveredLine(at, 1, &line)) m_view->verticalScrollBar()->setValue(int(line) * m_view->fontMetrics().height());
+  if (ApiRikNextUncoveredLine(ApiRikGetTextAtLine(m_firstText, m_topLine), m_topLine, &line)) scrollToLine(line);
 }
 
 void QDDuvSource::goUp() {
   if (!m_context || !m_viewHandle || !m_node || !m_firstText) return;
-  m_view->verticalScrollBar()->setValue(0);
+  unsigned line = 0;
+  if (ApiRikPrevUncoveredLine(ApiRikGetTextAtLine(m_firstText, m_topLine), m_topLine, &line)) scrollToLine(line);
 }
 
 // ------------------------------------------------------------------ rates page

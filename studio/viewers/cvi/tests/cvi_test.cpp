@@ -101,6 +101,12 @@ TEST_F(CoverageWindow, ShowsTheStructureTheAnnotatedSourceAndTheRates) {
   ASSERT_TRUE(source);
   EXPECT_EQ(source->tag(), QStringLiteral("valid_amount"));
   EXPECT_TRUE(documentText(source).contains(QStringLiteral("if (amount > 100000)")));
+  // The function's first line is at the top; the next uncovered line is its unreached return.
+  EXPECT_EQ(w->sourcePage()->topLine(), 17u);
+  w->sourcePage()->goDown();
+  EXPECT_EQ(w->sourcePage()->topLine(), 22u);
+  w->sourcePage()->goUp();  // nothing uncovered before it: the view stays
+  EXPECT_EQ(w->sourcePage()->topLine(), 22u);
   w->tabs()->setCurrentIndex(1);
   DDocument* rates = w->ratesPage()->view()->getCurrentDoc();
   ASSERT_TRUE(rates);
