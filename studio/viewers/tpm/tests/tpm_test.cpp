@@ -457,6 +457,11 @@ TEST_F(TpmWindowTest, AChosenFieldBecomesACurveThatTheChartDrawsWithItsEvent) {
     return int(QDialog::Accepted);
   };
   ASSERT_TRUE(w->CreateEvent(epoch("2026-11-28T12:00:00")));
+  // Hide Events twice brings back an event hidden on its own.
+  w->events.last()->visible = false;
+  w->EventHide();
+  w->EventHide();
+  EXPECT_TRUE(w->events.last()->visible);
   EXPECT_EQ(w->events.last()->date, QDate(2026, 11, 30));
   EXPECT_FALSE(w->CreateEvent(0 + epoch("2026-11-28T12:00:00")));
   EXPECT_EQ(messages.last(), QStringLiteral("warning:An Event already exists for this date\n"));
@@ -544,6 +549,11 @@ TEST_F(TpmWindowTest, ARightClickOnACurveOffersItsPopupAndScaleLeftEndsTheSearch
       }
     return scaleLeft;
   };
+  // The readout names the curve under the pointer.
+  QString tip, status;
+  ASSERT_TRUE(w->tip->maybeTip(click, &tip, &status));
+  EXPECT_EQ(tip, QStringLiteral("Unit tests tester"));
+  EXPECT_TRUE(status.contains(QStringLiteral(" Unit tests Failed = "))) << status.toStdString();
   w->mousePress(click, QPoint(), Qt::RightButton);
   EXPECT_EQ(w->leftScaleCurve, failed);
   EXPECT_EQ(offered, (QStringList{"Set Event+", "Delete Event-", "Hide Event-"}));
