@@ -3,13 +3,14 @@
 // defect reports and the Java snapshot requests.
 #include "qdsvi.h"
 
+#include "qdprofview.h"
+
 #include "profload.h"
 #include "tcf.h"
 #include "tdf.h"
 #include "tdfmessages.h"
 
 #include "project/qdstplugin.h"
-#include "repdoc/dexporthtml.h"
 #include "repdoc/ditem.h"
 #include "toolkit/qdinstall.h"
 #include "toolkit/qdoutput.h"
@@ -97,22 +98,6 @@ qint64 sizeOf(const QString& file) {
   return info.exists() ? info.size() : 0;
 }
 
-QString tcfPath(StudioInterface* studio) {
-  const QString install = studio ? studio->installDir() : QString();
-  return (install.isEmpty() ? QDInstall::libraryDir() : install + QStringLiteral("/lib")) +
-         QStringLiteral("/tracer.tcf");
-}
-
-QString libraryDirOf(StudioInterface* studio) {
-  const QString dir = studio ? studio->libraryDir() : QString();
-  return dir.isEmpty() ? QDInstall::libraryDir() : dir;
-}
-
-QString pixmapDirOf(StudioInterface* studio) {
-  const QString dir = studio ? studio->pixmapDir() : QString();
-  return dir.isEmpty() ? QDInstall::pixmapDir() : dir;
-}
-
 // The settings group of the viewer among the studio's settings.
 QDRes* findGroup(QDRes* settings, const char* tag) {
   for (QDRes* r = settings; r; r = r->next()) {
@@ -163,7 +148,7 @@ bool QDSVI::initialize(QDRes* settings, StudioInterface* studio) {
   QDSVIShared& s = QDSVIShared::instance();
   if (s.initialized) return true;
   qWarning("QDSVI::initialize iface = %p", static_cast<void*>(studio));
-  std::unique_ptr<TCFList> configurations(loadTCFFile(tcfPath(studio)));
+  std::unique_ptr<TCFList> configurations(loadTCFFile(profTraceConfigurationFile(studio)));
   if (!configurations) {
     // The studio keeps running: the viewer only offers no window.
     const QString text = tr("Cannot open configuration file (\"tracer.tcf\").");
@@ -197,13 +182,8 @@ void QDSVI::showMessage(const QString& text) {
 }
 
 void QDSVI::displayError(int kind, const QString& message, const QString& file, int line, int column) {
-  QString text;
-  if (!file.isNull()) text += file + u':';
-  if (line) text += QString::number(line) + u':';
-  if (column) text += QString::number(column) + u':';
-  if (kind == 1) text += tr("error:");
-  else if (kind == 0) text += tr("warning:");
-  showMessage(text + message);
+  const QString word = kind == 1 ? tr("error:") : kind == 0 ? tr("warning:") : QString();
+  showMessage(profMessageLine(word, message, file, line, column));
 }
 
 // ---------------------------------------------------------------- construction
@@ -827,40 +807,18 @@ void QDSVI::find(const QString& key) {
   if (s.findDialog) m_search = dialog->regExp();
 }
 
-void QDSVI::findDialogSearch(const QRegExp& expression) {
-  QString pattern = expression.pattern();
-  if (expression.patternSyntax() == QRegExp::Wildcard || expression.patternSyntax() == QRegExp::WildcardUnix)
-    pattern = QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion);
-  else if (expression.patternSyntax() == QRegExp::FixedString)
-    pattern = QRegularExpression::escape(pattern);
-  m_browser->search(QRegularExpression(pattern, expression.caseSensitivity() == Qt::CaseInsensitive
-                                                    ? QRegularExpression::CaseInsensitiveOption
-                                                    : QRegularExpression::NoPatternOption));
-}
+void QDSVI::findDialogSearch(const QRegExp& expression) { m_browser->search(profSearchExpression(expression)); }
 
 void QDSVI::print() { m_browser->print(); }
 
 void QDSVI::copy() { m_browser->copy(); }
 
 void QDSVI::exportDoc() {
-  StudioInterface* st = studio();
-  if (!st) return;
-  auto* dialog = new DExportHtmlDialog(m_browser->getCurrentDoc(), libraryDirOf(st) + QStringLiteral("/dhtml.cfg"), this);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setPixmapDir(pixmapDirOf(st));
-  dialog->setHTMLWriter(new QDViewerHTMLWriter(), true);
-  dialog->show();
+  if (studio()) profExportDialog(m_browser->getCurrentDoc(), studio(), this);
 }
 
 void QDSVI::exportHTML(const QString& directory, const QString&, QDIProgressMonitor* progress, QDILogMonitor* log) {
-  StudioInterface* st = studio();
-  DExportHtml exporter(directory, libraryDirOf(st) + QStringLiteral("/dhtml.cfg"));
-  exporter.setPixmapDir(pixmapDirOf(st));
-  QDViewerHTMLWriter writer;
-  // Links are made relative to the export directory as it is spelt.
-  writer.setBaseForLink(directory);
-  exporter.setHTMLWriter(&writer);
-  if (m_browser->getCurrentDoc()) exporter.generate(m_browser->getCurrentDoc(), progress, log);
+  profExportHtml(m_browser->getCurrentDoc(), studio(), directory, progress, log);
 }
 
 void QDSVI::submitRavelin() {

@@ -3,6 +3,8 @@
 // leaks) and, for Java tests, one sortable table per heap snapshot.
 #include "qdsvi.h"
 
+#include "qdprofview.h"
+
 #include "javasig.h"
 #include "tdfobjects.h"
 
@@ -25,16 +27,9 @@ QString trTMF(const char* text, const char* comment = nullptr) {
 
 QString hex(uint64_t v) { return QString::number(v, 16); }
 
-// Appends `item` after `*last` (or as the first child when there is none) and makes it the last.
 template <class T>
 T* chain(T* item, DItem* parent, DItem** last) {
-  item->setParent(parent);
-  if (*last)
-    (*last)->setNext(item);
-  else if (DItemContainer* c = parent->toItemContainer(); c && !c->child())
-    c->setChild(item);
-  *last = item;
-  return item;
+  return profChain(item, parent, last);
 }
 
 // A container's children are appended in order through this helper.
@@ -62,6 +57,23 @@ QString sourceTarget(TDFModel* model) {
 }
 
 QString signedText(int64_t v) { return QString::number(v); }
+
+// A paragraph holding (after an anchor when a tag is given) a borderless table of one row and one cell; the
+// paragraph inside the cell, where the content goes.
+DParagraph* oneCellParagraph(DItem* parent, DItem** last, DStyle* style, const QString& tag = QString()) {
+  auto* p = chain(new DParagraph(DParagraph::LEFT), parent, last);
+  p->setStyle(style);
+  DItem* in = nullptr;
+  if (!tag.isNull()) chain(new DTag(tag), p, &in);
+  auto* table = chain(new DTable(0), p, &in);
+  auto* row = new DRow;
+  table->setChild(row);
+  auto* cell = new DCell(1, 0);
+  row->setChild(cell);
+  auto* inner = new DParagraph(DParagraph::LEFT);
+  cell->setChild(inner);
+  return inner;
+}
 
 }  // namespace
 
@@ -459,17 +471,7 @@ DItem* QDSVIBrowser::buildTestSection(TMFTest* test, DItem* parent, DItem** last
   for (auto& e : test->events())
     if (e->isSelected(m_eventMask)) chain(buildEventEntry(e.get(), parent), parent, last);
   if (test->exitCodePresent) {
-    auto* p = chain(new DParagraph(DParagraph::LEFT), parent, last);
-    p->setStyle(st("sty_normal"));
-    auto* table = new DTable(0);
-    p->setChild(table);
-    auto* row = new DRow;
-    table->setChild(row);
-    auto* cell = new DCell(1, 0);
-    row->setChild(cell);
-    auto* inner = new DParagraph(DParagraph::LEFT);
-    cell->setChild(inner);
-    Appender a{inner};
+    Appender a{oneCellParagraph(parent, last, st("sty_normal"))};
     const bool bad = test->exitCode != 0;
     a.add(new DImage(bad ? QStringLiteral("svi_warning.xpm") : QStringLiteral("svi_info.xpm")));
     auto* text = a.add(new DText(u' ' + tr("Program exit code: %1", "%1 is the exit code").arg(test->exitCode)));
@@ -477,18 +479,7 @@ DItem* QDSVIBrowser::buildTestSection(TMFTest* test, DItem* parent, DItem** last
   }
   const bool hasLeaks = !test->leaks().empty();
   if (hasLeaks || !paged || test->pageShown() + 1 >= pages) {
-    auto* p = chain(new DParagraph(DParagraph::LEFT), parent, last);
-    p->setStyle(st("sty_normal"));
-    Appender a{p};
-    a.add(new DTag(QString::number(int32_t(h + 1))));
-    auto* table = a.add(new DTable(0));
-    auto* row = new DRow;
-    table->setChild(row);
-    auto* cell = new DCell(1, 0);
-    row->setChild(cell);
-    auto* inner = new DParagraph(DParagraph::LEFT);
-    cell->setChild(inner);
-    Appender b{inner};
+    Appender b{oneCellParagraph(parent, last, st("sty_normal"), QString::number(int32_t(h + 1)))};
     b.add(new DImage(hasLeaks ? QStringLiteral("svi_warning.xpm") : QStringLiteral("svi_info.xpm")));
     auto* text = b.add(new DText(u' ' + test->leakSummaryText()));
     if (hasLeaks) text->setStyle(st("sty_warn"));
@@ -585,17 +576,8 @@ DItem* QDSVIBrowser::buildJavaTestSection(TMFTest* test, DItem* parent, DItem** 
   title->setStyle(st("sty_title2"));
   title->setChild(new DText(test->name()));
   if (test->loadingCancelled() || !test->runDate().isNull()) {
-    auto* p = chain(new DParagraph(DParagraph::LEFT), parent, last);
-    p->setStyle(st("sty_normal"));
-    auto* table = new DTable(0);
-    p->setChild(table);
-    auto* row = new DRow;
-    table->setChild(row);
-    auto* cell = new DCell(1, 0);
-    row->setChild(cell);
-    auto* inner = new DParagraph(DParagraph::LEFT);
+    DParagraph* inner = oneCellParagraph(parent, last, st("sty_normal"));
     inner->setStyle(st("sty_normal"));
-    cell->setChild(inner);
     Appender a{inner};
     if (test->loadingCancelled()) {
       a.add(new DImage(QStringLiteral("svi_error.xpm")));
@@ -840,23 +822,12 @@ DCell* QDSVIBrowser::buildObjectClassCell(TMFObject* object, DRow* row) {
 void QDSVIBrowser::activated(DLink* link) {
   if (!link) return;
   const QString target = link->target();
-  static const QRegularExpression sortLink(QStringLiteral("^sort:(\\d):(\\d+)$"));
   static const QRegularExpression pageLink(QStringLiteral("^page:(.*)$"));
-  if (const auto m = sortLink.match(target); m.hasMatch()) {
-    bool ok = false;
-    const int key = m.captured(2).toInt(&ok);
-    if (!ok) {
-      qWarning("%s", qPrintable(tr("sort:up:key: Error: key to int conversion failed")));
-      return;
-    }
-    const QString up = m.captured(1);
-    if (up != QLatin1String("1") && up != QLatin1String("0")) {
-      qWarning("%s", qPrintable(tr("sort:up:key: Error: up to bool conversion failed")));
-      return;
-    }
+  int key = 0;
+  bool ascending = false, valid = false;
+  if (profSortLink(target, "QDSVIBrowser", &key, &ascending, &valid)) {
     // Keys outside the table's columns change nothing.
-    if (key > 10) return;
-    const bool ascending = up == QLatin1String("1");
+    if (!valid || key > 10) return;
     m_ascending = key == m_sortKey ? !ascending : ascending;
     m_sortKey = key;
     rebuildDocument(m_eventMask, m_javaMask);

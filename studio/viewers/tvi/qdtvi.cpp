@@ -3,13 +3,14 @@
 // the viewer's one-time set-up.
 #include "qdtvi.h"
 
+#include "qdprofview.h"
+
 #include "profload.h"
 #include "tcf.h"
 #include "tdf.h"
 #include "tdfmessages.h"
 
 #include "project/qdstplugin.h"
-#include "repdoc/dexporthtml.h"
 #include "repdoc/ditem.h"
 #include "toolkit/qdinstall.h"
 #include "toolkit/qdoutput.h"
@@ -51,16 +52,6 @@ qint64 sizeOf(const QString& file) {
   return info.exists() ? info.size() : 0;
 }
 
-QString libraryDirOf(StudioInterface* studio) {
-  const QString dir = studio ? studio->libraryDir() : QString();
-  return dir.isEmpty() ? QDInstall::libraryDir() : dir;
-}
-
-QString pixmapDirOf(StudioInterface* studio) {
-  const QString dir = studio ? studio->pixmapDir() : QString();
-  return dir.isEmpty() ? QDInstall::pixmapDir() : dir;
-}
-
 void split(const QStringList& files, QStringList& stat, QStringList& dyn) {
   for (const QString& f : files) {
     if (f.endsWith(QLatin1String(".tsf"), Qt::CaseInsensitive)) stat << f;
@@ -82,10 +73,7 @@ QDTVIShared& QDTVIShared::instance() {
 bool loadTraceConfiguration(QDRes* settings, StudioInterface* studio) {
   QDTVIShared& s = QDTVIShared::instance();
   if (s.loaded) return true;
-  const QString install = studio ? studio->installDir() : QString();
-  const QString tcf = (install.isEmpty() ? QDInstall::libraryDir() : install + QStringLiteral("/lib")) +
-                      QStringLiteral("/tracer.tcf");
-  std::unique_ptr<TCFList> configurations(loadTCFFile(tcf));
+  std::unique_ptr<TCFList> configurations(loadTCFFile(profTraceConfigurationFile(studio)));
   if (!configurations) {
     // The studio keeps running: the viewer only offers no window.
     const QString text = trW("Cannot open configuration file (\"tracer.tcf\").");
@@ -120,13 +108,8 @@ void showOutputMessage(const QString& text) {
 }
 
 void reportTraceMessage(int kind, const QString& message, const QString& file, int line, int column) {
-  QString text;
-  if (!file.isNull()) text += file + u':';
-  if (line) text += QString::number(line) + u':';
-  if (column) text += QString::number(column) + u':';
-  if (kind == 0) text += trW("warning:");
-  else if (kind == 1) text += trW("error:");
-  showOutputMessage(text + message);
+  const QString word = kind == 0 ? trW("warning:") : kind == 1 ? trW("error:") : QString();
+  showOutputMessage(profMessageLine(word, message, file, line, column));
 }
 
 QDTVI* tviCreate(const QStringList& files, QWidget* parent, const char* name) {
@@ -451,38 +434,16 @@ void QDTVI::find(const QString& text) {
   }
 }
 
-void QDTVI::findDialogSearch(const QRegExp& expression) {
-  QString pattern = expression.pattern();
-  if (expression.patternSyntax() == QRegExp::Wildcard || expression.patternSyntax() == QRegExp::WildcardUnix)
-    pattern = QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion);
-  else if (expression.patternSyntax() == QRegExp::FixedString)
-    pattern = QRegularExpression::escape(pattern);
-  m_browser->search(QRegularExpression(pattern, expression.caseSensitivity() == Qt::CaseInsensitive
-                                                    ? QRegularExpression::CaseInsensitiveOption
-                                                    : QRegularExpression::NoPatternOption));
-}
+void QDTVI::findDialogSearch(const QRegExp& expression) { m_browser->search(profSearchExpression(expression)); }
 
 void QDTVI::print() { m_browser->print(); }
 
 void QDTVI::copy() { m_browser->copy(); }
 
 void QDTVI::exportDoc() {
-  StudioInterface* st = studio();
-  if (!st) return;
-  auto* dialog = new DExportHtmlDialog(m_browser->getCurrentDoc(), libraryDirOf(st) + QStringLiteral("/dhtml.cfg"), this);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setPixmapDir(pixmapDirOf(st));
-  dialog->setHTMLWriter(new QDViewerHTMLWriter(), true);
-  dialog->show();
+  if (studio()) profExportDialog(m_browser->getCurrentDoc(), studio(), this);
 }
 
 void QDTVI::exportHTML(const QString& directory, const QString&, QDIProgressMonitor* progress, QDILogMonitor* log) {
-  StudioInterface* st = studio();
-  DExportHtml exporter(directory, libraryDirOf(st) + QStringLiteral("/dhtml.cfg"));
-  exporter.setPixmapDir(pixmapDirOf(st));
-  QDViewerHTMLWriter writer;
-  // Links are made relative to the export directory as it is spelt.
-  writer.setBaseForLink(directory);
-  exporter.setHTMLWriter(&writer);
-  if (m_browser->getCurrentDoc()) exporter.generate(m_browser->getCurrentDoc(), progress, log);
+  profExportHtml(m_browser->getCurrentDoc(), studio(), directory, progress, log);
 }

@@ -3,6 +3,8 @@
 // test, one table per test) and the tests tree.
 #include "qdtvi.h"
 
+#include "qdprofview.h"
+
 #include "project/qdstplugin.h"
 #include "repdoc/ditem.h"
 #include "repdoc/diterator.h"
@@ -18,13 +20,7 @@ namespace {
 
 template <class T>
 T* chain(T* item, DItem* parent, DItem** last) {
-  item->setParent(parent);
-  if (*last)
-    (*last)->setNext(item);
-  else if (DItemContainer* c = parent->toItemContainer(); c && !c->child())
-    c->setChild(item);
-  *last = item;
-  return item;
+  return profChain(item, parent, last);
 }
 
 // The chart styles, shared by every browser of the process.
@@ -318,26 +314,14 @@ void QDTVIBrowser::addTable(DItem* parent, DItem** last, const TZFSortedList& li
 void QDTVIBrowser::activated(DLink* link) {
   if (!link) return;
   const QString target = link->target();
-  static const QRegularExpression sortLink(QStringLiteral("^sort:(\\d):(\\d+)$"));
-  const auto m = sortLink.match(target);
-  if (!m.hasMatch()) {
+  int key = 0;
+  bool ascending = false, valid = false;
+  if (!profSortLink(target, "QDTVIBrowser", &key, &ascending, &valid)) {
     if (m_studio) m_studio->openLink(target, 1, true);
     return;
   }
-  bool ok = false;
-  const int key = m.captured(2).toInt(&ok);
-  if (!ok) {
-    qWarning("%s", qPrintable(tr("sort:up:key: Error: key to int conversion failed")));
-    return;
-  }
-  const QString up = m.captured(1);
-  if (up != QLatin1String("0") && up != QLatin1String("1")) {
-    qWarning("%s", qPrintable(tr("sort:up:key: Error: up to bool conversion failed")));
-    return;
-  }
   // Only the table's ten keys sort.
-  if (key > 9) return;
-  bool ascending = up == QLatin1String("1");
+  if (!valid || key > 9) return;
   if (key != 0 && key == m_order.key) ascending = !ascending;
   m_order = TZFSortOrder{key, ascending};
   clearDocs();

@@ -1,12 +1,25 @@
 // A studio for the profiling viewers' tests: a main window, the Messages
 // console, the staged installation, a progress display that can be
 // cancelled after some steps, and a record of the menus, links and
-// settings producers it was given.
+// settings producers it was given; and the checks of printed and exported
+// reports both viewers' tests make.
 #pragma once
 
 #include "project/qdstplugin.h"
+#include "repdoc/ditem.h"
+#include "repdoc/drepdocview.h"
 #include "toolkit/qdoutput.h"
 
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
@@ -68,4 +81,93 @@ public:
   RavelinInterface* tracker = nullptr;
   bool filterActive = false;
   int shown = 0, removed = 0, progressTotal = 0, steps = 0, progressEnded = 0, cancelAfter = -1;
+};
+
+// ---------------------------------------------------------------- checks of what a viewer writes
+
+// The text pdftotext reads back from what the view prints into a PDF file.
+inline QString printedText(DRepdocView* view, const QString& pdfFile) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdfFile);
+  EXPECT_GE(view->printTo(&printer), 1);
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {pdfFile, QStringLiteral("-")});
+  EXPECT_TRUE(p.waitForFinished(20000)) << "pdftotext (poppler-utils) is needed";
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Exports into a directory whose name has capitals; every page is well
+// formed for tidy, holds none of the raw texts, and links keep the directory's spelling.
+template <class Window>
+void expectCleanHtml(Window* window, const QStringList& rawTexts) {
+  QTemporaryDir html;
+  const QString dir = html.path() + QStringLiteral("/Out");
+  QDir().mkpath(dir);
+  window->exportHTML(dir, QString(), nullptr, nullptr);
+  QStringList pages;
+  for (QDirIterator it(dir, {QStringLiteral("*.htm*")}, QDir::Files); it.hasNext();) pages.append(it.next());
+  ASSERT_FALSE(pages.isEmpty());
+  for (const QString& page : pages) {
+    QFile in(page);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString body = QString::fromUtf8(in.readAll());
+    for (const QString& raw : rawTexts) EXPECT_FALSE(body.contains(raw)) << page.toStdString();
+    EXPECT_FALSE(body.contains(dir.toUpper())) << page.toStdString();
+    QProcess tidy;
+    tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), page});
+    ASSERT_TRUE(tidy.waitForFinished(20000));
+    EXPECT_LT(tidy.exitCode(), 2) << tidy.readAllStandardError().toStdString();
+  }
+}
+
+// ---------------------------------------------------------------- what a report document holds
+
+inline void walkItems(DItem* item, const std::function<void(DItem*)>& visit) {
+  for (; item; item = item->next()) {
+    visit(item);
+    if (DItemContainer* c = item->toItemContainer()) walkItems(c->child(), visit);
+  }
+}
+
+// The texts of a document: texts, text cells, chart titles and curve names.
+inline QStringList texts(DDocument* doc) {
+  QStringList out;
+  walkItems(doc, [&](DItem* i) {
+    if (auto* t = dynamic_cast<DText*>(i)) out.append(t->text());
+    if (auto* c = dynamic_cast<DCellText*>(i)) out.append(c->text());
+    if (auto* g = dynamic_cast<DGraphic*>(i)) out.append(g->title());
+    if (auto* c = dynamic_cast<DCurve*>(i)) out.append(c->name());
+  });
+  return out;
+}
+
+inline QStringList links(DDocument* doc) {
+  QStringList out;
+  walkItems(doc, [&](DItem* i) {
+    if (auto* l = dynamic_cast<DLink*>(i)) out.append(l->target());
+  });
+  return out;
+}
+
+inline QStringList images(DDocument* doc) {
+  QStringList out;
+  walkItems(doc, [&](DItem* i) {
+    if (auto* m = dynamic_cast<DImage*>(i)) out.append(m->name());
+  });
+  return out;
+}
+
+// Copies of fixtures, and other files, in a scratch directory.
+struct Files {
+  explicit Files(const QString& data) : data(data) {}
+  QString data;
+  QTemporaryDir dir;
+  QString copy(const QString& name) {
+    const QString to = dir.filePath(name);
+    QFile::copy(data + u'/' + name, to);
+    QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return to;
+  }
+  QString path(const QString& name) const { return dir.filePath(name); }
 };

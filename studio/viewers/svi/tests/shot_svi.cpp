@@ -2,7 +2,7 @@
 // tests tree beside the report of the host port's results (svi.png), and
 // the report browser alone on a Java test's snapshot tables (svi_browser.png).
 // Usage: shot_svi OUT-DIR
-#include "../tests/fake_studio.h"
+#include "fake_studio.h"
 #include "qdsvi.h"
 
 #include "repdoc/drepdocview.h"

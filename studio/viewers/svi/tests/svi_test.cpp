@@ -41,15 +41,8 @@ FakeStudio& studio() {
   return *s;
 }
 
-struct Files {
-  QTemporaryDir dir;
-  QString copy(const QString& name) {
-    const QString to = dir.filePath(name);
-    QFile::copy(kData + u'/' + name, to);
-    QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return to;
-  }
-  QString path(const QString& name) const { return dir.filePath(name); }
+struct Fixtures : Files {
+  Fixtures() : Files(kData) {}
 };
 
 std::unique_ptr<QDSVI> open(const QStringList& stat, const QStringList& dyn) {
@@ -78,30 +71,6 @@ QList<QDSVITreeItem*> itemsOfKind(QDSVITestTree* tree, int kind) {
   QList<QDSVITreeItem*> out;
   for (QTreeWidgetItemIterator it(tree); *it; ++it)
     if ((*it)->type() == kind) out.append(static_cast<QDSVITreeItem*>(*it));
-  return out;
-}
-
-void walk(DItem* item, const std::function<void(DItem*)>& visit) {
-  for (; item; item = item->next()) {
-    visit(item);
-    if (DItemContainer* c = item->toItemContainer()) walk(c->child(), visit);
-  }
-}
-
-QStringList texts(DDocument* doc) {
-  QStringList out;
-  walk(doc, [&](DItem* i) {
-    if (auto* t = dynamic_cast<DText*>(i)) out.append(t->text());
-    if (auto* c = dynamic_cast<DCellText*>(i)) out.append(c->text());
-  });
-  return out;
-}
-
-QStringList links(DDocument* doc) {
-  QStringList out;
-  walk(doc, [&](DItem* i) {
-    if (auto* l = dynamic_cast<DLink*>(i)) out.append(l->target());
-  });
   return out;
 }
 
@@ -172,7 +141,7 @@ TEST(SviPlugin, IsFoundAndClassifiesFilesAsItsTableSays) {
 }
 
 TEST(SviWindow, ShowsTheHostPortsResultsAsTestsEventsAndLeaks) {
-  Files f;
+  Fixtures f;
   studio().console.clear();
   auto w = open({f.copy("faults.tsf")}, {f.copy("faults.tmf")});
   EXPECT_EQ(w->units().size(), 6u);
@@ -197,7 +166,7 @@ TEST(SviWindow, ShowsTheHostPortsResultsAsTestsEventsAndLeaks) {
 }
 
 TEST(SviWindow, PagesATestOfManyEventsAndScrollsToItsLeaks) {
-  Files f;
+  Fixtures f;
   writePaged(f.path("paged.tmf"), 1200);
   auto w = open({f.copy("faults.tsf")}, {f.path("paged.tmf")});
   w->resize(800, 600);
@@ -233,7 +202,7 @@ TEST(SviWindow, PagesATestOfManyEventsAndScrollsToItsLeaks) {
 }
 
 TEST(SviWindow, MenuChecksFollowTheMasksAndShowAllShowsCoreDumps) {
-  Files f;
+  Fixtures f;
   auto w = open({f.copy("faults.tsf")}, {f.copy("faults.tmf")});
   w->activated();
   ASSERT_NE(w->errorsMenu(), nullptr);
@@ -260,7 +229,7 @@ TEST(SviWindow, MenuChecksFollowTheMasksAndShowAllShowsCoreDumps) {
 }
 
 TEST(SviWindow, ReloadsWhenAResultGrowsAtOnceWhenActiveElseOnActivation) {
-  Files f;
+  Fixtures f;
   const QString tmf = f.copy("faults.tmf");
   auto w = open({f.copy("faults.tsf")}, {tmf});
   const QByteArray unit = "PU \nPT \"late\" \"2026-12-17 21:00:00\"\nPE FIU\nPO 7 1\nPX 0\n";
@@ -283,7 +252,7 @@ TEST(SviWindow, ReloadsWhenAResultGrowsAtOnceWhenActiveElseOnActivation) {
 }
 
 TEST(SviWindow, ResetDeletesOnlyTheResults) {
-  Files f;
+  Fixtures f;
   const QString tsf = f.copy("faults.tsf"), tmf = f.copy("faults.tmf");
   auto w = open({tsf}, {tmf});
   studio().console.clear();
@@ -301,7 +270,7 @@ TEST(SviWindow, ResetDeletesOnlyTheResults) {
 }
 
 TEST(SviWindow, ReportsUnreadableFilesAndReadsVeryLongLinesWhole) {
-  Files f;
+  Fixtures f;
   studio().console.clear();
   // A test name of 5000 characters: one line, one test.
   const QByteArray name(5000, 'n');
@@ -319,7 +288,7 @@ TEST(SviWindow, ReportsUnreadableFilesAndReadsVeryLongLinesWhole) {
 }
 
 TEST(SviWindow, ShowsJavaSnapshotsAsSortableTables) {
-  Files f;
+  Fixtures f;
   auto w = open({f.copy("java.tsf")}, {f.copy("java.tmf")});
   const auto snaps = itemsOfKind(w->testTree(), SviSnapshotItem);
   ASSERT_EQ(snaps.size(), 2);
@@ -362,7 +331,7 @@ TEST(SviWindow, ShowsJavaSnapshotsAsSortableTables) {
 }
 
 TEST(SviWindow, FindsPrintsAndExportsWellFormedEscapedHtml) {
-  Files f;
+  Fixtures f;
   QFile out(f.path("hostile.tmf"));
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
   out.write("PU \"<b>&amp;\"\nPT \"<script>x&y</script>\" \"2026-12-17\"\nPE FIU\nPO 5 1\nPX 0\n");
@@ -374,40 +343,15 @@ TEST(SviWindow, FindsPrintsAndExportsWellFormedEscapedHtml) {
   w->find(QStringLiteral("descriptor #[0-9]"));
   EXPECT_EQ(w->browser()->selectedText().simplified(), QStringLiteral("descriptor #5"));
 
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(f.path("svi.pdf"));
-  EXPECT_GE(w->browser()->printTo(&printer), 1);
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {printer.outputFileName(), QStringLiteral("-")});
-  ASSERT_TRUE(p.waitForFinished(20000));
-  const QString pdf = QString::fromUtf8(p.readAllStandardOutput());
+  const QString pdf = printedText(w->browser(), f.path("svi.pdf"));
   EXPECT_TRUE(pdf.contains(QStringLiteral("File descriptor #5 still open"))) << pdf.toStdString();
   EXPECT_TRUE(pdf.contains(QStringLiteral("<script>x&y</script>")));
 
-  QTemporaryDir html;
-  const QString dir = html.path() + QStringLiteral("/Out");
-  QDir().mkpath(dir);
-  w->exportHTML(dir, QString(), nullptr, nullptr);
-  QStringList pages;
-  for (QDirIterator it(dir, {QStringLiteral("*.htm*")}, QDir::Files); it.hasNext();) pages.append(it.next());
-  ASSERT_FALSE(pages.isEmpty());
-  for (const QString& page : pages) {
-    QFile in(page);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    const QString body = QString::fromUtf8(in.readAll());
-    EXPECT_FALSE(body.contains(QStringLiteral("<script>"))) << page.toStdString();
-    EXPECT_FALSE(body.contains(QStringLiteral("<b>&"))) << page.toStdString();
-    EXPECT_FALSE(body.contains(dir.toUpper())) << page.toStdString();
-    QProcess tidy;
-    tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), page});
-    ASSERT_TRUE(tidy.waitForFinished(20000));
-    EXPECT_LT(tidy.exitCode(), 2) << tidy.readAllStandardError().toStdString();
-  }
+  expectCleanHtml(w.get(), {QStringLiteral("<script>"), QStringLiteral("<b>&")});
 }
 
 TEST(SviWindow, SubmitsADefectReportOfAnEvent) {
-  Files f;
+  Fixtures f;
   auto* recorder = new RavelinRecorder;
   RavelinInterface tracker({}, {}, {}, {}, {}, {}, std::unique_ptr<RavelinBackend>(recorder));
   ASSERT_EQ(tracker.establishConnection(), 0);
@@ -555,7 +499,7 @@ TEST(SviSnapshotLink, FollowsMarkersSplitAcrossReadsAndSendsExactlyTheRequests) 
 }
 
 TEST(SviSnapshotLink, EndsTheSessionOnASplitEndAndTheWindowMenuFollows) {
-  Files f;
+  Fixtures f;
   studio();
   QMainWindow main;
   auto w = std::make_unique<QDSVI>(nullptr, "svi", Qt::WindowFlags(), 0, QStringList(), QString(), QString(),

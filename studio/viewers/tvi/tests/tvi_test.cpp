@@ -38,53 +38,13 @@ FakeStudio& studio() {
   return *s;
 }
 
-struct Files {
-  QTemporaryDir dir;
-  QString copy(const QString& name) {
-    const QString to = dir.filePath(name);
-    QFile::copy(kData + u'/' + name, to);
-    QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return to;
-  }
-  QString path(const QString& name) const { return dir.filePath(name); }
+struct Fixtures : Files {
+  Fixtures() : Files(kData) {}
 };
 
 std::unique_ptr<QDTVI> open(const QStringList& stat, const QStringList& dyn) {
   studio();
   return std::make_unique<QDTVI>(nullptr, "tvi", Qt::WindowFlags(), stat, dyn);
-}
-
-void walk(DItem* item, const std::function<void(DItem*)>& visit) {
-  for (; item; item = item->next()) {
-    visit(item);
-    if (DItemContainer* c = item->toItemContainer()) walk(c->child(), visit);
-  }
-}
-
-QStringList texts(DDocument* doc) {
-  QStringList out;
-  walk(doc, [&](DItem* i) {
-    if (auto* t = dynamic_cast<DText*>(i)) out.append(t->text());
-    if (auto* g = dynamic_cast<DGraphic*>(i)) out.append(g->title());
-    if (auto* c = dynamic_cast<DCurve*>(i)) out.append(c->name());
-  });
-  return out;
-}
-
-QStringList links(DDocument* doc) {
-  QStringList out;
-  walk(doc, [&](DItem* i) {
-    if (auto* l = dynamic_cast<DLink*>(i)) out.append(l->target());
-  });
-  return out;
-}
-
-QStringList images(DDocument* doc) {
-  QStringList out;
-  walk(doc, [&](DItem* i) {
-    if (auto* m = dynamic_cast<DImage*>(i)) out.append(m->name());
-  });
-  return out;
 }
 
 // The routine names of the tables, in order.
@@ -136,7 +96,7 @@ TEST(TviPlugin, IsFoundAndKeepsOnlyStaticTracesAndResults) {
 }
 
 TEST(TviWindow, ShowsTheFunctionTimeReportAndSortsByItsHeaders) {
-  Files f;
+  Fixtures f;
   studio().console.clear();
   auto w = open({f.copy("heating.tsf")}, {f.copy("heating.tzf")});
   ASSERT_EQ(w->dataSets().size(), 1u);
@@ -172,7 +132,7 @@ TEST(TviWindow, ShowsTheFunctionTimeReportAndSortsByItsHeaders) {
 }
 
 TEST(TviWindow, ShowsTestByTestAndCountsIn64Bits) {
-  Files f;
+  Fixtures f;
   auto w = open({f.copy("heating.tsf")}, {f.copy("two.tzf")});
   auto items = testItems(w->testTree());
   ASSERT_EQ(items.size(), 2);
@@ -307,7 +267,7 @@ TEST(TviFilters, SaveAndLoadFilterFiles) {
 }
 
 TEST(TviWindow, FiltersHideRoutinesAndUnsavedFiltersAreAskedAboutOnClose) {
-  Files f;
+  Fixtures f;
   auto w = open({f.copy("heating.tsf")}, {f.copy("heating.tzf")});
   QDTVIShared::instance().editFilters = [](QDTVIFiltersMgr* m, QWidget*) {
     auto* filter = static_cast<QDTVIFilter*>(m->createFilter());
@@ -337,7 +297,7 @@ TEST(TviWindow, FiltersHideRoutinesAndUnsavedFiltersAreAskedAboutOnClose) {
 }
 
 TEST(TviWindow, ReloadsOnChangeResetsResultsOnlyAndReportsUnreadableFiles) {
-  Files f;
+  Fixtures f;
   const QString tzf = f.copy("heating.tzf"), tsf = f.copy("heating.tsf");
   auto w = open({tsf}, {tzf, f.path("missing.tzf")});
   EXPECT_TRUE(studio().console.toPlainText().contains(QStringLiteral("Error: can't open tzf file \"") +
@@ -365,7 +325,7 @@ TEST(TviWindow, ReloadsOnChangeResetsResultsOnlyAndReportsUnreadableFiles) {
 }
 
 TEST(TviWindow, FindsPrintsAndExportsWellFormedEscapedHtml) {
-  Files f;
+  Fixtures f;
   QFile out(f.path("hostile.tzf"));
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
   out.write("QU \"ns\" \"<b>&amp;\"\nQT \"<script>x&y</script>\"\nQS b3406454 9155a1e7\nQF 6 2 9164 9608 0a82 9c75\n");
@@ -377,34 +337,10 @@ TEST(TviWindow, FindsPrintsAndExportsWellFormedEscapedHtml) {
   QApplication::processEvents();
   w->find(QStringLiteral("heat_p[a-z]*"));
   EXPECT_EQ(w->browser()->selectedText().simplified(), QStringLiteral("heat_poll"));
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(f.path("tvi.pdf"));
-  EXPECT_GE(w->browser()->printTo(&printer), 1);
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {printer.outputFileName(), QStringLiteral("-")});
-  ASSERT_TRUE(p.waitForFinished(20000));
-  const QString pdf = QString::fromUtf8(p.readAllStandardOutput());
+  const QString pdf = printedText(w->browser(), f.path("tvi.pdf"));
   EXPECT_TRUE(pdf.contains(QStringLiteral("heat_poll"))) << pdf.toStdString();
   EXPECT_TRUE(pdf.contains(QStringLiteral("<script>x&y</script>")));
-  QTemporaryDir html;
-  const QString dir = html.path() + QStringLiteral("/Out");
-  QDir().mkpath(dir);
-  w->exportHTML(dir, QString(), nullptr, nullptr);
-  QStringList pages;
-  for (QDirIterator it(dir, {QStringLiteral("*.htm*")}, QDir::Files); it.hasNext();) pages.append(it.next());
-  ASSERT_FALSE(pages.isEmpty());
-  for (const QString& page : pages) {
-    QFile in(page);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    const QString body = QString::fromUtf8(in.readAll());
-    EXPECT_FALSE(body.contains(QStringLiteral("<script>"))) << page.toStdString();
-    EXPECT_FALSE(body.contains(dir.toUpper())) << page.toStdString();
-    QProcess tidy;
-    tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), page});
-    ASSERT_TRUE(tidy.waitForFinished(20000));
-    EXPECT_LT(tidy.exitCode(), 2) << tidy.readAllStandardError().toStdString();
-  }
+  expectCleanHtml(w.get(), {QStringLiteral("<script>"), QStringLiteral("<b>&")});
 }
 
 TEST(TviPreferences, RoundTripAndCaption) {
@@ -421,7 +357,7 @@ TEST(TviPreferences, RoundTripAndCaption) {
   pref->fromResources(read.get());
   EXPECT_EQ(pref->background(), QColor(10, 20, 30));
   EXPECT_FALSE(pref->autoRaise());
-  Files f;
+  Fixtures f;
   auto w = open({f.copy("heating.tsf")}, {f.copy("heating.tzf")});
   w->setNode(nodeData{1, QStringLiteral("Suite.Group.Perf")});
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Performance Profile [Perf]"));
