@@ -115,6 +115,7 @@ QDCVI::QDCVI(QWidget* parent, const char* name, const QStringList& descriptions,
     : QDStViewerWindow(parent, name) {
   setWindowTitle(tr("Code Coverage"));
   m_outline = new QTreeWidget(this);
+  m_outlineGuard = m_outline;
   m_outline->setColumnCount(1);
   m_outline->header()->hide();
   m_outline->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -171,8 +172,8 @@ QDCVI::~QDCVI() {
   m_rates->clear();
   ApiRikFreeContext(m_context);
   delete m_popup;
-  if (!m_outline->parent() || m_outline->parent() == this) return;
-  delete m_outline;
+  // The studio may have moved the outline into its own area: it goes with the window.
+  if (m_outlineGuard && m_outline->parent() != this) delete m_outline;
 }
 
 void QDCVI::addMessage(const QString& text) {
@@ -647,7 +648,7 @@ void QDCVI::writeReport(DExportHtml* batch, DExportHtmlDialog* dialog, DDocument
 
 void QDCVI::exportHTML(const QString& directory, const QString&, QDIProgressMonitor* progress, QDILogMonitor* log) {
   StudioInterface* studio = QDCVIShared::instance().studio;
-  if (!studio) return;
+  if (!studio || directory.isEmpty()) return;
   DExportHtml exporter(directory, configFile(studio));
   exporter.setPixmapDir(studio->pixmapDir());
   QDir().mkpath(directory);

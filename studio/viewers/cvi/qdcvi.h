@@ -233,6 +233,7 @@ private:
   QLabel* m_ratesTitle;
   QLabel* m_messageLabel;
   QTreeWidget* m_outline;
+  QPointer<QTreeWidget> m_outlineGuard;
   QMenu* m_popup = nullptr;
   QMenu* m_kindsMenu = nullptr;
   int m_menuId = -1;

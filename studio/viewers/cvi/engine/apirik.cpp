@@ -353,16 +353,12 @@ void markJumpTokens(RikElement* e, bool inside) {
   for (RikElement* c : e->detail) markJumpTokens(c, inside);
 }
 
-void load(RikContext* c, const QByteArray& path, int* result) {
-  QFile file(QString::fromLocal8Bit(path));
-  if (!file.open(QIODevice::ReadOnly)) { *result = RIK_CANNOT_OPEN; return; }
-  const QByteArray data = file.readAll();
+void load(RikContext* c, const QByteArray& path, const QByteArray& data, qint64 mtime, int* result) {
   const qsizetype nl = data.indexOf('\n');
   if (nl < 0) { *result = RIK_UNKNOWN_FILE; return; }
   QByteArray first = data.left(nl);
   if (first.endsWith('\r')) first.chop(1);
   const QString qpath = QString::fromLocal8Bit(path);
-  const qint64 mtime = QFileInfo(file).lastModified().toSecsSinceEpoch();
   if (first.startsWith("VE ")) {
     const QByteArray version = first.mid(3).trimmed().split(' ').value(0);
     if (versionBelow(version, "2.0a")) { *result = RIK_FDC_TOO_OLD; return; }
@@ -413,7 +409,21 @@ int ApiRikLoadFile(RikContext* context, const QByteArray& path) {
   int result = RIK_FAILED;
   guard(0, [&] {
     need(context, "Null context");
-    load(context, path, &result);
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+      result = RIK_CANNOT_OPEN;
+      return 0;
+    }
+    load(context, path, file.readAll(), QFileInfo(file).lastModified().toSecsSinceEpoch(), &result);
+    return 0;
+  });
+  return result;
+}
+
+int ApiRikLoadData(RikContext* context, const QByteArray& path, const QByteArray& data) {
+  int result = RIK_FAILED;
+  guard(0, [&] {
+    load(need(context, "Null context"), path, data, 0, &result);
     return 0;
   });
   return result;

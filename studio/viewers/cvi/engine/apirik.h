@@ -45,6 +45,8 @@ void ApiRikSetTextCallback(RikTextCallback callback);
 
 // Loading and building.
 int ApiRikLoadFile(RikContext* context, const QByteArray& path);
+// The same for bytes already read; `path` names them in messages.
+int ApiRikLoadData(RikContext* context, const QByteArray& path, const QByteArray& data);
 void ApiRikBuild(RikContext* context);
 RikView* ApiRikNewView(RikContext* context);
 bool ApiRikGetMergeTests(RikContext* context);

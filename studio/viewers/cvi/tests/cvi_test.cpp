@@ -222,6 +222,21 @@ TEST_F(CoverageWindow, MalformedFilesGiveAMessageAndTheWindowGoesOn) {
   EXPECT_EQ(rootRate(good.get(), QStringLiteral("Statement blocks")), QStringLiteral("33/37"));
 }
 
+TEST_F(CoverageWindow, StaysEmptyWithTracesAlone) {
+  auto w = open({}, {ledger("tio")});
+  EXPECT_FALSE(w->context());
+  EXPECT_EQ(w->outline()->topLevelItemCount(), 0);
+  w->SwitchTestMode();  // nothing to switch: no crash, still empty
+  EXPECT_FALSE(w->context());
+  // Without results the index says so and lists no source file.
+  QTemporaryDir out;
+  w->exportHTML(out.path(), QString(), nullptr, nullptr);
+  QFile index(out.filePath(QStringLiteral("index.html")));
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(index.readAll());
+  EXPECT_TRUE(html.contains(QStringLiteral("(No Generated)"))) << html.toStdString();
+}
+
 TEST_F(CoverageWindow, KeepsTheTracesWhenResetIsNotConfirmed) {
   QTemporaryDir dir;
   const QString trace = dir.filePath(QStringLiteral("keep.tio"));
