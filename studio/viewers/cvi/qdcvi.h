@@ -108,6 +108,12 @@ public:
   unsigned topLine() const { return m_topLine; }
   void setHitMode(bool on) { m_hit = on; }
   void setCrossRefMode(bool on) { m_crossRef = on; }
+  // What a click on an item shows: its hit count in hit mode, the tests that
+  // reached it in cross-reference mode; empty for nothing.
+  QString tokenDetail(DItem* item) const;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
   void CanGoBack(bool);

@@ -8,6 +8,8 @@
 #include "repdoc/diterator.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -84,6 +86,36 @@ QDDuvSource::QDDuvSource(QWidget* parent) : QWidget(parent), m_view(new DRepdocV
   layout->addWidget(m_view);
   m_view->setMargin(4, 4, 4, 4);
   connect(m_view, &DRepdocView::activatedLink, this, &QDDuvSource::GoToLink);
+  m_view->viewport()->installEventFilter(this);
+}
+
+bool QDDuvSource::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress && (m_hit || m_crossRef)) {
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() == Qt::LeftButton) {
+      const QPoint contents = press->position().toPoint() + QPoint(m_view->contentsX(), m_view->contentsY());
+      const QString detail = tokenDetail(m_view->mapPosToDitem(contents));
+      if (!detail.isEmpty()) QToolTip::showText(press->globalPosition().toPoint(), detail, m_view);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+QString QDDuvSource::tokenDetail(DItem* item) const {
+  auto* text = dynamic_cast<DuvText*>(item);
+  if (!text || !text->token() || !m_context || !m_viewHandle) return QString();
+  if (m_hit) {
+    const uint32_t hits = ApiRikGetTextHits(m_context, m_viewHandle, text->token());
+    return hits ? QString::number(hits) : QString();
+  }
+  if (m_crossRef) {
+    QString tests;
+    RikCrossRef* refs = ApiRikGetCrossRefs(m_context, m_viewHandle, text->token());
+    for (RikCrossRef* r = refs; r; r = ApiRikCrossRefNext(r)) tests += ApiRikGetTestName(ApiRikCrossRefTest(r)) + QLatin1Char('\n');
+    ApiRikFreeCrossRefs(refs);
+    return tests.trimmed();
+  }
+  return QString();
 }
 
 QDDuvSource::~QDDuvSource() {

@@ -388,6 +388,7 @@ private:
     m_node = nullptr;
     m_lastChild = nullptr;
     m_branchDepth = 0;
+    m_altDepth = 0;
     DRik& r = *m_record;
     if (isKey("ENCODING")) {
       advance();
@@ -541,7 +542,7 @@ private:
       else if (word == "JUMP") jump(parent, list);
       else if (word == "COMMENT") adopt(parent, list, comment());
       else if (word == "BITCOND") bitcond(parent, list);
-      else if (word == "/ALT") syntaxError(QStringLiteral("/ALT without corresponding ALT and -ALT on"));
+      else if (word == "/ALT" && m_altDepth == 0) syntaxError(QStringLiteral("/ALT without corresponding ALT and -ALT on"));
       else return;
     }
   }
@@ -675,7 +676,9 @@ private:
     for (RikElement* t : texts(false)) adopt(e, e->children, t);
     expectKey("-ALT");
     pushCounting();
+    ++m_altDepth;
     elements(e, e->detail);
+    --m_altDepth;
     if (!isKey("/ALT")) syntaxError(QStringLiteral("ALT and -ALT without corresponding /ALT on"));
     advance();
     popCounting();
@@ -839,6 +842,7 @@ private:
   bool m_counting = true;
   std::vector<bool> m_countStack;
   int m_branchDepth = 0;
+  int m_altDepth = 0;
 };
 
 std::vector<std::unique_ptr<DRik>> rik_read_fdc(RikContext* context, const QByteArray& data, const QString& path) {

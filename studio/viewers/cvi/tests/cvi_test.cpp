@@ -116,6 +116,29 @@ TEST_F(CoverageWindow, ShowsTheStructureTheAnnotatedSourceAndTheRates) {
   EXPECT_TRUE(text.contains(QStringLiteral("valid_amount1/13/4none 4/5"))) << text.toStdString();
 }
 
+// The first text item of a document showing that text.
+DItem* itemShowing(DItem* item, const QString& text) {
+  for (; item; item = item->next()) {
+    if (DText* t = item->toText(); t && t->text() == text) return item;
+    if (DItemContainer* c = item->toItemContainer())
+      if (DItem* found = itemShowing(c->child(), text)) return found;
+  }
+  return nullptr;
+}
+
+TEST_F(CoverageWindow, ShowsHitsAndTheTestsThatReachedAToken) {
+  auto w = open({ledger("fdc")}, {ledger("tio")});
+  w->SwitchTestMode();
+  ASSERT_TRUE(w->selectNodeNamed(QStringLiteral("valid_amount")));
+  DItem* ret = itemShowing(w->sourcePage()->currentDocument(), QStringLiteral("return 0;"));
+  ASSERT_TRUE(ret);
+  EXPECT_EQ(w->sourcePage()->tokenDetail(ret), QString());
+  w->ActivateHit();
+  EXPECT_EQ(w->sourcePage()->tokenDetail(ret), QStringLiteral("1"));  // "d0" of the third run
+  w->ActivateCrossRef();
+  EXPECT_EQ(w->sourcePage()->tokenDetail(ret), QStringLiteral("Test #3"));
+}
+
 TEST_F(CoverageWindow, SwitchesTestsAndCoverageKinds) {
   auto w = open({ledger("fdc")}, {ledger("tio")});
   w->SwitchTestMode();

@@ -296,4 +296,40 @@ TEST_F(Engine, NumbersTopLevelNodesThatShareAName) {
   EXPECT_EQ(metrics[1].second.trimmed(), QStringLiteral("4"));
 }
 
+// tests/fixtures/bitcond.fdc holds one element of every kind.
+TEST_F(Engine, ResolvesJumpsAlternativesPopupsAndMetrics) {
+  ASSERT_EQ(ApiRikLoadFile(context, CVI_FIXTURES "/bitcond.fdc"), RIK_LOADED_FDC);
+  build();
+  RikNode* file = ApiRikGetNodeFirstChild(ApiRikGetRootNode(context));
+  RikNode* function = ApiRikGetNodeFirstChild(file);
+  ASSERT_TRUE(function);
+  EXPECT_EQ(ApiRikGetNodeName(function), QStringLiteral("f"));
+  EXPECT_EQ(rootRate(QStringLiteral("Modified conditions")), QStringLiteral("0/3"));
+  EXPECT_EQ(rootRate(QStringLiteral("Multiple conditions")), QStringLiteral("0/8"));
+  QString alternative, popup;
+  RikNode* jumpTarget = nullptr;
+  for (RikText* t = ApiRikGetFirstText(context, view, file); t; t = ApiRikGetNextText(t)) {
+    const int kind = ApiRikGetTextKind(t);
+    if ((kind & 0x80) && !jumpTarget) jumpTarget = ApiRikGetJumpTarget(t);
+    if ((kind & 0x10) && alternative.isEmpty())
+      for (RikText* a = ApiRikGetAltText(context, view, t); a; a = ApiRikGetNextText(a)) alternative += ApiRikGetTextString(a);
+    if ((kind & 0x20) && popup.isEmpty())
+      for (RikText* p = ApiRikGetPopupText(context, view, t); p; p = ApiRikGetNextText(p)) popup += ApiRikGetTextString(p);
+  }
+  EXPECT_EQ(jumpTarget, function);
+  EXPECT_EQ(alternative, QStringLiteral("an alternative text\n"));
+  EXPECT_TRUE(popup.startsWith(QStringLiteral("head cond a pairs"))) << popup.toStdString();
+  // Nothing ran: the first uncovered line after the first is the condition's, line 3.
+  unsigned line = 0;
+  EXPECT_TRUE(ApiRikNextUncoveredLine(ApiRikGetFirstText(context, view, file), 1, &line));
+  EXPECT_EQ(line, 3u);
+  const auto metrics = ApiRikGetNodeMetrics(context, function);
+  QMap<QString, QString> byKey;
+  for (const auto& row : metrics) byKey.insert(row.first, row.second.trimmed());
+  EXPECT_EQ(byKey.value(QStringLiteral("APIRIK_MSG_VG")), QStringLiteral("2"));
+  EXPECT_EQ(byKey.value(QStringLiteral("APIRIK_MSG_HALSTEAD_VOCABULARY")), QStringLiteral("9"));
+  EXPECT_EQ(byKey.value(QStringLiteral("APIRIK_MSG_HALSTEAD_SIZE")), QStringLiteral("20"));
+  EXPECT_EQ(byKey.value(QStringLiteral("APIRIK_MSG_VG_SUM")), QStringLiteral("not computed"));
+}
+
 }  // namespace
