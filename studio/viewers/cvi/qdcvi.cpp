@@ -560,15 +560,6 @@ QString configFile(StudioInterface* studio) {
   return QFile::exists(own) ? own : dir + QStringLiteral("/dhtml.cfg");
 }
 
-DItem* appendItem(DItemContainer* parent, DItem* item) {
-  DItem* last = parent->child();
-  while (last && last->next()) last = last->next();
-  item->setParent(parent);
-  if (last) last->setNext(item);
-  else parent->setChild(item);
-  return item;
-}
-
 }  // namespace
 
 void QDCVI::writeReport(DExportHtml* batch, DExportHtmlDialog* dialog, DDocument* index, const QString& directory,
@@ -608,38 +599,38 @@ void QDCVI::writeReport(DExportHtml* batch, DExportHtmlDialog* dialog, DDocument
   }
   auto* section = new DSection(QStringLiteral("index"));
   index->setChild(section);
-  appendItem(section, new DImage(QStringLiteral("halcyra_report.png")));
+  cviAppend(section, new DImage(QStringLiteral("halcyra_report.png")));
   auto* centre = new DParagraph(DParagraph::CENTER);
-  appendItem(section, centre);
-  appendItem(centre, new DText(batch ? tr("Index of Coverage report\n\n") : tr("Coverage Report\n\n")));
+  cviAppend(section, centre);
+  cviAppend(centre, new DText(batch ? tr("Index of Coverage report\n\n") : tr("Coverage Report\n\n")));
   auto* table = new DTable(1);
   table->setWidth({0.5f, 0.5f});
-  appendItem(centre, table);
+  cviAppend(centre, table);
   auto* row = new DRow();
-  appendItem(table, row);
+  cviAppend(table, row);
   auto cell = [&](const QString& linked, const QString& missing, const QString& tag) {
     auto* c = new DCell();
     auto* p = new DParagraph(DParagraph::CENTER);
-    appendItem(c, p);
+    cviAppend(c, p);
     if (results) {
       auto* link = new DLink(QStringLiteral(":%1:").arg(tag));
-      appendItem(link, new DText(linked));
-      appendItem(p, link);
+      cviAppend(link, new DText(linked));
+      cviAppend(p, link);
     } else {
-      appendItem(p, new DText(missing));
+      cviAppend(p, new DText(missing));
     }
-    appendItem(row, c);
+    cviAppend(row, c);
   };
   cell(tr("Coverage Global Graphic"), tr("Coverage Global Graphic\n(No Generated)"), QStringLiteral("CoverageChart"));
   cell(tr("Rates Table"), tr("Rates Table\n(No Generated)"), QStringLiteral("RateDoc"));
-  appendItem(centre, new DText(tr("\n\nList of Coverage Source Files")));
+  cviAppend(centre, new DText(tr("\n\nList of Coverage Source Files")));
   auto* list = new DList(DList::BULLETED);
-  appendItem(centre, list);
+  cviAppend(centre, list);
   for (const auto& [tag, title] : files) {
     auto* link = new DLink(QStringLiteral(":%1:").arg(tag));
-    appendItem(link, new DText(title));
-    appendItem(list, link);
-    appendItem(list, new DText(QStringLiteral("\n")));
+    cviAppend(link, new DText(title));
+    cviAppend(list, link);
+    cviAppend(list, new DText(QStringLiteral("\n")));
   }
   DUpdater updater;
   updater.doAll(index);

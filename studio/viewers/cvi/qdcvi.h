@@ -26,6 +26,9 @@ class QToolBar;
 class StudioInterface;
 class DDocument;
 
+// Appends an item at the end of a container's children.
+DItem* cviAppend(DItemContainer* parent, DItem* item);
+
 // What every coverage window of the plug-in shares.
 struct QDCVIShared {
   StudioInterface* studio = nullptr;

@@ -30,12 +30,7 @@ DItem* appendChild(DItemContainer* parent, DItem* last, DItem* item) {
   return item;
 }
 
-// Appends at the end of a container's children.
-DItem* append(DItemContainer* parent, DItem* item) {
-  DItem* last = parent->child();
-  while (last && last->next()) last = last->next();
-  return appendChild(parent, last, item);
-}
+DItem* append(DItemContainer* parent, DItem* item) { return cviAppend(parent, item); }
 
 DStyle* prefStyle(const QString& name) {
   QDDuvPref* pref = QDCVIShared::instance().pref;
@@ -74,9 +69,28 @@ private:
   RikText* m_token;
 };
 
+// The node below the root that a link or anchor names by its number, or null.
+RikNode* nodeByNumber(RikContext* context, const QString& number) {
+  if (!context) return nullptr;
+  std::function<RikNode*(RikNode*)> find = [&](RikNode* n) -> RikNode* {
+    for (RikNode* c = ApiRikGetNodeFirstChild(n); c; c = ApiRikGetNodeNext(c)) {
+      if (QString::number(quintptr(c)) == number) return c;
+      if (RikNode* f = find(c)) return f;
+    }
+    return nullptr;
+  };
+  return find(ApiRikGetRootNode(context));
+}
+
 QString pageTag(RikNode* node) { return ApiRikGetNodeName(node).replace(QStringLiteral(" #"), QStringLiteral("_")); }
 
 }  // namespace
+
+DItem* cviAppend(DItemContainer* parent, DItem* item) {
+  DItem* last = parent->child();
+  while (last && last->next()) last = last->next();
+  return appendChild(parent, last, item);
+}
 
 // ------------------------------------------------------------------ source page
 
@@ -118,10 +132,7 @@ QString QDDuvSource::tokenDetail(DItem* item) const {
   return QString();
 }
 
-QDDuvSource::~QDDuvSource() {
-  m_view->clearDocs();
-  DDocument::deleteDocuments(m_document);
-}
+QDDuvSource::~QDDuvSource() { clear(); }
 
 void QDDuvSource::clear() {
   m_view->clearDocs();
@@ -344,10 +355,7 @@ QDDuvRate::QDDuvRate(QWidget* parent) : QWidget(parent), m_view(new DRepdocView(
   connect(m_view, &DRepdocView::activatedLink, this, &QDDuvRate::activated);
 }
 
-QDDuvRate::~QDDuvRate() {
-  m_view->clearDocs();
-  DDocument::deleteDocuments(m_document);
-}
+QDDuvRate::~QDDuvRate() { clear(); }
 
 void QDDuvRate::clear() {
   m_view->clearDocs();
@@ -583,15 +591,7 @@ void QDDuvRate::activated(DLink* link) {
       refresh();
     }
   } else if (auto t = tree.match(target); t.hasMatch()) {
-    if (!m_context) return;
-    std::function<RikNode*(RikNode*)> find = [&](RikNode* n) -> RikNode* {
-      for (RikNode* c = ApiRikGetNodeFirstChild(n); c; c = ApiRikGetNodeNext(c)) {
-        if (QString::number(quintptr(c)) == t.captured(1)) return c;
-        if (RikNode* f = find(c)) return f;
-      }
-      return nullptr;
-    };
-    if (RikNode* node = find(ApiRikGetRootNode(m_context))) emit treeFileSelectNodeId(node);
+    if (RikNode* node = nodeByNumber(m_context, t.captured(1))) emit treeFileSelectNodeId(node);
   }
 }
 
@@ -601,16 +601,8 @@ void DuvRateHTMLWriter::doLink(DItem* item) {
   DLink* link = item->toLink();
   if (!link) return;
   const QString target = link->target();
-  if (target.startsWith(QLatin1String("tree:")) && m_context) {
-    const QString number = target.mid(5);
-    std::function<RikNode*(RikNode*)> find = [&](RikNode* n) -> RikNode* {
-      for (RikNode* c = ApiRikGetNodeFirstChild(n); c; c = ApiRikGetNodeNext(c)) {
-        if (QString::number(quintptr(c)) == number) return c;
-        if (RikNode* f = find(c)) return f;
-      }
-      return nullptr;
-    };
-    RikNode* node = find(ApiRikGetRootNode(m_context));
+  if (target.startsWith(QLatin1String("tree:"))) {
+    RikNode* node = nodeByNumber(m_context, target.mid(5));
     if (!node) return;
     // The page of the node's file, named as the exporter names it; the name is escaped.
     const QString page = dHtmlFileName(ApiRikGetNodeHtmlName(node).replace(QStringLiteral(" #"), QStringLiteral("_")),
