@@ -377,6 +377,28 @@ DAxis* QDKVXViewer::addAxis(DGraphic* chart, DItem*& last, const QString& name, 
   return axis;
 }
 
+DCurve* QDKVXViewer::addCurve(DGraphic* chart, DItem*& last, QDKVXItem* item) const {
+  auto* curve = new DCurve(DCurve::LINE, item->text(0), chart);
+  curve->setStyle(item->style());
+  last->setNext(curve);
+  last = curve;
+  return curve;
+}
+
+DGraphic* QDKVXViewer::finishChart(DGraphic* chart, bool any, std::initializer_list<DAxis*> axes, bool timeX) {
+  if (!any) {
+    delete chart;
+    return nullptr;
+  }
+  DUpdater().doItem(chart);
+  int which = QDKVXSettings::X;
+  for (DAxis* axis : axes) {
+    axisSetup(axis, which, timeX && which == QDKVXSettings::X);
+    ++which;
+  }
+  return chart;
+}
+
 DGraphic* QDKVXViewer::graphicCurves() {
   QDKVXPref* pref = QDKVXPref::instance();
   DGraphic* chart = newChart(DGraphic::XY);
@@ -387,23 +409,12 @@ DGraphic* QDKVXViewer::graphicCurves() {
   for (QDKVXItem* item : items()) {
     if (!item->displayed) continue;
     any = true;
-    auto* curve = new DCurve(DCurve::LINE, item->text(0), chart);
-    curve->setStyle(item->style());
-    last->setNext(curve);
-    last = curve;
-    CurveBuilder points(curve);
+    CurveBuilder points(addCurve(chart, last, item));
     int k = 0;
     for (QDKVXValue* v = item->column() ? item->column()->first() : nullptr; v; v = v->next, ++k)
       points.add({{x, float(k)}, {y, v->value}});
   }
-  if (!any) {
-    delete chart;
-    return nullptr;
-  }
-  DUpdater().doItem(chart);
-  axisSetup(x, QDKVXSettings::X, true);
-  axisSetup(y, QDKVXSettings::Y, false);
-  return chart;
+  return finishChart(chart, any, {x, y}, true);
 }
 
 DGraphic* QDKVXViewer::graphicXY() {
@@ -416,23 +427,12 @@ DGraphic* QDKVXViewer::graphicXY() {
   bool any = false;
   for (QDKVXItem* item : items()) {
     if (!item->asY) continue;
-    auto* curve = new DCurve(DCurve::LINE, item->text(0), chart);
-    curve->setStyle(item->style());
-    last->setNext(curve);
-    last = curve;
-    CurveBuilder points(curve);
+    CurveBuilder points(addCurve(chart, last, item));
     const QDKVXValue* a = m_xItem->column() ? m_xItem->column()->first() : nullptr;
     const QDKVXValue* b = item->column() ? item->column()->first() : nullptr;
     for (; a && b; a = a->next, b = b->next) any = points.add({{x, a->value}, {y, b->value}}) || any;
   }
-  if (!any) {
-    delete chart;
-    return nullptr;
-  }
-  DUpdater().doItem(chart);
-  axisSetup(x, QDKVXSettings::X, false);
-  axisSetup(y, QDKVXSettings::Y, false);
-  return chart;
+  return finishChart(chart, any, {x, y}, false);
 }
 
 DGraphic* QDKVXViewer::graphicXYZ() {
@@ -446,26 +446,14 @@ DGraphic* QDKVXViewer::graphicXYZ() {
   bool any = false;
   for (QDKVXItem* item : items()) {
     if (!item->asZ) continue;
-    auto* curve = new DCurve(DCurve::LINE, item->text(0), chart);
-    curve->setStyle(item->style());
-    last->setNext(curve);
-    last = curve;
-    CurveBuilder points(curve);
+    CurveBuilder points(addCurve(chart, last, item));
     const QDKVXValue* a = m_xItem->column() ? m_xItem->column()->first() : nullptr;
     const QDKVXValue* b = m_yItem->column() ? m_yItem->column()->first() : nullptr;
     const QDKVXValue* c = item->column() ? item->column()->first() : nullptr;
     for (; a && b && c; a = a->next, b = b->next, c = c->next)
       any = points.add({{x, a->value}, {y, b->value}, {z, c->value}}) || any;
   }
-  if (!any) {
-    delete chart;
-    return nullptr;
-  }
-  DUpdater().doItem(chart);
-  axisSetup(x, QDKVXSettings::X, false);
-  axisSetup(y, QDKVXSettings::Y, false);
-  axisSetup(z, QDKVXSettings::Z, false);
-  return chart;
+  return finishChart(chart, any, {x, y, z}, false);
 }
 
 void QDKVXViewer::axisSetup(DAxis* axis, int which, bool timeAxis) {

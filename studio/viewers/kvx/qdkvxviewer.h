@@ -26,6 +26,7 @@ class QDKVXGraphic;
 class QDKVXViewer;
 class DItem;
 class DAxis;
+class DCurve;
 
 // One distinct column name of the window's files, with its role flags.
 class QDKVXItem : public QTreeWidgetItem {
@@ -174,6 +175,10 @@ private:
   void showStatus(const QString& text);
   DGraphic* newChart(int type) const;
   DAxis* addAxis(DGraphic* chart, DItem*& last, const QString& name, const QString& title, DStyle* style) const;
+  // A line curve of the item's column chained after `last`.
+  DCurve* addCurve(DGraphic* chart, DItem*& last, QDKVXItem* item) const;
+  // Frees a chart without points, else fills the axes' ranges and steps.
+  DGraphic* finishChart(DGraphic* chart, bool any, std::initializer_list<DAxis*> axes, bool timeX);
 
   QStringList m_files;
   int m_mode = Curves;

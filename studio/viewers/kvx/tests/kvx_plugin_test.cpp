@@ -7,6 +7,7 @@
 #include "plugins/qdstwindowplugins.h"
 #include "project/qdstpreference.h"
 #include "project/qdstudiowindow.h"
+#include "toolkit/qdres.h"
 
 #include <gtest/gtest.h>
 
