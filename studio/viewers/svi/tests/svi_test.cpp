@@ -564,3 +564,42 @@ TEST(SviSnapshotLink, EndsTheSessionOnASplitEndAndTheWindowMenuFollows) {
   EXPECT_TRUE(studio().console.toPlainText().contains(QStringLiteral("No server connected")));
   w->desactivated();
 }
+
+TEST(SviWindow, StopsLoadingWhenCancelledAndSaysSo) {
+  Fixtures f;
+  FakeStudio& s = studio();
+  // The start, the static file, then fifteen lines of results.
+  s.cancelAfter = 2 + 15;
+  auto w = open({f.copy("faults.tsf")}, {f.copy("faults.tmf")});
+  s.cancelAfter = -1;
+  EXPECT_EQ(s.progressLabels.last(), QStringLiteral("Loading Memory Profile:"));
+  ASSERT_FALSE(w->units().empty());
+  EXPECT_LT(w->units().size(), 6u);
+  ASSERT_FALSE(w->units().back()->tests().empty());
+  EXPECT_TRUE(w->units().back()->tests().back()->loadingCancelled());
+  EXPECT_TRUE(texts(w->browser()->document())
+                  .contains(QStringLiteral(" Loading has been cancelled, here is incomplete information. You may reload it.\n")));
+}
+
+TEST(SviSnapshotLink, TheJavaSessionsEndAndNewSnapshotsAreOfferedForReload) {
+  studio();
+  QDSVI w(nullptr, "svi", Qt::WindowFlags(), 0, QStringList(), QString(), QString(), QString(), true);
+  EXPECT_TRUE(w.isLive());
+  w.setChannel(0);
+  w.activated();
+  QStringList asked;
+  QDSVIShared::instance().answer = [&](const QString& q) {
+    asked.append(q);
+    return true;
+  };
+  w.could_reload_snapshot();
+  QDSVIShared::instance().answer = nullptr;
+  EXPECT_EQ(asked, QStringList{QStringLiteral("Do you want to reload?")});
+  w.split_end_session();
+  EXPECT_EQ(w.snapshotLink(), nullptr);
+  EXPECT_TRUE(actionTexts(w.menu()).contains(QStringLiteral("Reload")));
+  // Viewer mode 0 ends the live viewing.
+  w.setMode(0);
+  EXPECT_FALSE(w.isLive());
+  w.desactivated();
+}

@@ -372,3 +372,19 @@ TEST(TviInitialisation, AnUnreadableTraceConfigurationGivesNoWindowAndKeepsRunni
   EXPECT_FALSE(loadTraceConfiguration(nullptr, &fake));
   EXPECT_EQ(tviCreate({QStringLiteral("a.tzf")}, nullptr, "tvi"), nullptr);
 }
+
+TEST(TviWindow, StopsLoadingWhenCancelledAndMarksTheCurrentTest) {
+  Fixtures f;
+  FakeStudio& s = studio();
+  // The start, the static file, the ten lines of the first result file,
+  // then the first five lines of the second.
+  s.cancelAfter = 2 + 10 + 5;
+  auto w = open({f.copy("heating.tsf")}, {f.copy("heating.tzf"), f.copy("two.tzf")});
+  s.cancelAfter = -1;
+  EXPECT_EQ(s.progressLabels.last(), QStringLiteral("Loading Performance Profile:"));
+  ASSERT_EQ(w->dataSets().size(), 2u);
+  EXPECT_FALSE(w->dataSets()[0]->tests()[0]->cancelled);
+  EXPECT_TRUE(w->dataSets()[1]->tests().back()->cancelled);
+  EXPECT_TRUE(texts(w->browser()->document())
+                  .contains(QStringLiteral(" Loading has been cancelled, here is incomplete information. You may reload it.\n")));
+}
