@@ -153,9 +153,15 @@ public:
   PrivateFile(const PrivateFile&) = delete;
   PrivateFile& operator=(const PrivateFile&) = delete;
   bool ok() const { return m_fd >= 0; }
-  // Writes the bytes, flushes them to the disk and closes; false on failure.
-  bool finish(const std::vector<unsigned char>& bytes) {
-    bool good = write_at(m_fd, bytes, 0) && fchmod(m_fd, 0644) == 0 && fsync(m_fd) == 0;
+  // Appends bytes; false on failure.
+  bool append(const std::vector<unsigned char>& bytes) {
+    if (!write_at(m_fd, bytes, m_size)) return false;
+    m_size += static_cast<off_t>(bytes.size());
+    return true;
+  }
+  // Writes the bytes, flushes the file to the disk and closes; false on failure.
+  bool finish(const std::vector<unsigned char>& bytes = {}) {
+    bool good = append(bytes) && fchmod(m_fd, 0644) == 0 && fsync(m_fd) == 0;
     good = close(m_fd) == 0 && good;
     m_fd = -1;
     return good;
@@ -169,47 +175,56 @@ public:
 private:
   std::string m_path;
   int m_fd = -1;
+  off_t m_size = 0;
 };
 
 // Replays records into a fresh database: totals over each key's latest
 // values, one index entry per key in the order keys first appear.
 struct Replay {
-  Replay(int fields, std::size_t expected_bytes) : fields(static_cast<std::size_t>(fields)), totals(fields, 0) {
-    data.reserve(expected_bytes);
-  }
+  explicit Replay(int fields) : fields(static_cast<std::size_t>(fields)), totals(fields, 0) {}
   void add(uint32_t time, uint32_t key, const uint32_t* values) {
-    auto [it, fresh] = latest.try_emplace(key, Words(fields, 0));
-    if (fresh) {
-      position.emplace(key, index.size());
+    auto it = latest.find(key);
+    if (it == latest.end()) {
+      it = latest.emplace(key, Slot{index.size(), Words(fields, 0)}).first;
       index.push_back({key, 0});
     }
-    index[position[key]].offset = static_cast<uint32_t>(data.size());
-    put(time);
-    put(key);
-    Words& previous = it->second;
+    index[it->second.entry].offset = static_cast<uint32_t>(flushed + data.size());
+    const std::size_t at = data.size();
+    data.resize(at + 8 * fields + 8);
+    unsigned char* out = data.data() + at;
+    put(out, time);
+    put(out, key);
+    Words& previous = it->second.values;
     for (std::size_t k = 0; k < fields; ++k) {
       totals[k] += values[k] - previous[k];
       previous[k] = values[k];
-      put(values[k]);
-      put(totals[k]);
+      put(out, values[k]);
+      put(out, totals[k]);
     }
   }
-  void put(uint32_t w) {
-    const unsigned char b[4] = {static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8),
-                                static_cast<unsigned char>(w >> 16), static_cast<unsigned char>(w >> 24)};
-    data.insert(data.end(), b, b + 4);
+  static void put(unsigned char*& out, uint32_t w) {
+    *out++ = static_cast<unsigned char>(w);
+    *out++ = static_cast<unsigned char>(w >> 8);
+    *out++ = static_cast<unsigned char>(w >> 16);
+    *out++ = static_cast<unsigned char>(w >> 24);
   }
   std::vector<unsigned char> indexBytes() const {
     std::vector<unsigned char> bytes;
     for (const auto& e : index) put_words(bytes, {e.key, e.offset});
     return bytes;
   }
+  // A key's index entry and its latest values.
+  struct Slot {
+    std::size_t entry;
+    Words values;
+  };
   std::size_t fields;
   Words totals;
-  std::unordered_map<uint32_t, Words> latest;
-  std::unordered_map<uint32_t, std::size_t> position;
+  std::unordered_map<uint32_t, Slot> latest;
   std::vector<TpmIndexEntry> index;
+  // The records not yet written, and how many bytes were written before them.
   std::vector<unsigned char> data;
+  std::size_t flushed = 0;
 };
 
 // Writes the index of a data file that lost its own: each key's latest
@@ -577,36 +592,53 @@ int tpm_rebuild(const TpmFrontEnd& fe, const std::string& dir, const TpmName& na
   if (lock.take(fe) != 0) return 1;
   auto result = [&](int status) { return lock.release(fe) != 0 ? 1 : status; };
 
-  std::vector<unsigned char> bytes;
-  if (!read_file(data, &bytes)) return result(fail(fe, T_OPEN_DATA));
+  FILE* in = std::fopen(data.c_str(), "rb");
+  if (!in) return result(fail(fe, T_OPEN_DATA));
+  struct Closer {
+    FILE* f;
+    ~Closer() { std::fclose(f); }
+  } closing{in};
+  PrivateFile new_data(dir, name.base() + ".tpm");
+  PrivateFile new_index(dir, name.base() + ".idx");
+  if (!new_data.ok() || !new_index.ok()) return result(fail(fe, T_CREATE_DATA));
   const std::size_t words = 2 * static_cast<std::size_t>(name.fields) + 2, record_bytes = 4 * words;
-  Replay replay(name.fields, bytes.size());
-  // One record object and one buffer serve every record read.
+  // The file is read and written a block at a time: the memory used does not grow with it.
+  const std::size_t per_block = std::max<std::size_t>(1, (1 << 20) / record_bytes);
+  std::vector<unsigned char> block(per_block * record_bytes);
+  Replay replay(name.fields);
   TpmRecord record;
   record.pairs.resize(words - 2);
   Words values(static_cast<std::size_t>(name.fields));
-  for (std::size_t i = 0; (i + 1) * record_bytes <= bytes.size(); ++i) {
-    const unsigned char* at = bytes.data() + i * record_bytes;
-    auto word = [at](std::size_t k) {
-      return at[4 * k] | at[4 * k + 1] << 8 | at[4 * k + 2] << 16 | static_cast<uint32_t>(at[4 * k + 3]) << 24;
-    };
-    record.time = word(0);
-    record.key = word(1);
-    for (std::size_t k = 0; k + 2 < words; ++k) record.pairs[k] = word(k + 2);
-    if (!keep(record, i)) continue;
-    for (std::size_t k = 0; k < values.size(); ++k) values[k] = record.pairs[2 * k];
-    replay.add(record.time, record.key, values.data());
+  std::size_t number = 0;
+  for (;;) {
+    const std::size_t got = std::fread(block.data(), 1, block.size(), in) / record_bytes;
+    for (std::size_t r = 0; r < got; ++r, ++number) {
+      const unsigned char* at = block.data() + r * record_bytes;
+      auto word = [at](std::size_t k) {
+        return at[4 * k] | at[4 * k + 1] << 8 | at[4 * k + 2] << 16 | static_cast<uint32_t>(at[4 * k + 3]) << 24;
+      };
+      record.time = word(0);
+      record.key = word(1);
+      for (std::size_t k = 0; k + 2 < words; ++k) record.pairs[k] = word(k + 2);
+      if (!keep(record, number)) continue;
+      for (std::size_t k = 0; k < values.size(); ++k) values[k] = record.pairs[2 * k];
+      replay.add(record.time, record.key, values.data());
+    }
+    if (replay.data.size() >= block.size() || got < per_block) {
+      if (!new_data.append(replay.data)) return result(fail(fe, T_WRITE_DATA));
+      replay.flushed += replay.data.size();
+      replay.data.clear();
+    }
+    if (got < per_block) break;
   }
+  if (std::ferror(in)) return result(fail(fe, T_READ_DATA));
   if (replay.index.empty()) {
     // Nothing retained: no database is left.
     if (unlink(data.c_str()) != 0) return result(fail(fe, T_UPDATE_DATA));
     unlink(index.c_str());
     return result(0);
   }
-  PrivateFile new_data(dir, name.base() + ".tpm");
-  PrivateFile new_index(dir, name.base() + ".idx");
-  if (!new_data.ok() || !new_index.ok()) return result(fail(fe, T_CREATE_DATA));
-  if (!new_data.finish(replay.data)) return result(fail(fe, T_WRITE_DATA));
+  if (!new_data.finish()) return result(fail(fe, T_WRITE_DATA));
   if (!new_index.finish(replay.indexBytes())) return result(fail(fe, T_WRITE_INDEX));
   // Data first: should the index not follow, its removal makes the next
   // writer rebuild it from the new data.
