@@ -298,7 +298,7 @@ void QDstEditorView::mouseDoubleClickEvent(QMouseEvent* event) {
     return;
   }
   QTextCursor at = cursorForPosition(event->position().toPoint());
-  markWord(at.positionInBlock() + 1, at.blockNumber());
+  markWord(at.positionInBlock(), at.blockNumber());
 }
 
 void QDstEditorView::contextMenuEvent(QContextMenuEvent* event) {

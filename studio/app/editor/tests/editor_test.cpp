@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -354,6 +357,95 @@ TEST_F(EditorWindow, PreferencesReadBackWhatTheyStore) {
   EXPECT_EQ(fallback.tabSize(), 4);
   EXPECT_EQ(fallback.informationColor(), QColor(Qt::yellow));
   prefs->setDefaults();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorWindow, OffersTheSyntaxActionsInToolbarAndMenuAndSwitchesSyntax) {
+  main->menuBar()->addMenu(QStringLiteral("&Help"));
+  QDstEditor* editor = open(QStringLiteral("menu.c"), "int a;\n");
+  ASSERT_NE(editor, nullptr);
+  // "Comment lines" (toolbar, menu, context menu) and "Comment block" (menu, context menu).
+  ASSERT_NE(manager->editorToolBar(), nullptr);
+  EXPECT_FALSE(manager->editorToolBar()->isHidden());
+  EXPECT_EQ(manager->editorToolBar()->actions().size(), 2);
+  ASSERT_NE(manager->editorMenu(), nullptr);
+  EXPECT_EQ(manager->editorMenu()->actions().size(), 2 + 4);
+  EXPECT_EQ(main->menuBar()->actions().first()->text(), QStringLiteral("E&ditor"));
+  QList<QAction*> syntaxes = manager->syntaxMenu()->actions();
+  ASSERT_EQ(syntaxes.size(), 5);
+  EXPECT_TRUE(syntaxes[1]->isChecked());  // C
+
+  manager->mnSelectColor(0);
+  EXPECT_EQ(editor->document()->net(), manager->defaultNet());
+  EXPECT_EQ(editor->document()->syntaxEntry(), nullptr);
+  EXPECT_TRUE(manager->editorToolBar()->isHidden());
+  EXPECT_TRUE(manager->syntaxMenu()->actions()[0]->isChecked());
+  EXPECT_FALSE(formatAt(editor->view(), 0, 0).foreground().color() == QColor(Qt::darkCyan));
+
+  manager->mnSelectColor(1);
+  EXPECT_EQ(editor->document()->syntaxEntry()->name, QStringLiteral("C"));
+  EXPECT_EQ(formatAt(editor->view(), 0, 0).foreground().color(), QColor(Qt::darkCyan));
+  editor->desactivated();
+  EXPECT_EQ(manager->editorMenu(), nullptr);
+  EXPECT_EQ(main->menuBar()->actions().size(), 1);
+  EXPECT_EQ(manager->statusBox(), nullptr);
+}
+
+TEST_F(EditorWindow, AddTextInsertsTheDeclaredText) {
+  QDstEditor* editor = open(QStringLiteral("unit.ptu"), "HEADER unit, 1, 1\n");
+  ASSERT_NE(editor, nullptr);
+  QDstSyntaxNet* net = editor->document()->net();
+  ASSERT_TRUE(net->actions && net->actions->size() == 2);
+  auto* add = qobject_cast<QDstActionAddText*>(net->actions->at(1));
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->position, QDstActionAddText::Current);
+  QTextCursor c = editor->view()->textCursor();
+  c.movePosition(QTextCursor::End);
+  editor->view()->setTextCursor(c);
+  add->apply();
+  EXPECT_EQ(editor->view()->toPlainText(),
+            QStringLiteral("HEADER unit, 1, 1\nTEST name\nFAMILY nominal\n  ELEMENT\n  END ELEMENT\nEND TEST\n"));
+  EXPECT_TRUE(editor->document()->isModified());
+}
+
+TEST_F(EditorWindow, DoubleClickSelectsTheWordBeforeTheClickedCharacter) {
+  QDstEditor* editor = open(QStringLiteral("words.txt"), "a+b a_b1  x\n");
+  ASSERT_NE(editor, nullptr);
+  QDstEditorView* view = editor->view();
+  const struct {
+    int index;
+    const char* selected;
+  } cases[] = {{1, "a"}, {2, "b"}, {6, "a_b1"}, {8, "a_b1"}, {9, ""}, {10, "x"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    view->markWord(c.index, 0);
+    EXPECT_EQ(view->textCursor().selectedText(), QString::fromLatin1(c.selected));
+  }
+}
+
+TEST_F(EditorWindow, ASelectionSearchFindsOnlyInsideTheSelection) {
+  QDstEditor* editor = open(QStringLiteral("sel.txt"), "ab ab ab\n");
+  ASSERT_NE(editor, nullptr);
+  QDstEditorView* view = editor->view();
+  FindDialog::showFind(QStringLiteral("ab"), nullptr);
+  FindDialog* dialog = FindDialog::current();
+  dialog->findChild<QComboBox*>(QStringLiteral("ComboBox3"))->setCurrentIndex(1);
+  QTextCursor c = view->textCursor();
+  c.setPosition(1);
+  c.setPosition(5, QTextCursor::KeepAnchor);
+  view->setTextCursor(c);
+  dialog->slot_find();
+  EXPECT_EQ(view->textCursor().selectionStart(), 3);
+  EXPECT_EQ(view->textCursor().selectionEnd(), 5);
+  // Without a selection the range asks for one.
+  dialog->state().clearRuns();
+  c.clearSelection();
+  view->setTextCursor(c);
+  dialog->slot_find();
+  EXPECT_EQ(questions.last(), QStringLiteral("Please make a selection."));
 }
 
 }  // namespace
