@@ -23,6 +23,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 QPointer<FindDialog> g_dialog;
@@ -468,15 +470,22 @@ void FindDialog::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-bool FindDialog::findPlain(QPlainTextEdit* view, const QString& text, bool forward, FindPosition start,
-                           const FindPosition* end, bool caseSensitive) {
-  const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+namespace {
+
+// Finds in one paragraph from an index: forward the first match at or after
+// it, backward the last one starting at or before it; -1 when none.
+using Matcher = std::function<int(const QString& text, int from, bool forward, int& length)>;
+
+// Walks the paragraphs from `start` (forward) or from `end` or `start`
+// less `back` characters (backward), bounded by `end`; a match is selected.
+bool searchParagraphs(QPlainTextEdit* view, bool forward, FindPosition start, const FindPosition* end, int back,
+                      const Matcher& match) {
   const int count = view->document()->blockCount();
-  const int length = int(text.length());
+  int length = 0;
   if (forward) {
     for (int p = start.paragraph; p < count; ++p) {
       if (end && p > end->paragraph) return false;
-      int at = int(blockAt(view, p).text().indexOf(text, p == start.paragraph ? start.index : 0, cs));
+      int at = match(blockAt(view, p).text(), p == start.paragraph ? start.index : 0, true, length);
       if (at < 0) continue;
       if (end && p == end->paragraph && at + length > end->index) return false;
       select(view, p, at, at + length);
@@ -486,61 +495,42 @@ bool FindDialog::findPlain(QPlainTextEdit* view, const QString& text, bool forwa
   }
   FindPosition from = end ? *end : start;
   int p = from.paragraph;
-  int index = from.index - length;
+  int index = from.index - back;
   if (index < 0) {
     if (--p < 0) return false;
-    index = int(blockAt(view, p).text().length());
-  }
-  for (; p >= 0; --p) {
-    if (end && p < start.paragraph) return false;
-    QString para = blockAt(view, p).text();
-    if (index < 0) index = int(para.length());
-    int at = int(para.lastIndexOf(text, index, cs));
-    if (at >= 0) {
-      if (end && p == start.paragraph && at < start.index) return false;
-      select(view, p, at + length, at);
-      return true;
-    }
     index = -1;
+  }
+  for (; p >= 0; --p, index = -1) {
+    if (end && p < start.paragraph) return false;
+    QString text = blockAt(view, p).text();
+    int at = match(text, index < 0 ? int(text.length()) : index, false, length);
+    if (at < 0) continue;
+    if (end && p == start.paragraph && at < start.index) return false;
+    select(view, p, at + length, at);
+    return true;
   }
   return false;
 }
 
+}  // namespace
+
+bool FindDialog::findPlain(QPlainTextEdit* view, const QString& text, bool forward, FindPosition start,
+                           const FindPosition* end, bool caseSensitive) {
+  const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  return searchParagraphs(view, forward, start, end, int(text.length()),
+                          [&](const QString& para, int from, bool ahead, int& length) {
+                            length = int(text.length());
+                            return int(ahead ? para.indexOf(text, from, cs) : para.lastIndexOf(text, from, cs));
+                          });
+}
+
 bool FindDialog::findRegExp(QPlainTextEdit* view, QRegExp expression, bool forward, FindPosition start,
                             const FindPosition* end) {
-  const int count = view->document()->blockCount();
-  if (forward) {
-    for (int p = start.paragraph; p < count; ++p) {
-      if (end && p > end->paragraph) return false;
-      int at = expression.indexIn(blockAt(view, p).text(), p == start.paragraph ? start.index : 0);
-      if (at < 0) continue;
-      int length = expression.matchedLength();
-      if (end && p == end->paragraph && at + length > end->index) return false;
-      select(view, p, at, at + length);
-      return true;
-    }
-    return false;
-  }
-  FindPosition from = end ? *end : start;
-  int p = from.paragraph;
-  int index = from.index - 1;
-  if (from.index == 0) {
-    if (--p < 0) return false;
-    index = int(blockAt(view, p).text().length());
-  }
-  for (; p >= 0; --p) {
-    if (end && p < start.paragraph) return false;
-    QString para = blockAt(view, p).text();
-    if (index < 0) index = int(para.length());
-    int at = expression.lastIndexIn(para, index);
-    if (at >= 0) {
-      if (end && p == start.paragraph && at < start.index) return false;
-      select(view, p, at + expression.matchedLength(), at);
-      return true;
-    }
-    index = -1;
-  }
-  return false;
+  return searchParagraphs(view, forward, start, end, 1, [&](const QString& para, int from, bool ahead, int& length) {
+    int at = ahead ? expression.indexIn(para, from) : expression.lastIndexIn(para, from);
+    length = expression.matchedLength();
+    return at;
+  });
 }
 
 bool FindDialog::replaceSelection(QPlainTextEdit* view, const QString& search, const QString& replacement,
