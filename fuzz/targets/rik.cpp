@@ -2,7 +2,7 @@
 // is read as a coverage description, anything else as a trace over the
 // viewer's ledger description; then the context is built and every node's
 // rates, every token's state, hits and cross references are asked for.
-#include "studio/viewers/cvi/engine/apirik.h"
+#include "apirik.h"
 
 #include <QFile>
 
