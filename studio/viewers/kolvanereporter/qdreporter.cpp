@@ -2,7 +2,7 @@
 #include "qdreporter.h"
 
 #include "qdreporterhtml.h"
-#include "qdrstudio.h"
+#include "project/qdstplugin.h"
 
 #include "repdoc/dexporthtml.h"
 #include "repdoc/ditem.h"
@@ -73,7 +73,7 @@ QString nativeDirOf(const QString& file) { return QFileInfo(file).path(); }
 
 // ---------------------------------------------------------------- preferences
 
-QDReporterPref::QDReporterPref(QDRStudioInterface* studio, const QByteArray& group)
+QDReporterPref::QDReporterPref(StudioInterface* studio, const QByteArray& group)
     : m_studio(studio), m_group(group.isEmpty() ? QByteArrayLiteral("REPORTER") : group),
       m_background(QApplication::palette().color(QPalette::Active, QPalette::Base)) {
   const QString styles = (studio ? studio->installDir() : QStringLiteral(".")) + QStringLiteral("/lib/reporterstyle.rml");
@@ -117,7 +117,7 @@ QWidget* QDReporterPrefGeneral::createWidget(QWidget* parent) {
   m_color = new QDColorButton(viewer);
   grid->addWidget(m_color, 0, 1);
   m_raise = new QCheckBox(trp("Automatic raise viewer on tree selection changed", "Check Box Name"), viewer);
-  QDRStudioInterface* studio = m_pref->studio();
+  StudioInterface* studio = m_pref->studio();
   m_raise->setEnabled(studio && studio->mainWindow());
   grid->addWidget(m_raise, 1, 0, 1, 2);
   box->addWidget(viewer);
@@ -200,7 +200,7 @@ QDReporterShared& QDReporterShared::instance() {
   return shared;
 }
 
-void QDReporterShared::setUp(QDRStudioInterface* studioInterface, QDRes* settings, const QByteArray& group,
+void QDReporterShared::setUp(StudioInterface* studioInterface, QDRes* settings, const QByteArray& group,
                              const QString& toolbarLabel) {
   if (made || !studioInterface) return;
   studio = studioInterface;
@@ -214,7 +214,7 @@ void QDReporterShared::setUp(QDRStudioInterface* studioInterface, QDRes* setting
     if (QDResGroup* root = settings->toResGroup(); root->child())
       pref->fromResources(root->child()->search(group.constData()));
   }
-  studio->addSettingsProducer(pref);
+  studio->addResourceProducer(pref);
   made = true;
 }
 
@@ -342,7 +342,7 @@ QDReporter::QDReporter(const QString& title, const QPixmap& icon, QWidget* paren
     : QDStViewerWindow(parent, name, flags), m_title(title) {
   QDReporterShared& s = shared();
   s.windows.append(this);
-  QDRStudioInterface* studio = s.studio;
+  StudioInterface* studio = s.studio;
   if (studio && studio->mainWindow()) setWindowTitle(title + QStringLiteral(" [") + QString::number(++s.counter) + QLatin1Char(']'));
   else setWindowTitle(title);
   setWindowIcon(QIcon(icon));
@@ -427,8 +427,8 @@ void QDReporter::setNode(const nodeData& node) {
 }
 
 void QDReporter::print(const QString& text) {
-  QDRStudioInterface* studio = shared().studio;
-  if (QDStOutputWidget* console = studio ? studio->outputConsole() : nullptr) console->append(text);
+  StudioInterface* studio = shared().studio;
+  if (QTextEdit* console = studio ? studio->outputConsole() : nullptr) console->append(text);
   else std::fputs(text.toLocal8Bit().constData(), stderr);
 }
 
@@ -456,7 +456,7 @@ void QDReporter::load(const QStringList& files) {
   if (!rejected.isEmpty()) {
     QString message = tr("File(s) not found or corrupted:\n");
     for (const QString& name : rejected) message += tr("\t") + name + tr("\n");
-    QDRStudioInterface* studio = shared().studio;
+    StudioInterface* studio = shared().studio;
     if (studio && studio->outputConsole()) studio->outputConsole()->append(message);
     else if (shared().warning) shared().warning(nullptr, tr("Test Report"), message);
     else if (!shared().interactive) std::fputs(message.toLocal8Bit().constData(), stderr);
@@ -580,7 +580,7 @@ void QDReporter::activateHeader(DLink* link) {
 void QDReporter::resolveLink(DLink* link) {
   if (!link) return;
   QString target = link->target();
-  QDRStudioInterface* studio = shared().studio;
+  StudioInterface* studio = shared().studio;
   if (target.startsWith(QLatin1String("xrdlink://"))) {
     const QString rest = target.mid(10);
     QString file = rest.section(QLatin1Char('#'), 0, 0);
@@ -711,7 +711,7 @@ void QDReporter::failedtests() {
 
 void QDReporter::activated() {
   QDStViewerWindow::activated();
-  QDRStudioInterface* studio = shared().studio;
+  StudioInterface* studio = shared().studio;
   if (studio && !studio->mainWindow()) shared().currentToolbar = m_ownToolbar;
   connectToolbar(true);
   if (!m_menu && studio) {
@@ -720,7 +720,7 @@ void QDReporter::activated() {
   }
   if (m_menu) {
     if (studio && studio->mainWindow()) {
-      m_menuId = studio->insertMenu(m_title, m_menu);
+      m_menuId = studio->insertPluginMenu(m_title, m_menu);
     } else if (m_menuId == -1) {
       menuBar()->addMenu(m_menu);
       m_menuId = 0;
@@ -734,16 +734,16 @@ void QDReporter::activated() {
 void QDReporter::desactivated() {
   QDStViewerWindow::desactivated();
   connectToolbar(false);
-  QDRStudioInterface* studio = shared().studio;
+  StudioInterface* studio = shared().studio;
   if (studio && !studio->mainWindow()) shared().currentToolbar = nullptr;
-  if (studio && studio->mainWindow() && m_menuId != -1) studio->removeMenu(m_menuId);
+  if (studio && studio->mainWindow() && m_menuId != -1) studio->removePluginMenu(m_menuId);
 }
 
 void QDReporter::closeEvent(QCloseEvent* event) {
   if (shared().currentToolbar) shared().currentToolbar->enableButtons(false);
   if (isActivated()) {
-    QDRStudioInterface* studio = shared().studio;
-    if (studio && studio->mainWindow() && m_menuId != -1) studio->removeMenu(m_menuId);
+    StudioInterface* studio = shared().studio;
+    if (studio && studio->mainWindow() && m_menuId != -1) studio->removePluginMenu(m_menuId);
     m_menuId = -1;
     if (m_menu) m_menu->clear();
   }
@@ -798,7 +798,7 @@ void QDReporter::updateToolMenu() {
   QAction* html = m_menu->addAction(tr("Generate HTML"), this, &QDReporter::exportDoc);
   html->setStatusTip(tr("Generate the viewer's content to a HTML file"));
   connect(m_menu, &QMenu::hovered, this, [](QAction* action) {
-    QDRStudioInterface* studio = QDReporterShared::instance().studio;
+    StudioInterface* studio = QDReporterShared::instance().studio;
     auto* main = studio ? qobject_cast<QMainWindow*>(studio->mainWindow()) : nullptr;
     if (main && main->statusBar()) main->statusBar()->showMessage(action->statusTip(), 2000);
   }, Qt::UniqueConnection);
@@ -849,7 +849,7 @@ DDocument* QDReporter::loadLinkedReport(const QString& path) {
 }
 
 void QDReporter::exportDoc() {
-  QDRStudioInterface* studio = shared().studio;
+  StudioInterface* studio = shared().studio;
   const QString config = (studio ? studio->libraryDir() : QStringLiteral(".")) + QStringLiteral("/dhtml.cfg");
   auto* dialog = new DExportHtmlDialog(m_mainView->getCurrentDoc(), config, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -860,7 +860,7 @@ void QDReporter::exportDoc() {
 
 void QDReporter::exportHTML(const QString& directory, const QString&, QDIProgressMonitor* progress,
                             QDILogMonitor* log) {
-  QDRStudioInterface* studio = shared().studio;
+  StudioInterface* studio = shared().studio;
   const QString config = (studio ? studio->libraryDir() : QStringLiteral(".")) + QStringLiteral("/dhtml.cfg");
   QDReporterHTMLWriter writer(reports(), [this](DLink* link) { return nodeOfLink(link); }, progress, log);
   writer.setMode(DHTMLWriter::DOCUMENT_FILES);
@@ -954,14 +954,14 @@ void QDReporter::saveAs() {
 }
 
 void QDReporter::submitRavelin() {
-  QDRStudioInterface* studio = shared().studio;
+  StudioInterface* studio = shared().studio;
   if (!studio) return;
-  QDStOutputWidget* console = studio->outputConsole();
-  studio->showOutputConsole(console);
+  QTextEdit* console = studio->outputConsole();
+  studio->showOutputPage(console);
   auto say = [console](const QString& text) {
     if (console) console->append(text);
   };
-  RavelinInterface* tracker = studio->defectTracker();
+  RavelinInterface* tracker = studio->ravelinInterface();
   if (!tracker) {
     say(tr("Submit Defect Report Failed ...\n"));
     return;

@@ -27,7 +27,7 @@
 
 class DRepdocView;
 class QDockWidget;
-class QDRStudioInterface;
+class StudioInterface;
 class QDReporter;
 class QCheckBox;
 class QPrinter;
@@ -75,9 +75,9 @@ class QDReporterPref : public QObject, public QDResProducer {
   Q_OBJECT
 public:
   // The group names the pages too: "REPORTER" the report viewer's, "CRC" the code-review viewer's.
-  QDReporterPref(QDRStudioInterface* studio, const QByteArray& group);
+  QDReporterPref(StudioInterface* studio, const QByteArray& group);
   ~QDReporterPref() override;
-  QDRStudioInterface* studio() const { return m_studio; }
+  StudioInterface* studio() const { return m_studio; }
   QColor background() const { return m_background; }
   void setBackground(const QColor& color) { m_background = color; }
   bool autoRaise() const { return m_autoRaise; }
@@ -100,7 +100,7 @@ public slots:
   void prefDialogRejected() {}
 
 private:
-  QDRStudioInterface* m_studio;
+  StudioInterface* m_studio;
   QByteArray m_group;
   QColor m_background;
   bool m_autoRaise = true;
@@ -165,7 +165,7 @@ private:
 
 // The process-wide state of one viewer library.
 struct QDReporterShared {
-  QDRStudioInterface* studio = nullptr;
+  StudioInterface* studio = nullptr;
   QDReporterPref* pref = nullptr;
   QList<QDReporter*> windows;
   QPointer<QDRToolBar> toolbar;
@@ -185,7 +185,7 @@ struct QDReporterShared {
   std::function<void(QWidget*, const QString& caption, const QString& text)> warning;
   static QDReporterShared& instance();
   // Makes the toolbar, preferences and window list once, for a studio (nothing without one).
-  void setUp(QDRStudioInterface* studio, QDRes* settings, const QByteArray& group, const QString& toolbarLabel);
+  void setUp(StudioInterface* studio, QDRes* settings, const QByteArray& group, const QString& toolbarLabel);
 };
 
 class QDReporter : public QDStViewerWindow {

@@ -2,7 +2,7 @@
 // views, and the summary of the open reports.
 #include "qdreporterdata.h"
 
-#include "qdrstudio.h"
+#include "project/qdstplugin.h"
 
 #include "repdoc/diterator.h"
 #include "repdoc/ditem.h"
@@ -42,7 +42,7 @@ QList<QDReporterNode*> QDReporterDataTree::nodes() const {
 
 // ---------------------------------------------------------------- handler
 
-void QDstXmlRodHandler::setProgress(QDRStudioInterface* studio, qint64 fileSize) {
+void QDstXmlRodHandler::setProgress(StudioInterface* studio, qint64 fileSize) {
   m_studio = studio;
   m_steps = int(fileSize / 50);
 }
@@ -67,7 +67,7 @@ bool QDstXmlRodHandler::failWith(const char* text) {
 bool QDstXmlRodHandler::startElement(const QString& ns, const QString& local, const QString& qName,
                                      const QXmlAttributes& attributes) {
   if (m_studio && m_steps > 0) {
-    m_studio->setProgress(m_step < m_steps ? m_step : m_steps - 1);
+    m_studio->advanceProgress(m_step < m_steps ? m_step : m_steps - 1);
     if (m_step < m_steps) ++m_step;
   }
   const bool isNode = qName == QLatin1String("XROD:NODE");
@@ -172,10 +172,10 @@ QDstXmlRodReader::QDstXmlRodReader()
 
 QDstXmlRodReader::~QDstXmlRodReader() = default;
 
-bool QDstXmlRodReader::parse(const QByteArray& content, const QString& name, QDRStudioInterface* progress) {
+bool QDstXmlRodReader::parse(const QByteArray& content, const QString& name, StudioInterface* progress) {
   const bool shown = progress && content.size() / 50 > 0;
   if (shown) {
-    progress->startProgress(int(content.size() / 50),
+    progress->beginProgress(int(content.size() / 50),
                             tr("Analysing %1").arg(QFileInfo(name).fileName()), tr("Cancel"));
     m_handler->setProgress(progress, content.size());
   }
@@ -192,7 +192,7 @@ namespace {
 
 std::unique_ptr<QDReporterData> readContent(const QByteArray& content, const QString& fileName,
                                             const QList<DStyle*>& styles, const QSet<int>& skipped,
-                                            QDRStudioInterface* progress, QString* error) {
+                                            StudioInterface* progress, QString* error) {
   QDstXmlRodReader reader;
   reader.handler()->setStyles(styles);
   reader.handler()->setSkipped(skipped);
@@ -218,7 +218,7 @@ std::unique_ptr<QDReporterData> readContent(const QByteArray& content, const QSt
 }  // namespace
 
 std::unique_ptr<QDReporterData> readReport(const QString& fileName, const QList<DStyle*>& styles,
-                                           QDRStudioInterface* progress, QString* error) {
+                                           StudioInterface* progress, QString* error) {
   QFile file(fileName);
   if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
     if (error) *error = tr("Unable to open the report file '%1'").arg(fileName);

@@ -22,7 +22,7 @@ class DDocument;
 class DItem;
 class DLink;
 class DStyle;
-class QDRStudioInterface;
+class StudioInterface;
 
 // One XROD:NODE (or the root of an XROD), with the markup items it spans.
 class QDReporterNode {
@@ -65,7 +65,7 @@ private:
 class QDstXmlRodHandler : public DRmlHandler {
 public:
   void setSkipped(const QSet<int>& ordinals) { m_skipped = ordinals; }
-  void setProgress(QDRStudioInterface* studio, qint64 fileSize);
+  void setProgress(StudioInterface* studio, qint64 fileSize);
   bool startDocument() override;
   bool startElement(const QString& ns, const QString& local, const QString& qName,
                     const QXmlAttributes& attributes) override;
@@ -93,7 +93,7 @@ private:
   DItem* m_lastClosed = nullptr;
   QSet<int> m_skipped;
   int m_skipDepth = 0;
-  QDRStudioInterface* m_studio = nullptr;
+  StudioInterface* m_studio = nullptr;
   int m_steps = 0;
   int m_step = 0;
 };
@@ -108,7 +108,7 @@ public:
   QDstXmlRodHandler* handler() const { return m_handler.get(); }
   // Reads the bytes of a file named `name`; with a studio, the read shows
   // its progress. False with the message in errorString().
-  bool parse(const QByteArray& content, const QString& name, QDRStudioInterface* progress);
+  bool parse(const QByteArray& content, const QString& name, StudioInterface* progress);
   QString errorString() const { return m_handler->errorString(); }
   DDocument* documents() const { return m_handler->documents(); }
   QDReporterDataTree* takeDataTree() { return m_handler->takeDataTree(); }
@@ -144,7 +144,7 @@ public:
 
 // Reads a report file (null with the reason in *error when it does not exist or is refused).
 std::unique_ptr<QDReporterData> readReport(const QString& fileName, const QList<DStyle*>& styles,
-                                           QDRStudioInterface* progress, QString* error = nullptr);
+                                           StudioInterface* progress, QString* error = nullptr);
 
 // What a view shows: names matching a pattern, states matching a pattern
 // (both from the start of the text), and not the hidden types (compared exactly).

@@ -2,7 +2,7 @@
 // viewer (kolvanereporter, "*.xrd") and, with KOLVANE_CRC defined, as the
 // code-review viewer (kolvanecrc, "*.crc"). Both open the same window.
 #include "qdreporter.h"
-#include "qdrstudio.h"
+#include "project/qdstplugin.h"
 
 #include "plugins/qdstwindowplugins.h"
 #include "toolkit/qdpixmap.h"
@@ -67,7 +67,7 @@ public:
   QString author() const override { return tr("The makers of Kolvane"); }
   QString version() const override { return tr("Version 1.0.0"); }
   void initialize(QUnknownInterface* studio, QDRes* settings) override {
-    QDReporterShared::instance().setUp(queryStudio(studio), settings, identity.group,
+    QDReporterShared::instance().setUp(studioInterfaceOf(studio), settings, identity.group,
                                        QCoreApplication::translate("QDReporter", identity.toolbar, "Tool bar Title"));
   }
   PreferenceItem* preferenceSettings() override {

@@ -2,14 +2,14 @@
 // prints what it shows: the summary lines, then the tree of the failed-only
 // view (one line a node: depth, verdict, name). Usage: reporter-check FILE...
 #include "qdreporter.h"
-#include "qdrstudio.h"
+#include "project/qdstnullstudio.h"
 
 #include <QApplication>
 
 #include <cstdio>
 
 namespace {
-class BatchStudio : public QDRStudioInterface {
+class BatchStudio : public NullStudio {
 public:
   // The styles file of the installation the tools run from.
   QString installDir() override { return QString::fromLocal8Bit(qgetenv("KOLVANEDIR")); }

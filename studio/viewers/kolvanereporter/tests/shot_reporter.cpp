@@ -3,7 +3,7 @@
 // of two reports on top. Saves OUT-DIR/reporter.png.
 // Usage: shot_reporter OUT-DIR [REPORT-FILE...]
 #include "qdreporter.h"
-#include "qdrstudio.h"
+#include "project/qdstnullstudio.h"
 
 #include "repdoc/drepdocview.h"
 
@@ -13,7 +13,7 @@
 #include <QSplitter>
 
 namespace {
-class ShotStudio : public QDRStudioInterface {
+class ShotStudio : public NullStudio {
 public:
   QWidget* mainWindow() override { return main; }
   // The styles file of the build's staged installation.
