@@ -52,7 +52,7 @@ QDStudioWidget* QDStBuiltinProject::create(const QStringList& files, QWidget* pa
   if (!QFileInfo(file).isFile() || QDStProject::detectFormat(file) == QDStProject::NotAProject ||
       QDStProject::detectFormat(file) == QDStProject::NoReadAccess) {
     if (QDILogMonitor* log = m_studio->logMonitor())
-      log->error(tr("%1: not a project file").arg(QDir::toNativeSeparators(file)));
+      log->error(tr("%1: not a project file").arg(QDir::toNativeSeparators(file)) + u'\n');
     return nullptr;
   }
   m_project = new QDStProject(file);
@@ -109,7 +109,7 @@ void QDStBuiltinProject::run(Action action, const QString& path, QObject* receiv
   }
   QDStNode* node = path.isEmpty() ? m_project : QDStNode::toNode(m_project->findNode(path));
   if (!node) {
-    if (QDILogMonitor* log = m_studio->logMonitor()) log->error(tr("No node '%1' in the project.").arg(path));
+    if (QDILogMonitor* log = m_studio->logMonitor()) log->error(tr("No node '%1' in the project.").arg(path) + u'\n');
     QTimer::singleShot(0, this, [this] { finish(NodeNotFound); });
     return;
   }
@@ -137,12 +137,14 @@ void QDStBuiltinProject::run(Action action, const QString& path, QObject* receiv
       finish(Succeeded);
       return;
     }
-    const auto result = n->lastExecutionResult();
+    auto result = n->lastExecutionResult();
+    // A build that found everything up to date ran nothing and completed.
+    if (action == Build && result == QDStData::ExecUnknown) result = QDStData::ExecSucceeded;
     // The scripts end well whatever the verdicts: a run passes only when its tests did.
     QStringList failures;
     if (result == QDStData::ExecSucceeded && action != Build && !reportsPassed(n, &failures)) {
       if (QDILogMonitor* log = m_studio->logMonitor())
-        for (const QString& f : failures) log->error(f);
+        for (const QString& f : failures) log->error(f + u'\n');
       finish(Failed);
       return;
     }
@@ -165,7 +167,7 @@ void QDStBuiltinProject::exportHTML(const QString& directory, const QString&) {
   // HTML reports are written by the report viewers' export, which this
   // project holder does not drive.
   if (QDILogMonitor* log = m_studio->logMonitor())
-    log->error(tr("HTML export to %1 is not available without the project plug-in.").arg(directory));
+    log->error(tr("HTML export to %1 is not available without the project plug-in.").arg(directory) + u'\n');
 }
 
 void QDStBuiltinProject::setCurrentConfiguration(const QString& name) {

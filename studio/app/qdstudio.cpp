@@ -67,6 +67,11 @@ QDStudio::QDStudio(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 QDStudio::~QDStudio() {
+  // The project's windows go while the application still stands.
+  delete m_builtin;
+  m_builtin = nullptr;
+  if (m_project && !m_projectBuiltin) m_project->release();
+  m_project = nullptr;
   delete m_splitSurvey;
   delete m_server;
   delete m_mainWindow;
@@ -158,8 +163,11 @@ int QDStudio::startUp() {
     return fail(productName(), tr("Unable to find installation directory because the KOLVANEDIR environment variable "
                                   "is undefined. Please check your installation"));
   setLibraryPaths({m_binaryDir, QDInstall::pluginsDir(m_programPath)});
+  // A name that matches no existing file is a node path after a batch option.
   m_commandLine = QDStCommandLine::decode(arguments().mid(1), [](const QString& name) {
-    return QDFileUtil::matchWildcard(name);
+    QStringList files = QDFileUtil::matchWildcard(name);
+    files.removeIf([](const QString& f) { return !QFileInfo(f).isFile(); });
+    return files;
   });
   QDViewerFindDialog::setFindList(QStringList());
   for (const QString& dir : QDInstall::pluginsDirList(m_programPath))
@@ -352,8 +360,8 @@ QStringList QDStudio::openProjectFiles(const QStringList& files, bool silent) {
   QDStPluginCenter* center = QDStPluginCenter::instance();
   QStringList features = center->featureList(QDStInterfaceId::project);
   // Without a project plug-in, the studio opens its own projects.
-  static QDStBuiltinProject* builtin = nullptr;
-  if (features.isEmpty() && !builtin) builtin = new QDStBuiltinProject(center->studioInterface(), this);
+  if (features.isEmpty() && !m_builtin) m_builtin = new QDStBuiltinProject(center->studioInterface());
+  QDStBuiltinProject* builtin = m_builtin;
   QList<ProjectInterface*> candidates;
   for (const QString& f : features) {
     QUnknownInterface* iface = nullptr;

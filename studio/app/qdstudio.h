@@ -14,6 +14,7 @@ class QDPixmapCenter;
 class QDRes;
 class QDResProducer;
 class QDSTSplitSurvey;
+class QDStBuiltinProject;
 class QDStMainWindow;
 class QDStudioPref;
 class RavelinInterface;
@@ -121,6 +122,7 @@ private:
   QDStCommandLine m_commandLine;
   ProjectInterface* m_project = nullptr;
   bool m_projectBuiltin = false;
+  QDStBuiltinProject* m_builtin = nullptr;
   QStringList m_fileFilters;
   RavelinInterface* m_ravelin = nullptr;
   QString m_programPath;

@@ -50,12 +50,7 @@ QDStSCO* server() {
 
 }  // namespace
 
-QDStudioInterfaceImpl::QDStudioInterfaceImpl(QObject* parent) : QObject(parent) {
-  static QTextStream out(stdout);
-  static QTextStream err(stderr);
-  m_console.setLogStream(&out);
-  m_console.setErrorStream(&err);
-}
+QDStudioInterfaceImpl::QDStudioInterfaceImpl(QObject* parent) : QObject(parent) {}
 
 void QDStudioInterfaceImpl::queryFeatureInterface(const QString& feature, const QUuid& id, QUnknownInterface** result) {
   QDStPluginCenter::instance()->queryInterface(feature, id, result);
