@@ -231,7 +231,14 @@ QDStMainWindow::QDStMainWindow(QDStudio* studio) : QMainWindow(nullptr), m_studi
   statusBar()->addWidget(m_ready, 1);
 }
 
-QDStMainWindow::~QDStMainWindow() = default;
+QDStMainWindow::~QDStMainWindow() {
+  // The document windows go first, one by one, while the workspace still stands.
+  disconnect(m_workspace, &QMdiArea::subWindowActivated, this, &QDStMainWindow::subWindowActivated);
+  for (QMdiSubWindow* s : m_workspace->subWindowList()) {
+    m_workspace->removeSubWindow(s);
+    delete s;
+  }
+}
 
 QAction* QDStMainWindow::makeAction(const QString& name, const QString& text, const QString& menuText,
                                     const char* icon, const QKeySequence& key, QObject* parent, const char* slot) {

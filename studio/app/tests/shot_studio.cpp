@@ -42,7 +42,7 @@ void sampleTools() {
                             {QStringLiteral("Check Out"), QStringLiteral("git checkout")},
                             {QStringLiteral("Check In"), QStringLiteral("git commit")}};
   box->appendTool(new QDStTool(QStringLiteral("Vim"), QStringLiteral("Edits the sources in Vim"), QString(), false,
-                               false, false, true, true, true, QStringLiteral("*.c;*.h"), &edit));
+                               false, false, true, true, false, QStringLiteral("*.c;*.h"), &edit));
   box->appendTool(new QDStTool(QStringLiteral("Git"), QStringLiteral("The project's source control"), QString(), true,
                                true, true, true, false, false, QString(), &scm));
   box->setCurrent(box->tools().last());
@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
       window->buildConsole()->append(QStringLiteral("UnitTesting.pl: heating: 17 test(s) correct, 0 incorrect"));
       window->buildConsole()->append(QStringLiteral("heating.c:6: the node heating is up to date"));
       window->messagesConsole()->append(QStringLiteral("Project demo.kvp opened"));
+      window->messageViewer()->showTab(window->buildConsole());
     }
     return save(window, out, which) ? 0 : 1;
   }
