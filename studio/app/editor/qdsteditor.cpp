@@ -297,13 +297,17 @@ void QDstEditor::print() {
   if (!QDstEditorManager::isInteractive()) return;
   QPrintDialog dialog(printer, this);
   if (dialog.exec() != QDialog::Accepted) return;
+  printTo(printer, v);
+}
+
+bool QDstEditor::printTo(QPrinter* printer, QDstEditorView* view) {
   QPainter painter;
-  if (!painter.begin(printer)) return;
-  painter.setFont(v->font());
+  if (!painter.begin(printer)) return false;
+  painter.setFont(view->font());
   const int spacing = painter.fontMetrics().lineSpacing();
   const int width = printer->width(), height = printer->height();
   int y = 0;
-  for (QTextBlock b = v->document()->begin(); b.isValid(); b = b.next()) {
+  for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
     if (y + 10 > height - 10) {
       printer->newPage();
       y = 0;
@@ -311,7 +315,7 @@ void QDstEditor::print() {
     painter.drawText(QRect(10, y + 10, width, spacing), Qt::TextExpandTabs | Qt::TextDontClip, b.text());
     y += spacing;
   }
-  painter.end();
+  return painter.end();
 }
 
 void QDstEditor::copy() {

@@ -10,6 +10,7 @@ class QDstEditorDoc;
 class QDstEditorView;
 class QDstMultiSyntax;
 class QDstSyntaxNet;
+class QPrinter;
 struct QDstSyntaxFileType;
 
 class QDstEditor : public QDStViewerWindow {
@@ -36,6 +37,9 @@ public:
   void applyFont(const QString& family, int pointSize);
   void applySelectionColor(int number, const QColor& color);
   void applyPalette(const QColor& base, const QColor& highlight);
+  // Prints a view's paragraphs as plain text, one line each, a new page when
+  // the page is full; false when the printer cannot begin painting.
+  static bool printTo(QPrinter* printer, QDstEditorView* view);
 
   bool canClose() override { return queryClose(); }
   bool queryClose();

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QToolBar>
 
 namespace {
@@ -201,6 +202,18 @@ QDstEditor* QDstEditorManager::findWindow(const QString& path, const QString& fi
     if (QDstEditorDoc* d = w->document(); d && QFileInfo(d->filePath()).absoluteFilePath().toLower() == wanted)
       return w;
   return nullptr;
+}
+
+void QDstEditorManager::goToPosition(const QString& path, const QString& fileName, int line, int column) {
+  QDstEditor* window = findWindow(path, fileName);
+  if (!window || line <= 0) return;
+  window->gotoLine(path, fileName, line, column);
+  QDstEditorView* view = window->view();
+  QTextBlock block = view->document()->findBlockByNumber(line - 1);
+  if (!block.isValid()) return;
+  QTextCursor c(block);
+  c.setPosition(block.position() + qBound(0, column - 1, block.length() - 1));
+  view->setTextCursor(c);
 }
 
 QDstSyntaxFileType* QDstEditorManager::findSyntaxByFileName(const QString& fileName) const {

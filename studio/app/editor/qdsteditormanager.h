@@ -43,6 +43,9 @@ public:
   void unregisterWindow(QDstEditor* window);
   const QList<QDstEditor*>& windows() const { return m_windows; }
   QDstEditor* findWindow(const QString& path, const QString& fileName) const;
+  // Marks line `line` (from 1) of the open file path + fileName and puts the
+  // cursor at `column` (from 1) there; nothing when the file is not open.
+  void goToPosition(const QString& path, const QString& fileName, int line, int column);
   QDstSyntaxFileType* findSyntaxByFileName(const QString& fileName) const;
   QDstSyntaxFileType* findSyntaxByMimeType(const QString& mimeType) const;
   QDstSyntaxAttribute* defaultAttribute(const QString& name) const;

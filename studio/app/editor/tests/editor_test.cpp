@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -184,6 +186,12 @@ TEST_F(EditorWindow, FindsReplacesAndGoesToALine) {
   EXPECT_EQ(view->textCursor().blockNumber(), 1);
   EXPECT_EQ(view->textCursor().positionInBlock(), 4);
   EXPECT_EQ(view->selectionExtent(QDstEditorView::Information).selectedText(), QStringLiteral("three one"));
+
+  // The studio's request to go to a place of an open file, in any letter case.
+  manager->goToPosition(QString(), dir.filePath(QStringLiteral("FIND.TXT")), 1, 5);
+  EXPECT_EQ(view->textCursor().blockNumber(), 0);
+  EXPECT_EQ(view->textCursor().positionInBlock(), 4);
+  EXPECT_EQ(view->selectionExtent(QDstEditorView::Information).selectedText(), QStringLiteral("one two one"));
 }
 
 TEST_F(EditorWindow, SearchRoutinesKeepToTheSelectionAndSearchBackward) {
@@ -446,6 +454,31 @@ TEST_F(EditorWindow, ASelectionSearchFindsOnlyInsideTheSelection) {
   view->setTextCursor(c);
   dialog->slot_find();
   EXPECT_EQ(questions.last(), QStringLiteral("Please make a selection."));
+}
+
+}  // namespace
+
+namespace {
+
+// pdftotext reads back what the editor printed.
+TEST_F(EditorWindow, PrintsEveryLineOnAsManyPagesAsItNeeds) {
+  QByteArray text;
+  for (int i = 1; i <= 150; ++i) text += "line " + QByteArray::number(i) + "\tend\n";
+  QDstEditor* editor = open(QStringLiteral("long.c"), text);
+  ASSERT_NE(editor, nullptr);
+  const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+  QPrinter printer(QPrinter::ScreenResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  ASSERT_TRUE(QDstEditor::printTo(&printer, editor->view()));
+  QProcess reader;
+  reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(reader.waitForFinished(20000));
+  const QString printed = QString::fromUtf8(reader.readAllStandardOutput());
+  for (int i : {1, 75, 150}) EXPECT_TRUE(printed.contains(QStringLiteral("line %1").arg(i))) << i;
+  const int pages = int(printed.count(QLatin1Char('\f')));
+  EXPECT_GE(pages, 2);
+  EXPECT_LE(pages, 6);
 }
 
 }  // namespace
