@@ -2,27 +2,18 @@
 #include "qdstmwpref.h"
 
 #include "qdstmainwindow.h"
+#include "qdstsettings.h"
 #include "qdstudio.h"
 #include "toolkit/qdsmallwidgets.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
+using QDStSettings::chain;
+
 namespace {
 QDStMWPref* g_pref = nullptr;
 
-QDRes* chain(std::initializer_list<QDRes*> entries) {
-  QDRes* first = nullptr;
-  QDRes* last = nullptr;
-  for (QDRes* e : entries) {
-    if (!first)
-      first = e;
-    else
-      last->setNext(e);
-    last = e;
-  }
-  return first;
-}
 }  // namespace
 
 QDStMWPref::QDStMWPref() {

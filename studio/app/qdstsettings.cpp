@@ -21,6 +21,20 @@ QDRes* QDStSettings::read(const QString& fileName) {
   return tree;
 }
 
+QDRes* QDStSettings::chain(const QList<QDRes*>& entries) {
+  QDRes* first = nullptr;
+  QDRes* last = nullptr;
+  for (QDRes* e : entries) {
+    if (!e) continue;
+    if (!first)
+      first = e;
+    else
+      last->setNext(e);
+    last = e;
+  }
+  return first;
+}
+
 namespace {
 
 // The producers' chain, then the entries of the old file that none of them wrote.

@@ -19,6 +19,8 @@ QDRes* read(const QString& fileName);
 // them. The file is replaced only once the new text is complete; false
 // when it could not be written (the old file is then untouched).
 bool write(const QString& fileName, const QList<QDResProducer*>& producers);
+// Links the entries one after the other (null ones skipped); the first, or null.
+QDRes* chain(const QList<QDRes*>& entries);
 // The text write() would produce, without touching the file.
 QByteArray text(const QString& fileName, const QList<QDResProducer*>& producers);
 }  // namespace QDStSettings

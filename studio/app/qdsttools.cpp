@@ -3,6 +3,7 @@
 
 #include "project/qdstudiowindow.h"
 #include "qdstmainwindow.h"
+#include "qdstsettings.h"
 #include "qdstudio.h"
 #include "qdstudiopref.h"
 #include "toolkit/qdinstall.h"
@@ -32,6 +33,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using QDStSettings::chain;
+
 namespace {
 QDStToolBoxDialog* g_box = nullptr;
 
@@ -46,18 +49,6 @@ QIcon toolIcon(const QString& path) {
   return QIcon(p);
 }
 
-QDRes* chain(const QList<QDRes*>& entries) {
-  QDRes* first = nullptr;
-  QDRes* last = nullptr;
-  for (QDRes* e : entries) {
-    if (!first)
-      first = e;
-    else
-      last->setNext(e);
-    last = e;
-  }
-  return first;
-}
 
 // The values of a `tool` group; the editor flag's key differs in default-tool files.
 struct ToolValues {

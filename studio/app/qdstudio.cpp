@@ -53,6 +53,22 @@ bool partMatch(const QString& pattern, const QString& file) {
   return re.match(file).hasMatch();
 }
 
+// The files a plug-in's accept string takes: every ";"-separated pattern
+// must match some file; `matched` gets the files the patterns match.
+bool acceptMatches(const QString& accept, const QStringList& files, QStringList& matched) {
+  bool all = true;
+  for (const QString& pattern : accept.split(u';', Qt::SkipEmptyParts)) {
+    bool any = false;
+    for (const QString& file : files)
+      if (partMatch(pattern, file)) {
+        any = true;
+        if (!matched.contains(file)) matched.append(file);
+      }
+    all = all && any;
+  }
+  return all && !matched.isEmpty();
+}
+
 // A pattern matches a file when it matches its whole path, case ignored.
 bool wholeMatch(const QString& pattern, const QString& file) {
   const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
@@ -381,18 +397,10 @@ QStringList QDStudio::openProjectFiles(const QStringList& files, bool silent) {
   for (ProjectInterface* p : candidates) {
     for (const QString& accept : p->accept()) {
       QStringList matched;
-      bool all = true;
-      for (const QString& pattern : accept.split(u';', Qt::SkipEmptyParts)) {
-        bool any = false;
-        for (const QString& file : files)
-          if (partMatch(pattern, file)) {
-            any = true;
-            if (!matched.contains(file)) matched.append(file);
-            if (!taken.contains(file)) taken.append(file);
-          }
-        all = all && any;
-      }
-      if (all && !chosen && !matched.isEmpty()) {
+      const bool all = acceptMatches(accept, files, matched);
+      for (const QString& file : matched)
+        if (!taken.contains(file)) taken.append(file);
+      if (all && !chosen) {
         chosen = p;
         chosenFiles = matched;
       }
@@ -427,17 +435,7 @@ QStringList QDStudio::openInViewers(const QStringList& files, int line, int colu
     if (!viewer) continue;
     for (const QString& accept : viewer->accept()) {
       QStringList set;
-      bool all = true;
-      for (const QString& pattern : accept.split(u';', Qt::SkipEmptyParts)) {
-        bool any = false;
-        for (const QString& file : files)
-          if (partMatch(pattern, file)) {
-            any = true;
-            if (!set.contains(file)) set.append(file);
-          }
-        all = all && any;
-      }
-      if (!all || set.isEmpty()) continue;
+      if (!acceptMatches(accept, files, set)) continue;
       QDStViewerWindow* w = viewer->create(set, m_mainWindow ? m_mainWindow->workspace() : nullptr, nullptr);
       if (w) {
         QDStPluginCenter::instance()->studioInterface()->showWindow(w);

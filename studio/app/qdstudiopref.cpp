@@ -4,6 +4,7 @@
 #include "plugins/qdstplugininterfaces.h"
 #include "qdstmainwindow.h"
 #include "qdstplugincenter.h"
+#include "qdstsettings.h"
 #include "qdstudio.h"
 #include "qdsttools.h"
 #include "toolkit/qdpathbox.h"
@@ -34,22 +35,11 @@
 #include "qdsteditorpref.h"
 #endif
 
+using QDStSettings::chain;
+
 namespace {
 QDStudioPref* g_prefs = nullptr;
 
-QDRes* chain(const QList<QDRes*>& entries) {
-  QDRes* first = nullptr;
-  QDRes* last = nullptr;
-  for (QDRes* e : entries) {
-    if (!e) continue;
-    if (!first)
-      first = e;
-    else
-      last->setNext(e);
-    last = e;
-  }
-  return first;
-}
 
 // The string at a path below a group entry, or null when missing or of another type.
 QDResString* stringAt(QDRes* group, const char* path) {
@@ -59,6 +49,32 @@ QDResString* stringAt(QDRes* group, const char* path) {
 }
 
 QString pairText(const QString& name, const QString& value) { return name + QStringLiteral(" = ") + value; }
+
+// A page of labelled line edits in an untitled group box.
+QWidget* formPage(QWidget* parent, const QStringList& labels, QPointer<QLineEdit>* edits) {
+  auto* w = new QWidget(parent);
+  auto* l = new QVBoxLayout(w);
+  l->setContentsMargins(10, 10, 10, 10);
+  auto* group = new QGroupBox(w);
+  auto* form = new QFormLayout(group);
+  for (int i = 0; i < labels.size(); ++i) {
+    edits[i] = new QLineEdit(group);
+    form->addRow(labels[i], edits[i]);
+  }
+  l->addWidget(group);
+  l->addStretch();
+  return w;
+}
+
+void showValues(const QString* values, QPointer<QLineEdit>* edits, int n) {
+  for (int i = 0; i < n; ++i)
+    if (edits[i]) edits[i]->setText(values[i]);
+}
+
+void takeValues(QString* values, QPointer<QLineEdit>* edits, int n) {
+  for (int i = 0; i < n; ++i)
+    if (edits[i]) values[i] = edits[i]->text();
+}
 }  // namespace
 
 // ---------------------------------------------------------------- root
@@ -280,33 +296,19 @@ QDStPrefCSV::QDStPrefCSV(const QString& title, const QString& tag, const QString
 }
 
 QWidget* QDStPrefCSV::createWidget(QWidget* parent) {
-  auto* w = new QWidget(parent);
-  auto* l = new QVBoxLayout(w);
-  l->setContentsMargins(10, 10, 10, 10);
-  auto* group = new QGroupBox(w);
-  auto* form = new QFormLayout(group);
-  const QString labels[] = {tr("Default CSV separator:"), tr("Default CSV escape separator:"),
-                            tr("Default CSV Decimal separator:"), tr("Default CSV Thousand separator:")};
-  for (int i = 0; i < 4; ++i) {
-    m_edits[i] = new QLineEdit(group);
-    m_edits[i]->setObjectName(QStringLiteral("csv%1").arg(i));
-    form->addRow(labels[i], m_edits[i]);
-  }
-  l->addWidget(group);
-  l->addStretch();
+  QWidget* w = formPage(parent, {tr("Default CSV separator:"), tr("Default CSV escape separator:"),
+                                 tr("Default CSV Decimal separator:"), tr("Default CSV Thousand separator:")},
+                        m_edits);
+  for (int i = 0; i < 4; ++i) m_edits[i]->setObjectName(QStringLiteral("csv%1").arg(i));
   return w;
 }
 
 void QDStPrefCSV::updateContents() {
   // The edits show separator, escape, decimal and thousands in that order.
-  for (int i = 0; i < 4; ++i)
-    if (m_edits[i]) m_edits[i]->setText(values[i]);
+  showValues(values, m_edits, 4);
 }
 
-void QDStPrefCSV::apply() {
-  for (int i = 0; i < 4; ++i)
-    if (m_edits[i]) values[i] = m_edits[i]->text();
-}
+void QDStPrefCSV::apply() { takeValues(values, m_edits, 4); }
 
 void QDStPrefCSV::defaults() {
   values[0] = QStringLiteral(";");
@@ -432,31 +434,17 @@ QString QDStRavelinPref::defaultRepository() { return QStringLiteral("SAMPL"); }
 QString QDStRavelinPref::defaultDatabase() { return QStringLiteral("SAMPL"); }
 
 QWidget* QDStRavelinPref::createWidget(QWidget* parent) {
-  auto* w = new QWidget(parent);
-  auto* l = new QVBoxLayout(w);
-  l->setContentsMargins(10, 10, 10, 10);
-  auto* group = new QGroupBox(w);
-  auto* form = new QFormLayout(group);
-  const QString labels[] = {tr("Schema Repository:"), tr("Data Base:"), tr("User Name:"), tr("Password:"),
-                            tr("Record Type:")};
-  for (int i = 0; i < 5; ++i) {
-    m_edits[i] = new QLineEdit(group);
-    form->addRow(labels[i], m_edits[i]);
-  }
+  QWidget* w = formPage(parent, {tr("Schema Repository:"), tr("Data Base:"), tr("User Name:"), tr("Password:"),
+                                 tr("Record Type:")},
+                        m_edits);
   m_edits[3]->setEchoMode(QLineEdit::Password);
-  l->addWidget(group);
-  l->addStretch();
   return w;
 }
 
-void QDStRavelinPref::updateContents() {
-  for (int i = 0; i < 5; ++i)
-    if (m_edits[i]) m_edits[i]->setText(values[i]);
-}
+void QDStRavelinPref::updateContents() { showValues(values, m_edits, 5); }
 
 void QDStRavelinPref::apply() {
-  for (int i = 0; i < 5; ++i)
-    if (m_edits[i]) values[i] = m_edits[i]->text();
+  takeValues(values, m_edits, 5);
   if (QDStudio::studio()) QDStudio::studio()->rebuildRavlInt();
 }
 
