@@ -1,0 +1,449 @@
+#include "qdtracer.h"
+
+#include "qdtgeneratecsv.h"
+#include "qdtview.h"
+#include "tcf.h"
+#include "tdf.h"
+#include "tdflinereader.h"
+#include "tdfmessages.h"
+#include "tdfobjects.h"
+
+#include "project/qdstplugin.h"
+#include "toolkit/qdinstall.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QString tr(const char* text, const char* comment = nullptr) {
+  return QCoreApplication::translate("QDTracer", text, comment);
+}
+
+// What every tracer window of the process shares.
+struct Shared {
+  bool initialized = false;
+  StudioInterface* studio = nullptr;
+  // Every configuration list ever loaded stays: open databases point into them.
+  std::vector<std::unique_ptr<TCFList>> configurations;
+  bool disabled = false;
+  int windowCount = 0;
+  std::unique_ptr<QDTGenerateCSV> csv;
+};
+
+Shared& shared() {
+  static Shared s;
+  return s;
+}
+
+void errorDisplay(int severity, const QString& text, const QString& source, int line, int column) {
+  QString out;
+  if (!source.isEmpty()) out += source + u':';
+  if (line) out += QString::number(line) + u':';
+  if (column) out += QString::number(column) + u':';
+  out += QCoreApplication::translate("Error Display", severity ? "error:" : "warning:") + u' ' + text;
+  QDTracer::report(out);
+}
+
+bool matches(const QString& text, const QString& pattern, const QRegularExpression& re) {
+  return !re.pattern().isEmpty() ? re.match(text).hasMatch() : text.contains(pattern, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+void QDTracer::initialize(QDRes*, StudioInterface* studio) {
+  Shared& s = shared();
+  s.studio = studio;
+  if (s.initialized) return;
+  s.initialized = true;
+  setTraceMessageHandler(errorDisplay);
+  const QString lib = studio ? studio->libraryDir() : QDInstall::libraryDir();
+  loadConfiguration(lib + QStringLiteral("/tracer.tcf"));
+}
+
+bool QDTracer::loadConfiguration(const QString& fileName) {
+  Shared& s = shared();
+  s.initialized = true;
+  std::unique_ptr<TCFList> list(QFileInfo(fileName).isReadable() ? loadTCFFile(fileName) : nullptr);
+  if (!list) {
+    // The studio keeps running; the viewer shows this message in place of traces.
+    s.disabled = true;
+    report(tr("Cannot open configuration file (\"tracer.tcf\").") + u' ' + fileName);
+    return false;
+  }
+  s.configurations.push_back(std::move(list));
+  s.disabled = false;
+  return true;
+}
+
+bool QDTracer::isDisabled() { return shared().disabled; }
+StudioInterface* QDTracer::studio() { return shared().studio; }
+
+void QDTracer::report(const QString& text) {
+  StudioInterface* studio = shared().studio;
+  if (QTextEdit* console = studio ? studio->outputConsole() : nullptr) console->append(text);
+  else std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+void QDTracer::showStatus(const QString& text) {
+  StudioInterface* studio = shared().studio;
+  if (auto* main = qobject_cast<QMainWindow*>(studio ? studio->mainWindow() : nullptr)) main->statusBar()->showMessage(text, 5000);
+}
+
+QDTracer::QDTracer(int mode, const QStringList& staticFiles, const QStringList& dynamicFiles, QWidget* parent,
+                   const char* name, Qt::WindowFlags flags)
+    : QDStViewerWindow(parent, name, flags), m_static(staticFiles), m_dynamic(dynamicFiles) {
+  if (!shared().initialized) initialize(nullptr, nullptr);
+  m_studioIFace = shared().studio;
+  if (m_studioIFace && m_studioIFace->mainWindow())
+    setWindowTitle(tr("Doderov Adovive Varoda [%1]", "Window Title; %1 is the node name or a number").arg(++shared().windowCount));
+  else
+    setWindowTitle(tr("Doderov Adovive Varoda", "Window Title"));
+
+  m_tree = new QTreeWidget;
+  m_tree->setObjectName(QStringLiteral("instances"));
+  m_tree->setHeaderLabel(tr("Instances"));
+  connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &QDTracer::treeDoubleClicked);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_message = new QLabel(central);
+  m_message->setObjectName(QStringLiteral("message"));
+  m_message->setWordWrap(true);
+  m_message->hide();
+  layout->addWidget(m_message);
+  m_view = new QDTView(central);
+  layout->addWidget(m_view, 1);
+  setCentralWidget(central);
+  m_split = nullptr;
+
+  connect(this, &QDStViewerWindow::reloadFile, this, [this](const QString&) {
+    if (this->mode() == 0 || this->mode() == 1) reload();
+  });
+  setMode(mode);
+}
+
+QDTracer::~QDTracer() {
+  stopSurvey();
+  if (m_channel && m_studioIFace) m_studioIFace->closeTdfChannel(m_channelNumber);
+  m_view->setDatabase(nullptr, nullptr);
+  delete m_tree;
+}
+
+QWidget* QDTracer::contentOutlineWidget() const { return m_tree; }
+
+QString QDTracer::currentDynamicFile() const {
+  return m_current >= 0 && m_current < m_dynamic.size() ? m_dynamic[m_current] : QString();
+}
+
+void QDTracer::setFile(const QString& file) {
+  QStringList files{file};
+  setFiles(&files, nullptr, 0);
+}
+
+void QDTracer::setFiles(QStringList* first, QStringList* second, ViewerMode mode) {
+  m_current = 0;
+  if (first || second) {
+    m_static.clear();
+    m_dynamic.clear();
+    if (second) {
+      if (first) m_static = *first;
+      m_dynamic = *second;
+    } else {
+      const QRegularExpression tdf(QRegularExpression::wildcardToRegularExpression(QStringLiteral("*.tdf")),
+                                   QRegularExpression::CaseInsensitiveOption);
+      for (const QString& f : *first) (tdf.match(QFileInfo(f).fileName()).hasMatch() ? m_dynamic : m_static).append(f);
+    }
+  }
+  setMode(mode);
+}
+
+void QDTracer::setMode(ViewerMode mode) {
+  QDStViewerWindow::setMode(mode);
+  stopSurvey();
+  if (mode != 4 && m_channel && m_studioIFace) {
+    m_studioIFace->closeTdfChannel(m_channelNumber);
+    m_channel = nullptr;
+  }
+  if (!resetMapping()) return;
+  QStringList watched = m_static;
+  if (!currentDynamicFile().isEmpty()) watched << currentDynamicFile();
+  const bool survey = mode == 0 || mode == 1;
+  setFileToSurvey(survey ? watched : QStringList());
+  setListSurveyEnabled(survey);
+}
+
+void QDTracer::reload() { resetMapping(); }
+
+void QDTracer::stopSurvey() {
+  if (m_surveyTimer) m_surveyTimer->stop();
+  m_follower.reset();
+}
+
+bool QDTracer::resetMapping() {
+  if (m_loading) return true;  // a load in progress ends first
+  m_loading = true;
+  m_abortLoad = false;
+  stopSurvey();
+  staticLoad();
+  if (!m_staticFailed) {
+    if (mode() == 4) {
+      m_view->setDatabase(m_db.get(), m_tcf);
+      m_view->endMapping();
+      if (!m_channel && m_studioIFace) {
+        m_channel = m_studioIFace->openTdfChannel(&m_channelNumber);
+        if (m_channel) m_studioIFace->connectTdfChannel(m_channel, this, SLOT(streamCharReceived(const char*)));
+      }
+    } else if (mode() == 2) {
+      m_view->setDatabase(m_db.get(), m_tcf);
+      if (!currentDynamicFile().isEmpty()) {
+        m_follower = std::make_unique<TDFFileFollower>(m_db.get(), currentDynamicFile());
+        if (!m_surveyTimer) {
+          m_surveyTimer = new QTimer(this);
+          m_surveyTimer->setInterval(250);
+          connect(m_surveyTimer, &QTimer::timeout, this, &QDTracer::pollSurvey);
+        }
+      }
+      m_loading = false;
+      pollSurvey();
+      if (m_follower) m_surveyTimer->start();
+    } else if (!dynamicLoad()) {
+      return false;  // the window was deleted during the load
+    }
+  }
+  m_loading = false;
+  if (m_closeAfterLoad) QTimer::singleShot(0, this, &QWidget::close);
+  return true;
+}
+
+void QDTracer::staticLoad() {
+  m_view->setDatabase(nullptr, nullptr);
+  m_db.reset();
+  m_tcf = nullptr;
+  m_tree->clear();
+  m_staticFailed = false;
+  if (isDisabled()) {
+    m_staticFailed = true;
+    m_message->setText(tr("Cannot open configuration file (\"tracer.tcf\")."));
+    m_message->show();
+    return;
+  }
+  m_message->hide();
+  m_db = std::make_unique<TDF>(shared().configurations.back().get());
+  const int errors = traceErrorCount();
+  for (const QString& f : m_static) {
+    if (!QFileInfo(f).isReadable()) {
+      report(tr("Error: can't open file \"%1\"", "%1 is a file name").arg(f));
+      continue;
+    }
+    m_db->load(f);
+  }
+  m_db->setFileName(currentDynamicFile());
+  m_tcf = m_db->configuration();
+  if (traceErrorCount() > errors) {
+    m_staticFailed = true;
+    return;
+  }
+  for (TDFDefinitionBlock* block : m_db->definitionBlocks()) {
+    auto* item = new QTreeWidgetItem(m_tree, {block->source() ? QFileInfo(block->source()->fileName).fileName()
+                                                               : tr("Static trace")});
+    item->setExpanded(true);
+  }
+}
+
+bool QDTracer::dynamicLoad() {
+  m_view->setDatabase(m_db.get(), m_tcf);
+  const QString file = currentDynamicFile();
+  TDFLineReader reader;
+  if (!file.isEmpty() && !reader.open(file)) report(tr("Error: can't open file \"%1\"", "%1 is a file name").arg(file));
+  if (reader.isOpen()) {
+    QPointer<QDTracer> self(this);
+    StudioInterface* studio = m_studioIFace;
+    const qint64 size = std::max<qint64>(1, reader.size());
+    // Positions in kilobytes keep the progress within an int for any file.
+    if (studio) studio->beginProgress(int(std::min<qint64>(size / 1024 + 1, INT32_MAX)), tr("Loading Traces:"), tr("&Stop Loading"));
+    QByteArray line;
+    int lines = 0;
+    while (!m_abortLoad && reader.readLine(line)) {
+      TDFObject* o = m_db->parseLine(line.constData());
+      if (o && o->kind() == TDFObject::DefinitionBlock)
+        new QTreeWidgetItem(m_tree, {tr("Static trace")});
+      if (studio && ++lines % 512 == 0) {
+        // The progress lets events through: the window may be closed or deleted meanwhile.
+        studio->advanceProgress(int(reader.position() / 1024));
+        if (!self) return false;
+      }
+    }
+    if (studio) studio->endProgress();
+    if (!self) return false;
+  }
+  m_view->placeAll();
+  for (TDFInstance* instance : m_db->instances()) addInstanceItem(instance);
+  m_view->endMapping();
+  return true;
+}
+
+void QDTracer::addInstanceItem(TDFInstance* instance) {
+  const QString name = instance->text();
+  for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* top = m_tree->topLevelItem(i);
+    for (int c = 0; c < top->childCount(); ++c)
+      if (top->child(c)->data(0, Qt::UserRole).value<quintptr>() == quintptr(instance)) return;
+  }
+  QTreeWidgetItem* parent = m_tree->topLevelItem(0);
+  if (!parent) parent = new QTreeWidgetItem(m_tree, {tr("Dynamic trace")});
+  auto* item = new QTreeWidgetItem(parent, {name});
+  item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(instance)));
+  parent->setExpanded(true);
+}
+
+void QDTracer::placeNew(TDFObject* o) {
+  switch (o->kind()) {
+    case TDFObject::DefinitionBlock:
+      new QTreeWidgetItem(m_tree, {tr("Static trace")});
+      break;
+    case TDFObject::NewTrace:
+      // A new trace starts the diagram again (its instances were dropped with the old dynamic part).
+      m_view->resetMapping();
+      for (int i = 0; i < m_tree->topLevelItemCount(); ++i) qDeleteAll(m_tree->topLevelItem(i)->takeChildren());
+      break;
+    default:
+      if (m_view->placeObject(o) && o->asInstance()) addInstanceItem(o->asInstance());
+      if (TDFMessage* m = o->asMessage()) {
+        if (m->source()) addInstanceItem(m->source());
+        if (m->target()) addInstanceItem(m->target());
+      }
+  }
+}
+
+void QDTracer::addTDFLine(const char* line) {
+  if (!m_db || !line) return;
+  bool created = false;
+  int status = 0;
+  TDFObject* o = m_db->parseLine(line, &created, &status);
+  if (!o) return;
+  placeNew(o);
+  m_view->endMapping();
+  m_view->makeVisible(o);
+}
+
+void QDTracer::pollSurvey() {
+  if (!m_follower || m_loading) return;
+  TDFObject* last = nullptr;
+  const auto status = m_follower->poll([&](TDFObject* o, bool, int) {
+    placeNew(o);
+    last = o;
+  });
+  if (status == TDFFileFollower::Shrunk) {
+    reload();
+    return;
+  }
+  if (status == TDFFileFollower::Read) {
+    m_view->endMapping();
+    m_view->makeVisible(last);
+  }
+}
+
+void QDTracer::setZoom(int type) { m_view->setZoomType(type); }
+void QDTracer::zoomIn() { setZoom(QDTZoom::next(m_view->zoomType(), true)); }
+void QDTracer::zoomOut() { setZoom(QDTZoom::next(m_view->zoomType(), false)); }
+
+bool QDTracer::findNext(const QString& text) {
+  if (!m_db || m_staticFailed || text.isEmpty()) return false;
+  QRegularExpression re;
+  if (text.contains(u'*') || text.contains(u'?'))
+    re = QRegularExpression(QRegularExpression::wildcardToRegularExpression(text, QRegularExpression::UnanchoredWildcardConversion),
+                            QRegularExpression::CaseInsensitiveOption);
+  const int rows = m_view->rowCount();
+  const int start = m_view->selected() ? m_view->rowOf(m_view->selected()) + 1 : 0;
+  for (int i = 0; i < rows; ++i) {
+    TDFObject* o = m_view->objectAtRow((start + i) % rows);
+    if (matches(QDTView::labelOf(o), text, re)) {
+      m_view->select(o);
+      m_view->makeVisible(o);
+      return true;
+    }
+  }
+  for (TDFInstance* instance : m_view->lifelines())
+    if (instance && matches(instance->text(), text, re)) {
+      m_view->select(instance);
+      m_view->makeVisible(instance);
+      return true;
+    }
+  showStatus(tr("\"%1\" not found.").arg(text));
+  return false;
+}
+
+void QDTracer::find(const QString& text) { findNext(text); }
+
+void QDTracer::treeDoubleClicked(QTreeWidgetItem* item, int) {
+  auto* instance = reinterpret_cast<TDFInstance*>(item->data(0, Qt::UserRole).value<quintptr>());
+  if (!instance || !m_db) return;
+  m_view->select(instance);
+  m_view->makeVisible(instance);
+}
+
+QDTGenerateCSV* QDTracer::csvGenerator() {
+  if (!shared().csv) shared().csv = std::make_unique<QDTGenerateCSV>();
+  return shared().csv.get();
+}
+
+void QDTracer::mnGenerateCSV() {
+  if (m_db && !m_loading) csvGenerator()->generate(m_view, m_db.get(), m_view);
+}
+
+void QDTracer::print() {
+  if (!m_db || m_loading || !QDTGenerateCSV::interactive) return;
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  QWidget* canvas = m_view->widget();
+  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double scale = printer.resolution() / 72.0;
+  const int pw = std::max(1, int(page.width() / scale)), ph = std::max(1, int(page.height() / scale));
+  const int columns = (canvas->width() + pw - 1) / pw, rows = (canvas->height() + ph - 1) / ph;
+  QPainter painter(&printer);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      if (r || c) printer.newPage();
+      painter.save();
+      painter.scale(scale, scale);
+      painter.translate(-c * pw, -r * ph);
+      painter.setClipRect(QRect(c * pw, r * ph, pw, ph));
+      m_view->paintDiagram(painter, QRect(c * pw, r * ph, pw, ph));
+      painter.restore();
+    }
+  const int pages = rows * columns;
+  showStatus(pages == 1 ? tr("1 page printed") : tr("%1 pages printed", "%1 is a number >1").arg(pages));
+}
+
+void QDTracer::activated() { QDStViewerWindow::activated(); }
+
+void QDTracer::closeEvent(QCloseEvent* event) {
+  if (m_loading) {
+    // Closing in the middle of a load: the load stops at its next step and the window closes then.
+    m_abortLoad = true;
+    m_closeAfterLoad = true;
+    event->ignore();
+    return;
+  }
+  stopSurvey();
+  QDStViewerWindow::closeEvent(event);
+}

@@ -1,0 +1,147 @@
+// The trace viewer window: static traces (.tsf) and one dynamic trace
+// (.tdf) drawn as a sequence diagram beside the tree of their instances.
+// Modes: 0 reads the traces whole, 1 steps through the dynamic trace,
+// 2 follows a growing dynamic file, 4 takes live lines (`addTDFLine`).
+#pragma once
+
+#include "project/qdstudiowindow.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class StudioInterface;
+class QDRes;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QLabel;
+class QSplitter;
+class TDF;
+class TCF;
+class TCFList;
+class TDFObject;
+class TDFFileFollower;
+class TDFLineReader;
+class QDTView;
+class QDTGenerateCSV;
+
+class QDTracer : public QDStViewerWindow {
+  Q_OBJECT
+public:
+  QDTracer(int mode, const QStringList& staticFiles, const QStringList& dynamicFiles, QWidget* parent = nullptr,
+           const char* name = nullptr, Qt::WindowFlags flags = {});
+  ~QDTracer() override;
+
+  // Once per process: keeps the studio, reads tracer.tcf from the installation's lib directory.
+  static void initialize(QDRes* settings, StudioInterface* studio);
+  // Reads a trace-display configuration in place of the current one; false (viewer disabled) when it cannot.
+  static bool loadConfiguration(const QString& fileName);
+  // The viewer cannot draw: tracer.tcf was missing or unreadable.
+  static bool isDisabled();
+  static StudioInterface* studio();
+  // A line for the studio's output console (standard error without one).
+  static void report(const QString& text);
+  static void showStatus(const QString& text);
+
+  void setFiles(QStringList* first, QStringList* second, ViewerMode mode) override;
+  void setMode(ViewerMode mode) override;
+  QWidget* contentOutlineWidget() const override;
+  void setFile(const QString& file) override;
+  bool canClose() override { return !m_loading; }
+  bool isSaveAvailable() override { return false; }
+  bool isSaveAsAvailable() override { return false; }
+  bool isPrintAvailable() override { return true; }
+  bool isCopyAvailable() override { return false; }
+  bool isPasteAvailable() override { return false; }
+  bool isCutAvailable() override { return false; }
+  bool isUndoAvailable() override { return false; }
+  bool isRedoAvailable() override { return false; }
+  bool isDelAvailable() override { return false; }
+  bool isSelectAllAvailable() override { return false; }
+  bool isFindAvailable() override { return true; }
+  bool isReplaceAvailable() override { return false; }
+  bool isGoToAvailable() override { return false; }
+  bool isReloadAvailable() override { return mode() != 2 && mode() != 3 && mode() != 4; }
+  bool isResetAvailable() override { return false; }
+  bool isZoomAvailable() override { return true; }
+  bool isFilterAvailable() override { return false; }
+  void exportHTML(const QString&, const QString&, QDIProgressMonitor*, QDILogMonitor*) override {}
+  void reloadContent() override { reload(); }
+
+  TDF* database() const { return m_db.get(); }
+  QDTView* view() const { return m_view; }
+  QTreeWidget* instanceTree() const { return m_tree; }
+  QDTGenerateCSV* csvGenerator();
+  bool staticLoadFailed() const { return m_staticFailed; }
+  bool isLoading() const { return m_loading; }
+  QString currentDynamicFile() const;
+  // Parses what the followed file gained since the last poll (mode 2); the timer calls it every 250 ms.
+  void pollSurvey();
+
+  // The next object whose text holds `text` (wildcards with '*' and '?'), after the one selected; false when none.
+  bool findNext(const QString& text);
+
+public slots:
+  void reload() override;
+  void zoomIn() override;
+  void zoomOut() override;
+  void zoom(int) override {}
+  void setZoom(int type);
+  void find(const QString& text) override;
+  void save() override {}
+  void saveAs() override {}
+  void print() override;
+  void copy() override {}
+  void paste() override {}
+  void cut() override {}
+  void undo() override {}
+  void redo() override {}
+  void del() override {}
+  void selectAll() override {}
+  void replace() override {}
+  void goTo() override {}
+  void mnFilter() override {}
+  void reset() override {}
+  void exportDoc() override {}
+  void addTDFLine(const char* line);
+  void streamCharReceived(const char* line) { addTDFLine(line); }
+  void mnGenerateCSV();
+  void activated() override;
+
+protected:
+  bool canReload() override { return false; }
+  void closeEvent(QCloseEvent* event) override;
+
+private slots:
+  void treeDoubleClicked(QTreeWidgetItem* item, int column);
+
+private:
+  // Each answers false when the window was deleted while it ran.
+  bool resetMapping();
+  void staticLoad();
+  bool dynamicLoad();
+  void placeNew(TDFObject* object);
+  void addInstanceItem(class TDFInstance* instance);
+  void stopSurvey();
+
+  StudioInterface* m_studioIFace = nullptr;
+  QStringList m_static;
+  QStringList m_dynamic;
+  int m_current = 0;
+  std::unique_ptr<TDF> m_db;
+  TCF* m_tcf = nullptr;
+  QSplitter* m_split;
+  QTreeWidget* m_tree;
+  QDTView* m_view;
+  QLabel* m_message;
+  QTimer* m_surveyTimer = nullptr;
+  std::unique_ptr<TDFFileFollower> m_follower;
+  QObject* m_channel = nullptr;
+  int m_channelNumber = -1;
+  bool m_staticFailed = false;
+  bool m_loading = false;
+  bool m_closeAfterLoad = false;
+  bool m_abortLoad = false;
+};

@@ -1,0 +1,336 @@
+#include "qdtview.h"
+
+#include "tcf.h"
+#include "tdf.h"
+#include "tdfobjects.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+class QDTGraphic : public TDFOwnerData {
+public:
+  uint64_t generation = 0;  // the mapping that placed it
+  int row = -1;
+  int column = -1;          // an instance's lifeline
+};
+
+namespace {
+
+const float zoomTable[QDTZoom::count] = {0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+
+QColor colorOf(const RGBValue& v) { return QColor(v.red, v.green, v.blue); }
+
+QString nameOf(const TDFInstance* instance) {
+  return instance ? instance->text() : QCoreApplication::translate("QDTView", "World", "Name of the World Instance");
+}
+
+}  // namespace
+
+QString QDTView::labelOf(const TDFObject* o) {
+  if (!o) return QString();
+  QString text = o->text();
+  if (!text.isEmpty()) return text;
+  const TDFMessage* m = const_cast<TDFObject*>(o)->asMessage();
+  if (TDFReturn* r = const_cast<TDFObject*>(o)->asReturn()) m = r->message();
+  if (TDFMessageCall* c = const_cast<TDFObject*>(o)->asMessageCall()) m = c->message();
+  if (m && !m->text().isEmpty()) return m->text();
+  return m && m->model() ? m->model()->name() : text;
+}
+
+float QDTZoom::factor(int type) { return type >= 0 && type < count ? zoomTable[type] : 1.0f; }
+
+int QDTZoom::next(int type, bool up) {
+  const float f = factor(type);
+  int best = type;
+  for (int t = 0; t < 10; ++t) {
+    const float g = zoomTable[t];
+    if (up ? g <= f : g >= f) continue;
+    if (best == type || (up ? g < zoomTable[best] : g > zoomTable[best])) best = t;
+  }
+  return best;
+}
+
+// The drawing surface inside the scroll area: paints what its exposed rectangle holds.
+class QDTCanvas : public QWidget {
+public:
+  explicit QDTCanvas(QDTView* view) : QWidget(view), m_view(view) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(500, 500);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    m_view->paintDiagram(painter, event->rect());
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    const int row = (event->position().toPoint().y() - m_view->headerHeight()) / std::max(1, m_view->rowHeight());
+    m_view->select(m_view->objectAtRow(row));
+  }
+
+private:
+  QDTView* m_view;
+};
+
+QDTView::QDTView(QWidget* parent) : QScrollArea(parent), m_canvas(new QDTCanvas(this)) {
+  setObjectName(QStringLiteral("diagram"));
+  setWidget(m_canvas);
+  setWidgetResizable(false);
+  setBackgroundRole(QPalette::Base);
+}
+
+QDTView::~QDTView() = default;
+
+float QDTView::zoomFactor() const { return QDTZoom::factor(m_zoom); }
+int QDTView::columnWidth() const { return std::max(8, int(160 * zoomFactor())); }
+int QDTView::rowHeight() const { return std::max(4, int(26 * zoomFactor())); }
+int QDTView::headerHeight() const { return std::max(8, int(44 * zoomFactor())); }
+
+void QDTView::setDatabase(TDF* database, TCF* configuration) {
+  m_db = database;
+  m_tcf = configuration;
+  resetMapping();
+}
+
+void QDTView::resetMapping() {
+  ++m_generation;
+  m_columns.clear();
+  m_rows.clear();
+  m_arrows = 0;
+  m_selected = nullptr;
+  m_world = m_tcf ? m_tcf->displayWorldActor() : true;
+  m_nextColumn = 0;
+  if (m_world) {
+    m_columns.push_back(nullptr);
+    m_nextColumn = 1;
+  }
+}
+
+QDTGraphic* QDTView::graphicOf(const TDFObject* object) const {
+  if (!object) return nullptr;
+  auto* g = dynamic_cast<QDTGraphic*>(object->ownerData());
+  return g && g->generation == m_generation ? g : nullptr;
+}
+
+int QDTView::columnOf(const TDFInstance* instance) const {
+  if (!instance) return worldColumn();
+  QDTGraphic* g = graphicOf(instance);
+  return g ? g->column : -1;
+}
+
+int QDTView::rowOf(const TDFObject* object) const {
+  QDTGraphic* g = graphicOf(object);
+  return g ? g->row : -1;
+}
+
+TDFObject* QDTView::objectAtRow(int row) const {
+  return row >= 0 && row < rowCount() ? m_rows[static_cast<size_t>(row)] : nullptr;
+}
+
+int QDTView::columnForInstance(TDFInstance* instance) {
+  if (!instance) return worldColumn();
+  if (QDTGraphic* g = graphicOf(instance)) return g->column;
+  auto* g = dynamic_cast<QDTGraphic*>(instance->ownerData());
+  if (!g) {
+    g = new QDTGraphic;
+    instance->setOwnerData(g);
+  }
+  g->generation = m_generation;
+  g->row = -1;
+  g->column = m_nextColumn++;
+  m_columns.push_back(instance);
+  return g->column;
+}
+
+bool QDTView::placeObject(TDFObject* object) {
+  if (!object || graphicOf(object)) return false;
+  switch (object->kind()) {
+    case TDFObject::Instance:
+      columnForInstance(object->asInstance());
+      return true;
+    case TDFObject::Message: {
+      TDFMessage* m = object->asMessage();
+      columnForInstance(m->source());
+      columnForInstance(m->target());
+      ++m_arrows;
+      break;
+    }
+    case TDFObject::Return: {
+      TDFMessage* m = object->asReturn()->message();
+      if (m) {
+        columnForInstance(m->source());
+        columnForInstance(m->target());
+      }
+      ++m_arrows;
+      break;
+    }
+    case TDFObject::Note: case TDFObject::Glyph: case TDFObject::Action: case TDFObject::Synchronisation:
+    case TDFObject::InstanceDelete: case TDFObject::LoopStart: case TDFObject::LoopEnd:
+    case TDFObject::TriggerStart: case TDFObject::TriggerStop:
+      break;
+    default:
+      return false;  // calls are drawn by their message; blocks and thread records are not drawn
+  }
+  auto* g = dynamic_cast<QDTGraphic*>(object->ownerData());
+  if (!g) {
+    g = new QDTGraphic;
+    object->setOwnerData(g);
+  }
+  g->generation = m_generation;
+  g->row = rowCount();
+  m_rows.push_back(object);
+  return true;
+}
+
+void QDTView::placeAll() {
+  if (!m_db) return;
+  for (TDFObject* o : m_db->objects()) placeObject(o);
+}
+
+void QDTView::endMapping() {
+  const int w = std::max(1, m_nextColumn) * columnWidth() + columnWidth() / 2;
+  const int h = headerHeight() + (rowCount() + 1) * rowHeight();
+  m_canvas->resize(std::max(w, 100), std::max(h, 100));
+  m_canvas->update();
+}
+
+void QDTView::setZoomType(int type) {
+  if (type < 0 || type >= QDTZoom::count || type == m_zoom) return;
+  const double fx = horizontalScrollBar()->maximum() ? double(horizontalScrollBar()->value()) / horizontalScrollBar()->maximum() : 0;
+  const double fy = verticalScrollBar()->maximum() ? double(verticalScrollBar()->value()) / verticalScrollBar()->maximum() : 0;
+  m_zoom = type;
+  endMapping();
+  horizontalScrollBar()->setValue(int(fx * horizontalScrollBar()->maximum()));
+  verticalScrollBar()->setValue(int(fy * verticalScrollBar()->maximum()));
+}
+
+void QDTView::select(TDFObject* object) {
+  m_selected = object;
+  m_canvas->update();
+}
+
+void QDTView::makeVisible(TDFObject* object) {
+  if (!object) return;
+  const int W = columnWidth();
+  int x = W / 2, y = 0;
+  if (object->kind() == TDFObject::Instance) {
+    x = columnOf(object->asInstance()) * W + W / 2;
+  } else {
+    const int row = rowOf(object);
+    if (row < 0) return;
+    y = headerHeight() + row * rowHeight();
+    if (TDFMessage* m = object->asMessage()) x = columnOf(m->target()) * W + W / 2;
+  }
+  ensureVisible(x, y, W, rowHeight() * 3);
+}
+
+void QDTView::paintDiagram(QPainter& p, const QRect& area) {
+  p.fillRect(area, Qt::white);
+  const int W = columnWidth(), H = rowHeight(), top = headerHeight();
+  const int rows = rowCount();
+  const int bottom = top + (rows + 1) * H;
+  QFont font = p.font();
+  font.setPixelSize(std::max(6, int(11 * zoomFactor())));
+  p.setFont(font);
+  auto centre = [W](int column) { return column * W + W / 2; };
+  auto styleColor = [this](int index, QColor fallback) {
+    if (m_tcf)
+      if (TCFStyle* s = m_tcf->defaultStyle(index)) return colorOf(s->lineColor());
+    return fallback;
+  };
+  const QColor line = styleColor(1, Qt::darkGray);
+
+  // Lifelines and their heads.
+  for (size_t c = 0; c < m_columns.size(); ++c) {
+    const int x = centre(int(c));
+    if (x + W / 2 < area.left() || x - W / 2 > area.right()) continue;
+    TDFInstance* instance = m_columns[c];
+    const QRect head(x - W / 2 + 4, 4, W - 8, top - 10);
+    p.setPen(QPen(line, 1, Qt::DashLine));
+    p.drawLine(x, head.bottom(), x, bottom);
+    p.setPen(instance && instance == m_selected ? Qt::red : Qt::black);
+    p.setBrush(instance ? QColor(255, 250, 215) : QColor(225, 235, 250));
+    p.drawRect(head);
+    p.drawText(head, Qt::AlignCenter | Qt::TextWordWrap, nameOf(instance));
+  }
+  p.setBrush(Qt::NoBrush);
+
+  const int first = std::max(0, (area.top() - top) / H - 1);
+  const int last = std::min(rows - 1, (area.bottom() - top) / H + 1);
+  for (int r = first; r <= last; ++r) {
+    TDFObject* o = m_rows[static_cast<size_t>(r)];
+    const int y = top + r * H + H / 2;
+    const bool selected = o == m_selected;
+    if (selected) p.fillRect(QRect(0, y - H / 2, m_canvas->width(), H), QColor(255, 235, 235));
+    int from = -1, to = -1;
+    bool dashed = false;
+    QString label = labelOf(o);
+    if (TDFMessage* m = o->asMessage()) {
+      from = columnOf(m->source());
+      to = columnOf(m->target());
+    } else if (TDFReturn* ret = o->asReturn()) {
+      TDFMessage* m = ret->message();
+      from = m ? columnOf(m->target()) : worldColumn();
+      to = m ? columnOf(m->source()) : worldColumn();
+      dashed = true;
+    }
+    if (from >= 0 || to >= 0) {
+      if (from < 0) from = 0;
+      if (to < 0) to = 0;
+      p.setPen(QPen(selected ? Qt::red : Qt::black, 1, dashed ? Qt::DashLine : Qt::SolidLine));
+      const int x1 = centre(from), x2 = centre(to);
+      if (from == to) {  // a message to itself: a loop on the right of the lifeline
+        const int d = W / 4;
+        p.drawLine(x1, y - H / 4, x1 + d, y - H / 4);
+        p.drawLine(x1 + d, y - H / 4, x1 + d, y + H / 4);
+        p.drawLine(x1 + d, y + H / 4, x1 + 4, y + H / 4);
+        p.drawLine(x1, y + H / 4, x1 + 5, y + H / 4 - 3);
+        p.drawLine(x1, y + H / 4, x1 + 5, y + H / 4 + 3);
+        p.drawText(QRect(x1 + d + 3, y - H / 2, W, H), Qt::AlignVCenter | Qt::AlignLeft, label);
+      } else {
+        p.drawLine(x1, y, x2, y);
+        const int dir = x2 > x1 ? -1 : 1;
+        p.drawLine(x2, y, x2 + dir * 7, y - 4);
+        p.drawLine(x2, y, x2 + dir * 7, y + 4);
+        p.drawText(QRect(std::min(x1, x2), y - H / 2, std::abs(x2 - x1), H / 2 + 2),
+                   Qt::AlignHCenter | Qt::AlignBottom, label);
+      }
+      continue;
+    }
+    // Annotations: a box on the lifeline they belong to.
+    TDFInstance* owner = nullptr;
+    QString text = label;
+    if (TDFNote* n = o->asNote()) {
+      text = n->fullText();
+      if (TDFObject* a = n->attached()) {
+        if (a->asInstance()) owner = a->asInstance();
+        else if (TDFMessage* m = a->asMessage()) owner = m->target();
+      }
+    } else if (TDFGlyph* g = o->asGlyph()) {
+      text = g->fullText();
+      if (TDFObject* a = g->attached()) owner = a->asInstance();
+    } else if (TDFAction* a = o->asAction()) {
+      owner = a->instance();
+    } else if (TDFInstanceDelete* d = o->asInstanceDelete()) {
+      owner = d->instance();
+      text = QStringLiteral("X");
+    } else if (TDFLoopStart* l = o->asLoopStart()) {
+      owner = l->instance();
+      text = QStringLiteral("loop ") + l->loopId();
+    } else if (TDFLoopEnd* l = o->asLoopEnd()) {
+      owner = l->instance();
+      text = QStringLiteral("end loop");
+    }
+    const int x = centre(std::max(0, columnOf(owner)));
+    const QRect box(x - W / 2 + 8, y - H / 2 + 2, W - 16, H - 4);
+    p.setPen(selected ? Qt::red : Qt::black);
+    p.fillRect(box, o->kind() == TDFObject::Note ? QColor(255, 255, 200) : QColor(230, 245, 230));
+    p.drawRect(box);
+    p.drawText(box, Qt::AlignCenter, text);
+  }
+}

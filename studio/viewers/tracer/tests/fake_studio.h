@@ -1,0 +1,36 @@
+// A studio for the trace viewer's tests: a main window, an output console,
+// the staged installation, a progress whose steps run a hook (as the
+// studio's progress lets user input through), and live trace channels.
+#pragma once
+
+#include "project/qdstnullstudio.h"
+
+#include "toolkit/qdoutput.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class FakeStudio : public NullStudio {
+public:
+  QWidget* mainWindow() override { return main; }
+  QTextEdit* outputConsole() override { return &console; }
+  QString installDir() override { return QStringLiteral(TRACER_STAGE); }
+  void beginProgress(int, const QString&, const QString&, int = 0, bool = false) override { ++progressRuns; }
+  void advanceProgress(int) override {
+    if (onProgress) onProgress();
+  }
+  QObject* allocateTraceChannel(int& number) override {
+    number = 3;
+    return &channel;
+  }
+  void connectTraceChannel(QObject*, QObject* receiver, const char* member) override { connected = receiver && member; }
+  void releaseTraceChannel(int number) override { released = number; }
+  QMainWindow* main = nullptr;
+  QDStOutputWidget console;
+  std::function<void()> onProgress;
+  int progressRuns = 0;
+  QObject channel;
+  bool connected = false;
+  int released = -1;
+};

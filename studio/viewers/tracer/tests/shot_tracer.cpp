@@ -1,0 +1,48 @@
+// Screenshot of the trace viewer in a studio main window: the instance tree
+// beside the sequence diagram of the traced heating sample, one call
+// selected. Saves OUT-DIR/tracer.png.
+// Usage: shot_tracer OUT-DIR [TSF TDF]
+#include "qdtracer.h"
+#include "qdtview.h"
+
+#include "project/qdstnullstudio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QSplitter>
+
+namespace {
+class ShotStudio : public NullStudio {
+public:
+  QWidget* mainWindow() override { return main; }
+  QString installDir() override { return QStringLiteral(TRACER_STAGE); }
+  QMainWindow* main = nullptr;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+  QMainWindow main;
+  ShotStudio studio;
+  studio.main = &main;
+  QDTracer::initialize(nullptr, &studio);
+  const QString tsf = argc > 3 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(TRACER_DATA "/heating.tsf");
+  const QString tdf = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral(TRACER_DATA "/heating.tdf");
+  auto* split = new QSplitter(&main);
+  auto* window = new QDTracer(0, {tsf}, {tdf});
+  split->addWidget(window->contentOutlineWidget());
+  split->addWidget(window);
+  split->setSizes({200, 600});
+  main.setCentralWidget(split);
+  main.resize(800, 560);
+  main.show();
+  window->activated();
+  window->findNext(QStringLiteral("heat_add_zone"));
+  window->view()->verticalScrollBar()->setValue(0);
+  app.processEvents();
+  QDir().mkpath(out);
+  return main.grab().save(out + QStringLiteral("/tracer.png")) ? 0 : 1;
+}
