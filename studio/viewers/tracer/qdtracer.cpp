@@ -17,6 +17,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -183,6 +185,7 @@ void QDTracer::setMode(ViewerMode mode) {
     m_channel = nullptr;
   }
   if (!resetMapping()) return;
+  updateMenu();
   QStringList watched = m_static;
   if (!currentDynamicFile().isEmpty()) watched << currentDynamicFile();
   const bool survey = mode == 0 || mode == 1;
@@ -195,6 +198,7 @@ void QDTracer::reload() { resetMapping(); }
 void QDTracer::stopSurvey() {
   if (m_surveyTimer) m_surveyTimer->stop();
   m_follower.reset();
+  m_stepReader.reset();
 }
 
 bool QDTracer::resetMapping() {
@@ -211,6 +215,16 @@ bool QDTracer::resetMapping() {
         m_channel = m_studioIFace->openTdfChannel(&m_channelNumber);
         if (m_channel) m_studioIFace->connectTdfChannel(m_channel, this, SLOT(streamCharReceived(const char*)));
       }
+    } else if (mode() == 1) {
+      // The static part; the dynamic file is read by Step and Continue.
+      m_view->setDatabase(m_db.get(), m_tcf);
+      m_stepReader = std::make_unique<TDFLineReader>();
+      const QString file = currentDynamicFile();
+      if (file.isEmpty() || !m_stepReader->open(file)) {
+        if (!file.isEmpty()) report(tr("Error: can't open file \"%1\"", "%1 is a file name").arg(file));
+        m_stepReader.reset();
+      }
+      m_view->endMapping();
     } else if (mode() == 2) {
       m_view->setDatabase(m_db.get(), m_tcf);
       if (!currentDynamicFile().isEmpty()) {
@@ -434,7 +448,126 @@ void QDTracer::print() {
   showStatus(pages == 1 ? tr("1 page printed") : tr("%1 pages printed", "%1 is a number >1").arg(pages));
 }
 
-void QDTracer::activated() { QDStViewerWindow::activated(); }
+void QDTracer::mnStepOver() {
+  if (m_staticFailed || !m_stepReader || !m_db) {
+    showStatus(tr("No more traces."));
+    return;
+  }
+  QByteArray line;
+  TDFObject* last = nullptr;
+  while (m_stepReader->readLine(line)) {
+    TDFObject* o = m_db->parseLine(line.constData());
+    if (!o) continue;
+    placeNew(o);
+    // A drawn object ends the step (an instance without its creating call does not).
+    if (m_view->rowOf(o) >= 0 || (o->asInstance() && o->asInstance()->creatingMessage())) {
+      last = o;
+      break;
+    }
+  }
+  m_view->endMapping();
+  if (last) {
+    m_view->select(last);
+    m_view->makeVisible(last);
+  } else {
+    m_stepReader.reset();
+    showStatus(tr("No more traces."));
+  }
+}
+
+void QDTracer::mnContinue() {
+  if (m_staticFailed || !m_stepReader || !m_db) {
+    showStatus(tr("No more traces."));
+    return;
+  }
+  showStatus(tr("Loading traces..."));
+  QByteArray line;
+  TDFObject* last = nullptr;
+  while (m_stepReader->readLine(line))
+    if (TDFObject* o = m_db->parseLine(line.constData())) {
+      placeNew(o);
+      last = o;
+    }
+  m_stepReader.reset();
+  m_view->endMapping();
+  m_view->makeVisible(last);
+  showStatus(tr("Traces loaded."));
+}
+
+void QDTracer::mnRestart() { setMode(1); }
+void QDTracer::mnModeNormal() { if (mode() != 0) setMode(0); }
+void QDTracer::mnModeSbs() { if (mode() != 1) setMode(1); }
+void QDTracer::mnModeFOTF() { if (mode() != 2) setMode(2); }
+
+void QDTracer::mnClearLog() {
+  if (QTextEdit* console = m_studioIFace ? m_studioIFace->outputConsole() : nullptr) console->clear();
+}
+
+QMenu* QDTracer::buildMenu() {
+  auto* menu = new QMenu(tr("&Runtime Trace"), this);
+  menu->setObjectName(QStringLiteral("tracer-menu"));
+  menu->addAction(tr("Zoom &normal"), this, &QDTracer::mnZoomNormal);
+  menu->addAction(tr("Zoom &in"), this, &QDTracer::zoomIn);
+  menu->addAction(tr("Zoom &out"), this, &QDTracer::zoomOut);
+  menu->addSeparator();
+  QMenu* modes = menu->addMenu(tr("Display Mode"));
+  auto addMode = [&](const QString& text, void (QDTracer::*slot)(), int id) {
+    QAction* a = modes->addAction(text, this, slot);
+    a->setCheckable(true);
+    a->setData(id);
+  };
+  addMode(tr("All"), &QDTracer::mnModeNormal, 0);
+  addMode(tr("Step By Step"), &QDTracer::mnModeSbs, 1);
+  addMode(tr("On The Fly"), &QDTracer::mnModeFOTF, 2);
+  QAction* step = menu->addAction(tr("Step"), this, &QDTracer::mnStepOver);
+  step->setShortcut(Qt::Key_F10);
+  step->setData(109);
+  menu->addAction(tr("Restart"), this, &QDTracer::mnRestart)->setData(110);
+  menu->addAction(tr("Continue"), this, &QDTracer::mnContinue)->setData(111);
+  menu->addSeparator();
+  menu->addAction(tr("Reload"), this, &QDTracer::reload)->setData(112);
+  menu->addAction(tr("Clear log Window"), this, &QDTracer::mnClearLog);
+  menu->addSeparator();
+  menu->addAction(tr("Generate CSV ..."), this, &QDTracer::mnGenerateCSV);
+  return menu;
+}
+
+void QDTracer::updateMenu() {
+  if (!m_menu) return;
+  for (QAction* a : m_menu->actions()) {
+    if (a->menu()) {  // the display modes
+      for (QAction* m : a->menu()->actions()) {
+        m->setChecked(m->data().toInt() == mode());
+        m->setEnabled(mode() != 4);
+      }
+      continue;
+    }
+    const int id = a->data().toInt();
+    if (id >= 109 && id <= 111) a->setEnabled(mode() == 1);
+    if (id == 112) a->setEnabled(isReloadAvailable());
+  }
+}
+
+void QDTracer::activated() {
+  QDStViewerWindow::activated();
+  if (!m_menu) {
+    m_menu = buildMenu();
+    QMainWindow* main = m_studioIFace ? qobject_cast<QMainWindow*>(m_studioIFace->mainWindow()) : nullptr;
+    if (main) m_menuId = m_studioIFace->insertPluginMenu(m_menu->title(), m_menu);
+    else menuBar()->addMenu(m_menu);
+  }
+  updateMenu();
+  emit stateChanged();
+}
+
+void QDTracer::desactivated() {
+  QDStViewerWindow::desactivated();
+  if (m_menuId >= 0 && m_studioIFace) {
+    m_studioIFace->removePluginMenu(m_menuId);
+    m_menuId = -1;
+    delete m_menu;
+  }
+}
 
 void QDTracer::closeEvent(QCloseEvent* event) {
   if (m_loading) {
@@ -445,5 +578,9 @@ void QDTracer::closeEvent(QCloseEvent* event) {
     return;
   }
   stopSurvey();
+  if (m_menuId >= 0 && m_studioIFace) {
+    m_studioIFace->removePluginMenu(m_menuId);
+    m_menuId = -1;
+  }
   QDStViewerWindow::closeEvent(event);
 }

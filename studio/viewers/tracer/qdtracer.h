@@ -13,6 +13,7 @@
 
 class StudioInterface;
 class QDRes;
+class QMenu;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -109,6 +110,16 @@ public slots:
   void streamCharReceived(const char* line) { addTDFLine(line); }
   void mnGenerateCSV();
   void activated() override;
+  void desactivated() override;
+  // Step by step (mode 1): up to the next object drawn / every remaining line / from the start again.
+  void mnStepOver();
+  void mnContinue();
+  void mnRestart();
+  void mnModeNormal();
+  void mnModeSbs();
+  void mnModeFOTF();
+  void mnZoomNormal() { setZoom(3); }
+  void mnClearLog();
 
 protected:
   bool canReload() override { return false; }
@@ -125,6 +136,8 @@ private:
   void placeNew(TDFObject* object);
   void addInstanceItem(class TDFInstance* instance);
   void stopSurvey();
+  QMenu* buildMenu();
+  void updateMenu();
 
   StudioInterface* m_studioIFace = nullptr;
   QStringList m_static;
@@ -138,6 +151,9 @@ private:
   QLabel* m_message;
   QTimer* m_surveyTimer = nullptr;
   std::unique_ptr<TDFFileFollower> m_follower;
+  std::unique_ptr<TDFLineReader> m_stepReader;
+  QPointer<QMenu> m_menu;
+  int m_menuId = -1;
   QObject* m_channel = nullptr;
   int m_channelNumber = -1;
   bool m_staticFailed = false;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -285,6 +286,41 @@ TEST(TracerCsv, CellsFileNamesAndZoomSteps) {
   EXPECT_EQ(QDTZoom::next(3, true), 4);
   EXPECT_EQ(QDTZoom::next(6, true), 6);
   EXPECT_EQ(QDTZoom::next(0, false), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tracer, StepByStepStopsAtEachDrawnObject) {
+  QDTracer window(1, {kTsf}, {kTdf});
+  EXPECT_EQ(window.view()->arrowCount(), 0);
+  window.mnStepOver();
+  EXPECT_EQ(window.view()->arrowCount(), 1);
+  ASSERT_NE(window.view()->selected(), nullptr);
+  EXPECT_EQ(QDTView::labelOf(window.view()->selected()), QStringLiteral("heat_init"));
+  window.mnStepOver();
+  EXPECT_EQ(window.view()->arrowCount(), 2);
+  ASSERT_NE(window.view()->selected()->asReturn(), nullptr);
+  window.mnContinue();
+  EXPECT_EQ(window.view()->arrowCount(), 96);
+  window.mnStepOver();  // "No more traces."
+  EXPECT_EQ(window.view()->arrowCount(), 96);
+  window.mnRestart();
+  EXPECT_EQ(window.view()->arrowCount(), 0);
+  window.mnStepOver();
+  EXPECT_EQ(window.view()->arrowCount(), 1);
+  // The menu follows the mode.
+  window.activated();
+  auto* menu = window.findChild<QMenu*>(QStringLiteral("tracer-menu"));
+  ASSERT_NE(menu, nullptr);
+  for (QAction* a : menu->actions())
+    if (a->text() == QStringLiteral("Step")) EXPECT_TRUE(a->isEnabled());
+  window.mnModeNormal();
+  EXPECT_EQ(window.view()->arrowCount(), 96);
+  for (QAction* a : menu->actions())
+    if (a->text() == QStringLiteral("Step")) EXPECT_FALSE(a->isEnabled());
+  window.desactivated();
 }
 
 }  // namespace
