@@ -6,6 +6,8 @@
 #include "tdfobjects.h"
 
 #include "project/qdstplugin.h"
+#include "toolkit/qdinstall.h"
+#include "toolkit/qdres.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -20,6 +22,9 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <memory>
+
 bool QDTGenerateCSV::interactive = true;
 
 namespace {
@@ -32,6 +37,12 @@ const char* const typeCodes[QDTGenerateCSV::kindCount] = {"", "MSG", "CAL", "RET
                                                           "ACT", "LST", "LED", "", "", "", "TST", "TSP", ""};
 const char* const headers[QDTGenerateCSV::columnCount] = {"Time", "ObjectType", "Thread", "FromLifeLine", "ToLifeLine",
                                                           "Text", "Coverage", "HeapSize", "Miscellaneous"};
+
+const char* const columnIds[QDTGenerateCSV::columnCount] = {"TIME_STAMP", "OBJECT_TYPE", "THREAD_NUMBER", "FROM_LIFE_LINE",
+                                                            "TO_LIFE_LINE", "TEXT", "COVERAGE", "HEAP_SIZE", "MISC"};
+const char* const kindIds[QDTGenerateCSV::kindCount] = {
+    nullptr, "MESSAGE", "MESSAGE_CALL", "MESSAGE_RETURN", "INSTANCE", "INSTANCE_DELETE", nullptr, "NOTE", "GLYPH",
+    "SYNCHRONISATION", "ACTION", "LOOP_START", "LOOP_END", nullptr, nullptr, nullptr, "TRIGGER_START", "TRIGGER_STOP", nullptr};
 
 bool neverWritten(int kind) { return kind == 6 || kind == 13 || kind == 14 || kind == 15 || kind == 18; }
 
@@ -65,6 +76,46 @@ QString QDTGenerateCSV::safeCell(const QString& text) {
 QString QDTGenerateCSV::completedName(const QString& name) {
   if (name.endsWith(QStringLiteral(".txt")) || name.endsWith(QStringLiteral(".csv"))) return name;
   return name + QStringLiteral(".txt");
+}
+
+QDTGenerateCSV::SettingsStatus QDTGenerateCSV::readSettings(const QString& name) {
+  if (!QFileInfo::exists(name)) return SettingsMissing;
+  std::unique_ptr<QDRes> root(QDRes::read(name));
+  if (!root) return SettingsUnreadable;
+  auto* group = root->type() == QDRes::Group ? static_cast<QDResGroup*>(root.get()) : nullptr;
+  if (!group || !group->child()) return SettingsMalformed;
+  QDRes* header = group->child()->search("generate_header");
+  generateHeader = header && header->type() == QDRes::Boolean && static_cast<QDResBoolean*>(header)->value();
+  QDRes* columns = group->child()->search("columns");
+  if (!columns || columns->type() != QDRes::List || !static_cast<QDResList*>(columns)->isListOf(QDRes::Identifier))
+    return SettingsMalformed;
+  enabled.fill(false);
+  int position = 0;
+  auto* list = static_cast<QDResList*>(columns);
+  for (int i = 0; i < list->count() && position < columnCount; ++i) {
+    const QByteArray id = static_cast<QDResIdentifier*>(list->at(i))->value();
+    for (int c = 0; c < columnCount; ++c) {
+      if (id != columnIds[c]) continue;
+      // The column moves to this position; the one there takes its place.
+      const int from = int(std::find(order.begin(), order.end(), c) - order.begin());
+      std::swap(order[position], order[from]);
+      enabled[c] = true;
+      ++position;
+      break;
+    }
+  }
+  if (QDRes* filter = group->child()->search("filter")) {
+    if (filter->type() != QDRes::List || !static_cast<QDResList*>(filter)->isListOf(QDRes::Identifier))
+      return SettingsMalformed;
+    for (int k = 0; k < kindCount; ++k) excluded[k] = neverWritten(k);
+    auto* kinds = static_cast<QDResList*>(filter);
+    for (int i = 0; i < kinds->count(); ++i) {
+      const QByteArray id = static_cast<QDResIdentifier*>(kinds->at(i))->value();
+      for (int k = 0; k < kindCount; ++k)
+        if (kindIds[k] && id == kindIds[k]) excluded[k] = true;
+    }
+  }
+  return SettingsRead;
 }
 
 bool QDTGenerateCSV::isSkipped(TDFObject* o, QDTView* view) const {
@@ -190,6 +241,18 @@ void QDTGenerateCSV::generate(QWidget* parent, TDF* db, QDTView* view) {
   if (studio) {
     separator = studio->csvSeparator();
     escapeSeparator = studio->csvEscapeSeparator();
+  }
+  if (settingsPending) {
+    settingsPending = false;
+    const QString conf = (studio ? studio->libraryDir() : QDInstall::libraryDir()) + QStringLiteral("/tracer-csv.conf");
+    switch (readSettings(conf)) {
+      case SettingsMissing: QDTracer::showStatus(tr("No RuntimeTrace CSV configuration file.")); break;
+      case SettingsUnreadable: QDTracer::report(tr("Cannot open configuration file \"%1\".").arg(conf)); break;
+      case SettingsMalformed:
+        QDTracer::report(tr("Malformed configuration file, keep default csv configuration.") + u' ' + conf);
+        break;
+      case SettingsRead: break;
+    }
   }
   if (interactive) {
     QDialog dialog(parent);

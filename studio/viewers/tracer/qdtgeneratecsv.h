@@ -29,6 +29,13 @@ public:
   // Writes the file without asking; false with `error` set when it cannot be written.
   bool writeFile(const QString& fileName, TDF* database, QDTView* view, QString* error = nullptr) const;
 
+  enum SettingsStatus { SettingsRead, SettingsMissing, SettingsUnreadable, SettingsMalformed };
+  // Takes the header flag, the columns and the kind filter of a settings
+  // file (tracer-csv.conf); what was taken before a malformed entry stays.
+  SettingsStatus readSettings(const QString& fileName);
+  // The settings file is read once per process, at the first export.
+  bool settingsPending = true;
+
   bool isSkipped(TDFObject* object, QDTView* view) const;
   QString cellText(TDF* database, TDFObject* object, int column) const;
   static QString columnName(int column);

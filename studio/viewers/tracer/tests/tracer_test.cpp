@@ -324,3 +324,32 @@ TEST_F(Tracer, StepByStepStopsAtEachDrawnObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TracerCsv, SettingsFileChoosesColumnsAndKinds) {
+  QTemporaryDir tmp;
+  const QString conf = tmp.filePath(QStringLiteral("tracer-csv.conf"));
+  write(conf, {"csv {", "  generate_header = true;", "  columns = ( TEXT, NO_SUCH_COLUMN, TIME_STAMP );",
+               "  filter = ( INSTANCE, MESSAGE_RETURN );", "}"});
+  QDTGenerateCSV csv;
+  ASSERT_EQ(csv.readSettings(conf), QDTGenerateCSV::SettingsRead);
+  EXPECT_TRUE(csv.generateHeader);
+  EXPECT_EQ(csv.order[0], QDTGenerateCSV::Text);
+  EXPECT_EQ(csv.order[1], QDTGenerateCSV::TimeStamp);
+  for (int c = 0; c < QDTGenerateCSV::columnCount; ++c)
+    EXPECT_EQ(csv.enabled[c], c == QDTGenerateCSV::Text || c == QDTGenerateCSV::TimeStamp) << c;
+  EXPECT_TRUE(csv.excluded[TDFObject::Instance]);
+  EXPECT_TRUE(csv.excluded[TDFObject::Return]);
+  EXPECT_FALSE(csv.excluded[TDFObject::Message]);
+  EXPECT_TRUE(csv.excluded[TDFObject::DefinitionBlock]);
+
+  QDTGenerateCSV other;
+  EXPECT_EQ(other.readSettings(tmp.filePath(QStringLiteral("none.conf"))), QDTGenerateCSV::SettingsMissing);
+  write(conf, {"csv { generate_header = true; columns = \"TEXT\"; }"});
+  EXPECT_EQ(other.readSettings(conf), QDTGenerateCSV::SettingsMalformed);
+  EXPECT_TRUE(other.generateHeader);  // taken before the bad entry
+  EXPECT_TRUE(other.enabled[QDTGenerateCSV::Misc]);
+}
+
+}  // namespace
