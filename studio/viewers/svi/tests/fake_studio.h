@@ -8,6 +8,7 @@
 #include "project/qdstplugin.h"
 #include "repdoc/ditem.h"
 #include "repdoc/drepdocview.h"
+#include "toolkit/qdlogmonitor.h"
 #include "toolkit/qdoutput.h"
 
 #include <gtest/gtest.h>
@@ -99,15 +100,26 @@ inline QString printedText(DRepdocView* view, const QString& pdfFile) {
 
 // Exports into a directory whose name has capitals; every page is well
 // formed for tidy, holds none of the raw texts, and links keep the directory's spelling.
+class LogCollector : public QDILogMonitor {
+public:
+  void log(const QString& text) override { lines.append(text); }
+  void error(const QString& text) override { lines.append(QStringLiteral("error: ") + text); }
+  int errorCount() const override { return int(lines.filter(QStringLiteral("error: ")).size()); }
+  void resetError() override {}
+  QStringList lines;
+};
+
 template <class Window>
 void expectCleanHtml(Window* window, const QStringList& rawTexts) {
   QTemporaryDir html;
   const QString dir = html.path() + QStringLiteral("/Out");
   QDir().mkpath(dir);
-  window->exportHTML(dir, QString(), nullptr, nullptr);
+  LogCollector log;
+  window->exportHTML(dir, QString(), nullptr, &log);
+  EXPECT_EQ(log.errorCount(), 0) << log.lines.join(u'\n').toStdString();
   QStringList pages;
   for (QDirIterator it(dir, {QStringLiteral("*.htm*")}, QDir::Files); it.hasNext();) pages.append(it.next());
-  ASSERT_FALSE(pages.isEmpty());
+  ASSERT_FALSE(pages.isEmpty()) << log.lines.join(u'\n').toStdString();
   for (const QString& page : pages) {
     QFile in(page);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));

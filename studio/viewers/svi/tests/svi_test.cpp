@@ -341,7 +341,8 @@ TEST(SviWindow, FindsPrintsAndExportsWellFormedEscapedHtml) {
   w->show();
   QApplication::processEvents();
   w->find(QStringLiteral("descriptor #[0-9]"));
-  EXPECT_EQ(w->browser()->selectedText().simplified(), QStringLiteral("descriptor #5"));
+  EXPECT_EQ(w->browser()->selectedText().simplified(), QStringLiteral("descriptor #5"))
+      << studio().console.toPlainText().toStdString();
 
   const QString pdf = printedText(w->browser(), f.path("svi.pdf"));
   EXPECT_TRUE(pdf.contains(QStringLiteral("File descriptor #5 still open"))) << pdf.toStdString();
