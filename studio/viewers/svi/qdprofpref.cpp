@@ -37,7 +37,7 @@ QDProfPrefGeneral::QDProfPrefGeneral(QDProfPref* pref, const QString& title, con
     : PreferenceItem(title, tag, tag), m_pref(pref) {}
 
 QWidget* QDProfPrefGeneral::createWidget(QWidget* parent) {
-  const char* context = m_pref->spec().generalContext;
+  const char* context = m_pref->identity().generalContext;
   auto* page = new QWidget(parent);
   auto* box = new QVBoxLayout(page);
   box->setContentsMargins(10, 10, 10, 10);
@@ -120,18 +120,18 @@ void QDProfPrefStyles::defaults() {
 
 // ---------------------------------------------------------------- preferences
 
-QDProfPref::QDProfPref(const QDProfPrefSpec& spec, bool mainWindow)
-    : m_spec(spec), m_mainWindow(mainWindow), m_background(baseColor()) {
-  for (int i = 0; i < spec.styleCount; ++i) {
-    auto* style = new DStyle(QString::fromLatin1(spec.styles[i].name), nullptr, nullptr, nullptr);
+QDProfPref::QDProfPref(const QDProfPrefIdentity& identity, bool mainWindow)
+    : m_identity(identity), m_mainWindow(mainWindow), m_background(baseColor()) {
+  for (int i = 0; i < identity.styleCount; ++i) {
+    auto* style = new DStyle(QString::fromLatin1(identity.styles[i].name), nullptr, nullptr, nullptr);
     resetStyle(style, i);
     m_styles.append(style);
   }
-  const QString tag = QString::fromLatin1(spec.pageTag);
+  const QString tag = QString::fromLatin1(identity.pageTag);
   m_general = new QDProfPrefGeneral(
-      this, QCoreApplication::translate(spec.context, spec.generalTitle, spec.generalComment), tag);
+      this, QCoreApplication::translate(identity.context, identity.generalTitle, identity.generalComment), tag);
   m_stylesPage =
-      new QDProfPrefStyles(this, QCoreApplication::translate(spec.context, spec.stylesTitle, spec.stylesComment), tag);
+      new QDProfPrefStyles(this, QCoreApplication::translate(identity.context, identity.stylesTitle, identity.stylesComment), tag);
   m_general->setChild(m_stylesPage);
 }
 
@@ -141,7 +141,7 @@ QDProfPref::~QDProfPref() {
 }
 
 void QDProfPref::resetStyle(DStyle* style, int index) const {
-  const QDProfStyleSpec& s = m_spec.styles[index];
+  const QDProfStyleEntry& s = m_identity.styles[index];
   const QDFontUtil base;
   style->setFont(DFont::getFont(base.family(), base.size() + s.sizeDelta, s.bits));
   style->setForeColor(colorOf(s.fore));
@@ -149,29 +149,29 @@ void QDProfPref::resetStyle(DStyle* style, int index) const {
 }
 
 DStyle* QDProfPref::style(const char* key) const {
-  for (int i = 0; i < m_spec.styleCount; ++i)
-    if (qstrcmp(m_spec.styles[i].key, key) == 0) return m_styles.value(i);
+  for (int i = 0; i < m_identity.styleCount; ++i)
+    if (qstrcmp(m_identity.styles[i].key, key) == 0) return m_styles.value(i);
   return nullptr;
 }
 
 QMap<QString, QString> QDProfPref::styleTranslation() const {
   QMap<QString, QString> map;
-  for (int i = 0; i < m_spec.styleCount; ++i)
-    map.insert(QString::fromLatin1(m_spec.styles[i].name),
-               QCoreApplication::translate(m_spec.stylesContext, m_spec.styles[i].name));
+  for (int i = 0; i < m_identity.styleCount; ++i)
+    map.insert(QString::fromLatin1(m_identity.styles[i].name),
+               QCoreApplication::translate(m_identity.stylesContext, m_identity.styles[i].name));
   return map;
 }
 
 QDRes* QDProfPref::toResources(const QByteArray&) {
   auto* first = new QDResRGB("background", m_background.red(), m_background.green(), m_background.blue());
   first->append(new QDResBoolean("auto_raise", m_autoRaise));
-  for (int i = 0; i < m_spec.styleCount; ++i)
-    first->append(DStyleSerialize::styleToResources(m_spec.styles[i].key, m_styles[i]));
-  return new QDResGroup(m_spec.group, first);
+  for (int i = 0; i < m_identity.styleCount; ++i)
+    first->append(DStyleSerialize::styleToResources(m_identity.styles[i].key, m_styles[i]));
+  return new QDResGroup(m_identity.group, first);
 }
 
 void QDProfPref::fromResources(QDRes* group) {
-  if (!group || !group->toResGroup() || !group->isTag(m_spec.group)) return;
+  if (!group || !group->toResGroup() || !group->isTag(m_identity.group)) return;
   for (QDRes* child = group->toResGroup()->child(); child; child = child->next()) {
     if (child->isTag("background") && child->toResRGB()) {
       QDResRGB* rgb = child->toResRGB();
@@ -179,8 +179,8 @@ void QDProfPref::fromResources(QDRes* group) {
     } else if (child->isTag("auto_raise") && child->toResBoolean()) {
       m_autoRaise = child->toResBoolean()->value();
     } else {
-      for (int i = 0; i < m_spec.styleCount; ++i)
-        if (child->isTag(m_spec.styles[i].key)) DStyleSerialize::styleFromResources(child->toResGroup(), m_styles[i]);
+      for (int i = 0; i < m_identity.styleCount; ++i)
+        if (child->isTag(m_identity.styles[i].key)) DStyleSerialize::styleFromResources(child->toResGroup(), m_styles[i]);
     }
   }
 }

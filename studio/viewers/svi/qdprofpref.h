@@ -22,7 +22,7 @@ class DStyle;
 class QDProfPref;
 
 // One report style: its settings key, display name and defaults.
-struct QDProfStyleSpec {
+struct QDProfStyleEntry {
   const char* key;
   const char* name;
   int sizeDelta;
@@ -32,7 +32,7 @@ struct QDProfStyleSpec {
 };
 
 // What tells one viewer's preferences from the other's.
-struct QDProfPrefSpec {
+struct QDProfPrefIdentity {
   const char* group;           // settings group, "svi_viewer"
   const char* context;         // translation context of the page titles
   const char* generalTitle;
@@ -42,7 +42,7 @@ struct QDProfPrefSpec {
   const char* pageTag;         // tag and help tag of both pages
   const char* generalContext;  // translation context of the general page
   const char* stylesContext;   // translation context of the style names
-  const QDProfStyleSpec* styles;
+  const QDProfStyleEntry* styles;
   int styleCount;
 };
 
@@ -89,9 +89,9 @@ class QDProfPref : public QObject, public QDResProducer {
   Q_OBJECT
 public:
   // `mainWindow`: whether the viewer runs inside the studio application.
-  QDProfPref(const QDProfPrefSpec& spec, bool mainWindow);
+  QDProfPref(const QDProfPrefIdentity& identity, bool mainWindow);
   ~QDProfPref() override;
-  const QDProfPrefSpec& spec() const { return m_spec; }
+  const QDProfPrefIdentity& identity() const { return m_identity; }
   bool insideStudio() const { return m_mainWindow; }
   QColor background() const { return m_background; }
   void setBackground(const QColor& color) { m_background = color; }
@@ -117,7 +117,7 @@ public slots:
   void prefDialogRejected() {}
 
 private:
-  QDProfPrefSpec m_spec;
+  QDProfPrefIdentity m_identity;
   bool m_mainWindow;
   QColor m_background;
   bool m_autoRaise = true;

@@ -31,7 +31,7 @@
 
 namespace {
 
-const QDProfStyleSpec kSviStyles[] = {
+const QDProfStyleEntry kSviStyles[] = {
     {"sty_normal", "Normal Text", 0, 0, -1, -1},
     {"sty_title1", "Title 1", 4, 1, -1, -1},
     {"sty_title2", "Title 2", 2, 1, -1, -1},
@@ -51,7 +51,7 @@ const QDProfStyleSpec kSviStyles[] = {
     {"sty_diff_user_object_data", "Diff User Snapshot Object data", 0, 4, -1, 0xCCFFCC},
 };
 
-const QDProfPrefSpec kSviPrefSpec{"svi_viewer",
+const QDProfPrefIdentity kSviPrefIdentity{"svi_viewer",
                                   "QDSVIPref",
                                   "Memory Profiling Viewer",
                                   "SVI Plugin Preference Fist Item Title",
@@ -161,7 +161,7 @@ bool QDSVI::initialize(QDRes* settings, StudioInterface* studio) {
   }
   s.configurations = std::move(configurations);
   s.studio = studio;
-  s.pref = std::make_unique<QDSVIPref>(kSviPrefSpec, studio && studio->mainWindow());
+  s.pref = std::make_unique<QDSVIPref>(kSviPrefIdentity, studio && studio->mainWindow());
   if (studio) studio->addResourceProducer(s.pref.get());
   if (QDRes* group = findGroup(settings, "svi_viewer")) s.pref->fromResources(group);
   s.console = studio ? studio->messagesOutputWidget() : nullptr;

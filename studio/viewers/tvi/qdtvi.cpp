@@ -28,14 +28,14 @@
 
 namespace {
 
-const QDProfStyleSpec kTviStyles[] = {
+const QDProfStyleEntry kTviStyles[] = {
     {"sty_normal", "Normal Text", 0, 0, -1, -1},      {"sty_title1", "Title 1", 4, 1, -1, -1},
     {"sty_title2", "Title 2", 2, 1, -1, -1},          {"sty_chart", "Chart", 0, 0, -1, -1},
     {"sty_header", "Table Header", 0, 1, -1, 0xCCCCFF}, {"sty_pline", "Even Line", 0, 0, -1, 0xFFCCCC},
     {"sty_iline", "Odd Line", 0, 0, -1, -1},          {"sty_srclink", "Source Link", 0, 4, 0x0000FF, -1},
 };
 
-const QDProfPrefSpec kTviPrefSpec{"tvi_viewer",
+const QDProfPrefIdentity kTviPrefIdentity{"tvi_viewer",
                                   "QDTVIPref",
                                   "Performance Profiling Viewer",
                                   "Node name for plugin preferences",
@@ -86,7 +86,7 @@ bool loadTraceConfiguration(QDRes* settings, StudioInterface* studio) {
   }
   s.configurations = std::move(configurations);
   s.studio = studio;
-  s.pref = std::make_unique<QDTVIPref>(kTviPrefSpec, studio && studio->mainWindow());
+  s.pref = std::make_unique<QDTVIPref>(kTviPrefIdentity, studio && studio->mainWindow());
   if (studio) studio->addResourceProducer(s.pref.get());
   for (QDRes* r = settings; r; r = r->next()) {
     if (r->isTag("tvi_viewer")) s.pref->fromResources(r);
