@@ -94,6 +94,8 @@ public:
   QStringList openWithTools(const QStringList& files);
   // The environment of the programs the studio starts: the command server's port and token.
   QStringList childEnvironment() const;
+  // Starts the command server (start-up does), listening as the Connections page allows.
+  void createCommandServer();
 
 public slots:
   int rebuildRavlInt();
@@ -116,7 +118,6 @@ signals:
 
 private:
   void holdProject(ProjectInterface* project);
-  void createCommandServer();
   int fail(const QString& caption, const QString& text);
 
   QDStCommandLine m_commandLine;

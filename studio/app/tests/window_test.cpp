@@ -467,3 +467,42 @@ TEST(About, ListsEachPluginOnceAndSavesItsText) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- command server
+
+TEST(CommandServer, ChannelsPortAndTokenReachPluginsAndChildren) {
+  window();
+  QDStudio* studio = QDStudio::studio();
+  studio->createCommandServer();
+  if (!studio->commandServer()) GTEST_SKIP() << "built without the command server";
+  StudioInterface* iface = QDStPluginCenter::instance()->studioInterface();
+  EXPECT_GT(iface->port(), 0);
+  EXPECT_EQ(QDStudioPref::instance()->connections()->port(), iface->port());
+  // Sixteen channels, then none; a freed one is taken again.
+  QList<int> numbers;
+  for (int i = 0; i < 16; ++i) {
+    int n = -2;
+    ASSERT_NE(iface->openTdfChannel(&n), nullptr);
+    numbers.append(n);
+  }
+  int none = -2;
+  EXPECT_EQ(iface->openTdfChannel(&none), nullptr);
+  EXPECT_EQ(none, -1);
+  iface->closeTdfChannel(5);
+  int again = -2;
+  QObject* channel = iface->openTdfChannel(&again);
+  EXPECT_EQ(again, 5);
+  QObject receiver;
+  EXPECT_FALSE(iface->connectTdfChannel(channel, &receiver, nullptr));
+  for (int n : numbers) iface->closeTdfChannel(n);
+  // The programs the studio starts learn the port and the session token.
+  const QStringList env = studio->childEnvironment();
+  EXPECT_TRUE(env.contains(QStringLiteral("STUDIO_PORT=%1").arg(iface->port())));
+  EXPECT_EQ(env.filter(QStringLiteral("STUDIO_TOKEN=")).size(), 1);
+  const QDStToolActions actions{{QStringLiteral("Env"), QStringLiteral("printenv STUDIO_TOKEN")}};
+  QDStTool tool(QStringLiteral("env"), QString(), QString(), true, false, true, false, false, false, QString(), &actions);
+  tool.apply(0);
+  const QString token = env.filter(QStringLiteral("STUDIO_TOKEN=")).value(0).section(u'=', 1);
+  for (int i = 0; i < 100 && !tool.outputPage()->toPlainText().contains(token); ++i) QTest::qWait(20);
+  EXPECT_TRUE(tool.outputPage()->toPlainText().contains(token));
+}
