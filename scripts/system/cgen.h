@@ -15,5 +15,12 @@ DvsWriterOptions dvs_writer_options(const DvsGeneration& g, const char* tool);
 // The largest trace buffer, in kilobytes, for an allocation (1 STACK).
 int dvs_buffer_limit_kb(int allocation);
 
+// Logs ("TDC", with a probe kind "_H_") and writes the test description.
+void dvs_write_description(const DvsWriterOptions& o, const SemModel& model,
+                           void (*log)(const char*, const std::string&));
+// Logs ("TSF") and writes the static trace context.
+void dvs_write_static_trace(const DvsWriterOptions& o, const SemModel& model,
+                            void (*log)(const char*, const std::string&));
+
 // The generator set of the C++ compiler (test description, static trace, source).
 const DvsGenerator* dvs_cpp_generator();

@@ -107,6 +107,13 @@ void cgen_probe_output();
 std::vector<const SemEntry*> cgen_probe_replayed();
 // Message, channel and message type of a replayed statement.
 void cgen_probe_names(const SemEntry* e, std::string& message, std::string& channel, std::string& type);
+// The replayed statements grouped by message type: the case labels of a
+// group and the type whose dump function the decoder calls for them.
+struct CgenDumpGroup {
+  std::vector<std::string> labels;
+  std::string type;
+};
+std::vector<CgenDumpGroup> cgen_probe_dump_groups(const std::vector<const SemEntry*>& replayed);
 // The token-pasting and trace macros of the probe header.
 void cgen_probe_macros(bool custom);
 

@@ -737,6 +737,22 @@ DvsWriterOptions dvs_writer_options(const DvsGeneration& g, const char* tool)
   return o;
 }
 
+void dvs_write_description(const DvsWriterOptions& o, const SemModel& model,
+                           void (*log)(const char*, const std::string&))
+{
+  log("TDC", o.description_path);
+  if (o.probe_kind)
+    log("_H_", o.probe_header_path);
+  tdc_generate(o, model);
+}
+
+void dvs_write_static_trace(const DvsWriterOptions& o, const SemModel& model,
+                            void (*log)(const char*, const std::string&))
+{
+  log("TSF", o.static_trace_path);
+  tsf_generate(o, model);
+}
+
 namespace {
 
 const DvsWriterOptions& run_options(const DvsGeneration& g)
@@ -752,18 +768,12 @@ const DvsWriterOptions& run_options(const DvsGeneration& g)
 
 void write_description(const DvsGeneration& g, void (*log)(const char*, const std::string&))
 {
-  const DvsWriterOptions& o = run_options(g);
-  log("TDC", o.description_path);
-  if (o.probe_kind)
-    log("_H_", o.probe_header_path);
-  tdc_generate(o, *g.model);
+  dvs_write_description(run_options(g), *g.model, log);
 }
 
 void write_static_trace(const DvsGeneration& g, void (*log)(const char*, const std::string&))
 {
-  const DvsWriterOptions& o = run_options(g);
-  log("TSF", o.static_trace_path);
-  tsf_generate(o, *g.model);
+  dvs_write_static_trace(run_options(g), *g.model, log);
 }
 
 void write_source(const DvsGeneration& g, void (*log)(const char*, const std::string&))

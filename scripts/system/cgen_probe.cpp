@@ -59,6 +59,30 @@ void cgen_probe_names(const SemEntry* e, std::string& message, std::string& chan
   type = m->descriptor->message_type->name;
 }
 
+std::vector<CgenDumpGroup> cgen_probe_dump_groups(const std::vector<const SemEntry*>& replayed)
+{
+  std::vector<CgenDumpGroup> groups;
+  std::vector<bool> done(replayed.size(), false);
+  for (std::size_t i = 0; i < replayed.size(); ++i) {
+    if (done[i])
+      continue;
+    CgenDumpGroup group;
+    std::string m, c;
+    cgen_probe_names(replayed[i], m, c, group.type);
+    for (std::size_t j = i; j < replayed.size(); ++j) {
+      std::string m2, c2, t2;
+      cgen_probe_names(replayed[j], m2, c2, t2);
+      if (done[j] || t2 != group.type)
+        continue;
+      done[j] = true;
+      group.labels.push_back(strf(replayed[j]->kind == SE_SEND ? "case DVL_TDC_SEND_%s_%s:" : "case DVL_TDC_RECV_%s_%s:",
+                                  m2.c_str(), c2.c_str()));
+    }
+    groups.push_back(group);
+  }
+  return groups;
+}
+
 void cgen_probe_macros(bool custom)
 {
   header("#define dravo_concat(a,b) a##b\n");
@@ -234,22 +258,11 @@ void decoder(bool custom)
   cgen_close();
   cgen_line("switch(dvl_code)");
   cgen_open();
-  std::vector<bool> done(replayed.size(), false);
-  for (std::size_t i = 0; i < replayed.size(); ++i) {
-    if (done[i])
-      continue;
-    std::string m, c, t;
-    cgen_probe_names(replayed[i], m, c, t);
-    for (std::size_t j = i; j < replayed.size(); ++j) {
-      std::string m2, c2, t2;
-      cgen_probe_names(replayed[j], m2, c2, t2);
-      if (done[j] || t2 != t)
-        continue;
-      done[j] = true;
-      cgen_line(strf(replayed[j]->kind == SE_SEND ? "case DVL_TDC_SEND_%s_%s:" : "case DVL_TDC_RECV_%s_%s:",
-                     m2.c_str(), c2.c_str()));
-    }
-    cgen_line(strf("dvl_ctx->dvl_dravo.dvl_%s_dump_msg(*((%s *)dvl_msg));", t.c_str(), t.c_str()));
+  for (const CgenDumpGroup& group : cgen_probe_dump_groups(replayed)) {
+    for (const std::string& label : group.labels)
+      cgen_line(label);
+    const char* t = group.type.c_str();
+    cgen_line(strf("dvl_ctx->dvl_dravo.dvl_%s_dump_msg(*((%s *)dvl_msg));", t, t));
     cgen_line("break;");
   }
   cgen_close();
