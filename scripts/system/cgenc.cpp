@@ -471,18 +471,12 @@ const DvsWriterOptions& run_options(const DvsGeneration& g)
 
 void write_description(const DvsGeneration& g, void (*log)(const char*, const std::string&))
 {
-  const DvsWriterOptions& o = run_options(g);
-  log("TDC", o.description_path);
-  if (o.probe_kind)
-    log("_H_", o.probe_header_path);
-  tdc_generate(o, *g.model);
+  dvs_write_description(run_options(g), *g.model, log);
 }
 
 void write_static_trace(const DvsGeneration& g, void (*log)(const char*, const std::string&))
 {
-  const DvsWriterOptions& o = run_options(g);
-  log("TSF", o.static_trace_path);
-  tsf_generate(o, *g.model);
+  dvs_write_static_trace(run_options(g), *g.model, log);
 }
 
 void write_source(const DvsGeneration& g, void (*log)(const char*, const std::string&))

@@ -180,22 +180,10 @@ void decoder(bool custom)
   close();
   line("switch(dvl_code)");
   open();
-  std::vector<bool> done(replayed.size(), false);
-  for (std::size_t i = 0; i < replayed.size(); ++i) {
-    if (done[i])
-      continue;
-    std::string m, c, t;
-    cgen_probe_names(replayed[i], m, c, t);
-    for (std::size_t j = i; j < replayed.size(); ++j) {
-      std::string m2, c2, t2;
-      cgen_probe_names(replayed[j], m2, c2, t2);
-      if (done[j] || t2 != t)
-        continue;
-      done[j] = true;
-      line(strf(replayed[j]->kind == SE_SEND ? "case DVL_TDC_SEND_%s_%s:" : "case DVL_TDC_RECV_%s_%s:", m2.c_str(),
-                c2.c_str()));
-    }
-    line(strf("dvl_%s_dump_msg(dvl_ctx,(%s *)dvl_msg);", t.c_str(), t.c_str()));
+  for (const CgenDumpGroup& group : cgen_probe_dump_groups(replayed)) {
+    for (const std::string& label : group.labels)
+      line(label);
+    line(strf("dvl_%s_dump_msg(dvl_ctx,(%s *)dvl_msg);", group.type.c_str(), group.type.c_str()));
     line("break;");
   }
   line("default:");
