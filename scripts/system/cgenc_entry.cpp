@@ -49,6 +49,8 @@ void instance_number()
   line("if (instance_name)");
   gec_open_brace();
   line("/* Computing index of executed instance */");
+  // An instance the script does not declare stays at -1: the runtime refuses it.
+  line("dvl_numinstance = -1;");
   int k = 2;
   cgen_each(g_cgen.root, [&](SemEntry* e) {
     if (e->kind != SE_DECLARE_INSTANCE)
@@ -169,7 +171,8 @@ void cgenc_entry_function()
   }
   line(strf("dvl_set_trace_functions ( %s );", kRun));
   line(trace + "flagprobe = 0;");
-  line(strf("dvl_numinstance = %d;", mode == 1 ? o.instance_number : 1));
+  // An instance is numbered by its place among the declared ones, the first 2.
+  line(strf("dvl_numinstance = %d;", mode == 1 ? o.instance_number + 1 : 1));
   line("dvl_testernaming[0] = '\\0';");
   const std::string filters = o.filters.empty()
                                   ? std::string()
