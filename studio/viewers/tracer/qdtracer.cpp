@@ -428,24 +428,34 @@ void QDTracer::print() {
   QPrinter printer;
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return;
+  showStatus(tr("Printing ..."));
+  const int pages = printTo(printer);
+  showStatus(pages == 1 ? tr("1 page printed") : tr("%1 pages printed", "%1 is a number >1").arg(pages));
+}
+
+int QDTracer::printTo(QPrinter& printer) {
+  // The diagram at the screen's zoom, a point of the page for a pixel of the screen, row by row of pages.
   QWidget* canvas = m_view->widget();
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
   const double scale = printer.resolution() / 72.0;
   const int pw = std::max(1, int(page.width() / scale)), ph = std::max(1, int(page.height() / scale));
   const int columns = (canvas->width() + pw - 1) / pw, rows = (canvas->height() + ph - 1) / ph;
-  QPainter painter(&printer);
+  QPainter painter;
+  if (!painter.begin(&printer)) return 0;
+  int printed = 0;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
-      if (r || c) printer.newPage();
+      if (printed && !printer.newPage()) return printed;
       painter.save();
       painter.scale(scale, scale);
       painter.translate(-c * pw, -r * ph);
       painter.setClipRect(QRect(c * pw, r * ph, pw, ph));
       m_view->paintDiagram(painter, QRect(c * pw, r * ph, pw, ph));
       painter.restore();
+      ++printed;
     }
-  const int pages = rows * columns;
-  showStatus(pages == 1 ? tr("1 page printed") : tr("%1 pages printed", "%1 is a number >1").arg(pages));
+  painter.end();
+  return printed;
 }
 
 void QDTracer::mnStepOver() {

@@ -14,6 +14,7 @@
 class StudioInterface;
 class QDRes;
 class QMenu;
+class QPrinter;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -78,6 +79,8 @@ public:
   bool staticLoadFailed() const { return m_staticFailed; }
   bool isLoading() const { return m_loading; }
   QString currentDynamicFile() const;
+  // Prints the diagram on as many pages as it needs; answers the pages printed.
+  int printTo(QPrinter& printer);
   // Parses what the followed file gained since the last poll (mode 2); the timer calls it every 250 ms.
   void pollSurvey();
 

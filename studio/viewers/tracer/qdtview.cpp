@@ -193,7 +193,7 @@ void QDTView::placeAll() {
 }
 
 void QDTView::endMapping() {
-  const int w = std::max(1, m_nextColumn) * columnWidth() + columnWidth() / 2;
+  const int w = std::max(1, m_nextColumn) * columnWidth() + columnWidth() / 2 + barsWidth();
   const int h = headerHeight() + (rowCount() + 1) * rowHeight();
   m_canvas->resize(std::max(w, 100), std::max(h, 100));
   m_canvas->update();
@@ -227,6 +227,27 @@ void QDTView::makeVisible(TDFObject* object) {
     if (TDFMessage* m = object->asMessage()) x = columnOf(m->target()) * W + W / 2;
   }
   ensureVisible(x, y, W, rowHeight() * 3);
+}
+
+int QDTView::barsWidth() const { return m_db && (m_db->hasHeapSize() || m_db->threads().count() > 1) ? 60 : 0; }
+
+// The thread and memory bars at the right of the lifelines: the colour of
+// the thread a call or return ran in, and the heap in use after it as a
+// share of the largest heap of the trace.
+void QDTView::paintBars(QPainter& p, TDFObject* o, int top, int height) {
+  if (!barsWidth()) return;
+  const int x = std::max<int>(1, m_nextColumn) * columnWidth() + columnWidth() / 2;
+  TDFMessage* m = o->asMessage();
+  if (TDFReturn* r = o->asReturn()) m = r->message();
+  if (m && m->thread() && m_db->threads().count() > 1) {
+    static const QColor colors[] = {QColor(70, 130, 180), QColor(220, 120, 40), QColor(60, 160, 90), QColor(170, 80, 170),
+                                    QColor(200, 60, 60), QColor(120, 120, 120)};
+    p.fillRect(QRect(x, top + 1, 8, height - 2), colors[m->thread()->colorIndex % 6]);
+  }
+  if (m_db->hasHeapSize() && m_db->maximumHeapSize() && (o->asMessage() || o->asReturn())) {
+    const int w = int(48.0 * double(o->heapSize()) / double(m_db->maximumHeapSize()));
+    p.fillRect(QRect(x + 10, top + 3, std::max(1, w), height - 6), QColor(210, 60, 60));
+  }
 }
 
 void QDTView::paintDiagram(QPainter& p, const QRect& area) {
@@ -279,6 +300,7 @@ void QDTView::paintDiagram(QPainter& p, const QRect& area) {
       to = m ? columnOf(m->source()) : worldColumn();
       dashed = true;
     }
+    paintBars(p, o, y - H / 2, H);
     if (from >= 0 || to >= 0) {
       if (from < 0) from = 0;
       if (to < 0) to = 0;

@@ -5,6 +5,9 @@
 
 #include <QScrollArea>
 
+class QPainter;
+class QRect;
+
 #include <cstdint>
 #include <vector>
 
@@ -68,10 +71,14 @@ public:
   static QString labelOf(const TDFObject* object);
 
   // Draws the rows [firstRow, lastRow] and every lifeline on `painter` at the current zoom.
-  void paintDiagram(class QPainter& painter, const class QRect& area);
+  void paintDiagram(QPainter& painter, const QRect& area);
+
+  // The width of the thread and memory bars (0: the trace has neither several threads nor heap sizes).
+  int barsWidth() const;
 
 private:
   friend class QDTCanvas;
+  void paintBars(QPainter& painter, TDFObject* object, int top, int height);
   QDTGraphic* graphicOf(const TDFObject* object) const;
   int columnForInstance(TDFInstance* instance);
   int worldColumn() const { return m_world ? 0 : -1; }

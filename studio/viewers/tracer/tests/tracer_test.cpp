@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -350,6 +352,54 @@ TEST(TracerCsv, SettingsFileChoosesColumnsAndKinds) {
   EXPECT_EQ(other.readSettings(conf), QDTGenerateCSV::SettingsMalformed);
   EXPECT_TRUE(other.generateHeader);  // taken before the bad entry
   EXPECT_TRUE(other.enabled[QDTGenerateCSV::Misc]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tracer, ThreadAndMemoryBarsOfATraceWithThem) {
+  const QString tdf = tmp.filePath(QStringLiteral("threads.tdf"));
+  write(tdf, {"SF 1 2c357f52h 7e1a5519h", "NI 33 1", "TI 1 1 0 \"main\"", "CI 0", "HS 100", "ME 1 1",
+              "TI 2 1 0 \"worker\"", "HS 400", "ME 2 1", "MR 2", "TI 1 1 0 \"main\"", "HS 50", "MR 1"});
+  QDTracer window(0, {kTsf}, {tdf});
+  TDF* db = window.database();
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(db->threads().count(), 2);
+  EXPECT_TRUE(db->hasHeapSize());
+  EXPECT_GT(window.view()->barsWidth(), 0);
+  EXPECT_EQ(window.view()->arrowCount(), 4);
+  QDTracer plain(0, {kTsf}, {kTdf});
+  EXPECT_EQ(plain.view()->barsWidth(), 0);
+  // The CSV export names the threads and the heap in use.
+  QDTGenerateCSV csv;
+  ASSERT_TRUE(csv.writeFile(tmp.filePath(QStringLiteral("t.csv")), db, window.view()));
+  const QStringList rows = parsedRows(tmp.filePath(QStringLiteral("t.csv")));
+  ASSERT_EQ(rows.size(), 5);
+  EXPECT_EQ(rows[2].section(u'|', 1, 2), QStringLiteral("MSG|worker"));
+  EXPECT_EQ(rows[2].section(u'|', 7, 7), QStringLiteral("400/400"));
+  EXPECT_EQ(rows[4].section(u'|', 1, 2), QStringLiteral("RET|main"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tracer, PrintsTheWholeDiagramOnPages) {
+  QDTracer window(0, {kTsf}, {kTdf});
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(tmp.filePath(QStringLiteral("trace.pdf")));
+  const int pages = window.printTo(printer);
+  // 96 rows of 26 points do not fit one page.
+  EXPECT_GE(pages, 2);
+  // The document pdfinfo reads holds as many pages.
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {tmp.filePath(QStringLiteral("trace.pdf"))});
+  ASSERT_TRUE(info.waitForFinished(20000));
+  ASSERT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
+  const QRegularExpression line(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption);
+  EXPECT_EQ(line.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1).toInt(), pages);
 }
 
 }  // namespace
