@@ -21,9 +21,9 @@ struct Case {
   const char* config;
 };
 
-class CommandLine : public testing::TestWithParam<Case> {};
+class StudioCommandLine : public testing::TestWithParam<Case> {};
 
-TEST_P(CommandLine, DecodesOptionsNodePathAndFiles) {
+TEST_P(StudioCommandLine, DecodesOptionsNodePathAndFiles) {
   const Case& c = GetParam();
   const QDStCommandLine line =
       QDStCommandLine::decode(QString::fromLatin1(c.args).split(u' ', Qt::SkipEmptyParts), expand);
@@ -36,7 +36,7 @@ TEST_P(CommandLine, DecodesOptionsNodePathAndFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, CommandLine,
+    Table, StudioCommandLine,
     testing::Values(
         Case{"-r MyGroup.Test1 proj.kvp", false, true, QDStCommandLine::Rebuild, "MyGroup.Test1", "proj.kvp", ""},
         // A file named before the batch option is a file, and no node path is set.

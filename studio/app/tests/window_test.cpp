@@ -470,7 +470,7 @@ TEST(About, ListsEachPluginOnceAndSavesItsText) {
 
 // ---------------------------------------------------------------- command server
 
-TEST(CommandServer, ChannelsPortAndTokenReachPluginsAndChildren) {
+TEST(StudioCommandServer, ChannelsPortAndTokenReachPluginsAndChildren) {
   window();
   QDStudio* studio = QDStudio::studio();
   studio->createCommandServer();
