@@ -60,7 +60,12 @@ void end_of_object_file() {
   m.current_function = nullptr;
 }
 
-XobReadStatus parse(XobParse& p) {
+// Parses what the scanner reads; `name` stands for the file in messages.
+XobReadStatus parse(XmlScanner& scanner, const std::string& name, ReportWriter* report) {
+  XobParse p;
+  p.scanner = &scanner;
+  p.file = name;
+  p.report = report;
   link_maps_clear();
   const char* level = std::getenv("YYDEBUG");
   xob_debug = level && std::isdigit(static_cast<unsigned char>(level[0])) ? level[0] - '0' : 0;
@@ -75,22 +80,14 @@ XobReadStatus xob_read_file(const std::string& path, ReportWriter* report) {
   std::FILE* input = std::fopen(path.c_str(), "rb");
   if (!input) return XobReadStatus::cannot_open;
   XmlScanner scanner(input, XmlMode::object);
-  XobParse p;
-  p.scanner = &scanner;
-  p.file = path;
-  p.report = report;
-  const XobReadStatus status = parse(p);
+  const XobReadStatus status = parse(scanner, path, report);
   std::fclose(input);
   return status;
 }
 
 XobReadStatus xob_read_text(const std::string& name, std::string_view text, ReportWriter* report) {
   XmlScanner scanner(text, XmlMode::object);
-  XobParse p;
-  p.scanner = &scanner;
-  p.file = name;
-  p.report = report;
-  return parse(p);
+  return parse(scanner, name, report);
 }
 
 int xob_next_token(XobNode** value, XobParse& p) {
