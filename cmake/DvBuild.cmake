@@ -209,8 +209,10 @@ endfunction()
 
 # Precompiled Qt headers. Parsing Qt's widget headers is most of the time a
 # studio source takes to compile, so every studio target with a few C++
-# sources that reaches Qt Widgets gets a precompiled header of the Qt
-# classes studio code includes most; the other Qt targets get Qt Core's.
+# sources that reaches Qt Widgets reuses one precompiled header of the Qt
+# classes studio code includes most; the other Qt targets one of Qt Core's.
+# A precompiled header serves only code built with the same -fpie setting,
+# so there is one for libraries and one for programs (each about 170 MB).
 option(DV_PCH "Precompile the common Qt headers of the studio's targets" ON)
 set(DV_PCH_CORE <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QMap>
     <QtCore/QHash> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QDir> <QtCore/QTextStream>
@@ -220,6 +222,31 @@ set(DV_PCH_WIDGETS ${DV_PCH_CORE} <QtGui/QAction> <QtGui/QPainter> <QtGui/QPixma
     <QtWidgets/QPushButton> <QtWidgets/QComboBox> <QtWidgets/QCheckBox> <QtWidgets/QBoxLayout>
     <QtWidgets/QTreeWidget> <QtWidgets/QTableWidget> <QtWidgets/QTextEdit> <QtWidgets/QMessageBox>
     <QtWidgets/QApplication>)
+
+# The targets that carry the shared precompiled headers: `kind` is widgets
+# or core, `shape` pic (libraries) or pie (programs).
+function(dv_pch_carrier kind shape out)
+  set(name dv_pch_${kind}_${shape})
+  if(NOT TARGET ${name})
+    set(source ${CMAKE_BINARY_DIR}/dv_pch_carrier.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "int main() { return 0; }\n")
+    endif()
+    if(shape STREQUAL "pie")
+      add_executable(${name} EXCLUDE_FROM_ALL ${source})
+    else()
+      add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
+    endif()
+    if(kind STREQUAL "widgets")
+      target_link_libraries(${name} PRIVATE Qt6::Widgets)
+      target_precompile_headers(${name} PRIVATE ${DV_PCH_WIDGETS})
+    else()
+      target_link_libraries(${name} PRIVATE Qt6::Core)
+      target_precompile_headers(${name} PRIVATE ${DV_PCH_CORE})
+    endif()
+  endif()
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
 
 # Whether `target` reaches `lib` through the libraries it links, directly or
 # through the targets it links.
@@ -280,15 +307,21 @@ function(dv_precompile_dir dir)
     if(count LESS 3)
       continue()
     endif()
+    set(shape pic)
+    if(type STREQUAL "EXECUTABLE")
+      set(shape pie)
+    endif()
     dv_links_to(${t} Qt6::Widgets widgets)
     if(widgets)
-      target_precompile_headers(${t} PRIVATE ${DV_PCH_WIDGETS})
+      dv_pch_carrier(widgets ${shape} carrier)
     else()
       dv_links_to(${t} Qt6::Core core)
-      if(core)
-        target_precompile_headers(${t} PRIVATE ${DV_PCH_CORE})
+      if(NOT core)
+        continue()
       endif()
+      dv_pch_carrier(core ${shape} carrier)
     endif()
+    target_precompile_headers(${t} REUSE_FROM ${carrier})
   endforeach()
   get_directory_property(subdirs DIRECTORY ${dir} SUBDIRECTORIES)
   foreach(sub ${subdirs})
