@@ -87,6 +87,17 @@ void QDViewerFindDialog::setRegExp(const QRegExp& expression) {
   m_regExp->setChecked(expression.patternSyntax() != QRegExp::Wildcard);
 }
 
+QRegularExpression QDViewerFindDialog::searchExpression(const QRegExp& expression) {
+  QString pattern = expression.pattern();
+  if (expression.patternSyntax() == QRegExp::Wildcard || expression.patternSyntax() == QRegExp::WildcardUnix)
+    pattern = QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion);
+  else if (expression.patternSyntax() == QRegExp::FixedString)
+    pattern = QRegularExpression::escape(pattern);
+  return QRegularExpression(pattern, expression.caseSensitivity() == Qt::CaseInsensitive
+                                         ? QRegularExpression::CaseInsensitiveOption
+                                         : QRegularExpression::NoPatternOption);
+}
+
 QStringList QDViewerFindDialog::getFindList() {
   QSettings settings;
   return settings.value(QStringLiteral("QDViewerFindDialog/stringtofind")).toStringList();

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -74,6 +75,8 @@ public:
   void setRegExp(const QRegExp& expression);
   static QStringList getFindList();
   static void setFindList(const QStringList& list);
+  // The search as a QRegularExpression (wildcards and fixed strings converted).
+  static QRegularExpression searchExpression(const QRegExp& expression);
   QCheckBox* matchCase() const { return m_case; }
   QCheckBox* useRegExp() const { return m_regExp; }
   QCheckBox* useWordOnly() const { return m_word; }
