@@ -5,9 +5,15 @@
 
 #include "project/qdstplugin.h"
 #include "toolkit/qdlogmonitor.h"
+#include "toolkit/qdoutput.h"
 #include "toolkit/qdprogressmonitor.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QStyle>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -26,6 +32,10 @@ QString tr(const char* text, const char* comment = nullptr) { return QCoreApplic
 
 const int kNodeRole = Qt::UserRole + 1;
 const int kTestRole = Qt::UserRole + 2;
+const int kKindRole = Qt::UserRole + 3;   // 2001 tests root, 2002 test, 2011 structure root, 2012 node
+const int kOrderRole = Qt::UserRole + 4;  // a test's trace-file index, a file's description-file number
+const int kDateRole = Qt::UserRole + 5;   // a test's date in seconds since 1970
+const int kNameRole = Qt::UserRole + 6;   // a test's name
 
 // A small square in the colour of a coverage level (none above 4).
 QIcon levelIcon(int level) {
@@ -155,6 +165,12 @@ QDCVI::QDCVI(QWidget* parent, const char* name, const QStringList& descriptions,
   });
   connect(m_tab, &QTabWidget::currentChanged, this, &QDCVI::ChangeTab);
   connect(m_rates, &QDDuvRate::treeFileSelectNodeId, this, &QDCVI::selectNodeId);
+  connect(m_source, &QDDuvSource::CanGoBack, this, &QDCVI::BackState);
+  connect(m_source, &QDDuvSource::CanGoFwd, this, &QDCVI::FwdState);
+  connect(m_source, &QDDuvSource::LineChanged, this, &QDCVI::MoveNode);
+  connect(m_source, &QDDuvSource::lineNumberChanged, this, &QDCVI::updateStatusBar);
+  m_outline->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_outline, &QTreeWidget::customContextMenuRequested, this, &QDCVI::showPopupMenu);
   connect(this, &QDStViewerWindow::reloadFile, this, &QDCVI::fileToReload);
   if (QDDuvPref* pref = QDCVIShared::instance().pref)
     connect(pref, &QDDuvPref::preferencesChanged, this, &QDCVI::applyPreferences);
@@ -172,6 +188,7 @@ QDCVI::~QDCVI() {
   m_rates->clear();
   ApiRikFreeContext(m_context);
   delete m_popup;
+  delete m_lineBox;
   // The studio may have moved the outline into its own area: it goes with the window.
   if (m_outlineGuard && m_outline->parent() != this) delete m_outline;
 }
@@ -211,6 +228,8 @@ void QDCVI::load() {
   m_messages.clear();
   m_messageLabel->clear();
   m_messageLabel->hide();
+  m_backAvailable = m_fwdAvailable = false;
+  enableNavigation();
   ApiRikSetMessageCallback(engineMessage);
   ApiRikSetFatalCallback(engineFatal);
   ApiRikSetTextCallback(nullptr);
@@ -265,21 +284,27 @@ void QDCVI::fillOutline() {
   RikNode* root = ApiRikGetRootNode(m_context);
   auto* rootItem = new QTreeWidgetItem(m_outline, {tr("Root")});
   rootItem->setData(0, kNodeRole, quintptr(root));
+  rootItem->setData(0, kKindRole, 2011);
+  int files = 0;
   std::function<void(QTreeWidgetItem*, RikNode*)> add = [&](QTreeWidgetItem* parent, RikNode* node) {
     for (RikNode* child = ApiRikGetNodeFirstChild(node); child; child = ApiRikGetNodeNext(child)) {
       auto* item = new QTreeWidgetItem(parent, {ApiRikGetNodeName(child)});
       item->setData(0, kNodeRole, quintptr(child));
+      item->setData(0, kKindRole, 2012);
+      item->setData(0, kOrderRole, ApiRikGetNodeType(child) == 1 ? ++files : 0);
       item->setIcon(0, levelIcon(ApiRikGetNodeHowCovered(m_context, m_view, child)));
       add(item, child);
     }
   };
   add(rootItem, root);
-  rootItem->sortChildren(0, Qt::AscendingOrder);
+  if (m_fileSort == 0) sortRoot(2011, 0);
   rootItem->setExpanded(true);
   if (!ApiRikGetMergeTests(m_context)) {
     auto* tests = new QTreeWidgetItem({tr("Tests")});
     tests->setFlags(Qt::ItemIsEnabled);
+    tests->setData(0, kKindRole, 2001);
     m_outline->insertTopLevelItem(0, tests);
+    int index = 0;
     for (RikTest* t = ApiRikGetFirstTest(m_context); t; t = ApiRikGetNextTest(t)) {
       const QString date = ApiRikGetTestDate(t);
       QString text = ApiRikGetTestName(t);
@@ -288,7 +313,13 @@ void QDCVI::fillOutline() {
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
       item->setCheckState(0, Qt::Checked);
       item->setData(0, kTestRole, quintptr(t));
+      item->setData(0, kKindRole, 2002);
+      item->setData(0, kOrderRole, index++);
+      item->setData(0, kNameRole, ApiRikGetTestName(t));
+      item->setData(0, kDateRole, QDateTime::fromString(date, Qt::TextDate).toSecsSinceEpoch());
     }
+    // A reload brings the tests back in trace-file order.
+    m_testSort = 0;
   }
   m_outline->resizeColumnToContents(0);
 }
@@ -397,6 +428,7 @@ void QDCVI::buildMenu() {
   hit->setEnabled(m_context && m_view && m_current && ApiRikHasCounts(m_context, m_view, m_current));
   m_popup->addSeparator();
   if (QDCVIShared::instance().toolbar) QDCVIShared::instance().toolbar->clear();
+  m_navigation.clear();
   if (m_context && m_view) {
     RikNode* node = m_current ? m_current : ApiRikGetRootNode(m_context);
     m_kindsMenu = m_popup->addMenu(tr("Code Coverage Type"));
@@ -419,12 +451,11 @@ void QDCVI::buildMenu() {
     }
   }
   m_popup->addSeparator();
-  m_popup->addAction(tr("Previous uncovered line"), this, [this] {
-    if (m_tab->currentIndex() == 0) m_source->goUp();
-  });
-  m_popup->addAction(tr("Next uncovered line"), this, [this] {
-    if (m_tab->currentIndex() == 0) m_source->goDown();
-  });
+  if (QToolBar* bar = QDCVIShared::instance().toolbar) {
+    bar->addSeparator();
+    addNavigation(bar);
+  }
+  addNavigation(m_popup);
   m_popup->addSeparator();
   m_popup->addAction(tr("Re&load"), this, [this] { reload(); });
   m_popup->addAction(tr("&Reset Dynamic Traces"), this, &QDCVI::reset);
@@ -445,6 +476,7 @@ void QDCVI::desactivated() {
   StudioInterface* studio = QDCVIShared::instance().studio;
   if (studio && m_menuId >= 0) studio->removePluginMenu(m_menuId);
   m_menuId = -1;
+  if (m_lineBox) m_lineBox->hide();
 }
 
 void QDCVI::SwitchTestMode() {
@@ -531,10 +563,235 @@ void QDCVI::copy() {
 }
 
 void QDCVI::find(const QString& text) {
-  if (!text.isNull()) m_lastSearch = text;
-  if (m_lastSearch.isEmpty()) return;
+  QDCVIShared& shared = QDCVIShared::instance();
+  delete shared.findDialog;
+  if (!text.isNull()) {
+    m_lastSearch.setPattern(text);
+    findDialogSearch(m_lastSearch);
+    return;
+  }
+  auto* dialog = new QDViewerFindDialog(nullptr, "duv-find-dlg", true);
+  shared.findDialog = dialog;
+  connect(dialog, qOverload<const QRegExp&>(&QDViewerFindDialog::search), this, &QDCVI::findDialogSearch);
+  dialog->setRegExp(m_lastSearch);
+  // Batch runs and tests drive the dialog without waiting on it.
+  if (!shared.interactive) {
+    dialog->setModal(false);
+    dialog->show();
+    return;
+  }
+  dialog->exec();
+  if (shared.findDialog) {
+    m_lastSearch = dialog->regExp();
+    disconnect(dialog, nullptr, this, nullptr);
+  }
+}
+
+void QDCVI::findDialogSearch(const QRegExp& expression) {
+  m_lastSearch = expression;
+  if (expression.pattern().isEmpty()) return;
   DRepdocView* view = m_tab->currentIndex() == 1 ? m_rates->view() : m_source->view();
-  view->search(QRegularExpression(QRegularExpression::escape(m_lastSearch), QRegularExpression::CaseInsensitiveOption));
+  view->search(QDViewerFindDialog::searchExpression(expression));
+}
+
+// ------------------------------------------------------------------ navigation
+
+void QDCVI::addNavigation(QWidget* into) {
+  struct Command {
+    QStyle::StandardPixmap icon;
+    const char* tip;
+    const char* help;
+    void (QDCVI::*slot)();
+  };
+  static const Command commands[] = {
+    {QStyle::SP_DirHomeIcon, "Go to the home link",
+     "<b> Go to the home link</b><br>Move the code coverage document to the first link clicked", &QDCVI::GoHome},
+    {QStyle::SP_ArrowBack, "Previous link",
+     "<b> Previous link</b><br>Move the code coverage document to the previous link clicked", &QDCVI::GoBack},
+    {QStyle::SP_ArrowForward, "Next link", "<b> Next link</b><br>Move the code coverage document to the next link clicked",
+     &QDCVI::GoFwd},
+    {QStyle::SP_ArrowUp, "Previous uncovered line",
+     "<b> Previous uncovered line </b><br>Move the code coverage document to the previous uncovered line", &QDCVI::GoUp},
+    {QStyle::SP_ArrowDown, "Next uncovered line",
+     "<b> Next uncovered line </b><br>Move the code coverage document to the next uncovered line", &QDCVI::GoDown},
+  };
+  for (const Command& c : commands) {
+    auto* action = new QAction(style()->standardIcon(c.icon), tr(c.tip), into);
+    action->setToolTip(tr(c.tip));
+    action->setWhatsThis(tr(c.help));
+    connect(action, &QAction::triggered, this, c.slot);
+    into->addAction(action);
+    m_navigation.append(action);
+  }
+  enableNavigation();
+}
+
+QList<QAction*> QDCVI::navigationActions() const {
+  QList<QAction*> actions;
+  for (const QPointer<QAction>& a : m_navigation)
+    if (a) actions.append(a);
+  return actions;
+}
+
+void QDCVI::enableNavigation() {
+  // Every command comes in groups of five: home, previous and next link, up, down.
+  for (int i = 0; i < m_navigation.size(); ++i)
+    if (QAction* a = m_navigation[i]) {
+      const int which = i % 5;
+      a->setEnabled(which >= 3 || (which == 2 ? m_fwdAvailable : m_backAvailable));
+    }
+}
+
+void QDCVI::BackState(bool available) {
+  m_backAvailable = available;
+  enableNavigation();
+}
+
+void QDCVI::FwdState(bool available) {
+  m_fwdAvailable = available;
+  enableNavigation();
+}
+
+void QDCVI::GoBack() {
+  if (m_tab->currentIndex() == 0) m_source->goBack();
+}
+
+void QDCVI::GoFwd() {
+  if (m_tab->currentIndex() == 0) m_source->goForward();
+}
+
+void QDCVI::GoHome() {
+  if (m_tab->currentIndex() == 0) m_source->goHome();
+}
+
+void QDCVI::GoUp() {
+  if (m_tab->currentIndex() == 0) m_source->goUp();
+}
+
+void QDCVI::GoDown() {
+  if (m_tab->currentIndex() == 0) m_source->goDown();
+}
+
+void QDCVI::MoveNode(unsigned line, const QString& file) {
+  if (!m_context || file.isEmpty()) return;
+  QTreeWidgetItem* found = nullptr;
+  for (QTreeWidgetItemIterator it(m_outline); *it; ++it) {
+    QTreeWidgetItem* item = *it;
+    RikNode* node = nodeOf(item);
+    // A file's own node starts at its first line: it would hide "before the first function".
+    if (!node || item->data(0, kKindRole).toInt() != 2012 || item->isDisabled() || ApiRikGetNodeType(node) == 1) continue;
+    if (ApiRikGetNodeFirstLine(node) > line) continue;
+    // The page reports its document key: the node's directory and file name.
+    const QString name = ApiRikGetNodeFileName(node);
+    if (name.isEmpty() || (file != name && file != ApiRikGetNodeSourcePath(node) + name)) continue;
+    found = item;
+  }
+  if (!found) return;
+  for (QTreeWidgetItem* p = found->parent(); p; p = p->parent()) p->setExpanded(true);
+  found->setExpanded(true);
+  m_outline->setCurrentItem(found);
+  m_outline->scrollToItem(found);
+}
+
+void QDCVI::updateStatusBar(int nbl) {
+  StudioInterface* studio = QDCVIShared::instance().studio;
+  auto* main = qobject_cast<QMainWindow*>(studio ? studio->mainWindow() : nullptr);
+  if (!main) return;
+  if (!m_lineBox) {
+    m_lineBox = new QWidget(main->statusBar());
+    m_lineBox->setObjectName(QStringLiteral("hb-editor"));
+    auto* layout = new QHBoxLayout(m_lineBox);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_lineLabel = new QLabel(m_lineBox);
+    m_lineLabel->setObjectName(QStringLiteral("lb_linecol"));
+    layout->addWidget(m_lineLabel);
+    main->statusBar()->addPermanentWidget(m_lineBox, 0);
+  }
+  m_lineLabel->setText(tr(" Line: ") + (nbl < 1 ? QStringLiteral("--") : QString::number(nbl)) + QStringLiteral("  "));
+  m_lineBox->show();
+}
+
+// ------------------------------------------------------------------ outline sorting
+
+QMenu* QDCVI::sortMenu(QTreeWidgetItem* item) {
+  const int kind = item ? item->data(0, kKindRole).toInt() : 0;
+  if (kind != 2001 && kind != 2011) return nullptr;
+  auto* menu = new QMenu(this);
+  const bool studio = QDCVIShared::instance().studio;
+  auto add = [&](const QString& text, void (QDCVI::*slot)(), bool checked) {
+    QAction* a = menu->addAction(text, this, slot);
+    a->setCheckable(true);
+    a->setChecked(checked);
+  };
+  if (kind == 2001) {
+    add(tr("Sort Tests depending on tio &File order"), &QDCVI::defaultTestSort, m_testSort == 0);
+    add(tr("Sort Tests by &Name"), &QDCVI::nameTestSort, m_testSort == 1);
+    add(tr("Sort Tests by &Date"), &QDCVI::dateTestSort, m_testSort == 2);
+  } else {
+    add(tr("Sort Files by &Name"), &QDCVI::nameSourceSort, m_fileSort == 0);
+    add(tr("Sort Files depending on fdc &File order"), &QDCVI::defaultSourceSort, m_fileSort == 1);
+  }
+  if (!studio) menu->actions().constLast()->setEnabled(false);
+  return menu;
+}
+
+void QDCVI::showPopupMenu(const QPoint& point) {
+  QMenu* menu = sortMenu(m_outline->itemAt(point));
+  if (!menu) return;
+  if (QDCVIShared::instance().interactive) menu->exec(m_outline->viewport()->mapToGlobal(point));
+  delete menu;
+}
+
+void QDCVI::sortRoot(int kind, int mode) {
+  QTreeWidgetItem* root = nullptr;
+  for (int i = 0; i < m_outline->topLevelItemCount(); ++i)
+    if (m_outline->topLevelItem(i)->data(0, kKindRole).toInt() == kind) root = m_outline->topLevelItem(i);
+  if (!root) return;
+  auto less = [kind, mode](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+    if (kind == 2001) {
+      if (mode == 1) return a->data(0, kNameRole).toString().localeAwareCompare(b->data(0, kNameRole).toString()) < 0;
+      const int role = mode == 2 ? kDateRole : kOrderRole;
+      return a->data(0, role).toLongLong() < b->data(0, role).toLongLong();
+    }
+    if (mode == 0) return a->text(0).localeAwareCompare(b->text(0)) < 0;
+    return a->data(0, kOrderRole).toInt() < b->data(0, kOrderRole).toInt();
+  };
+  const QSignalBlocker block(m_outline);
+  QTreeWidgetItem* current = m_outline->currentItem();
+  // Taking the children out of the view loses their open state: keep it.
+  QList<QTreeWidgetItem*> open;
+  for (QTreeWidgetItemIterator it(root); *it; ++it)
+    if ((*it)->isExpanded() && *it != root) open.append(*it);
+  QList<QTreeWidgetItem*> children = root->takeChildren();
+  std::stable_sort(children.begin(), children.end(), less);
+  root->addChildren(children);
+  for (QTreeWidgetItem* item : open) item->setExpanded(true);
+  if (current) m_outline->setCurrentItem(current);
+}
+
+void QDCVI::defaultTestSort() {
+  if (!QDCVIShared::instance().studio) return;
+  sortRoot(2001, m_testSort = 0);
+}
+
+void QDCVI::nameTestSort() {
+  if (!QDCVIShared::instance().studio) return;
+  sortRoot(2001, m_testSort = 1);
+}
+
+void QDCVI::dateTestSort() {
+  if (!QDCVIShared::instance().studio) return;
+  sortRoot(2001, m_testSort = 2);
+}
+
+void QDCVI::nameSourceSort() {
+  if (!QDCVIShared::instance().studio) return;
+  sortRoot(2011, m_fileSort = 0);
+}
+
+void QDCVI::defaultSourceSort() {
+  if (!QDCVIShared::instance().studio) return;
+  sortRoot(2011, m_fileSort = 1);
 }
 
 void QDCVI::reset() {

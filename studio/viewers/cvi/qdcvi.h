@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QRegExp>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -25,6 +26,7 @@ class QMenu;
 class QToolBar;
 class StudioInterface;
 class DDocument;
+class QDViewerFindDialog;
 
 // Appends an item at the end of a container's children.
 DItem* cviAppend(DItemContainer* parent, DItem* item);
@@ -36,6 +38,7 @@ struct QDCVIShared {
   QMap<QString, QString> messages;  // engine message key -> text template
   QToolBar* toolbar = nullptr;
   bool interactive = true;          // false: no message boxes (tests, batch runs)
+  QPointer<QDViewerFindDialog> findDialog;  // the dialog of the last search
   static QDCVIShared& instance();
   // Stores the studio, makes the preferences and reads them from the settings.
   void setUp(StudioInterface* studio, QDRes* settings);
@@ -109,6 +112,16 @@ public:
   // Puts a line of the shown file at the top of the view.
   void scrollToLine(unsigned line);
   unsigned topLine() const { return m_topLine; }
+  // The line of the main text that a document item lies on; 0 for none.
+  unsigned lineOfItem(DItem* item) const;
+  // The key of the shown document: the directory of its token chain and its file name.
+  QString documentKey() const { return m_key; }
+  // The link history: back to the previous entry, forward to the next, home to the first.
+  void goBack();
+  void goForward();
+  void goHome();
+  int historySize() const { return int(m_history.size()); }
+  int historyIndex() const { return m_historyAt; }
   void setHitMode(bool on) { m_hit = on; }
   void setCrossRefMode(bool on) { m_crossRef = on; }
   // What a click on an item shows: its hit count in hit mode, the tests that
@@ -121,15 +134,30 @@ protected:
 signals:
   void CanGoBack(bool);
   void CanGoFwd(bool);
+  // A navigation step put that line of the document of that key at the top.
+  void LineChanged(unsigned line, const QString& key);
+  // The line under the mouse (0 for none).
+  void lineNumberChanged(int line);
 
 public slots:
   void GoToLink(DLink* link);
 
 private:
+  struct Step {
+    RikNode* node;
+    int position;  // vertical scroll position; 0 for none
+  };
+  // Shows the current history entry and reports where the view now is.
+  void showStep();
+  void reportLine();
   RikContext* m_context = nullptr;
   RikView* m_viewHandle = nullptr;
   RikNode* m_node = nullptr;
   RikText* m_firstText = nullptr;
+  QString m_key;
+  QList<Step> m_history;
+  int m_historyAt = -1;
+  bool m_navigating = false;
   DRepdocView* m_view;
   DDocument* m_document = nullptr;
   int m_links = 0;
@@ -159,6 +187,18 @@ public:
   bool switchKind(const QString& name);
   // Selects the structure node of that name in the outline and shows it.
   bool selectNodeNamed(const QString& name);
+  // The last search and the sort modes of tests (0 trace-file order, 1 name,
+  // 2 date) and files (0 name, 1 description-file order).
+  QRegExp lastSearch() const { return m_lastSearch; }
+  int testSort() const { return m_testSort; }
+  int fileSort() const { return m_fileSort; }
+  // The sort menu of an outline item (null for an item without one).
+  QMenu* sortMenu(QTreeWidgetItem* item);
+  // The navigation commands (toolbar buttons and menu items): home, previous
+  // and next link, previous and next uncovered line.
+  QList<QAction*> navigationActions() const;
+  bool canGoBack() const { return m_backAvailable; }
+  bool canGoForward() const { return m_fwdAvailable; }
 
   void setNode(const nodeData& node) override;
   void setFile(const QString&) override {}
@@ -209,6 +249,22 @@ public slots:
   void del() override {}
   void selectAll() override {}
   void find(const QString& text) override;
+  void findDialogSearch(const QRegExp& expression);
+  void GoBack();
+  void GoFwd();
+  void GoHome();
+  void GoUp();
+  void GoDown();
+  void BackState(bool available);
+  void FwdState(bool available);
+  // Selects the last structure node of the file starting at or before the line.
+  void MoveNode(unsigned line, const QString& file);
+  void updateStatusBar(int nbl);
+  void defaultTestSort();
+  void nameTestSort();
+  void dateTestSort();
+  void nameSourceSort();
+  void defaultSourceSort();
   void replace() override {}
   void goTo() override {}
   void reload() override;
@@ -229,6 +285,11 @@ private:
   void buildMenu();
   void showCurrent();
   void addMessage(const QString& text);
+  void showPopupMenu(const QPoint& point);
+  // Sorts the tests (kind 2001) or files (kind 2011) root's children by a mode.
+  void sortRoot(int kind, int mode);
+  void addNavigation(QWidget* into);
+  void enableNavigation();
   // Writes the whole report with the exporter's generate step.
   void writeReport(DExportHtml* batch, DExportHtmlDialog* dialog, DDocument* index, const QString& directory,
                    QDIProgressMonitor* progress, QDILogMonitor* log);
@@ -255,7 +316,12 @@ private:
   bool m_allTests = true;
   bool m_loadingAllowed = false;
   bool m_hit = false, m_crossRef = false;
-  QString m_lastSearch;
+  QRegExp m_lastSearch{QString(), Qt::CaseInsensitive, QRegExp::Wildcard};
+  int m_testSort = 0, m_fileSort = 0;
+  bool m_backAvailable = false, m_fwdAvailable = false;
+  QList<QPointer<QAction>> m_navigation;
+  QPointer<QWidget> m_lineBox;
+  QPointer<QLabel> m_lineLabel;
   static QDCVI* s_loading;
   static bool s_fatal;
 };

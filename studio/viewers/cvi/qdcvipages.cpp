@@ -101,9 +101,14 @@ QDDuvSource::QDDuvSource(QWidget* parent) : QWidget(parent), m_view(new DRepdocV
   m_view->setMargin(4, 4, 4, 4);
   connect(m_view, &DRepdocView::activatedLink, this, &QDDuvSource::GoToLink);
   m_view->viewport()->installEventFilter(this);
+  m_view->viewport()->setMouseTracking(true);
 }
 
 bool QDDuvSource::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_view->viewport() && event->type() == QEvent::MouseMove) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    emit lineNumberChanged(int(lineOfItem(m_view->mapPosToDitem(at + QPoint(m_view->contentsX(), m_view->contentsY())))));
+  }
   if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress && (m_hit || m_crossRef)) {
     auto* press = static_cast<QMouseEvent*>(event);
     if (press->button() == Qt::LeftButton) {
@@ -142,7 +147,10 @@ void QDDuvSource::clear() {
   m_viewHandle = nullptr;
   m_node = nullptr;
   m_firstText = nullptr;
+  m_key.clear();
   m_jumps.clear();
+  m_history.clear();
+  m_historyAt = -1;
 }
 
 void QDDuvSource::show(RikContext* context, RikView* view, RikNode* node) {
@@ -157,6 +165,7 @@ void QDDuvSource::show(RikContext* context, RikView* view, RikNode* node) {
     m_viewHandle = view;
     m_node = node;
     m_firstText = nullptr;
+    m_key.clear();
     m_document = buildChart();
     m_view->setWordWrap(true);
     m_view->setDocument(m_document, true);
@@ -170,13 +179,36 @@ void QDDuvSource::show(RikContext* context, RikView* view, RikNode* node) {
     m_context = context;
     m_viewHandle = view;
     m_firstText = first;
+    m_key = ApiRikGetTextKey(first) + ApiRikGetNodeFileName(node);
     m_view->clearDocs();
     DDocument::deleteDocuments(m_document);
     m_document = buildDocument(node);
     m_view->setWordWrap(false);
     if (m_document) m_view->setDocument(m_document, true);
   }
-  scrollToLine(ApiRikGetNodeFirstLine(node));
+  // A navigation step places the view itself; the outline following it must not move it back.
+  if (!m_navigating) scrollToLine(ApiRikGetNodeFirstLine(node));
+}
+
+unsigned QDDuvSource::lineOfItem(DItem* item) const {
+  if (!item || !m_document || !m_firstText) return 0;
+  // The main text is the paragraph of the section; popups are not lines of it.
+  DItem* top = item;
+  while (top->parent() && !(top->parent()->toParagraph() && top->parent()->parent() &&
+                            top->parent()->parent()->toSection()))
+    top = top->parent();
+  if (!top->parent()) return 0;
+  unsigned line = 0;
+  DItem* previous = nullptr;
+  for (DItem* i = top->parent()->toItemContainer()->child(); i; previous = i, i = i->next()) {
+    if (DTag* tag = i->toTag()) line = tag->name().mid(1).toUInt();
+    if (i != top) continue;
+    // The tag of a line stands in front of the previous line's end.
+    DText* text = i->toText();
+    if (text && text->text() == QLatin1String("\n") && previous && previous->toTag() && line > 1) --line;
+    return line;
+  }
+  return 0;
 }
 
 void QDDuvSource::scrollToLine(unsigned line) {
@@ -326,21 +358,79 @@ void QDDuvSource::GoToLink(DLink* link) {
   if (!jump || !m_context) return;
   RikNode* target = ApiRikGetJumpTarget(jump);
   if (!target) return;
-  show(m_context, m_viewHandle, target);
+  while (m_history.size() > m_historyAt + 1) m_history.removeLast();
+  // Where the user was goes in first, unless it is just the start of the jumping node.
+  RikNode* from = ApiRikGetJumpNode(jump);
+  const int position = m_view->verticalScrollBar()->value();
+  if (m_history.isEmpty())
+    m_history.append({from, position});
+  else if (from && m_node && ApiRikGetNodeFileName(from) == ApiRikGetNodeFileName(m_node) &&
+           ApiRikGetNodeFirstLine(from) != m_topLine)
+    m_history.append({from, position});
+  m_history.append({target, 0});
+  m_historyAt = int(m_history.size()) - 1;
   emit CanGoBack(true);
   emit CanGoFwd(false);
+  show(m_context, m_viewHandle, target);
+  reportLine();
+}
+
+void QDDuvSource::showStep() {
+  const Step step = m_history.at(m_historyAt);
+  if (!step.node) return;
+  show(m_context, m_viewHandle, step.node);
+  if (step.position) {
+    m_view->verticalScrollBar()->setValue(step.position);
+    if (unsigned line = lineOfItem(m_view->mapPosToDitem(QPoint(m_view->contentsX() + 5, step.position + 5))))
+      m_topLine = line;
+  }
+  reportLine();
+}
+
+void QDDuvSource::reportLine() {
+  m_navigating = true;
+  emit LineChanged(m_topLine, m_key);
+  m_navigating = false;
+}
+
+void QDDuvSource::goBack() {
+  if (m_historyAt <= 0) return;
+  --m_historyAt;
+  showStep();
+  emit CanGoBack(m_historyAt > 0);
+  emit CanGoFwd(true);
+}
+
+void QDDuvSource::goForward() {
+  if (m_historyAt < 0 || m_historyAt + 1 >= m_history.size()) return;
+  ++m_historyAt;
+  showStep();
+  emit CanGoFwd(m_historyAt + 1 < m_history.size());
+  emit CanGoBack(true);
+}
+
+void QDDuvSource::goHome() {
+  if (m_history.isEmpty()) return;
+  m_historyAt = 0;
+  showStep();
+  emit CanGoBack(false);
+  emit CanGoFwd(m_history.size() > 1);
 }
 
 void QDDuvSource::goDown() {
   if (!m_context || !m_viewHandle || !m_node || !m_firstText) return;
   unsigned line = 0;
-  if (ApiRikNextUncoveredLine(ApiRikGetTextAtLine(m_firstText, m_topLine), m_topLine, &line)) scrollToLine(line);
+  if (!ApiRikNextUncoveredLine(ApiRikGetTextAtLine(m_firstText, m_topLine), m_topLine, &line)) return;
+  scrollToLine(line);
+  reportLine();
 }
 
 void QDDuvSource::goUp() {
   if (!m_context || !m_viewHandle || !m_node || !m_firstText) return;
   unsigned line = 0;
-  if (ApiRikPrevUncoveredLine(ApiRikGetTextAtLine(m_firstText, m_topLine), m_topLine, &line)) scrollToLine(line);
+  if (!ApiRikPrevUncoveredLine(ApiRikGetTextAtLine(m_firstText, m_topLine), m_topLine, &line)) return;
+  scrollToLine(line);
+  reportLine();
 }
 
 // ------------------------------------------------------------------ rates page

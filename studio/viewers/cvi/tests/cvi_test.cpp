@@ -7,10 +7,17 @@
 #include "plugins/qdstwindowplugins.h"
 #include "project/qdstnullstudio.h"
 #include "toolkit/qdlogmonitor.h"
+#include "toolkit/qdoutput.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
 #include <QPluginLoader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -181,6 +188,197 @@ QString unbalanced(const QString& html) {
     }
   }
   return stack.isEmpty() ? QString() : QStringLiteral("unclosed <%1>").arg(stack.last());
+}
+
+// The first jump link (not a popup link) of a document.
+DLink* firstJump(DItem* item) {
+  for (; item; item = item->next()) {
+    if (DLink* l = item->toLink(); l && !dynamic_cast<DPopupLink*>(l)) return l;
+    if (DItemContainer* c = item->toItemContainer())
+      if (DLink* found = firstJump(c->child())) return found;
+  }
+  return nullptr;
+}
+
+QString currentName(QDCVI* w) { return w->outline()->currentItem() ? w->outline()->currentItem()->text(0) : QString(); }
+
+TEST_F(CoverageWindow, FindsThroughTheViewersFindDialog) {
+  auto w = open({ledger("fdc")}, {ledger("tio")});
+  ASSERT_TRUE(w->selectNodeNamed(QStringLiteral("valid_amount")));
+  w->find(QString());
+  QPointer<QDViewerFindDialog> dialog = QDCVIShared::instance().findDialog;
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->objectName(), QStringLiteral("duv-find-dlg"));
+  // A wildcard, case-insensitive by default, found in the source page.
+  dialog->findBox()->setEditText(QStringLiteral("AMOUNT > 1*0"));
+  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("Next")) b->click();
+  EXPECT_EQ(w->sourcePage()->view()->selectedText(), QStringLiteral("amount > 100000"));
+  EXPECT_EQ(w->lastSearch().pattern(), QStringLiteral("AMOUNT > 1*0"));
+  // A given text searches at once and replaces the dialog of the last search.
+  w->find(QStringLiteral("return 0;"));
+  EXPECT_FALSE(dialog);
+  EXPECT_EQ(w->sourcePage()->view()->selectedText(), QStringLiteral("return 0;"));
+  // The rates page is searched when it is current.
+  w->tabs()->setCurrentIndex(1);
+  w->find(QStringLiteral("valid_amount"));
+  EXPECT_EQ(w->ratesPage()->view()->selectedText(), QStringLiteral("valid_amount"));
+}
+
+TEST_F(CoverageWindow, FollowsJumpLinksBackForwardAndHome) {
+  auto w = open({kData + QStringLiteral("/jumps.fdc")}, {});
+  ASSERT_TRUE(w->context()) << w->loadMessages().join(QLatin1Char('\n')).toStdString();
+  QDDuvSource* page = w->sourcePage();
+  ASSERT_TRUE(w->selectNodeNamed(QStringLiteral("f")));
+  EXPECT_FALSE(w->canGoBack());
+  DLink* jump = firstJump(page->currentDocument());
+  ASSERT_TRUE(jump);
+  page->GoToLink(jump);
+  // Where the jump started, then its target; the outline follows the page.
+  EXPECT_EQ(page->historySize(), 2);
+  EXPECT_EQ(page->historyIndex(), 1);
+  EXPECT_TRUE(w->canGoBack());
+  EXPECT_FALSE(w->canGoForward());
+  EXPECT_EQ(currentName(w.get()), QStringLiteral("g"));
+  EXPECT_EQ(page->topLine(), 1u);  // the target's first line
+  QList<QAction*> nav = w->navigationActions();
+  ASSERT_EQ(nav.size(), 5);
+  EXPECT_TRUE(nav[1]->isEnabled());
+  EXPECT_FALSE(nav[2]->isEnabled());
+  nav[1]->trigger();  // previous link
+  EXPECT_EQ(page->historyIndex(), 0);
+  EXPECT_EQ(currentName(w.get()), QStringLiteral("f"));
+  EXPECT_FALSE(w->canGoBack());
+  EXPECT_TRUE(w->canGoForward());
+  w->GoFwd();
+  EXPECT_EQ(page->historyIndex(), 1);
+  EXPECT_EQ(currentName(w.get()), QStringLiteral("g"));
+  // Steps are the source page's only: on the rates page they do nothing.
+  w->tabs()->setCurrentIndex(1);
+  w->GoHome();
+  EXPECT_EQ(page->historyIndex(), 1);
+  w->tabs()->setCurrentIndex(0);
+  w->GoHome();
+  EXPECT_EQ(page->historyIndex(), 0);
+  EXPECT_FALSE(w->canGoBack());
+  EXPECT_TRUE(w->canGoForward());
+  // From home, with f's first line at the top, a new jump drops the forward
+  // entries and adds only its target.
+  page->GoToLink(firstJump(page->currentDocument()));
+  EXPECT_EQ(page->historySize(), 2);
+  EXPECT_EQ(page->historyIndex(), 1);
+  w->GoFwd();  // nothing ahead
+  EXPECT_EQ(page->historyIndex(), 1);
+  // A reload empties the history.
+  w->reload();
+  EXPECT_EQ(page->historySize(), 0);
+  EXPECT_FALSE(w->canGoBack());
+}
+
+TEST_F(CoverageWindow, OutlineFollowsTheLineAtTheTopOfTheSource) {
+  auto w = open({ledger("fdc")}, {ledger("tio")});
+  ASSERT_TRUE(w->selectNodeNamed(QStringLiteral("valid_amount")));
+  const QString key = w->sourcePage()->documentKey();
+  EXPECT_TRUE(key.endsWith(QStringLiteral("ledger.c"))) << key.toStdString();
+  // The functions of the file in line order.
+  QList<QPair<unsigned, QString>> functions;
+  RikNode* file = ApiRikGetNodeFirstChild(ApiRikGetRootNode(w->context()));
+  for (RikNode* n = ApiRikGetNodeFirstChild(file); n; n = ApiRikGetNodeNext(n))
+    functions.append({ApiRikGetNodeFirstLine(n), ApiRikGetNodeName(n)});
+  std::sort(functions.begin(), functions.end());
+  ASSERT_GE(functions.size(), 2);
+  ASSERT_GT(functions[0].first, 1u);
+  // Before the first function: the selection stays.
+  w->MoveNode(functions[0].first - 1, key);
+  EXPECT_EQ(currentName(w.get()), QStringLiteral("valid_amount"));
+  // In the gap before the second function: the first; on its first line: the second.
+  w->MoveNode(functions[1].first - 1, key);
+  EXPECT_EQ(currentName(w.get()), functions[0].second);
+  w->MoveNode(functions[1].first, key);
+  EXPECT_EQ(currentName(w.get()), functions[1].second);
+  w->MoveNode(functions[0].first, QStringLiteral("other.c"));  // another file: nothing
+  EXPECT_EQ(currentName(w.get()), functions[1].second);
+  // Next uncovered line: the outline moves to the function holding it.
+  ASSERT_TRUE(w->selectNodeNamed(QStringLiteral("valid_amount")));
+  w->GoDown();
+  EXPECT_EQ(w->sourcePage()->topLine(), 22u);
+  EXPECT_EQ(currentName(w.get()), QStringLiteral("valid_amount"));
+  EXPECT_EQ(w->sourcePage()->topLine(), 22u);  // following the outline does not scroll back
+}
+
+TEST_F(CoverageWindow, SortsTestsAndFilesFromTheOutlineMenu) {
+  auto w = open({ledger("fdc"), kData + QStringLiteral("/jumps.fdc")}, {ledger("tio")});
+  QTreeWidgetItem* root = w->outline()->topLevelItem(0);
+  auto children = [](QTreeWidgetItem* item) {
+    QStringList texts;
+    for (int i = 0; i < item->childCount(); ++i) texts.append(item->child(i)->text(0));
+    return texts;
+  };
+  // Files come sorted by name; the menu offers description-file order.
+  EXPECT_EQ(children(root), QStringList({QStringLiteral("j.c"), QStringLiteral("ledger.c")}));
+  std::unique_ptr<QMenu> menu(w->sortMenu(root));
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_TRUE(menu->actions()[0]->isChecked());
+  root->child(1)->setExpanded(true);
+  menu->actions()[1]->trigger();
+  EXPECT_EQ(children(root), QStringList({QStringLiteral("ledger.c"), QStringLiteral("j.c")}));
+  EXPECT_TRUE(root->child(0)->isExpanded());
+  EXPECT_EQ(w->fileSort(), 1);
+  menu.reset(w->sortMenu(root));
+  EXPECT_TRUE(menu->actions()[1]->isChecked());
+  EXPECT_FALSE(w->sortMenu(root->child(0)));  // other items have no menu
+  // Tests: by name, by date, back to trace-file order.
+  w->SwitchTestMode();
+  QTreeWidgetItem* tests = w->outline()->topLevelItem(0);
+  ASSERT_EQ(tests->text(0), QStringLiteral("Tests"));
+  const QStringList traceOrder = children(tests);
+  menu.reset(w->sortMenu(tests));
+  ASSERT_EQ(menu->actions().size(), 3);
+  EXPECT_EQ(w->fileSort(), 1);  // kept by the reload
+  EXPECT_EQ(children(w->outline()->topLevelItem(1)), QStringList({QStringLiteral("ledger.c"), QStringLiteral("j.c")}));
+  menu->actions()[1]->trigger();
+  QStringList byName = traceOrder;
+  std::sort(byName.begin(), byName.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+  EXPECT_EQ(children(tests), byName);
+  EXPECT_EQ(w->testSort(), 1);
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(children(tests), traceOrder);
+  // Without a studio the commands do nothing and the last entry is disabled.
+  QDCVIShared::instance().studio = nullptr;
+  menu.reset(w->sortMenu(tests));
+  EXPECT_FALSE(menu->actions().constLast()->isEnabled());
+  menu->actions()[1]->trigger();
+  EXPECT_EQ(children(tests), traceOrder);
+  QDCVIShared::instance().studio = &studio();
+}
+
+TEST_F(CoverageWindow, ShowsTheLineUnderTheMouseInTheStatusBar) {
+  class MainStudio : public FakeStudio {
+  public:
+    QWidget* mainWindow() override { return &main; }
+    QMainWindow main;
+  } withMain;
+  auto w = open({ledger("fdc")}, {ledger("tio")});
+  ASSERT_TRUE(w->selectNodeNamed(QStringLiteral("valid_amount")));
+  DItem* ret = itemShowing(w->sourcePage()->currentDocument(), QStringLiteral("return 0;"));
+  EXPECT_EQ(w->sourcePage()->lineOfItem(ret), 20u);  // "if (amount <= 0) return 0;"
+  w->updateStatusBar(5);  // no main window: nothing
+  QDCVIShared::instance().studio = &withMain;
+  w->updateStatusBar(22);
+  auto* label = withMain.main.findChild<QLabel*>(QStringLiteral("lb_linecol"));
+  ASSERT_TRUE(label);
+  EXPECT_TRUE(withMain.main.findChild<QWidget*>(QStringLiteral("hb-editor")));
+  EXPECT_EQ(label->text(), QStringLiteral(" Line: 22  "));
+  w->updateStatusBar(0);
+  EXPECT_EQ(label->text(), QStringLiteral(" Line: --  "));
+  // Moving the mouse over the source reports the line under it.
+  QWidget* viewport = w->sourcePage()->view()->viewport();
+  QTest::mouseMove(viewport, QPoint(8, 8));
+  EXPECT_TRUE(label->text().contains(QRegularExpression(QStringLiteral(" Line: \\d+  ")))) << label->text().toStdString();
+  w.reset();
+  QDCVIShared::instance().studio = &studio();
+  EXPECT_FALSE(withMain.main.findChild<QWidget*>(QStringLiteral("hb-editor")));
 }
 
 TEST_F(CoverageWindow, ExportsAWellFormedLinkedReport) {
