@@ -5,6 +5,8 @@
 #include "project/qdstudiowindow.h"
 #include "qdstabout.h"
 #include "qdstplugincenter.h"
+#include "qdstbrwtoolbar.h"
+#include "qdstchoicedialog.h"
 #include "qdststartpage.h"
 #include "qdstudio.h"
 #include "qdstudiopref.h"
@@ -298,7 +300,6 @@ void QDStMainWindow::createActions() {
   makeAction("About_Halcyra_Kolvane", tr("About %1", "%1 is the application name").arg(QDStudio::productName()),
              tr("&About %1", "%1 is the application name").arg(QDStudio::productName()), "about_xpm", noKey, this, SLOT(about()));
   // View.
-  makeAction("Web_browser", tr("Start Page"), tr("&Start Page"), "browser_xpm", noKey, this, SLOT(showBrowser()));
   makeAction("Zoom_In", tr("Zoom In"), tr("Zoom &In"), "zoomin_xpm", QKeySequence::ZoomIn, this, SLOT(zoomIn()));
   makeAction("Zoom_Out", tr("Zoom Out"), tr("Zoom &Out"), "zoomout_xpm", QKeySequence::ZoomOut, this, SLOT(zoomOut()));
   makeAction("Reload", tr("Reload"), tr("&Reload"), "reload_xpm", QKeySequence::Refresh, this, SLOT(reload()));
@@ -336,16 +337,10 @@ void QDStMainWindow::createToolBars() {
   m_viewBar->addWidget(m_zoomBox);
   for (const char* name : {"Reload", "Reset", "Filter"}) m_viewBar->addAction(action(QLatin1String(name)));
   m_viewBar->setEnabled(false);
-  m_browserBar = addToolBar(tr("Browser Operations"));
+  m_browserBar = new QDStMWBrwToolBar(tr("Browser Operations"), this, this);
   m_browserBar->setObjectName(QStringLiteral("browser operations"));
-  m_browserBar->addAction(action(QStringLiteral("Web_browser")));
-  m_location = new QComboBox(m_browserBar);
-  m_location->setEditable(true);
-  m_location->setMinimumWidth(200);
-  m_browserBar->addWidget(m_location);
-  connect(m_location, &QComboBox::textActivated, this, [this](const QString& link) {
-    if (QTextBrowser* b = startBrowser()) b->setSource(QUrl(link));
-  });
+  addToolBar(m_browserBar);
+  m_location = m_browserBar->locationBox();
 }
 
 void QDStMainWindow::createMenus() {
@@ -520,13 +515,22 @@ void QDStMainWindow::setProjectView(QWidget* view) {
 }
 
 void QDStMainWindow::createBrowser() {
-  if (!m_startPage) {
-    auto* page = new QDStStartPage(m_workspace);
-    m_startPage = page;
-    addWindow(page);
-  } else {
+  if (m_startPage) {
     windowActivate(m_startPage);
+    return;
   }
+  auto* page = new QDStStartPage(m_workspace, tr("Browser").toLatin1().constData());
+  m_startPage = page;
+  // The toolbar outlives the page: the connections end with the browser.
+  QDStTextBrowser* browser = page->browser();
+  connect(m_browserBar->backAction(), &QAction::triggered, browser, &QTextBrowser::backward);
+  connect(m_browserBar->forwardAction(), &QAction::triggered, browser, &QTextBrowser::forward);
+  connect(m_location, &QComboBox::textActivated, browser, [browser](const QString& link) {
+    browser->setSource(QUrl(link));
+  });
+  connect(page, &QObject::destroyed, m_browserBar, [bar = m_browserBar] { bar->setBrowserEnabled(false); });
+  addWindow(page);
+  if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(page->parentWidget())) sub->showMaximized();
 }
 
 void QDStMainWindow::showBrowser() { createBrowser(); }
@@ -818,7 +822,6 @@ DV_VIEW_COMMAND(reset, reset)
 DV_VIEW_COMMAND(zoomIn, zoomIn)
 DV_VIEW_COMMAND(zoomOut, zoomOut)
 DV_VIEW_COMMAND(filter, mnFilter)
-DV_VIEW_COMMAND(exportDoc, exportDoc)
 #undef DV_VIEW_COMMAND
 
 void QDStMainWindow::saveAll() {
@@ -896,9 +899,43 @@ void QDStMainWindow::saveProjectAs() {
   if (ProjectInterface* p = m_studio ? m_studio->projectInterface() : nullptr) p->saveAs();
 }
 
+bool QDStMainWindow::runFeatureChoice(const QUuid& kind, const char* name, const QString& caption) {
+  QDStPluginCenter* center = QDStPluginCenter::instance();
+  QStringList features = center->featureList(kind);
+  features.sort();
+  QList<QDStChoice> choices;
+  QList<QUnknownInterface*> obtained;
+  for (const QString& f : features) {
+    QUnknownInterface* iface = nullptr;
+    center->queryInterface(f, kind, &iface);
+    if (!iface) continue;
+    obtained << iface;
+    if (auto* run = dynamic_cast<QDStFeatureRunInterface*>(iface)) choices.append({run->title(f), f, run});
+  }
+  if (!choices.isEmpty() && (!m_studio || m_studio->interactive())) {
+    QDStChoiceDialog dialog(this, name);
+    dialog.setWindowTitle(caption);
+    dialog.setChoices(choices);
+    if (dialog.exec() == QDialog::Accepted && dialog.selection() && dialog.selection()->iface)
+      dialog.selection()->iface->run(dialog.selection()->feature, center->studioInterface(), this);
+  }
+  for (QUnknownInterface* iface : obtained) iface->release();
+  return !choices.isEmpty();
+}
+
+void QDStMainWindow::exportDoc() {
+  if (runFeatureChoice(QDStInterfaceId::exporter, "export", tr("Export"))) return;
+  // Without an export plug-in the active viewer exports its own document.
+  if (QDStudioWindow* w = activeStudioWindow()) {
+    w->exportDoc();
+    return;
+  }
+  showStatus(tr("No export plug-in installed"), 4000);
+}
+
 void QDStMainWindow::importFiles() {
-  const QStringList features = QDStPluginCenter::instance()->featureList(QDStInterfaceId::import);
-  if (features.isEmpty()) showStatus(tr("No import plug-in installed"));
+  if (!runFeatureChoice(QDStInterfaceId::import, "import", tr("Import")))
+    showStatus(tr("No import plug-in installed"), 4000);
 }
 
 void QDStMainWindow::exit() {
@@ -919,6 +956,7 @@ bool QDStMainWindow::closeAll() {
   for (QMdiSubWindow* s : m_workspace->subWindowList())
     if (qobject_cast<QDStudioWindow*>(s->widget())) s->close();
   m_viewBar->setEnabled(false);
+  m_browserBar->setBrowserEnabled(false);
   m_lastActive = nullptr;
   setOutlineWidget(nullptr);
   connect(m_workspace, &QMdiArea::subWindowActivated, this, &QDStMainWindow::subWindowActivated);

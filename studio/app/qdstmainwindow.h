@@ -27,6 +27,7 @@ class QMenu;
 class QProgressDialog;
 class QStackedWidget;
 class QTextBrowser;
+class QDStMWBrwToolBar;
 class QToolBar;
 
 // The output notebook: "Build", "Messages", and the pages of tools and plug-ins.
@@ -93,7 +94,7 @@ public:
   QToolBar* standardToolBar() const { return m_stdBar; }
   QToolBar* helpToolBar() const { return m_helpBar; }
   QToolBar* viewToolBar() const { return m_viewBar; }
-  QToolBar* browserToolBar() const { return m_browserBar; }
+  QDStMWBrwToolBar* browserToolBar() const { return m_browserBar; }
   QTextBrowser* startBrowser() const;
   QWidget* startPage() const { return m_startPage; }
   // An action by object name (menus and toolbars share them); null when none.
@@ -201,6 +202,9 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  // Lets the user pick one feature of the import or export plug-ins and
+  // runs it; false when no such plug-in is installed.
+  bool runFeatureChoice(const QUuid& kind, const char* name, const QString& caption);
   void createActions();
   void createToolBars();
   void createMenus();
@@ -224,7 +228,7 @@ private:
   QToolBar* m_stdBar = nullptr;
   QToolBar* m_helpBar = nullptr;
   QToolBar* m_viewBar = nullptr;
-  QToolBar* m_browserBar = nullptr;
+  QDStMWBrwToolBar* m_browserBar = nullptr;
   QComboBox* m_zoomBox = nullptr;
   QComboBox* m_location = nullptr;
   QMap<QString, QMenu*> m_menus;

@@ -5,9 +5,12 @@
 
 #include "project/qdstudiowindow.h"
 
+#include <QPointer>
 #include <QTextBrowser>
 
+class QComboBox;
 class QDStMainWindow;
+class QDStMWBrwToolBar;
 
 class QDStTextBrowser : public QTextBrowser {
   Q_OBJECT
@@ -26,13 +29,24 @@ public:
   QStringList exampleProjects() const;
   // The link last handed to the studio (tests).
   QString lastLink() const { return m_lastLink; }
+  // The page of a page:// link: the first of the seven page names the link
+  // contains; empty when it contains none.
+  QString pageFor(const QString& link);
 
+  using QTextBrowser::setSource;
 public slots:
-  // The link handler of every page.
-  void setSource(const QUrl& url, QTextDocument::ResourceType type = QTextDocument::UnknownResource);
+  // The location box's entry point: the same handler as a clicked link.
+  void setSource(const QString& link) { QTextBrowser::setSource(QUrl(link)); }
+
+protected:
+  // The link handler of every page. Page and file links go through the
+  // browser's history; the others become studio actions.
+  void doSetSource(const QUrl& url, QTextDocument::ResourceType type) override;
+  // Pages are generated anew on every visit, also by back, forward and reload.
+  QVariant loadResource(int type, const QUrl& name) override;
 
 private:
-  QString frame(const QString& title, const QString& body);
+  QString frame(const QString& link, const QString& heading, const QString& body);
   QString m_lastLink;
 };
 
@@ -41,6 +55,10 @@ class QDStStartPage : public QDStViewerWindow {
 public:
   explicit QDStStartPage(QWidget* parent = nullptr, const char* name = "StartPage");
   QDStTextBrowser* browser() const { return m_browser; }
+  bool isActive() const { return m_active; }
+
+  void activated() override;
+  void desactivated() override;
 
   void setFile(const QString&) override {}
   bool canClose() override { return true; }
@@ -86,11 +104,24 @@ public slots:
   void reset() override;
   void exportDoc() override {}
 
+  // The page shown changed: its link enters the location box.
+  void textChanged();
+  // Back and Forward follow the history while the page is active; their
+  // states are remembered for when it is active again.
+  void setBackwardAvailable(bool available);
+  void setForwardAvailable(bool available);
+
 protected:
   bool canReload() override { return true; }
 
 private:
+  QDStMWBrwToolBar* browserBar() const;
   QDStTextBrowser* m_browser;
+  QPointer<QComboBox> m_location;
+  QPointer<QDStMainWindow> m_mainWindow;
+  bool m_active = true;
+  bool m_backwardAvailable = false;
+  bool m_forwardAvailable = false;
 };
 
 // A plain text window for files when no source editor is installed.
