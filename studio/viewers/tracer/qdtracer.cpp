@@ -1,5 +1,6 @@
 #include "qdtracer.h"
 
+#include "qdteventdialog.h"
 #include "qdtgeneratecsv.h"
 #include "qdtview.h"
 #include "tcf.h"
@@ -19,6 +20,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -75,6 +77,12 @@ void QDTracer::initialize(QDRes*, StudioInterface* studio) {
   if (s.initialized) return;
   s.initialized = true;
   setTraceMessageHandler(errorDisplay);
+  QDTEvent::setErrorHandler([](const QString& where, const QString& text) {
+    report(where.isEmpty() ? text : where + u' ' + text);
+    if (!interactive) return;
+    StudioInterface* st = shared().studio;
+    QMessageBox::critical(st ? st->mainWindow() : nullptr, tr("Doderov Adovive Varoda"), tr("Error: %1").arg(text));
+  });
   const QString lib = studio ? studio->libraryDir() : QDInstall::libraryDir();
   loadConfiguration(lib + QStringLiteral("/tracer.tcf"));
 }
@@ -132,6 +140,10 @@ QDTracer::QDTracer(int mode, const QStringList& staticFiles, const QStringList& 
   m_message->hide();
   layout->addWidget(m_message);
   m_view = new QDTView(central);
+  m_stopTrigger.never = 1;
+  m_startTrigger.reset();
+  m_stopTrigger.reset();
+  m_view->setFilters(&m_filters, &m_startTrigger, &m_stopTrigger);
   layout->addWidget(m_view, 1);
   setCentralWidget(central);
   m_split = nullptr;
@@ -146,7 +158,74 @@ QDTracer::~QDTracer() {
   stopSurvey();
   if (m_channel && m_studioIFace) m_studioIFace->closeTdfChannel(m_channelNumber);
   m_view->setDatabase(nullptr, nullptr);
+  m_view->setFilters(nullptr, nullptr, nullptr);
+  // The dialogs may live under the studio's main window: they go with this window.
+  delete m_filterDialog;
+  delete m_triggerDialog;
   delete m_tree;
+}
+
+bool QDTracer::interactive = true;
+
+void QDTracer::placeAllAgain() {
+  if (!m_db || m_loading) return;
+  m_view->resetMapping();
+  m_view->placeAll();
+  m_view->endMapping();
+}
+
+QDTFilterCenterDialog* QDTracer::filterDialog() {
+  if (!m_filterDialog) {
+    QWidget* parent = m_studioIFace && m_studioIFace->mainWindow() ? m_studioIFace->mainWindow() : this;
+    m_filterDialog = new QDTFilterCenterDialog(&m_filters, parent, "dlgfilter");
+    connect(m_filterDialog->events, &QDTEventList::changed, this, &QDTracer::placeAllAgain);
+  }
+  return m_filterDialog;
+}
+
+void QDTracer::mnFilter() {
+  QDTFilterCenterDialog* d = filterDialog();
+  d->refill();
+  d->events->modified = m_filters.modified;
+  if (interactive) d->exec();
+  m_filters.modified = d->events->modified;
+  placeAllAgain();
+}
+
+QDTTriggerDialog* QDTracer::triggerDialog() {
+  if (!m_triggerDialog) {
+    QWidget* parent = m_studioIFace && m_studioIFace->mainWindow() ? m_studioIFace->mainWindow() : this;
+    m_triggerDialog = new QDTTriggerDialog(parent);
+  }
+  const bool timed = m_db && m_db->timeUnitCode() != TDF::NoUnit;
+  m_triggerDialog->setTimeAvailable(timed, timed ? m_db->timeUnit() : QString());
+  m_triggerDialog->start->setTrigger(m_startTrigger);
+  m_triggerDialog->stop->setTrigger(m_stopTrigger);
+  return m_triggerDialog;
+}
+
+void QDTracer::applyTriggerDialog() {
+  m_triggerDialog->start->getTrigger(m_startTrigger);
+  m_triggerDialog->stop->getTrigger(m_stopTrigger);
+  placeAllAgain();
+}
+
+void QDTracer::mnTrigger() {
+  QDTTriggerDialog* d = triggerDialog();
+  if (interactive && d->exec() == QDialog::Accepted) applyTriggerDialog();
+}
+
+bool QDTracer::confirmClose() {
+  if (!interactive) return true;
+  QWidget* parent = m_studioIFace && m_studioIFace->mainWindow() ? m_studioIFace->mainWindow() : this;
+  const auto ask = [parent](const QString& text) {
+    return QMessageBox::question(parent, tr("Doderov Adovive Varoda"), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
+  if (m_filters.isModified() && !ask(tr("Unsaved filters, close anyway ?"))) return false;
+  if ((m_startTrigger.isModified() || m_stopTrigger.isModified()) && !ask(tr("Unsaved triggers, close anyway ?")))
+    return false;
+  return true;
 }
 
 QWidget* QDTracer::contentOutlineWidget() const { return m_tree; }
@@ -538,6 +617,8 @@ QMenu* QDTracer::buildMenu() {
   menu->addAction(tr("Reload"), this, &QDTracer::reload)->setData(112);
   menu->addAction(tr("Clear log Window"), this, &QDTracer::mnClearLog);
   menu->addSeparator();
+  menu->addAction(tr("Filters..."), this, &QDTracer::mnFilter);
+  menu->addAction(tr("Triggers..."), this, &QDTracer::mnTrigger);
   menu->addAction(tr("Generate CSV ..."), this, &QDTracer::mnGenerateCSV);
   return menu;
 }
@@ -584,6 +665,10 @@ void QDTracer::closeEvent(QCloseEvent* event) {
     // Closing in the middle of a load: the load stops at its next step and the window closes then.
     m_abortLoad = true;
     m_closeAfterLoad = true;
+    event->ignore();
+    return;
+  }
+  if (!confirmClose()) {
     event->ignore();
     return;
   }

@@ -4,6 +4,7 @@
 // 2 follows a growing dynamic file, 4 takes live lines (`addTDFLine`).
 #pragma once
 
+#include "qdtevent.h"
 #include "project/qdstudiowindow.h"
 
 #include <QPointer>
@@ -28,6 +29,8 @@ class TDFFileFollower;
 class TDFLineReader;
 class QDTView;
 class QDTGenerateCSV;
+class QDTFilterCenterDialog;
+class QDTTriggerDialog;
 
 class QDTracer : public QDStViewerWindow {
   Q_OBJECT
@@ -68,7 +71,7 @@ public:
   bool isReloadAvailable() override { return mode() != 2 && mode() != 3 && mode() != 4; }
   bool isResetAvailable() override { return false; }
   bool isZoomAvailable() override { return true; }
-  bool isFilterAvailable() override { return false; }
+  bool isFilterAvailable() override { return true; }
   void exportHTML(const QString&, const QString&, QDIProgressMonitor*, QDILogMonitor*) override {}
   void reloadContent() override { reload(); }
 
@@ -78,6 +81,22 @@ public:
   QDTGenerateCSV* csvGenerator();
   bool staticLoadFailed() const { return m_staticFailed; }
   bool isLoading() const { return m_loading; }
+  // The display filters and the start and stop triggers of this window.
+  QDTFilterCenter* filterCenter() { return &m_filters; }
+  QDTTrigger* startTrigger() { return &m_startTrigger; }
+  QDTTrigger* stopTrigger() { return &m_stopTrigger; }
+  // Places every object again (after filters or triggers changed).
+  void placeAllAgain();
+  // Filters or triggers with changes not exported.
+  bool hasUnsavedEvents() const { return m_filters.isModified() || m_startTrigger.isModified() || m_stopTrigger.isModified(); }
+  // Whether a close goes on: asks about unsaved filters and triggers (no question when not interactive).
+  bool confirmClose();
+  static bool interactive;  // false: never block on a question (tests, batch runs)
+  // The filter and trigger dialogs, created on first use and kept.
+  QDTFilterCenterDialog* filterDialog();
+  QDTTriggerDialog* triggerDialog();
+  // Takes what an accepted trigger dialog holds and places every object again.
+  void applyTriggerDialog();
   QString currentDynamicFile() const;
   // Prints the diagram on as many pages as it needs; answers the pages printed.
   int printTo(QPrinter& printer);
@@ -106,7 +125,8 @@ public slots:
   void selectAll() override {}
   void replace() override {}
   void goTo() override {}
-  void mnFilter() override {}
+  void mnFilter() override;
+  void mnTrigger();
   void reset() override {}
   void exportDoc() override {}
   void addTDFLine(const char* line);
@@ -163,4 +183,9 @@ private:
   bool m_loading = false;
   bool m_closeAfterLoad = false;
   bool m_abortLoad = false;
+  QDTFilterCenter m_filters;
+  QDTTrigger m_startTrigger;
+  QDTTrigger m_stopTrigger;
+  QPointer<QDTFilterCenterDialog> m_filterDialog;
+  QPointer<QDTTriggerDialog> m_triggerDialog;
 };

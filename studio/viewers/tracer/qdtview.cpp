@@ -1,5 +1,7 @@
 #include "qdtview.h"
 
+#include "qdtevent.h"
+
 #include "tcf.h"
 #include "tdf.h"
 #include "tdfobjects.h"
@@ -105,6 +107,12 @@ void QDTView::resetMapping() {
   m_selected = nullptr;
   m_world = m_tcf ? m_tcf->displayWorldActor() : true;
   m_nextColumn = 0;
+  m_window = Acquiring;
+  if (m_start && m_stop) {
+    m_start->reset();
+    m_stop->reset();
+    m_window = m_start->fired ? (m_stop->fired ? Stopped : Acquiring) : Waiting;
+  }
   if (m_world) {
     m_columns.push_back(nullptr);
     m_nextColumn = 1;
@@ -147,14 +155,46 @@ int QDTView::columnForInstance(TDFInstance* instance) {
   return g->column;
 }
 
+void QDTView::setFilters(const QDTFilterCenter* filters, QDTTrigger* start, QDTTrigger* stop) {
+  m_filters = filters;
+  m_start = start;
+  m_stop = stop;
+}
+
+bool QDTView::insideTriggers(TDFObject* object) {
+  if (!m_start || !m_stop || object->kind() == TDFObject::NewTrace) return m_window != Stopped;
+  switch (m_window) {
+    case Waiting: {
+      TDFObject* tested = object;
+      if (TDFMessageCall* c = object->asMessageCall(); c && c->message()) tested = c->message();
+      if (!m_start->test(tested, m_tcf)) return false;
+      m_window = m_stop->test(object, m_tcf) ? Stopped : Acquiring;
+      return true;
+    }
+    case Acquiring:
+      if (m_stop->test(object, m_tcf)) m_window = Stopped;
+      return true;
+    case Stopped: break;
+  }
+  return false;
+}
+
+bool QDTView::isFiltered(TDFObject* object) const {
+  return m_filters && m_filters->isFiltered(object, m_tcf);
+}
+
 bool QDTView::placeObject(TDFObject* object) {
   if (!object || graphicOf(object)) return false;
+  if (!insideTriggers(object)) return false;
   switch (object->kind()) {
     case TDFObject::Instance:
+      // A filtered instance gets its lifeline only when a shown object reaches it.
+      if (isFiltered(object)) return false;
       columnForInstance(object->asInstance());
       return true;
     case TDFObject::Message: {
       TDFMessage* m = object->asMessage();
+      if (isFiltered(m)) return false;
       columnForInstance(m->source());
       columnForInstance(m->target());
       ++m_arrows;
@@ -162,6 +202,7 @@ bool QDTView::placeObject(TDFObject* object) {
     }
     case TDFObject::Return: {
       TDFMessage* m = object->asReturn()->message();
+      if (m && !graphicOf(m)) return false;  // the return of a hidden call is hidden too
       if (m) {
         columnForInstance(m->source());
         columnForInstance(m->target());
@@ -169,7 +210,19 @@ bool QDTView::placeObject(TDFObject* object) {
       ++m_arrows;
       break;
     }
-    case TDFObject::Note: case TDFObject::Glyph: case TDFObject::Action: case TDFObject::Synchronisation:
+    case TDFObject::Note: {
+      if (isFiltered(object)) return false;
+      // A note on a message goes with it: hidden when its message is filtered.
+      TDFObject* on = object->asNote()->attached();
+      if (TDFMessageCall* c = on ? on->asMessageCall() : nullptr) on = c->message();
+      if (TDFReturn* r = on ? on->asReturn() : nullptr) on = r->message();
+      if (on && on->kind() == TDFObject::Message && isFiltered(on)) return false;
+      break;
+    }
+    case TDFObject::Action: case TDFObject::Synchronisation:
+      if (isFiltered(object)) return false;
+      break;
+    case TDFObject::Glyph:
     case TDFObject::InstanceDelete: case TDFObject::LoopStart: case TDFObject::LoopEnd:
     case TDFObject::TriggerStart: case TDFObject::TriggerStop:
       break;

@@ -15,6 +15,8 @@ class TDF;
 class TCF;
 class TDFObject;
 class TDFInstance;
+class QDTFilterCenter;
+class QDTTrigger;
 
 // Where an object stands in the diagram.
 class QDTGraphic;
@@ -37,7 +39,9 @@ public:
   // The database drawn (null: none); placement starts again.
   void setDatabase(TDF* database, TCF* configuration);
   TDF* database() const { return m_db; }
-  // Forgets every placement (the database keeps its objects).
+  // The filters and the start and stop triggers consulted by every placement (null: none).
+  void setFilters(const QDTFilterCenter* filters, QDTTrigger* start, QDTTrigger* stop);
+  // Forgets every placement (the database keeps its objects) and resets the triggers.
   void resetMapping();
   // Places one object after those already placed; answers whether it is shown.
   bool placeObject(TDFObject* object);
@@ -82,6 +86,9 @@ private:
   QDTGraphic* graphicOf(const TDFObject* object) const;
   int columnForInstance(TDFInstance* instance);
   int worldColumn() const { return m_world ? 0 : -1; }
+  // Whether an object lies inside the trigger window (advances the window's state).
+  bool insideTriggers(TDFObject* object);
+  bool isFiltered(TDFObject* object) const;
 
   TDF* m_db = nullptr;
   TCF* m_tcf = nullptr;
@@ -94,4 +101,8 @@ private:
   bool m_world = false;
   uint64_t m_generation = 1;            // placements of an older mapping are stale
   TDFObject* m_selected = nullptr;
+  const QDTFilterCenter* m_filters = nullptr;
+  QDTTrigger* m_start = nullptr;
+  QDTTrigger* m_stop = nullptr;
+  enum { Waiting, Acquiring, Stopped } m_window = Acquiring;
 };
