@@ -185,7 +185,7 @@ void fe_set_end(fe_node* node, const fe_node* last) {
   if (node && last) node->end = last->end;
 }
 
-fe_node* fe_append(fe_node* list, fe_node* node) { return node_list_append(list, node); }
+fe_node* fe_append(fe_node* list, fe_node* node) { return node_list_extend(list, node); }
 
 // --- Goals ---------------------------------------------------------------
 
@@ -511,7 +511,7 @@ fe_node* fe_declarative_pragma(fe_node* pragma) { return fe_semantics() ? analys
 fe_node* fe_declarative_item(fe_node* list, fe_node* item) {
   if (!item) return list;
   node_mark(item, 2);
-  return node_list_append(list, item);
+  return node_list_extend(list, item);
 }
 
 // --- Subprograms ---------------------------------------------------------

@@ -35,6 +35,7 @@ fe_node* free_list = nullptr;
 fe_node* all_first = nullptr;
 fe_node* all_last = nullptr;
 long live_nodes = 0;
+long append_steps = 0;
 int generic_level = 0;
 fe_node* return_top = nullptr;
 fe_node* loop_top = nullptr;
@@ -145,6 +146,7 @@ fe_node* node_list_append(fe_node* list, fe_node* node) {
   if (!list) return node;
   fe_node* last = list;
   for (fe_node* n = list;; n = n->next) {
+    ++append_steps;
     if (n->nature == N_FREED) fe_internal_error("a list holds a freed node");
     if (n == node) fe_internal_error("a node is chained twice into one list");
     last = n;
@@ -154,6 +156,41 @@ fe_node* node_list_append(fe_node* list, fe_node* node) {
   return list;
 }
 
+fe_node* node_list_extend(fe_node* list, fe_node* node) {
+  if (!node) return list;
+  if (node->nature == N_FREED) fe_internal_error("a freed node is chained into a list");
+  if (!list) {
+    node->list_tail = nullptr;
+    return node;
+  }
+  // The kept tail is trusted while it is live and the head still has a
+  // successor (a head cut from its list is its own tail); it is walked
+  // forward should something else have appended past it.
+  fe_node* last = list->list_tail;
+  if (!last || !list->next || last->nature == N_FREED) last = list;
+  for (;; last = last->next) {
+    ++append_steps;
+    if (last->nature == N_FREED) fe_internal_error("a list holds a freed node");
+    if (last == node) fe_internal_error("a node is chained twice into one list");
+    if (!last->next) break;
+  }
+  // A node already in the list leads to its last node: the appended chain
+  // is walked for it and for its own end, the list's new tail.
+  fe_node* tail = node;
+  for (fe_node* n = node;; n = n->next) {
+    ++append_steps;
+    if (n == last || n == list) fe_internal_error("a node is chained twice into one list");
+    if (n->nature == N_FREED) fe_internal_error("a list holds a freed node");
+    tail = n;
+    if (!n->next) break;
+  }
+  last->next = node;
+  list->list_tail = tail;
+  return list;
+}
+
+long fe_list_append_steps() { return append_steps; }
+
 fe_node* node_copy(const fe_node* node) {
   fe_node* n = node_new_lexical(node->name, 0, node->file, node->begin.line, node->begin.column, node->begin.offset, 1);
   fe_node* prev = n->all_prev;
@@ -161,6 +198,7 @@ fe_node* node_copy(const fe_node* node) {
   std::memcpy(static_cast<void*>(n), static_cast<const void*>(node), sizeof(fe_node));
   n->all_prev = prev;
   n->all_next = next;
+  n->list_tail = nullptr;
   n->in_scope &= 0x80;
   return n;
 }
@@ -169,10 +207,12 @@ void node_overwrite(const fe_node* source, fe_node* target) {
   fe_node* prev = target->all_prev;
   fe_node* next = target->all_next;
   FeScope* scope = target->scope;
+  fe_node* tail = target->list_tail;
   std::memcpy(static_cast<void*>(target), static_cast<const void*>(source), sizeof(fe_node));
   target->all_prev = prev;
   target->all_next = next;
   target->scope = scope;
+  target->list_tail = tail;
 }
 
 void node_set_parent(fe_node* parent, fe_node* list) {

@@ -756,6 +756,9 @@ struct fe_node {
   long work[2] = {0, 0};
   // The marking walk that last reached the node.
   unsigned mark_walk = 0;
+  // On the head of a list the parser is building: its last node as the
+  // last append left it (a hint, checked before use; see node_list_extend).
+  fe_node* list_tail = nullptr;
   union V_ {
     V_() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
     FeSlot slot[17];
@@ -903,9 +906,16 @@ void node_free(fe_node** node);
 // Appends a node at the end of a list and returns the list; a freed or
 // already listed node is an internal error.
 fe_node* node_list_append(fe_node* list, fe_node* node);
+// The same for the lists the grammar builds one element at a time: the head
+// keeps the list's last node, so an append walks only the appended chain.
+// The freed-node and chained-twice checks cover the appended chain and the
+// old tail. Only for a list that no other code cuts while it grows.
+fe_node* node_list_extend(fe_node* list, fe_node* node);
+// The nodes the appends have stepped over so far (for the tests).
+long fe_list_append_steps();
 // A new node at the same position holding a copy of the record.
 fe_node* node_copy(const fe_node* node);
-// Copies source over target, keeping target's all-nodes links and scope link.
+// Copies source over target, keeping target's all-nodes links, scope link and list tail.
 void node_overwrite(const fe_node* source, fe_node* target);
 // Marks the nodes reachable from a list, `depth` levels past marked ones.
 void node_mark(fe_node* list, int depth);

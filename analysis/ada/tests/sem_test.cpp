@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -296,4 +297,22 @@ TEST_F(AdaSem, PrivateTypesListsWithInstType) {
   ::setenv("DRAVO_INSTTYPE", "1", 1);
   check_private_types_lists(load(private_types_source), true);
   ::unsetenv("DRAVO_INSTTYPE");
+}
+
+// Lists the grammar builds one element at a time (declarations, literals,
+// statements) grow by their tail: the appends step over a bounded number of
+// nodes per element, where a walk from the head made it N*N/2.
+TEST_F(AdaSem, LongListsGrowByTheirTail) {
+  const int n = 3000;
+  std::string text = "package P is\n   type E is (";
+  for (int i = 0; i < n; ++i) text += (i ? ", L" : "L") + std::to_string(i);
+  text += ");\n";
+  for (int i = 0; i < n; ++i) text += "   X" + std::to_string(i) + " : Integer := " + std::to_string(i) + ";\n";
+  text += "end P;\n";
+  long before = fe_list_append_steps();
+  ASSERT_NE(load(text), nullptr);
+  long steps = fe_list_append_steps() - before;
+  std::printf("append steps for %d declarations and literals: %ld\n", n, steps);
+  EXPECT_LT(steps, 200L * n);
+  EXPECT_TRUE(reported().empty());
 }
