@@ -144,6 +144,14 @@ QDTracer::QDTracer(int mode, const QStringList& staticFiles, const QStringList& 
   m_startTrigger.reset();
   m_stopTrigger.reset();
   m_view->setFilters(&m_filters, &m_startTrigger, &m_stopTrigger);
+  connect(m_view, &QDTView::zoomInRequested, this, &QDTracer::zoomIn);
+  connect(m_view, &QDTView::zoomOutRequested, this, &QDTracer::zoomOut);
+  connect(m_view, &QDTView::filterEdit, this, &QDTracer::mnFilter);
+  connect(m_view, &QDTView::findRequested, this, [this] { find(QString()); });
+  connect(m_view, &QDTView::filterAdded, this, [this](QDTEvent* event) {
+    m_filters.add(event);
+    placeAllAgain();
+  });
   layout->addWidget(m_view, 1);
   setCentralWidget(central);
   m_split = nullptr;

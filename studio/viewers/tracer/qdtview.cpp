@@ -1,12 +1,14 @@
 #include "qdtview.h"
 
 #include "qdtevent.h"
+#include "qdtslot.h"
 
 #include "tcf.h"
 #include "tdf.h"
 #include "tdfobjects.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -71,7 +73,12 @@ protected:
     m_view->paintDiagram(painter, event->rect());
   }
   void mousePressEvent(QMouseEvent* event) override {
-    const int row = (event->position().toPoint().y() - m_view->headerHeight()) / std::max(1, m_view->rowHeight());
+    const int y = event->position().toPoint().y() - m_view->headerHeight();
+    const int row = y < 0 ? -1 : y / std::max(1, m_view->rowHeight());
+    if (event->button() == Qt::RightButton) {
+      m_view->buildPopup(row)->popup(event->globalPosition().toPoint());
+      return;
+    }
     m_view->select(m_view->objectAtRow(row));
   }
 
@@ -86,7 +93,76 @@ QDTView::QDTView(QWidget* parent) : QScrollArea(parent), m_canvas(new QDTCanvas(
   setBackgroundRole(QPalette::Base);
 }
 
-QDTView::~QDTView() = default;
+QDTView::~QDTView() {
+  delete m_popup;
+}
+
+QMenu* QDTView::buildPopup(int row) {
+  delete m_popup;
+  m_popupSlots.clear();
+  m_popup = new QMenu(this);
+  m_popup->setObjectName(QStringLiteral("tracer-popupmenu"));
+  QMenu* menu = m_popup;
+  menu->addAction(tr("Zoom In"), this, &QDTView::zoomInRequested);
+  menu->addAction(tr("Zoom Out"), this, &QDTView::zoomOutRequested);
+  menu->addSeparator();
+  menu->addAction(tr("Find ..."), this, &QDTView::findRequested);
+  menu->addSeparator();
+  menu->addAction(tr("Edit filters ..."), this, &QDTView::filterEdit);
+  TDFObject* o = objectAtRow(row);
+  if (!o) return menu;
+  auto entry = [&](const QString& text, QDTSlot* receiver, bool enabled = true) {
+    m_popupSlots.emplace_back(receiver);
+    QAction* a = menu->addAction(text, receiver, &QDTSlot::slotActivated);
+    a->setEnabled(enabled);
+  };
+  menu->addSeparator();
+  entry(tr("Select Object"), new QDTSlotEnsureVisible(o, this, true));
+  menu->addSeparator();
+  switch (o->kind()) {
+    case TDFObject::Message: {
+      TDFMessage* m = o->asMessage();
+      entry(QObject::tr("Filter Message"), new QDTSlotFilterMessage(m, this));
+      menu->addSeparator();
+      if (m->source()) entry(QObject::tr("Filter Instance"), new QDTSlotFilterInstance(m->source(), this));
+      if (m->target() && m->target() != m->source())
+        entry(QObject::tr("Filter Instance"), new QDTSlotFilterInstance(m->target(), this));
+      if (m->returnObject()) entry(QObject::tr("Show Message Return"), new QDTSlotEnsureVisible(m->returnObject(), this, true));
+      else entry(QObject::tr("Show Message Return"), new QDTSlot, false);
+      break;
+    }
+    case TDFObject::Return: {
+      TDFMessage* m = o->asReturn()->message();
+      if (m) entry(QObject::tr("Show Message"), new QDTSlotEnsureVisible(m, this, true));
+      else entry(QObject::tr("Show Message"), new QDTSlot, false);
+      break;
+    }
+    case TDFObject::LoopStart: case TDFObject::LoopEnd: {
+      TDFObject* other = nullptr;
+      if (o->asLoopEnd()) other = o->asLoopEnd()->loopStart();
+      else
+        for (TDFObject* x : m_rows)
+          if (x->asLoopEnd() && x->asLoopEnd()->loopStart() == o) other = x;
+      const QString text = o->asLoopEnd() ? QObject::tr("Show Loop Start") : QObject::tr("Show Loop End");
+      if (other) entry(text, new QDTSlotEnsureVisible(other, this, true));
+      else entry(text, new QDTSlot, false);
+      break;
+    }
+    case TDFObject::Note: case TDFObject::Action: {
+      const TCFStyle* style = o->ownStyle();
+      if (!style && m_tcf)
+        style = m_tcf->defaultStyle(o->kind() == TDFObject::Action ? TCF::ACTION
+                                    : o->asNote()->isInstanceNote() ? TCF::INSTANCE_NOTE : TCF::MESSAGE_NOTE);
+      const QString text = o->kind() == TDFObject::Note ? QObject::tr("Filter same Style Note")
+                                                        : QObject::tr("Filter same Style Action");
+      if (style) entry(text, new QDTSlotFilterStyle(o->kind(), style, this));
+      else entry(text, new QDTSlot, false);
+      break;
+    }
+    default: break;
+  }
+  return menu;
+}
 
 float QDTView::zoomFactor() const { return QDTZoom::factor(m_zoom); }
 int QDTView::columnWidth() const { return std::max(8, int(160 * zoomFactor())); }

@@ -9,6 +9,7 @@ class QPainter;
 class QRect;
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TDF;
@@ -16,6 +17,9 @@ class TCF;
 class TDFObject;
 class TDFInstance;
 class QDTFilterCenter;
+class QDTEvent;
+class QDTSlot;
+class QMenu;
 class QDTTrigger;
 
 // Where an object stands in the diagram.
@@ -77,8 +81,21 @@ public:
   // Draws the rows [firstRow, lastRow] and every lifeline on `painter` at the current zoom.
   void paintDiagram(QPainter& painter, const QRect& area);
 
+  // Builds the popup menu "tracer-popupmenu" for the object of a row (-1: none); the view keeps it
+  // with its receivers until the next one.
+  QMenu* buildPopup(int row);
+  QMenu* popup() const { return m_popup; }
+
   // The width of the thread and memory bars (0: the trace has neither several threads nor heap sizes).
   int barsWidth() const;
+
+signals:
+  void zoomInRequested();
+  void zoomOutRequested();
+  void findRequested();
+  void filterEdit();
+  // A filter made from the popup; the window takes it over.
+  void filterAdded(QDTEvent* event);
 
 private:
   friend class QDTCanvas;
@@ -105,4 +122,6 @@ private:
   QDTTrigger* m_start = nullptr;
   QDTTrigger* m_stop = nullptr;
   enum { Waiting, Acquiring, Stopped } m_window = Acquiring;
+  QMenu* m_popup = nullptr;
+  std::vector<std::unique_ptr<QDTSlot>> m_popupSlots;
 };

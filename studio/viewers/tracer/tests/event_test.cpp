@@ -7,6 +7,7 @@
 #include "qdtevent.h"
 #include "qdteventdialog.h"
 #include "qdtracer.h"
+#include "qdtslot.h"
 #include "qdtview.h"
 #include "tdf.h"
 #include "tdfobjects.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -347,6 +349,37 @@ TEST_F(Events, TriggerDialogRefusesAnEventTriggerWithoutEnabledEvents) {
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().startsWith("tracer_trigger_event"));
+}
+
+TEST_F(Events, PopupFiltersTheMessageUnderTheMouse) {
+  QDTView* view = window->view();
+  TDFMessage* record = firstCall(QStringLiteral("heat_record"));
+  QMenu* menu = view->buildPopup(view->rowOf(record));
+  EXPECT_EQ(menu->objectName(), QStringLiteral("tracer-popupmenu"));
+  QAction* filter = nullptr;
+  QAction* showReturn = nullptr;
+  for (QAction* a : menu->actions()) {
+    if (a->text() == QStringLiteral("Filter Message")) filter = a;
+    if (a->text() == QStringLiteral("Show Message Return")) showReturn = a;
+  }
+  ASSERT_TRUE(filter && showReturn);
+  showReturn->trigger();
+  EXPECT_EQ(view->selected(), record->returnObject());
+  filter->trigger();
+  EXPECT_EQ(view->arrowCount(), 96 - 2 * callsOf(QStringLiteral("heat_record")));
+  QDTEvent* made = window->filterCenter()->findByName(QStringLiteral("message \"heat_record\""));
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(made->enabled && made->modified);
+  EXPECT_TRUE(window->hasUnsavedEvents());
+  // Outside any row: only the view's own entries.
+  EXPECT_EQ(view->buildPopup(-1)->actions().size(), 6);
+
+  // A literal pattern matches exactly its name, wildcard characters included.
+  QDTEventExpr e;
+  e.setPatternText(QDTSlot::literalPattern(QStringLiteral("a*b?[c]")));
+  EXPECT_TRUE(e.matches(QStringLiteral("a*b?[c]"), true));
+  EXPECT_FALSE(e.matches(QStringLiteral("axxb?[c]"), true));
+  EXPECT_FALSE(e.matches(QStringLiteral("a*bx[c]"), true));
 }
 
 }  // namespace
