@@ -1,7 +1,10 @@
 // Screenshot of the trace viewer in a studio main window: the instance tree
 // beside the sequence diagram of the traced heating sample, one call
-// selected. Saves OUT-DIR/tracer.png.
+// selected. Saves OUT-DIR/tracer.png; then the event editor on a filter of
+// heat_record calls (tracer-event.png) and the filter dialog listing it
+// (tracer-filters.png).
 // Usage: shot_tracer OUT-DIR [TSF TDF]
+#include "qdteventdialog.h"
 #include "qdtracer.h"
 #include "qdtview.h"
 
@@ -44,5 +47,29 @@ int main(int argc, char** argv) {
   window->view()->verticalScrollBar()->setValue(0);
   app.processEvents();
   QDir().mkpath(out);
-  return main.grab().save(out + QStringLiteral("/tracer.png")) ? 0 : 1;
+  bool ok = main.grab().save(out + QStringLiteral("/tracer.png"));
+
+  auto* filter = new QDTEvent;
+  filter->name = QStringLiteral("records");
+  filter->messageGroup().enabled = true;
+  filter->messageGroup().add(QDTEvent::Name, QStringLiteral("heat_rec*"));
+  filter->messageGroup().add(QDTEvent::FromWorld);
+  filter->messageGroup().matchAll = false;
+  window->filterCenter()->add(filter);
+  QDTEventDialog editor(nullptr, false);
+  editor.setWindowTitle(QStringLiteral("Filter Event"));
+  editor.setEvent(*filter);
+  editor.resize(520, 360);
+  editor.show();
+  app.processEvents();
+  ok = editor.grab().save(out + QStringLiteral("/tracer-event.png")) && ok;
+  editor.hide();
+  QDTFilterCenterDialog* filters = window->filterDialog();
+  filters->refill();
+  filters->resize(420, 300);
+  filters->show();
+  app.processEvents();
+  ok = filters->grab().save(out + QStringLiteral("/tracer-filters.png")) && ok;
+  filters->hide();
+  return ok ? 0 : 1;
 }
