@@ -769,30 +769,18 @@ void QDCVI::sortRoot(int kind, int mode) {
   if (current) m_outline->setCurrentItem(current);
 }
 
-void QDCVI::defaultTestSort() {
+void QDCVI::sortCommand(int kind, int mode) {
+  // Sorting is a studio command: hosted without one, the outline keeps its order.
   if (!QDCVIShared::instance().studio) return;
-  sortRoot(2001, m_testSort = 0);
+  (kind == 2001 ? m_testSort : m_fileSort) = mode;
+  sortRoot(kind, mode);
 }
 
-void QDCVI::nameTestSort() {
-  if (!QDCVIShared::instance().studio) return;
-  sortRoot(2001, m_testSort = 1);
-}
-
-void QDCVI::dateTestSort() {
-  if (!QDCVIShared::instance().studio) return;
-  sortRoot(2001, m_testSort = 2);
-}
-
-void QDCVI::nameSourceSort() {
-  if (!QDCVIShared::instance().studio) return;
-  sortRoot(2011, m_fileSort = 0);
-}
-
-void QDCVI::defaultSourceSort() {
-  if (!QDCVIShared::instance().studio) return;
-  sortRoot(2011, m_fileSort = 1);
-}
+void QDCVI::defaultTestSort() { sortCommand(2001, 0); }
+void QDCVI::nameTestSort() { sortCommand(2001, 1); }
+void QDCVI::dateTestSort() { sortCommand(2001, 2); }
+void QDCVI::nameSourceSort() { sortCommand(2011, 0); }
+void QDCVI::defaultSourceSort() { sortCommand(2011, 1); }
 
 void QDCVI::reset() {
   stopSurvey();

@@ -288,6 +288,8 @@ private:
   void showPopupMenu(const QPoint& point);
   // Sorts the tests (kind 2001) or files (kind 2011) root's children by a mode.
   void sortRoot(int kind, int mode);
+  // A sort command of the menu: sorts and remembers the mode (needs a studio).
+  void sortCommand(int kind, int mode);
   void addNavigation(QWidget* into);
   void enableNavigation();
   // Writes the whole report with the exporter's generate step.
