@@ -14,6 +14,7 @@
 #include "toolkit/qdinstall.h"
 #include "toolkit/qdoutput.h"
 #include "toolkit/qdpixmap.h"
+#include "toolkit/qdres.h"
 #include "toolkit/qdsmallwidgets.h"
 #include "toolkit/qdstyle.h"
 
@@ -42,6 +43,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <memory>
 
 // ---------------------------------------------------------------- output notebook
 
@@ -231,6 +233,7 @@ QDStMainWindow::QDStMainWindow(QDStudio* studio) : QMainWindow(nullptr), m_studi
   statusBar()->clearMessage();
   m_ready = new QLabel(tr("Ready"), statusBar());
   statusBar()->addWidget(m_ready, 1);
+  initializeWeb();
 }
 
 QDStMainWindow::~QDStMainWindow() {
@@ -297,6 +300,20 @@ void QDStMainWindow::createActions() {
   makeAction("Configure_Tools", tr("Configure Tools..."), tr("&Configure Tools..."), none, noKey, this, SLOT(toolBox()));
   makeAction("Close_all_windows", tr("Close All"), tr("Close &All"), none, noKey, this, SLOT(closeAll()));
   makeAction("user_Guide", tr("Contents"), tr("&Contents"), "contents_xpm", QKeySequence::HelpContents, this, SLOT(contents()));
+  makeAction("Online_Tutorial", tr("Online Tutorial"), tr("&Online Tutorial"), "search_xpm", noKey, this, SLOT(search()));
+  makeAction("Reference_manual", tr("Reference Manual"), tr("&Reference Manual"), "contents_xpm", noKey, this, SLOT(referencesManual()));
+  {
+    const QString product = QDStudio::productName();
+    auto* web = new QAction(tr("%1 on the &Web", "%1 is the application name").arg(product), this);
+    web->setObjectName(QStringLiteral("Halcyra_Kolvane_on_the_Web"));
+    web->setIconText(tr("%1 on the Web", "%1 is the application name").arg(product));
+    auto* menu = new QMenu(this);
+    web->setMenu(menu);
+    menu->addAction(makeAction("product_web", tr("Product Home Page"), tr("&Product Home Page"), "htmllink_xpm", noKey, this, SLOT(kolvweb())));
+    menu->addAction(makeAction("tdp_web", tr("TDPs and other resources on Brisquay"), tr("&TDPs and other resources on Brisquay"), "htmllink_xpm", noKey, this, SLOT(tpweb())));
+    menu->addAction(makeAction("support_web", tr("Technical Support"), tr("Technical &Support"), "htmllink_xpm", noKey, this, SLOT(supportweb())));
+    menu->addAction(makeAction("halc_web", tr("Halcyra Software Home Page"), tr("Halcyra Software &Home Page"), "htmllink_xpm", noKey, this, SLOT(homeweb())));
+  }
   makeAction("About_Halcyra_Kolvane", tr("About %1", "%1 is the application name").arg(QDStudio::productName()),
              tr("&About %1", "%1 is the application name").arg(QDStudio::productName()), "about_xpm", noKey, this, SLOT(about()));
   // View.
@@ -402,7 +419,8 @@ void QDStMainWindow::createMenus() {
   menuBar()->addSeparator();
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   m_menus.insert(QStringLiteral("Help"), help);
-  add(help, {"user_Guide", nullptr, "About_Halcyra_Kolvane"});
+  add(help, {"user_Guide", "Online_Tutorial", "Reference_manual", nullptr, "Halcyra_Kolvane_on_the_Web", nullptr,
+             "About_Halcyra_Kolvane"});
   for (QMenu* m : {file, edit, tools, window, help}) {
     connect(m, &QMenu::hovered, this, [this](QAction* a) { statusMessage(a->data().toInt()); });
     connect(m, &QMenu::aboutToHide, this, &QDStMainWindow::clearStatusBar);
@@ -995,6 +1013,48 @@ void QDStMainWindow::toolBox() {
 void QDStMainWindow::contents() {
   if (m_studio) m_studio->openLink(QStringLiteral("help://"), 0, true);
 }
+
+void QDStMainWindow::search() {
+  if (m_studio) m_studio->openLink(QStringLiteral("help://#doc_tutorial"), 0, true);
+}
+
+void QDStMainWindow::referencesManual() {
+  if (m_studio) m_studio->openLink(QStringLiteral("help://#doc_reference"), 0, true);
+}
+
+void QDStMainWindow::initializeWeb() {
+  initializeWeb(QDInstall::helpDir(m_studio ? m_studio->programPath() : QString()));
+}
+
+void QDStMainWindow::initializeWeb(const QString& docDir) {
+  // The links are optional: a missing file is noted in the Messages page
+  // rather than in a box that every start would have to dismiss.
+  if (!QFileInfo(docDir).isDir()) {
+    messagesConsole()->error(tr("Impossible to find the directory doc in the install directory."));
+    return;
+  }
+  const QString file = docDir + QLatin1Char('/') + QLatin1String("kolv_web.properties");
+  if (!QFileInfo(file).isFile()) {
+    messagesConsole()->error(tr("Impossible to find the file kolv_web.properties in the install directory."));
+    return;
+  }
+  std::unique_ptr<QDRes> res(QDRes::read(file));
+  if (!res || !res->search("url")) return;
+  const std::pair<const char*, QString*> entries[] = {
+      {"url.home", &m_homeUrl}, {"url.support", &m_supportUrl}, {"url.kolvane", &m_productUrl},
+      {"url.targetpackage", &m_targetPackageUrl}};
+  for (const auto& [path, url] : entries)
+    if (QDRes* e = res->search(path); e && e->toResString()) *url = e->toResString()->value();
+}
+
+void QDStMainWindow::openWeb(const QString& url) {
+  if (!url.isEmpty()) QDHelp::switchToDravoWeb(url);
+}
+
+void QDStMainWindow::homeweb() { openWeb(m_homeUrl); }
+void QDStMainWindow::supportweb() { openWeb(m_supportUrl); }
+void QDStMainWindow::kolvweb() { openWeb(m_productUrl); }
+void QDStMainWindow::tpweb() { openWeb(m_targetPackageUrl); }
 
 void QDStMainWindow::about() {
   auto* dialog = new QDStAboutDialog(this);

@@ -97,6 +97,10 @@ public:
   QDStMWBrwToolBar* browserToolBar() const { return m_browserBar; }
   QTextBrowser* startBrowser() const;
   QWidget* startPage() const { return m_startPage; }
+  // Reads the web links from the given doc directory (tests).
+  void initializeWeb(const QString& docDir);
+  // The home, support, product and target-package addresses.
+  QStringList webUrls() const { return {m_homeUrl, m_supportUrl, m_productUrl, m_targetPackageUrl}; }
   // An action by object name (menus and toolbars share them); null when none.
   QAction* action(const QString& name) const;
   QMenu* menu(const QString& name) const { return m_menus.value(name); }
@@ -185,6 +189,15 @@ public slots:
   bool closeAll();
   void contents();
   void about();
+  void search();
+  void referencesManual();
+  // Reads the web page addresses of the Help menu from the installation's
+  // doc/kolv_web.properties (group "url").
+  void initializeWeb();
+  void homeweb();
+  void supportweb();
+  void kolvweb();
+  void tpweb();
   void fileAboutToShow();
   void viewsAboutToShow();
   void launchEditor(const QString& tool);
@@ -205,6 +218,8 @@ private:
   // Lets the user pick one feature of the import or export plug-ins and
   // runs it; false when no such plug-in is installed.
   bool runFeatureChoice(const QUuid& kind, const char* name, const QString& caption);
+  void openWeb(const QString& url);
+  QString m_homeUrl, m_supportUrl, m_productUrl, m_targetPackageUrl;
   void createActions();
   void createToolBars();
   void createMenus();

@@ -7,6 +7,7 @@
 #include "qdstudio.h"
 #include "qdstudiopref.h"
 #include "qdsttools.h"
+#include "toolkit/qdoutput.h"
 #include "toolkit/qdsmallwidgets.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QStatusBar>
@@ -44,12 +46,21 @@ protected:
     w->closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  // A file of the fixture's directory holding `text`.
+  QString file(const char* name, const char* text = "") {
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return path;
+  }
   QString shown() const { return page->browser()->documentTitle(); }
   void go(const char* link) { page->browser()->setSource(QUrl(QLatin1String(link))); }
 
   QDStMainWindow* w = nullptr;
   QDStStartPage* page = nullptr;
   QDStMWBrwToolBar* bar = nullptr;
+  QTemporaryDir dir;
 };
 
 TEST_F(StartPageHistory, BackShowsTheEarlierPageRegeneratedAndForwardReturns) {
@@ -67,12 +78,7 @@ TEST_F(StartPageHistory, BackShowsTheEarlierPageRegeneratedAndForwardReturns) {
   EXPECT_EQ(bar->locationBox()->currentText(), QStringLiteral("page://examples"));
 
   // A project opened meanwhile shows when Get Started is visited again.
-  QTemporaryDir dir;
-  const QString project = dir.filePath(QStringLiteral("my heating.kvp"));
-  QFile f(project);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.close();
-  w->recentFiles()->addFileCategory(2, project);
+  w->recentFiles()->addFileCategory(2, file("my heating.kvp"));
   bar->backAction()->trigger();
   EXPECT_EQ(shown(), QStringLiteral("page://getstarted"));
   EXPECT_TRUE(page->browser()->toPlainText().contains(QStringLiteral("my heating.kvp")));
@@ -118,13 +124,7 @@ TEST_F(StartPageHistory, UnknownAndPartialPageLinks) {
 TEST_F(StartPageHistory, AnotherActiveWindowDisablesTheHistoryUntilThePageReturns) {
   go("page://support");
   ASSERT_TRUE(bar->backAction()->isEnabled());
-  QTemporaryDir dir;
-  const QString file = dir.filePath(QStringLiteral("notes.txt"));
-  QFile f(file);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("one\n");
-  f.close();
-  QDStudio::studio()->open(file, 1, 1);
+  QDStudio::studio()->open(file("notes.txt", "one\n"), 1, 1);
   ASSERT_NE(w->activeWindow(), page);
   EXPECT_FALSE(page->isActive());
   EXPECT_FALSE(bar->backAction()->isEnabled());
@@ -145,12 +145,7 @@ TEST_F(StartPageHistory, AnotherActiveWindowDisablesTheHistoryUntilThePageReturn
 }
 
 TEST_F(StartPageHistory, ResetForgetsTheRecentProjects) {
-  QTemporaryDir dir;
-  const QString project = dir.filePath(QStringLiteral("a.kvp"));
-  QFile f(project);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.close();
-  w->recentFiles()->addFileCategory(2, project);
+  w->recentFiles()->addFileCategory(2, file("a.kvp"));
   go("page://getstarted");
   EXPECT_TRUE(page->browser()->toPlainText().contains(QStringLiteral("a.kvp")));
   w->reset();
@@ -231,5 +226,46 @@ TEST(ChoiceDialog, WithoutPluginsImportAndExportSaySoAndReturn) {
   EXPECT_EQ(w->statusBar()->currentMessage(), QStringLiteral("No export plug-in installed"));
   EXPECT_TRUE(w->findChildren<QDStChoiceDialog*>().isEmpty());
 }
+
+// ---------------------------------------------------------------- web links
+
+struct WebFile {
+  const char* text;  // null: no kolv_web.properties at all
+  const char* urls;  // home, support, product, target packages, joined by '|'
+};
+
+class WebLinks : public ::testing::TestWithParam<WebFile> {};
+
+TEST_P(WebLinks, ComeFromTheUrlGroupOfTheDocDirectory) {
+  QDStudioPref::initStudioPreferences(nullptr);
+  QDStToolBoxDialog::initialize(nullptr);
+  QDStMainWindow* w = QDStudio::studio()->createMainWindow();
+  QTemporaryDir dir;
+  if (GetParam().text) {
+    QFile f(dir.filePath(QStringLiteral("kolv_web.properties")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(GetParam().text);
+  }
+  QDStMainWindow fresh(nullptr);  // no installation: starts with empty addresses
+  fresh.messagesConsole()->clear();
+  fresh.initializeWeb(dir.path());
+  EXPECT_EQ(fresh.webUrls().join(u'|'), QLatin1String(GetParam().urls));
+  EXPECT_EQ(fresh.messagesConsole()->toPlainText().contains(QStringLiteral("Impossible to find the file kolv_web.properties")),
+            GetParam().text == nullptr);
+  ASSERT_TRUE(w->action(QStringLiteral("support_web")));
+  EXPECT_TRUE(w->action(QStringLiteral("Halcyra_Kolvane_on_the_Web"))->menu()->actions().contains(
+      w->action(QStringLiteral("support_web"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WebLinks,
+    ::testing::Values(
+        WebFile{"url { home = \"http://h\"; support = \"http://s\"; kolvane = \"http://k\"; "
+                "targetpackage = \"http://t\"; }",
+                "http://h|http://s|http://k|http://t"},
+        WebFile{"url { support = \"http://s\"; home = 3; }", "|http://s||"},  // missing or not text
+        WebFile{"links { home = \"http://h\"; }", "|||"},                       // no url group
+        WebFile{"url { home = ", "|||"},                                          // does not parse
+        WebFile{nullptr, "|||"}));
 
 }  // namespace
