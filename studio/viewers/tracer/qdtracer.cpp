@@ -2,6 +2,7 @@
 
 #include "qdteventdialog.h"
 #include "qdtgeneratecsv.h"
+#include "qdttoolbar.h"
 #include "qdtview.h"
 #include "tcf.h"
 #include "tdf.h"
@@ -28,6 +29,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -49,6 +51,7 @@ struct Shared {
   bool disabled = false;
   int windowCount = 0;
   std::unique_ptr<QDTGenerateCSV> csv;
+  QPointer<QDTToolBar> toolBar;  // the studio's one, in its main window
 };
 
 Shared& shared() {
@@ -216,6 +219,7 @@ void QDTracer::applyTriggerDialog() {
   m_triggerDialog->start->getTrigger(m_startTrigger);
   m_triggerDialog->stop->getTrigger(m_stopTrigger);
   placeAllAgain();
+  if (!m_toolBarLinks.empty()) updateToolBar();
 }
 
 void QDTracer::mnTrigger() {
@@ -436,6 +440,10 @@ void QDTracer::placeNew(TDFObject* o) {
 
 void QDTracer::addTDFLine(const char* line) {
   if (!m_db || !line) return;
+  if (m_paused) {
+    m_pendingLines.append(QByteArray(line));
+    return;
+  }
   bool created = false;
   int status = 0;
   TDFObject* o = m_db->parseLine(line, &created, &status);
@@ -446,7 +454,7 @@ void QDTracer::addTDFLine(const char* line) {
 }
 
 void QDTracer::pollSurvey() {
-  if (!m_follower || m_loading) return;
+  if (!m_follower || m_loading || m_paused) return;
   TDFObject* last = nullptr;
   const auto status = m_follower->poll([&](TDFObject* o, bool, int) {
     placeNew(o);
@@ -647,8 +655,70 @@ void QDTracer::updateMenu() {
   }
 }
 
+QDTToolBar* QDTracer::toolBar() {
+  Shared& s = shared();
+  auto* main = m_studioIFace ? qobject_cast<QMainWindow*>(m_studioIFace->mainWindow()) : nullptr;
+  if (main) {
+    if (!s.toolBar || s.toolBar->parent() != main) s.toolBar = new QDTToolBar(tr("Doderov Adovive Varoda Toolbar"), main);
+    return s.toolBar;
+  }
+  if (!m_ownToolBar) m_ownToolBar = new QDTToolBar(tr("Doderov Adovive Varoda Toolbar"), this);
+  return m_ownToolBar;
+}
+
+void QDTracer::connectToolBar() {
+  QDTToolBar* bar = toolBar();
+  for (const auto& c : m_toolBarLinks) disconnect(c);
+  m_toolBarLinks = {
+      connect(bar, &QDTToolBar::triggerClicked, this, &QDTracer::mnTrigger),
+      connect(bar, &QDTToolBar::stepOverClicked, this, &QDTracer::mnStepOver),
+      connect(bar, &QDTToolBar::continueClicked, this, &QDTracer::mnContinue),
+      connect(bar, &QDTToolBar::restartClicked, this, &QDTracer::mnRestart),
+      connect(bar, &QDTToolBar::TDFChanged, this, &QDTracer::selectDynamicFile),
+      connect(bar, &QDTToolBar::pauseClicked, this, &QDTracer::togglePause),
+      connect(bar, &QDTToolBar::zoomChanged, this, &QDTracer::setZoom),
+  };
+  updateToolBar();
+}
+
+void QDTracer::updateToolBar() {
+  QDTToolBar* bar = toolBar();
+  QStringList names;
+  for (const QString& f : m_dynamic) names << QFileInfo(f).fileName();
+  bar->setPauseAllowed(mode() == 2 || mode() == 4);
+  bar->setAllEnabled(true);
+  if (mode() == 1) bar->setStepMode(true);
+  else
+    for (QToolButton* b : {bar->stepOver, bar->cont, bar->restart})
+      if (b) b->setEnabled(false);
+  bar->setTDFList(names, m_current);
+  bar->setPauseText(m_paused ? tr("Resume Traces") : tr("Pause Traces"));
+  bar->setPauseState(m_paused ? 1 : 0);
+  bar->setTriggersActive(m_startTrigger.mode != 0 || m_stopTrigger.mode != 0);
+  bar->showZoom(m_view->zoomType());
+}
+
+void QDTracer::selectDynamicFile(int index) {
+  if (index < 0 || index >= m_dynamic.size() || index == m_current || m_loading) return;
+  m_current = index;
+  setMode(mode());
+  if (m_toolBarLinks.size()) updateToolBar();
+}
+
+void QDTracer::setPaused(bool paused) {
+  if (paused == m_paused) return;
+  m_paused = paused;
+  if (!paused) {
+    const QList<QByteArray> lines = std::exchange(m_pendingLines, {});
+    for (const QByteArray& l : lines) addTDFLine(l.constData());
+    pollSurvey();
+  }
+  if (!m_toolBarLinks.empty()) updateToolBar();
+}
+
 void QDTracer::activated() {
   QDStViewerWindow::activated();
+  connectToolBar();
   if (!m_menu) {
     m_menu = buildMenu();
     QMainWindow* main = m_studioIFace ? qobject_cast<QMainWindow*>(m_studioIFace->mainWindow()) : nullptr;
@@ -661,6 +731,8 @@ void QDTracer::activated() {
 
 void QDTracer::desactivated() {
   QDStViewerWindow::desactivated();
+  for (const auto& c : m_toolBarLinks) disconnect(c);
+  m_toolBarLinks.clear();
   if (m_menuId >= 0 && m_studioIFace) {
     m_studioIFace->removePluginMenu(m_menuId);
     m_menuId = -1;

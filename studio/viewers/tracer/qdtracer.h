@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class StudioInterface;
 class QDRes;
@@ -30,6 +31,7 @@ class TDFLineReader;
 class QDTView;
 class QDTGenerateCSV;
 class QDTFilterCenterDialog;
+class QDTToolBar;
 class QDTTriggerDialog;
 
 class QDTracer : public QDStViewerWindow {
@@ -97,6 +99,14 @@ public:
   QDTTriggerDialog* triggerDialog();
   // Takes what an accepted trigger dialog holds and places every object again.
   void applyTriggerDialog();
+  // The toolbar this window drives while active: the studio's shared one, else the window's own.
+  QDTToolBar* toolBar();
+  // Shows another of the window's dynamic trace files.
+  void selectDynamicFile(int index);
+  // Live and followed traces: while paused, new lines wait and are drawn on resume.
+  void setPaused(bool paused);
+  bool isPaused() const { return m_paused; }
+  void togglePause() { setPaused(!m_paused); }
   QString currentDynamicFile() const;
   // Prints the diagram on as many pages as it needs; answers the pages printed.
   int printTo(QPrinter& printer);
@@ -188,4 +198,10 @@ private:
   QDTTrigger m_stopTrigger;
   QPointer<QDTFilterCenterDialog> m_filterDialog;
   QPointer<QDTTriggerDialog> m_triggerDialog;
+  QDTToolBar* m_ownToolBar = nullptr;
+  std::vector<QMetaObject::Connection> m_toolBarLinks;
+  bool m_paused = false;
+  QList<QByteArray> m_pendingLines;
+  void connectToolBar();
+  void updateToolBar();
 };

@@ -8,6 +8,7 @@
 #include "qdteventdialog.h"
 #include "qdtracer.h"
 #include "qdtslot.h"
+#include "qdttoolbar.h"
 #include "qdtview.h"
 #include "tdf.h"
 #include "tdfobjects.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -380,6 +382,47 @@ TEST_F(Events, PopupFiltersTheMessageUnderTheMouse) {
   EXPECT_TRUE(e.matches(QStringLiteral("a*b?[c]"), true));
   EXPECT_FALSE(e.matches(QStringLiteral("axxb?[c]"), true));
   EXPECT_FALSE(e.matches(QStringLiteral("a*bx[c]"), true));
+}
+
+TEST_F(Events, ToolBarSwitchesTraceFilesAndPausesNewLines) {
+  // Three dynamic files: the first 40 lines, the first 100, the whole trace.
+  QFile all(kTdf);
+  ASSERT_TRUE(all.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = all.readAll().split('\n');
+  QStringList files;
+  for (int n : {40, 100, int(lines.size())}) {
+    files << tmp.filePath(QStringLiteral("t%1.tdf").arg(n));
+    QFile f(files.back());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(lines.mid(0, n).join('\n') + '\n');
+  }
+  window = std::make_unique<QDTracer>(0, QStringList{kTsf}, files);
+  const int first = window->view()->rowCount();
+  window->activated();
+  QDTToolBar* bar = window->toolBar();
+  ASSERT_TRUE(bar->tdfs);
+  EXPECT_EQ(bar->parent(), QDTracer::studio()->mainWindow());  // the studio's shared toolbar
+  EXPECT_EQ(bar->tdfs->count(), 3);
+  EXPECT_FALSE(bar->previous->isEnabled());
+  EXPECT_TRUE(bar->next->isEnabled());
+  EXPECT_FALSE(bar->pause->isEnabled());  // nothing to pause in a whole load
+  bar->next->click();
+  EXPECT_EQ(window->currentDynamicFile(), files[1]);
+  EXPECT_GT(window->view()->rowCount(), first);
+  EXPECT_TRUE(bar->previous->isEnabled() && bar->next->isEnabled());
+  bar->next->click();
+  EXPECT_EQ(window->view()->arrowCount(), 96);
+  EXPECT_FALSE(bar->next->isEnabled());
+
+  // Paused, a new line waits; on resume it is drawn.
+  window->setPaused(true);
+  EXPECT_EQ(bar->pauseState(), 1);
+  window->addTDFLine("ME 1 1");
+  EXPECT_EQ(window->view()->arrowCount(), 96);
+  window->setPaused(false);
+  EXPECT_EQ(window->view()->arrowCount(), 97);
+  window->desactivated();
+  delete bar;  // the studio's main window here outlives the application
 }
 
 }  // namespace
