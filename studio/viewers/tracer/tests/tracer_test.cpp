@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ protected:
     QDTracer::initialize(nullptr, &studio);
     QDTGenerateCSV::interactive = false;
   }
+  // The viewer's toolbar lives in the studio's main window, which here outlives the application.
+  static void TearDownTestSuite() { qDeleteAll(studio()->main->findChildren<QToolBar*>()); }
   void SetUp() override {
     studio()->console.clear();
     studio()->onProgress = nullptr;
