@@ -2,6 +2,7 @@
 
 #include "qdteventdialog.h"
 #include "qdtgeneratecsv.h"
+#include "qdtsearchdialog.h"
 #include "qdttoolbar.h"
 #include "qdtview.h"
 #include "tcf.h"
@@ -500,7 +501,52 @@ bool QDTracer::findNext(const QString& text) {
   return false;
 }
 
-void QDTracer::find(const QString& text) { findNext(text); }
+bool QDTracer::search(const QDTSearchDialog& dialog) {
+  const QString text = dialog.findText();
+  if (!m_db || m_staticFailed || text.isEmpty()) return false;
+  const QRegularExpression re(QDTSearchDialog::useWildcard()
+                                  ? QRegularExpression::wildcardToRegularExpression(
+                                        text, QRegularExpression::UnanchoredWildcardConversion)
+                                  : text,
+                              QRegularExpression::CaseInsensitiveOption);
+  if (!re.isValid()) {
+    showStatus(tr("\"%1\" not found.").arg(text));
+    return false;
+  }
+  const int rows = m_view->rowCount();
+  const int step = dialog.isForward() ? 1 : -1;
+  int at = m_view->selected() ? m_view->rowOf(m_view->selected()) : (step > 0 ? -1 : rows);
+  for (int i = 0; i < rows; ++i) {
+    at = ((at + step) % rows + rows) % rows;
+    TDFObject* o = m_view->objectAtRow(at);
+    if (o && dialog.searchesKind(o->kind()) && re.match(QDTView::labelOf(o)).hasMatch()) {
+      m_view->select(o);
+      m_view->makeVisible(o);
+      return true;
+    }
+  }
+  if (dialog.searchesKind(TDFObject::Instance))
+    for (TDFInstance* instance : m_view->lifelines())
+      if (instance && instance != m_view->selected() && re.match(instance->text()).hasMatch()) {
+        m_view->select(instance);
+        m_view->makeVisible(instance);
+        return true;
+      }
+  showStatus(tr("\"%1\" not found.").arg(text));
+  return false;
+}
+
+void QDTracer::find(const QString& text) {
+  QWidget* parent = m_studioIFace && m_studioIFace->mainWindow() ? m_studioIFace->mainWindow() : this;
+  QDTSearchDialog dialog(parent, "tracer-find", true);
+  connect(&dialog, &QDTSearchDialog::nextSearch, this, [this, &dialog] { search(dialog); });
+  if (!text.isEmpty()) {
+    dialog.setFindText(text);
+    search(dialog);
+    return;
+  }
+  if (interactive) dialog.exec();
+}
 
 void QDTracer::treeDoubleClicked(QTreeWidgetItem* item, int) {
   auto* instance = reinterpret_cast<TDFInstance*>(item->data(0, Qt::UserRole).value<quintptr>());

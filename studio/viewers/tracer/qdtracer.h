@@ -32,6 +32,7 @@ class QDTView;
 class QDTGenerateCSV;
 class QDTFilterCenterDialog;
 class QDTToolBar;
+class QDTSearchDialog;
 class QDTTriggerDialog;
 
 class QDTracer : public QDStViewerWindow {
@@ -115,6 +116,8 @@ public:
 
   // The next object whose text holds `text` (wildcards with '*' and '?'), after the one selected; false when none.
   bool findNext(const QString& text);
+  // One search as a search dialog says (text, direction, kinds, wildcard or regular expression).
+  bool search(const QDTSearchDialog& dialog);
 
 public slots:
   void reload() override;

@@ -7,6 +7,7 @@
 #include "qdtevent.h"
 #include "qdteventdialog.h"
 #include "qdtracer.h"
+#include "qdtsearchdialog.h"
 #include "qdtslot.h"
 #include "qdttoolbar.h"
 #include "qdtview.h"
@@ -423,6 +424,38 @@ TEST_F(Events, ToolBarSwitchesTraceFilesAndPausesNewLines) {
   EXPECT_EQ(window->view()->arrowCount(), 97);
   window->desactivated();
   delete bar;  // the studio's main window here outlives the application
+}
+
+TEST_F(Events, SearchDialogSearchesByDirectionKindAndMode) {
+  QDTSearchDialog dialog;
+  EXPECT_FALSE(dialog.findNext->isEnabled());
+  dialog.setFindText(QStringLiteral("heat_poll"));
+  EXPECT_TRUE(dialog.findNext->isEnabled());
+  dialog.setFindText(QStringLiteral("heat_poll"));
+  EXPECT_EQ(dialog.text->count(), 1);  // not listed twice
+  QDTView* view = window->view();
+  ASSERT_TRUE(window->search(dialog));
+  TDFObject* first = view->selected();
+  EXPECT_EQ(first, firstCall(QStringLiteral("heat_poll")));
+  ASSERT_TRUE(window->search(dialog));
+  EXPECT_GT(view->rowOf(view->selected()), view->rowOf(first));
+  dialog.backward->setChecked(true);
+  ASSERT_TRUE(window->search(dialog));
+  EXPECT_EQ(view->selected(), first);
+  // Regular expressions, shared by the next dialog; no kind checked, no search.
+  dialog.regexp->setChecked(true);
+  EXPECT_FALSE(QDTSearchDialog::useWildcard());
+  QDTSearchDialog next;
+  EXPECT_TRUE(next.regexp->isChecked());
+  next.setFindText(QStringLiteral("^heat_a.*e$"));
+  ASSERT_TRUE(window->search(next));
+  EXPECT_EQ(QDTView::labelOf(view->selected()), QStringLiteral("heat_average"));
+  next.kindBox(TDFObject::Message)->setChecked(false);
+  next.forward->setChecked(true);
+  EXPECT_FALSE(window->search(next));  // returns show their call's label but are not messages
+  for (int kind : {1, 4, 7, 9, 10, 11}) next.kindBox(kind)->setChecked(false);
+  EXPECT_FALSE(next.findNext->isEnabled());
+  next.wildcard->setChecked(true);
 }
 
 }  // namespace
