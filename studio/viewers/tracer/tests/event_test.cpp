@@ -37,10 +37,7 @@ const QString kTdf = kData + QStringLiteral("/heating.tdf");
 class Events : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    static FakeStudio studio;
-    static QMainWindow main;
-    studio.main = &main;
-    QDTracer::initialize(nullptr, &studio);
+    installFakeStudio();
     QDTracer::interactive = false;
     QDTEventList::interactive = false;
   }

@@ -3,6 +3,8 @@
 // studio's progress lets user input through), and live trace channels.
 #pragma once
 
+#include "qdtracer.h"
+
 #include "project/qdstnullstudio.h"
 
 #include "toolkit/qdoutput.h"
@@ -34,3 +36,12 @@ public:
   bool connected = false;
   int released = -1;
 };
+
+// The studio of a test suite, once per process: a main window and the viewer initialised with it.
+inline FakeStudio* installFakeStudio() {
+  static FakeStudio studio;
+  static QMainWindow main;
+  studio.main = &main;
+  QDTracer::initialize(nullptr, &studio);
+  return &studio;
+}

@@ -54,10 +54,7 @@ void write(const QString& file, const QList<QByteArray>& content) {
 class Tracer : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    static FakeStudio studio;
-    static QMainWindow main;
-    studio.main = &main;
-    QDTracer::initialize(nullptr, &studio);
+    installFakeStudio();
     QDTGenerateCSV::interactive = false;
   }
   // The viewer's toolbar lives in the studio's main window, which here outlives the application.
