@@ -238,6 +238,22 @@ void QDTView::setFilters(const QDTFilterCenter* filters, QDTTrigger* start, QDTT
 }
 
 bool QDTView::insideTriggers(TDFObject* object) {
+  if (m_db && m_db->inExternalTriggerMode()) {
+    // The trace carries its own trigger records (GA starts, GS stops); the window's triggers are not asked.
+    switch (object->kind()) {
+      case TDFObject::ExternalTrigger: m_window = Waiting; return false;
+      case TDFObject::TriggerStart:
+        if (m_window == Waiting) m_window = Acquiring;
+        return m_window != Stopped;
+      case TDFObject::TriggerStop:
+        if (m_window == Acquiring) {
+          m_window = Stopped;
+          return true;
+        }
+        return false;
+      default: return m_window == Acquiring;
+    }
+  }
   if (!m_start || !m_stop || object->kind() == TDFObject::NewTrace) return m_window != Stopped;
   switch (m_window) {
     case Waiting: {

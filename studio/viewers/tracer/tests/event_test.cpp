@@ -455,4 +455,39 @@ TEST_F(Events, SearchDialogSearchesByDirectionKindAndMode) {
   next.wildcard->setChecked(true);
 }
 
+TEST_F(Events, TraceWithItsOwnTriggerRecordsShowsOnlyWhatTheyDelimit) {
+  // ET, then GA after the first two calls and GS after two more: the window's triggers are not asked.
+  QFile all(kTdf);
+  ASSERT_TRUE(all.open(QIODevice::ReadOnly));
+  QList<QByteArray> lines = all.readAll().split('\n');
+  while (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+  int me = 0;
+  QList<QByteArray> out;
+  for (const QByteArray& l : lines) {
+    if (l.startsWith("ME ")) {
+      if (me == 2) out << "GA";
+      if (me == 4) out << "GS";
+      ++me;
+    }
+    out << l;
+    if (l.startsWith("CI ")) out << "ET";
+  }
+  const QString file = tmp.filePath(QStringLiteral("et.tdf"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(out.join('\n') + '\n');
+  f.close();
+  window = std::make_unique<QDTracer>(0, QStringList{kTsf}, QStringList{file});
+  window->startTrigger()->mode = QDTTrigger::OnTime;
+  window->startTrigger()->time = 4000000000u;  // would show nothing if it were asked
+  window->placeAllAgain();
+  QDTView* view = window->view();
+  // The third and fourth calls, with what returns between them, and the two trigger marks.
+  EXPECT_EQ(view->objectAtRow(0)->kind(), TDFObject::TriggerStart);
+  EXPECT_EQ(view->objectAtRow(view->rowCount() - 1)->kind(), TDFObject::TriggerStop);
+  int calls = 0;
+  for (int r = 0; r < view->rowCount(); ++r) calls += view->objectAtRow(r)->kind() == TDFObject::Message;
+  EXPECT_EQ(calls, 2);
+}
+
 }  // namespace
