@@ -2,7 +2,9 @@
 
 #include "qdteventdialog.h"
 #include "qdtgeneratecsv.h"
+#include "qdtracerpref.h"
 #include "qdtsearchdialog.h"
+#include "qdtstyle.h"
 #include "qdttoolbar.h"
 #include "qdtview.h"
 #include "tcf.h"
@@ -75,7 +77,7 @@ bool matches(const QString& text, const QString& pattern, const QRegularExpressi
 
 }  // namespace
 
-void QDTracer::initialize(QDRes*, StudioInterface* studio) {
+void QDTracer::initialize(QDRes* settings, StudioInterface* studio) {
   Shared& s = shared();
   s.studio = studio;
   if (s.initialized) return;
@@ -89,18 +91,20 @@ void QDTracer::initialize(QDRes*, StudioInterface* studio) {
   });
   const QString lib = studio ? studio->libraryDir() : QDInstall::libraryDir();
   loadConfiguration(lib + QStringLiteral("/tracer.tcf"));
+  QDTracerPref::instance()->read(settings);
 }
 
 bool QDTracer::loadConfiguration(const QString& fileName) {
   Shared& s = shared();
   s.initialized = true;
-  std::unique_ptr<TCFList> list(QFileInfo(fileName).isReadable() ? loadTCFFile(fileName) : nullptr);
+  std::unique_ptr<TCFList> list(QFileInfo(fileName).isReadable() ? loadTCFFile(fileName, QDTStyle::create) : nullptr);
   if (!list) {
     // The studio keeps running; the viewer shows this message in place of traces.
     s.disabled = true;
     report(tr("Cannot open configuration file (\"tracer.tcf\").") + u' ' + fileName);
     return false;
   }
+  QDTracerPref::instance()->addConfigurations(list.get());
   s.configurations.push_back(std::move(list));
   s.disabled = false;
   return true;

@@ -1,7 +1,9 @@
 #include "qdtview.h"
 
 #include "qdtevent.h"
+#include "qdtracerpref.h"
 #include "qdtslot.h"
+#include "qdtstyle.h"
 
 #include "tcf.h"
 #include "tdf.h"
@@ -91,6 +93,7 @@ QDTView::QDTView(QWidget* parent) : QScrollArea(parent), m_canvas(new QDTCanvas(
   setWidget(m_canvas);
   setWidgetResizable(false);
   setBackgroundRole(QPalette::Base);
+  connect(QDTracerPref::instance(), &QDTracerPref::updated, m_canvas, qOverload<>(&QWidget::update));
 }
 
 QDTView::~QDTView() {
@@ -396,7 +399,8 @@ void QDTView::paintBars(QPainter& p, TDFObject* o, int top, int height) {
 }
 
 void QDTView::paintDiagram(QPainter& p, const QRect& area) {
-  p.fillRect(area, Qt::white);
+  const QDTracerPref* pref = QDTracerPref::instance();
+  p.fillRect(area, pref->background);
   const int W = columnWidth(), H = rowHeight(), top = headerHeight();
   const int rows = rowCount();
   const int bottom = top + (rows + 1) * H;
@@ -432,7 +436,7 @@ void QDTView::paintDiagram(QPainter& p, const QRect& area) {
     TDFObject* o = m_rows[static_cast<size_t>(r)];
     const int y = top + r * H + H / 2;
     const bool selected = o == m_selected;
-    if (selected) p.fillRect(QRect(0, y - H / 2, m_canvas->width(), H), QColor(255, 235, 235));
+    if (selected) p.fillRect(QRect(0, y - H / 2, m_canvas->width(), H), pref->selection);
     int from = -1, to = -1;
     bool dashed = false;
     QString label = labelOf(o);
@@ -449,7 +453,13 @@ void QDTView::paintDiagram(QPainter& p, const QRect& area) {
     if (from >= 0 || to >= 0) {
       if (from < 0) from = 0;
       if (to < 0) to = 0;
-      p.setPen(QPen(selected ? Qt::red : Qt::black, 1, dashed ? Qt::DashLine : Qt::SolidLine));
+      // Messages and returns take the line colour, pen and font of their configuration style.
+      QDTStyle* style = m_tcf ? drawingStyle(m_tcf->defaultStyle(dashed ? TCF::MESSAGE_RETURN : TCF::MESSAGE_BODY)) : nullptr;
+      const QColor pen = style && style->lineQColor() ? *style->lineQColor() : QColor(Qt::black);
+      p.setPen(QPen(selected ? QColor(Qt::red) : pen, 1, style ? style->penStyle() : dashed ? Qt::DashLine : Qt::SolidLine));
+      const QFont* styleFont = style ? style->fontForZoom(m_zoom) : nullptr;
+      p.setFont(styleFont ? *styleFont : font);
+      if (style && !styleFont) label.clear();  // too small to read at this zoom
       const int x1 = centre(from), x2 = centre(to);
       if (from == to) {  // a message to itself: a loop on the right of the lifeline
         const int d = W / 4;
@@ -467,6 +477,7 @@ void QDTView::paintDiagram(QPainter& p, const QRect& area) {
         p.drawText(QRect(std::min(x1, x2), y - H / 2, std::abs(x2 - x1), H / 2 + 2),
                    Qt::AlignHCenter | Qt::AlignBottom, label);
       }
+      p.setFont(font);
       continue;
     }
     // Annotations: a box on the lifeline they belong to.

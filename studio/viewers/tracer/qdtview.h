@@ -43,6 +43,7 @@ public:
   // The database drawn (null: none); placement starts again.
   void setDatabase(TDF* database, TCF* configuration);
   TDF* database() const { return m_db; }
+  TCF* configuration() const { return m_tcf; }
   // The filters and the start and stop triggers consulted by every placement (null: none).
   void setFilters(const QDTFilterCenter* filters, QDTTrigger* start, QDTTrigger* stop);
   // Forgets every placement (the database keeps its objects) and resets the triggers.

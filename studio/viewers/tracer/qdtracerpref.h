@@ -1,0 +1,63 @@
+// The viewer's preferences, one object per process: colours, print options,
+// page breaks, tooltips, user zooms, step-by-step kinds, search wildcards,
+// printer settings, time formats and the drawing styles of the loaded
+// configurations. Saved as the group "tracer" of the studio's settings.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QStringList>
+
+#include <vector>
+
+#include "toolkit/qdres.h"
+
+class TCFList;
+
+class QDTracerPref : public QObject, public QDResProducer {
+  Q_OBJECT
+public:
+  // The kinds of object a step stops at, in the order of the "step_by_step" keys.
+  enum StepKind { StepMessage, StepReturn, StepInstance, StepDelete, StepNote, StepAction, StepSynchro, StepKindCount };
+  static const char* const stepKeys[StepKindCount];
+
+  static QDTracerPref* instance();
+
+  // Every setting back to its default.
+  void defaults();
+  // Takes what a "tracer" group (or a chain holding one) says; unknown or mistyped entries are ignored.
+  void read(const QDRes* settings);
+  // The "tracer" group (owned by the caller).
+  QDRes* toResources(const QByteArray& name) override;
+  // The configurations whose styles are saved with the settings (not owned).
+  void addConfigurations(TCFList* list);
+  const std::vector<TCFList*>& configurations() const { return m_configurations; }
+
+  float userZoom[3];
+  QColor paneBackground, paneForeground, coverage, memoryUsage, background, selection;
+  bool printHeader, printFooter;
+  int headerHeight, footerHeight, headerGap, footerGap;
+  bool tooltip;
+  bool step[StepKindCount];
+  int fromPage, toPage, minPage, maxPage, pageSize;
+  bool fullPage, outputToFile;
+  QString outputFileName;
+  int pageOrder, colorMode, copies, orientation;
+  bool pageBreaks;
+  QColor pageBreakColor;
+  int pageBreakPenWidth;
+  bool useWildcard;
+  QStringList timeFormats;
+  int selectedTimeFormat;
+  QString timeFormat;
+
+  // Tells the windows to take the settings again.
+  void notifyUpdated() { emit updated(); }
+
+signals:
+  void updated();
+
+private:
+  QDTracerPref();
+  std::vector<TCFList*> m_configurations;
+};
