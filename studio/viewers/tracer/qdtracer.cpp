@@ -71,6 +71,22 @@ void errorDisplay(int severity, const QString& text, const QString& source, int 
   QDTracer::report(out);
 }
 
+// Whether a step ends at an object of this kind (the kinds of the step popup).
+bool stopsStep(const TDFObject* o) {
+  const bool* step = QDTracerPref::instance()->step;
+  switch (o->kind()) {
+    case TDFObject::Message:
+    case TDFObject::MessageCall: return step[QDTracerPref::StepMessage];
+    case TDFObject::Return: return step[QDTracerPref::StepReturn];
+    case TDFObject::Instance: return step[QDTracerPref::StepInstance];
+    case TDFObject::InstanceDelete: return step[QDTracerPref::StepDelete];
+    case TDFObject::Note: return step[QDTracerPref::StepNote];
+    case TDFObject::Action: return step[QDTracerPref::StepAction];
+    case TDFObject::Synchronisation: return step[QDTracerPref::StepSynchro];
+    default: return true;
+  }
+}
+
 bool matches(const QString& text, const QString& pattern, const QRegularExpression& re) {
   return !re.pattern().isEmpty() ? re.match(text).hasMatch() : text.contains(pattern, Qt::CaseInsensitive);
 }
@@ -614,8 +630,9 @@ void QDTracer::mnStepOver() {
     TDFObject* o = m_db->parseLine(line.constData());
     if (!o) continue;
     placeNew(o);
-    // A drawn object ends the step (an instance without its creating call does not).
-    if (m_view->rowOf(o) >= 0 || (o->asInstance() && o->asInstance()->creatingMessage())) {
+    // A drawn object of a kind chosen in the step popup ends the step (an instance
+    // without its creating call does not).
+    if ((m_view->rowOf(o) >= 0 || (o->asInstance() && o->asInstance()->creatingMessage())) && stopsStep(o)) {
       last = o;
       break;
     }

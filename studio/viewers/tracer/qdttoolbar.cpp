@@ -1,9 +1,11 @@
 #include "qdttoolbar.h"
 
+#include "qdtracerpref.h"
 #include "qdtview.h"
 
 #include <QComboBox>
 #include <QMainWindow>
+#include <QMenu>
 #include <QStyle>
 #include <QToolButton>
 
@@ -26,6 +28,25 @@ QDTToolBar::QDTToolBar(const QString& label, QMainWindow* main) : QToolBar(label
   triggers->setWhatsThis(tr("<b>Trigger</b><br>Use this dialog box to active <i>triggering</i>.", whats));
   stepOver = button(tr("Step over"), tr("Acquire next message and all of it's submessage"), QStyle::SP_ArrowDown);
   stepOver->setWhatsThis(tr("<b>Step</b><br>Acquire next selected objets.  The selected object is defined in the drop down window of the step button.", whats));
+  // The step popup: the kinds of object a step acquires, saved in the preferences at once.
+  stepMenu = new QMenu(tr("Step"), stepOver);
+  stepMenu->setObjectName(QStringLiteral("qdttb-steppopup"));
+  const char* const kinds[QDTracerPref::StepKindCount] = {
+      QT_TR_NOOP("Messages"), QT_TR_NOOP("Message Return"), QT_TR_NOOP("Instance Creation"),
+      QT_TR_NOOP("Instance Destruction"), QT_TR_NOOP("Instance Notes"), QT_TR_NOOP("Actions"),
+      QT_TR_NOOP("Synchronisations")};
+  for (int k = 0; k < QDTracerPref::StepKindCount; ++k) {
+    QAction* a = stepMenu->addAction(tr(kinds[k]));
+    a->setCheckable(true);
+    a->setChecked(QDTracerPref::instance()->step[k]);
+    connect(a, &QAction::toggled, this, [k](bool on) { QDTracerPref::instance()->step[k] = on; });
+  }
+  connect(stepMenu, &QMenu::aboutToShow, this, [this] {
+    const QList<QAction*> actions = stepMenu->actions();
+    for (int k = 0; k < actions.size(); ++k) actions[k]->setChecked(QDTracerPref::instance()->step[k]);
+  });
+  stepOver->setMenu(stepMenu);
+  stepOver->setPopupMode(QToolButton::MenuButtonPopup);
   cont = button(tr("Continue"), tr("Acquire all the messages"), QStyle::SP_MediaSeekForward);
   cont->setWhatsThis(tr("<b>Continue</b><br>Acquire all pending objets up to the end of the traces.", whats));
   restart = button(tr("Restart"), tr("Reset current traces and restart Step by Step mode"), QStyle::SP_BrowserReload);

@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 class QComboBox;
+class QMenu;
 class QMainWindow;
 class QToolButton;
 
@@ -29,6 +30,7 @@ public:
   void selectTDF(int index);
   void showZoom(int type);
 
+  QMenu* stepMenu = nullptr;  // the kinds a step acquires
   QToolButton *triggers = nullptr, *stepOver = nullptr, *cont = nullptr, *restart = nullptr, *previous = nullptr,
               *next = nullptr, *pause = nullptr;
   QComboBox* tdfs = nullptr;

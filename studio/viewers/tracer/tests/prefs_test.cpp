@@ -5,13 +5,18 @@
 #include "qdtracer.h"
 #include "qdtracerpref.h"
 #include "qdtsearchdialog.h"
+#include "qdttoolbar.h"
 #include "qdtstyle.h"
 #include "qdtview.h"
 #include "tcf.h"
+#include "tdfobjects.h"
 #include "toolkit/qdres.h"
 
 #include <QImage>
+#include <QMainWindow>
+#include <QMenu>
 #include <QPainter>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +167,31 @@ TEST(TracerStyle, LineStylesGivePens) {
     style.setLineStyle(line);
     EXPECT_EQ(style.penStyle(), pen) << line;
   }
+}
+
+TEST_F(TracerPrefs, StepPopupChoosesTheKindsAStepAcquires) {
+  QMainWindow main;
+  QDTToolBar bar(QStringLiteral("test"), &main);
+  ASSERT_NE(bar.stepMenu, nullptr);
+  EXPECT_EQ(bar.stepOver->menu(), bar.stepMenu);
+  QStringList texts;
+  for (QAction* a : bar.stepMenu->actions()) texts << a->text();
+  EXPECT_EQ(texts, (QStringList{"Messages", "Message Return", "Instance Creation", "Instance Destruction",
+                                "Instance Notes", "Actions", "Synchronisations"}));
+  // Unchecking writes the preference at once, before any step.
+  bar.stepMenu->actions()[1]->setChecked(false);
+  EXPECT_FALSE(QDTracerPref::instance()->step[QDTracerPref::StepReturn]);
+  EXPECT_TRUE(QDTracerPref::instance()->step[QDTracerPref::StepMessage]);
+  EXPECT_TRUE(saved().contains("return = false"));
+
+  // Without returns a step goes on to the next call (its return before it is drawn as well).
+  QDTracer window(1, {kData + QStringLiteral("/heating.tsf")}, {kData + QStringLiteral("/heating.tdf")});
+  window.mnStepOver();
+  EXPECT_EQ(window.view()->arrowCount(), 1);
+  window.mnStepOver();
+  EXPECT_EQ(window.view()->arrowCount(), 3);
+  ASSERT_NE(window.view()->selected(), nullptr);
+  EXPECT_NE(window.view()->selected()->asMessage(), nullptr);
 }
 
 // How many pixels of a colour a drawing of the diagram holds.
