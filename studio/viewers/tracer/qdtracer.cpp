@@ -18,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -198,6 +199,7 @@ QDTracer::~QDTracer() {
 }
 
 bool QDTracer::interactive = true;
+bool QDTracer::resetAnswer = false;
 
 void QDTracer::placeAllAgain() {
   if (!m_db || m_loading) return;
@@ -673,6 +675,20 @@ void QDTracer::mnModeFOTF() { if (mode() != 2) setMode(2); }
 
 void QDTracer::mnClearLog() {
   if (QTextEdit* console = m_studioIFace ? m_studioIFace->outputConsole() : nullptr) console->clear();
+}
+
+void QDTracer::reset() {
+  const bool yes = interactive
+      ? QMessageBox::question(this, tr("Doderov Adovive Varoda"), tr("Are you sure you want to reset the Runtime Traces?"),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
+      : resetAnswer;
+  if (!yes) return;
+  for (const QString& name : m_dynamic) {
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      report(tr("Error: can't open file \"%1\"", "%1 is a file name").arg(name));
+  }
+  resetMapping();
 }
 
 QMenu* QDTracer::buildMenu() {

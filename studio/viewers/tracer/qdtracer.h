@@ -95,6 +95,7 @@ public:
   // Whether a close goes on: asks about unsaved filters and triggers (no question when not interactive).
   bool confirmClose();
   static bool interactive;  // false: never block on a question (tests, batch runs)
+  static bool resetAnswer;  // the answer to the reset question when not interactive (false: keep the files)
   // The filter and trigger dialogs, created on first use and kept.
   QDTFilterCenterDialog* filterDialog();
   QDTTriggerDialog* triggerDialog();
@@ -140,7 +141,8 @@ public slots:
   void goTo() override {}
   void mnFilter() override;
   void mnTrigger();
-  void reset() override {}
+  // Empties every dynamic trace file of the window, after a question, and draws again.
+  void reset() override;
   void exportDoc() override {}
   void addTDFLine(const char* line);
   void streamCharReceived(const char* line) { addTDFLine(line); }

@@ -12,10 +12,13 @@
 #include "tdfobjects.h"
 #include "toolkit/qdres.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -192,6 +195,25 @@ TEST_F(TracerPrefs, StepPopupChoosesTheKindsAStepAcquires) {
   EXPECT_EQ(window.view()->arrowCount(), 3);
   ASSERT_NE(window.view()->selected(), nullptr);
   EXPECT_NE(window.view()->selected()->asMessage(), nullptr);
+}
+
+TEST_F(TracerPrefs, ResetEmptiesTheDynamicFilesOnlyWhenConfirmed) {
+  QTemporaryDir tmp;
+  const QString tdf = tmp.filePath(QStringLiteral("heating.tdf"));
+  ASSERT_TRUE(QFile::copy(kData + QStringLiteral("/heating.tdf"), tdf));
+  QDTracer::interactive = false;
+  QDTracer window(0, {kData + QStringLiteral("/heating.tsf")}, {tdf});
+  ASSERT_EQ(window.view()->arrowCount(), 96);
+  QDTracer::resetAnswer = false;  // "No"
+  window.reset();
+  EXPECT_GT(QFileInfo(tdf).size(), 0);
+  EXPECT_EQ(window.view()->arrowCount(), 96);
+  QDTracer::resetAnswer = true;  // "Yes"
+  window.reset();
+  QDTracer::resetAnswer = false;
+  QDTracer::interactive = true;
+  EXPECT_EQ(QFileInfo(tdf).size(), 0);
+  EXPECT_EQ(window.view()->arrowCount(), 0);
 }
 
 // How many pixels of a colour a drawing of the diagram holds.
