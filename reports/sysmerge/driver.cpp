@@ -1,6 +1,7 @@
 // The run of dvsmerge: banner, verification and pairing of the inputs, the
 // report generator on every pairing, and the end of the run.
 #include "reports/sysmerge/merge.h"
+#include "reports/sysmerge/rod.h"
 
 #include "foundation/messages.h"
 #include "scripts/system/messages.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 namespace dvsmerge {
@@ -29,6 +31,46 @@ std::string tool_directory() {
   const std::string dir = self.parent_path().string();
   setenv("DVS_DIR", dir.c_str(), 1);
   return dir;
+}
+
+// The run's start, as the result description's header shows it.
+std::string start_date() {
+  static const std::string date = [] {
+    const std::time_t now = std::time(nullptr);
+    char text[64] = "";
+    std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", std::localtime(&now));
+    return std::string(text);
+  }();
+  return date;
+}
+
+// Merges the report data of every tester and writes the result description,
+// under a temporary name first so that a failed run leaves no half file.
+void write_rdd(const std::vector<std::string>& rods, const MergeOptions& options) {
+  RodTree merged;
+  std::string header_field;
+  int id = 0;
+  for (const std::string& rod : rods) {
+    if (rod.empty()) continue;
+    RodRecord first;
+    RodTree tree = rod_load_file(rod, ++id, options.time, first);
+    if (id == 1) header_field = first.elems.size() >= 2 ? std::get<std::string>(first.elems[1]) : "\"\"";
+    rod_synchronise(merged, tree);
+    rod_add_file_info(tree, rod, id);
+    rod_merge(merged, std::move(tree), options.time);
+  }
+  rod_number_duplicates(merged);
+  const std::string temp = options.rdd + ".tmp";
+  std::FILE* out = std::fopen(temp.c_str(), "w");
+  if (!out) throw MergeStop{"FICNOTOPN", options.rdd};
+  std::fprintf(out, "DRAVO Gravenel \"%s\" %s \"RDD file\" \"%s\" \n", "v2.6a", header_field.c_str(),
+               start_date().c_str());
+  rod_print_tree(out, merged);
+  const bool written = std::fflush(out) == 0 && !std::ferror(out);
+  if (std::fclose(out) != 0 || !written || std::rename(temp.c_str(), options.rdd.c_str()) != 0) {
+    std::remove(temp.c_str());
+    throw MergeStop{"FICNOTOPN", options.rdd};
+  }
 }
 
 }  // namespace
@@ -52,14 +94,13 @@ int merge_main(int argc, char** argv) {
   int warning_runs = 0;
   try {
     const Pairing pairing = verif_files(options.files, report);
-    exec_postpro_all(pairing, options, tool_dir, report, warning_runs);
+    const std::vector<std::string> rods = exec_postpro_all(pairing, options, tool_dir, report, warning_runs);
+    write_rdd(rods, options);
   } catch (const MergeStop& stop) {
     report(MSG_FATAL, stop.code, stop.arg);
+    return 7;
   }
-  // The report data of every virtual tester is written; their merge is not part of this build.
-  std::fprintf(stderr, "dvsmerge: merging the report data into %s is not available yet\n",
-               options.rdd.c_str());
-  return 7;
+  return warning_runs > 0 ? 3 : 0;
 }
 
 }  // namespace dvsmerge
