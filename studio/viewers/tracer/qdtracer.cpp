@@ -7,6 +7,7 @@
 #include "qdtstyle.h"
 #include "qdttoolbar.h"
 #include "qdtview.h"
+#include "qdzoomdialog.h"
 #include "tcf.h"
 #include "tdf.h"
 #include "tdflinereader.h"
@@ -494,6 +495,14 @@ void QDTracer::pollSurvey() {
 }
 
 void QDTracer::setZoom(int type) { m_view->setZoomType(type); }
+void QDTracer::mnZoom() {
+  QDZoomDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("zoom"));
+  dialog.setZoomType(m_view->zoomType());
+  // A changed user zoom in use is redrawn by the view itself.
+  if (interactive && dialog.exec() == QDialog::Accepted) setZoom(dialog.zoomType());
+}
+
 void QDTracer::zoomIn() { setZoom(QDTZoom::next(m_view->zoomType(), true)); }
 void QDTracer::zoomOut() { setZoom(QDTZoom::next(m_view->zoomType(), false)); }
 

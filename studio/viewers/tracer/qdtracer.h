@@ -157,6 +157,8 @@ public slots:
   void mnModeSbs();
   void mnModeFOTF();
   void mnZoomNormal() { setZoom(3); }
+  // The zoom dialog on the current zoom; OK sets the zoom chosen.
+  void mnZoom();
   void mnClearLog();
 
 protected:

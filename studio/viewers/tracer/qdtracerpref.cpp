@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPalette>
 
+#include <algorithm>
+
 #include "qdtsearchdialog.h"
 #include "tcf.h"
 
@@ -144,6 +146,14 @@ void QDTracerPref::defaults() {
   selectedTimeFormat = 0;
   timeFormat = tr("%ss %mms %uus %nns");
   QDTSearchDialog::setUseWildcard(useWildcard);
+}
+
+void QDTracerPref::setUserZoom(int type, float factor) {
+  if (type < 7 || type > 9) return;
+  factor = std::clamp(factor, 0.01f, 5.0f);
+  if (userZoom[type - 7] == factor) return;
+  userZoom[type - 7] = factor;
+  emit zoomValueChanged(type, factor);
 }
 
 void QDTracerPref::addConfigurations(TCFList* list) {

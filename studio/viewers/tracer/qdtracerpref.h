@@ -51,11 +51,15 @@ public:
   int selectedTimeFormat;
   QString timeFormat;
 
+  // Sets a user zoom (types 7..9), clamped to [0.01, 5]; a change is announced.
+  void setUserZoom(int type, float factor);
+
   // Tells the windows to take the settings again.
   void notifyUpdated() { emit updated(); }
 
 signals:
   void updated();
+  void zoomValueChanged(int type, float factor);
 
 private:
   QDTracerPref();

@@ -71,6 +71,7 @@ QDTToolBar::QDTToolBar(const QString& label, QMainWindow* main) : QToolBar(label
   zoomBox->setObjectName(QStringLiteral("qdttb-zoomcbox"));
   for (int t = 0; t < 10; ++t) zoomBox->addItem(QStringLiteral("%1%").arg(int(QDTZoom::factor(t) * 100)));
   addWidget(zoomBox);
+  connect(QDTracerPref::instance(), &QDTracerPref::zoomValueChanged, this, &QDTToolBar::defaultZoomChanged);
   connect(triggers, &QToolButton::clicked, this, &QDTToolBar::triggerClicked);
   connect(stepOver, &QToolButton::clicked, this, &QDTToolBar::stepOverClicked);
   connect(cont, &QToolButton::clicked, this, &QDTToolBar::continueClicked);
@@ -155,6 +156,11 @@ void QDTToolBar::showZoom(int type) {
 }
 
 void QDTToolBar::cbZoomActivated(int index) { emit zoomChanged(index); }
+
+void QDTToolBar::defaultZoomChanged(int type, float factor) {
+  if (zoomBox && type >= 7 && type <= 9 && type < zoomBox->count())
+    zoomBox->setItemText(type, QStringLiteral("%1%").arg(double(factor) * 100, 0, 'g', 6));
+}
 
 void QDTToolBar::cbTDFListActivated(int) {
   updateTDFListButtonState(true);

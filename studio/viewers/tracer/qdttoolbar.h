@@ -46,6 +46,8 @@ signals:
   void pauseClicked();
 
 public slots:
+  // A user zoom's new factor in the zoom box.
+  void defaultZoomChanged(int type, float factor);
   void cbZoomActivated(int index);
   void cbTDFListActivated(int index);
   void tbTDFListNextClicked();

@@ -48,15 +48,18 @@ QString QDTView::labelOf(const TDFObject* o) {
   return m && m->model() ? m->model()->name() : text;
 }
 
-float QDTZoom::factor(int type) { return type >= 0 && type < count ? zoomTable[type] : 1.0f; }
+float QDTZoom::factor(int type) {
+  if (type >= 7 && type <= 9) return QDTracerPref::instance()->userZoom[type - 7];
+  return type >= 0 && type < count ? zoomTable[type] : 1.0f;
+}
 
 int QDTZoom::next(int type, bool up) {
   const float f = factor(type);
   int best = type;
   for (int t = 0; t < 10; ++t) {
-    const float g = zoomTable[t];
+    const float g = factor(t);
     if (up ? g <= f : g >= f) continue;
-    if (best == type || (up ? g < zoomTable[best] : g > zoomTable[best])) best = t;
+    if (best == type || (up ? g < factor(best) : g > factor(best))) best = t;
   }
   return best;
 }
@@ -94,6 +97,9 @@ QDTView::QDTView(QWidget* parent) : QScrollArea(parent), m_canvas(new QDTCanvas(
   setWidgetResizable(false);
   setBackgroundRole(QPalette::Base);
   connect(QDTracerPref::instance(), &QDTracerPref::updated, m_canvas, qOverload<>(&QWidget::update));
+  connect(QDTracerPref::instance(), &QDTracerPref::zoomValueChanged, this, [this](int type, float) {
+    if (type == m_zoom) setZoomType(type, true);
+  });
 }
 
 QDTView::~QDTView() {
@@ -347,8 +353,8 @@ void QDTView::endMapping() {
   m_canvas->update();
 }
 
-void QDTView::setZoomType(int type) {
-  if (type < 0 || type >= QDTZoom::count || type == m_zoom) return;
+void QDTView::setZoomType(int type, bool forced) {
+  if (type < 0 || type >= QDTZoom::count || (type == m_zoom && !forced)) return;
   const double fx = horizontalScrollBar()->maximum() ? double(horizontalScrollBar()->value()) / horizontalScrollBar()->maximum() : 0;
   const double fy = verticalScrollBar()->maximum() ? double(verticalScrollBar()->value()) / verticalScrollBar()->maximum() : 0;
   m_zoom = type;

@@ -55,7 +55,8 @@ public:
   // Resizes the canvas to what is placed and repaints.
   void endMapping();
 
-  void setZoomType(int type);
+  // Draws at another zoom type; `forced` draws again at the same one (its factor changed).
+  void setZoomType(int type, bool forced = false);
   int zoomType() const { return m_zoom; }
   float zoomFactor() const;
   int columnWidth() const;

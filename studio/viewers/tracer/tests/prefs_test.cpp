@@ -8,13 +8,17 @@
 #include "qdttoolbar.h"
 #include "qdtstyle.h"
 #include "qdtview.h"
+#include "qdzoomdialog.h"
 #include "tcf.h"
 #include "tdfobjects.h"
 #include "toolkit/qdres.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QImage>
+#include <QSpinBox>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
@@ -214,6 +218,37 @@ TEST_F(TracerPrefs, ResetEmptiesTheDynamicFilesOnlyWhenConfirmed) {
   QDTracer::interactive = true;
   EXPECT_EQ(QFileInfo(tdf).size(), 0);
   EXPECT_EQ(window.view()->arrowCount(), 0);
+}
+
+TEST_F(TracerPrefs, ZoomDialogChoosesATypeAndEditsTheUserZooms) {
+  QMainWindow main;
+  QDTToolBar bar(QStringLiteral("test"), &main);
+  QDTracer window(0, {kData + QStringLiteral("/heating.tsf")}, {kData + QStringLiteral("/heating.tdf")});
+  QDTView* view = window.view();
+  view->setZoomType(7);
+  const int width = view->columnWidth();
+  QDZoomDialog dialog(&window);
+  dialog.setZoomType(7);
+  EXPECT_TRUE(dialog.users()->button(0)->isChecked());
+  EXPECT_EQ(dialog.presets()->checkedId(), -1);
+  EXPECT_EQ(dialog.presets()->button(6)->text(), QStringLiteral("200%"));
+  EXPECT_EQ(dialog.userSpin(0)->value(), 80);
+  dialog.presetClicked(6);
+  EXPECT_EQ(dialog.zoomType(), 6);
+  EXPECT_EQ(dialog.users()->checkedId(), -1);
+  // Cancel keeps the user zooms; OK stores them, redraws the diagram shown at one and renames its zoom box entry.
+  dialog.userSpin(0)->setValue(150);
+  dialog.done(QDialog::Rejected);
+  EXPECT_FLOAT_EQ(QDTracerPref::instance()->userZoom[0], 0.8f);
+  dialog.done(QDialog::Accepted);
+  EXPECT_FLOAT_EQ(QDTracerPref::instance()->userZoom[0], 1.5f);
+  EXPECT_GT(view->columnWidth(), width);
+  EXPECT_EQ(bar.zoomBox->itemText(7), QStringLiteral("150%"));
+  // User zooms stay within 1% and 500%.
+  QDTracerPref::instance()->setUserZoom(8, 0.0f);
+  EXPECT_FLOAT_EQ(QDTracerPref::instance()->userZoom[1], 0.01f);
+  QDTracerPref::instance()->setUserZoom(9, 1.0f / 3);
+  EXPECT_EQ(bar.zoomBox->itemText(9), QStringLiteral("33.3333%"));
 }
 
 // How many pixels of a colour a drawing of the diagram holds.

@@ -7,6 +7,7 @@
 #include "qdteventdialog.h"
 #include "qdtracer.h"
 #include "qdtview.h"
+#include "qdzoomdialog.h"
 
 #include "project/qdstnullstudio.h"
 
@@ -71,5 +72,12 @@ int main(int argc, char** argv) {
   app.processEvents();
   ok = filters->grab().save(out + QStringLiteral("/tracer-filters.png")) && ok;
   filters->hide();
+
+  QDZoomDialog zoom(window);
+  zoom.setZoomType(window->view()->zoomType());
+  zoom.show();
+  app.processEvents();
+  ok = zoom.grab().save(out + QStringLiteral("/tracer-zoom.png")) && ok;
+  zoom.hide();
   return ok ? 0 : 1;
 }

@@ -287,7 +287,10 @@ TEST(TracerCsv, CellsFileNamesAndZoomSteps) {
   EXPECT_EQ(QDTGenerateCSV::completedName(QStringLiteral("a.csv")), QStringLiteral("a.csv"));
   EXPECT_EQ(QDTZoom::next(3, true), 4);
   EXPECT_EQ(QDTZoom::next(6, true), 6);
-  EXPECT_EQ(QDTZoom::next(0, false), 0);
+  // The user zooms (80%, 30%, 20% by default) are steps too.
+  EXPECT_EQ(QDTZoom::next(2, true), 7);
+  EXPECT_EQ(QDTZoom::next(0, false), 9);
+  EXPECT_EQ(QDTZoom::next(9, false), 9);
 }
 
 }  // namespace
