@@ -90,22 +90,11 @@ void prune(std::vector<RodRecord>& recs, bool timed) {
   recs = std::move(kept);
 }
 
-int time_element(int type) {
-  switch (type) {
-    case 10: case 11: case 12: case 40: return 1;
-    case 16: case 50: case 51: case 52: case 53: return 2;
-    case 18: case 19: case 21: case 23: case 31: case 41: case 55: return 5;
-    case 26: return 6;
-    case 54: return 7;
-    default: return 0;
-  }
-}
-
 void add_time_points(std::vector<RodRecord>& recs) {
   long long now = 0;
   std::vector<RodRecord> out;
   for (RodRecord& r : recs) {
-    const int te = time_element(r.type);
+    const int te = rod_time_element(r.type);
     if (te && r.type != 40 && r.type != 41 && te <= r.nfields) now = std::get<long long>(r.at(te));
     const bool point = r.type == 9 || r.type == 29 || r.type == 32 || r.type == 33;
     out.push_back(std::move(r));
@@ -294,6 +283,18 @@ void group_runs(std::vector<RodElem>& v, size_t from) {
 }
 
 }  // namespace
+
+// The element that holds a record type's time, 0 for types without one.
+int rod_time_element(int type) {
+  switch (type) {
+    case 10: case 11: case 12: case 40: return 1;
+    case 16: case 50: case 51: case 52: case 53: return 2;
+    case 18: case 19: case 21: case 23: case 31: case 41: case 55: return 5;
+    case 26: return 6;
+    case 54: return 7;
+    default: return 0;
+  }
+}
 
 int rod_type_of_tag(const std::string& tag) {
   for (int i = 0; i < static_cast<int>(std::size(kTags)); ++i)

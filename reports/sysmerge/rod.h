@@ -39,6 +39,9 @@ struct RodTree {
 // The type of a tag by its first two characters; throws ERRINTERN for others.
 int rod_type_of_tag(const std::string& tag);
 
+// The element that holds the time of a record type, 0 for none.
+int rod_time_element(int type);
+
 // Splits one line into its tag and quoted fields; throws UNEXPTEOF on an open quote.
 RodRecord rod_parse_line(const std::string& line);
 

@@ -38,22 +38,11 @@ std::string text(const RodValue& v) {
 
 std::string in_quotes(const std::string& s) { return "\"" + s + "\""; }
 
-int time_element(int type) {
-  switch (type) {
-    case 10: case 11: case 12: case 40: return 1;
-    case 16: case 50: case 51: case 52: case 53: return 2;
-    case 18: case 19: case 21: case 23: case 31: case 41: case 55: return 5;
-    case 26: return 6;
-    case 54: return 7;
-    default: return 0;
-  }
-}
-
 // The time of a record, or none.
 const long long* record_time(const RodRecord& r) {
   static const long long fixed = 33;
   if (r.type == 13 || r.type == 14 || r.type == 15 || r.type == 25) return &fixed;
-  const int te = time_element(r.type);
+  const int te = rod_time_element(r.type);
   if (!te || te > static_cast<int>(r.elems.size())) return nullptr;
   return std::get_if<long long>(&r.at(te));
 }
@@ -150,34 +139,27 @@ void append_pairs(RodRecord& into, const RodRecord& from) {
 
 void merge_runs(RodElem& merged_runs, RodElem&& new_runs);
 
-// The smaller or larger of two times, compared unsigned.
-long long umin(const RodValue& a, const RodValue& b) {
-  return static_cast<unsigned long long>(num(a)) <= static_cast<unsigned long long>(num(b)) ? num(a) : num(b);
-}
-long long umax(const RodValue& a, const RodValue& b) {
-  return static_cast<unsigned long long>(num(a)) >= static_cast<unsigned long long>(num(b)) ? num(a) : num(b);
+// Joins a new record into a merged one: element k becomes the earlier
+// (begin records) or the later (end records) of the two times, compared
+// unsigned, and the new record's pairs follow the merged record's.
+void join_record(RodRecord& into, const RodRecord& from, int k, bool later) {
+  const auto a = static_cast<unsigned long long>(num(into.at(k)));
+  const auto b = static_cast<unsigned long long>(num(from.at(k)));
+  into.at(k) = static_cast<long long>(later ? std::max(a, b) : std::min(a, b));
+  append_pairs(into, from);
 }
 
 // Two blocks of one kind: begin and end records joined, the contents ordered by time.
 void merge_blocks(RodElem& into, RodElem&& from) {
-  RodRecord& b = into.items.front().rec;
-  const RodRecord& nb = from.items.front().rec;
-  b.at(1) = umin(b.at(1), nb.at(1));
-  append_pairs(b, nb);
-  RodRecord& e = into.items.back().rec;
-  const RodRecord& ne = from.items.back().rec;
-  e.at(1) = umax(e.at(1), ne.at(1));
-  append_pairs(e, ne);
+  join_record(into.items.front().rec, from.items.front().rec, 1, false);
+  join_record(into.items.back().rec, from.items.back().rec, 1, true);
   insert_contents(into.items, from.items);
 }
 
 int rank(const std::string& conclusion) { return conclusion == "\"1\"" ? 2 : conclusion == "\"2\"" ? 1 : 0; }
 
 void merge_scenarios(RodElem& into, RodElem&& from) {
-  RodRecord& ds = into.items.front().rec;
-  const RodRecord& nds = from.items.front().rec;
-  ds.at(5) = umin(ds.at(5), nds.at(5));
-  append_pairs(ds, nds);
+  join_record(into.items.front().rec, from.items.front().rec, 5, false);
   RodRecord& fs = into.items.back().rec;
   const RodRecord& nfs = from.items.back().rec;
   if (fs.nfields >= 3 && nfs.nfields >= 3 && rank(text(nfs.at(3))) > rank(text(fs.at(3))) && text(fs.at(3)) != "\"1\"")
@@ -285,7 +267,7 @@ void shift_times(RodTree& t, long long d) {
       r.at(3) = t2 - d;
       return;
     }
-    const int te = time_element(r.type);
+    const int te = rod_time_element(r.type);
     if (te && te <= r.nfields)
       if (auto* v = std::get_if<long long>(&r.at(te))) *v += d;
   });
@@ -293,7 +275,7 @@ void shift_times(RodTree& t, long long d) {
 
 std::vector<int> scaled_elements(int type) {
   switch (type) {
-    case 10: case 11: case 12: case 16: case 25: case 40: return {time_element(type) ? time_element(type) : 2};
+    case 10: case 11: case 12: case 16: case 25: case 40: return {rod_time_element(type) ? rod_time_element(type) : 2};
     case 18: return {5};
     case 19: case 21: case 31: case 41: return {3, 4, 5};
     case 23: return {3, 5};
