@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 
 namespace dvsmerge {
@@ -98,6 +99,10 @@ int merge_main(int argc, char** argv) {
     write_rdd(rods, options);
   } catch (const MergeStop& stop) {
     report(MSG_FATAL, stop.code, stop.arg);
+    return 7;
+  } catch (const std::exception&) {
+    // Report data of a shape no check above foresaw end the run like any malformed file.
+    report(MSG_FATAL, "ERRINTERN", "");
     return 7;
   }
   return warning_runs > 0 ? 3 : 0;
