@@ -110,6 +110,7 @@ void QDTracer::initialize(QDRes* settings, StudioInterface* studio) {
   const QString lib = studio ? studio->libraryDir() : QDInstall::libraryDir();
   loadConfiguration(lib + QStringLiteral("/tracer.tcf"));
   QDTracerPref::instance()->read(settings);
+  if (studio) studio->addResourceProducer(QDTracerPref::instance());
 }
 
 bool QDTracer::loadConfiguration(const QString& fileName) {

@@ -194,12 +194,15 @@ QDRes* QDTracerPref::toResources(const QByteArray& name) {
       for (int s = 0; s < tcf->styles().count(); ++s) styles->append(tcf->styles().at(s)->toSettings("style"));
       add(new QDResGroup("tcf_style", styles));
     }
-  return new QDResGroup(name, first);
+  return new QDResGroup(name.isEmpty() ? QByteArray("tracer") : name, first);
 }
 
 void QDTracerPref::read(const QDRes* settings) {
   if (!settings) return;
+  // The group itself, a chain holding it, or the studio's settings tree holding it.
   const QDRes* tracer = settings->isTagType("tracer", QDRes::Group) ? settings : settings->search("tracer");
+  if (!tracer && settings->type() == QDRes::Group)
+    if (QDRes* child = const_cast<QDRes*>(settings)->toResGroup()->child()) tracer = child->search("tracer");
   QDResGroup* group = tracer ? const_cast<QDRes*>(tracer)->toResGroup() : nullptr;
   if (!group) return;
   const std::vector<Setting> all = settingsOf(*this);

@@ -27,7 +27,7 @@ public:
   void defaults();
   // Takes what a "tracer" group (or a chain holding one) says; unknown or mistyped entries are ignored.
   void read(const QDRes* settings);
-  // The "tracer" group (owned by the caller).
+  // The "tracer" group (owned by the caller; an empty name means "tracer").
   QDRes* toResources(const QByteArray& name) override;
   // The configurations whose styles are saved with the settings (not owned).
   void addConfigurations(TCFList* list);
@@ -56,6 +56,11 @@ public:
 
   // Tells the windows to take the settings again.
   void notifyUpdated() { emit updated(); }
+
+public slots:
+  // The studio's preferences dialog closed with OK (the windows take the settings) or Cancel.
+  void prefDialogAccepted() { emit updated(); }
+  void prefDialogRejected() {}
 
 signals:
   void updated();

@@ -1,6 +1,7 @@
 // The viewer plug-in of runtime traces: a static trace (.tsf) with its
 // dynamic traces (.tdf) opens in a sequence-diagram window.
 #include "qdtracer.h"
+#include "qdtracerpref.h"
 #include "project/qdstplugin.h"
 
 #include "plugins/qdstwindowplugins.h"
@@ -50,9 +51,13 @@ public:
     return window;
   }
   QDStViewerWindow* openedWindow(const QString&) override { return nullptr; }
-  // The viewer has no preference pages yet: nothing to hear from the dialog.
-  void connectAccepted(QObject*, const char*) override {}
-  void connectRejected(QObject*, const char*) override {}
+  // The preferences dialog's OK makes every window take the settings again.
+  void connectAccepted(QObject* sender, const char* signal) override {
+    QObject::connect(sender, signal, QDTracerPref::instance(), SLOT(prefDialogAccepted()));
+  }
+  void connectRejected(QObject* sender, const char* signal) override {
+    QObject::connect(sender, signal, QDTracerPref::instance(), SLOT(prefDialogRejected()));
+  }
   QString pluginName() override { return tr("Kolvane Runtime Trace Viewer", "Plugin Name"); }
   QString pluginIcon() override { return QString(); }
   QString pluginDescription() override { return tr("Shows the runtime traces of Kolvane as sequence diagrams.", "Plugin Description"); }

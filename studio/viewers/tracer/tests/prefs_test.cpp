@@ -102,6 +102,14 @@ TEST_F(TracerPrefs, EverySettingSurvivesTheSettingsFile) {
   // The selected format is current at once, before any preferences page is opened.
   EXPECT_EQ(pref->timeFormat, QStringLiteral("%ss"));
   EXPECT_EQ(saved(), text);
+  // The studio asks with an empty name and hands back its whole settings tree.
+  std::unique_ptr<QDRes> group(pref->toResources(QByteArray()));
+  EXPECT_EQ(group->tag(), QByteArray("tracer"));
+  pref->defaults();
+  std::unique_ptr<QDRes> tree(QDRes::readText("settings { other { a = 1; } " + text + " }", QStringLiteral("tree")));
+  ASSERT_NE(tree, nullptr);
+  pref->read(tree.get());
+  EXPECT_EQ(pref->headerHeight, 60);
 }
 
 TEST_F(TracerPrefs, IgnoresUnknownAndMistypedEntries) {
