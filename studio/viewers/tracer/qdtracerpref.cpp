@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "qdtracerprefgeneral.h"
 #include "qdtsearchdialog.h"
 #include "tcf.h"
 
@@ -111,6 +112,12 @@ QDTracerPref* QDTracerPref::instance() {
 }
 
 QDTracerPref::QDTracerPref() { defaults(); }
+QDTracerPref::~QDTracerPref() = default;
+
+QDTracerPrefGeneral* QDTracerPref::generalPage() {
+  if (!m_general) m_general = std::make_unique<QDTracerPrefGeneral>();
+  return m_general.get();
+}
 
 void QDTracerPref::defaults() {
   userZoom[0] = 0.8f;

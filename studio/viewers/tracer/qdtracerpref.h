@@ -8,10 +8,12 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 #include "toolkit/qdres.h"
 
+class QDTracerPrefGeneral;
 class TCFList;
 
 class QDTracerPref : public QObject, public QDResProducer {
@@ -51,6 +53,9 @@ public:
   int selectedTimeFormat;
   QString timeFormat;
 
+  // The root of the viewer's preference pages, handed to the studio.
+  QDTracerPrefGeneral* generalPage();
+
   // Sets a user zoom (types 7..9), clamped to [0.01, 5]; a change is announced.
   void setUserZoom(int type, float factor);
 
@@ -68,5 +73,7 @@ signals:
 
 private:
   QDTracerPref();
+  ~QDTracerPref() override;
   std::vector<TCFList*> m_configurations;
+  std::unique_ptr<QDTracerPrefGeneral> m_general;
 };

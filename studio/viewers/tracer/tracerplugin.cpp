@@ -2,6 +2,7 @@
 // dynamic traces (.tdf) opens in a sequence-diagram window.
 #include "qdtracer.h"
 #include "qdtracerpref.h"
+#include "qdtracerprefgeneral.h"
 #include "project/qdstplugin.h"
 
 #include "plugins/qdstwindowplugins.h"
@@ -51,6 +52,7 @@ public:
     return window;
   }
   QDStViewerWindow* openedWindow(const QString&) override { return nullptr; }
+  PreferenceItem* preferenceSettings() override { return QDTracerPref::instance()->generalPage(); }
   // The preferences dialog's OK makes every window take the settings again.
   void connectAccepted(QObject* sender, const char* signal) override {
     QObject::connect(sender, signal, QDTracerPref::instance(), SLOT(prefDialogAccepted()));

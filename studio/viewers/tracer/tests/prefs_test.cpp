@@ -4,20 +4,26 @@
 
 #include "qdtracer.h"
 #include "qdtracerpref.h"
+#include "qdtracerprefgeneral.h"
 #include "qdtsearchdialog.h"
 #include "qdttoolbar.h"
 #include "qdtstyle.h"
 #include "qdtview.h"
 #include "qdzoomdialog.h"
 #include "tcf.h"
+#include "tdf.h"
 #include "tdfobjects.h"
 #include "toolkit/qdres.h"
+#include "toolkit/qdstyle.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QMainWindow>
 #include <QMenu>
@@ -257,6 +263,43 @@ TEST_F(TracerPrefs, ZoomDialogChoosesATypeAndEditsTheUserZooms) {
   EXPECT_FLOAT_EQ(QDTracerPref::instance()->userZoom[1], 0.01f);
   QDTracerPref::instance()->setUserZoom(9, 1.0f / 3);
   EXPECT_EQ(bar.zoomBox->itemText(9), QStringLiteral("33.3333%"));
+}
+
+TEST_F(TracerPrefs, GeneralPageShowsAndAppliesTheSettings) {
+  QDTracerPref* pref = QDTracerPref::instance();
+  QDTracerPrefGeneral* page = pref->generalPage();
+  EXPECT_EQ(page->title(), QStringLiteral("UML/SD Viewer"));
+  EXPECT_EQ(page->tag(), QStringLiteral("tracer-pref-styles"));
+  std::unique_ptr<QWidget> widget(page->createWidget(nullptr));
+  EXPECT_EQ(page->formats()->count(), 8);
+  EXPECT_TRUE(page->headerBox()->isChecked());
+  // The preview shows 1234567 of the format's last unit.
+  page->formats()->setCurrentIndex(3);
+  page->cbTimeFormatChanged(page->formats()->currentText());
+  EXPECT_EQ(page->preview()->text(), TDF::formatTimeValue(QStringLiteral("%ss"), 1234567, TDF::Seconds));
+  EXPECT_EQ(QDTracerPrefGeneral::unitOfFormat(QStringLiteral("%0H:%0M.%0s")), TDF::Seconds);
+  EXPECT_EQ(QDTracerPrefGeneral::unitOfFormat(QStringLiteral("%ss %mms %uus %nns")), TDF::Nanoseconds);
+  EXPECT_EQ(QDTracerPrefGeneral::unitOfFormat(QStringLiteral("%0H:%0M")), TDF::Minutes);
+  // The background colour is kept at once, even when the dialog is cancelled.
+  page->backgroundButton()->setColor(QColor(5, 6, 7));
+  page->cancel();
+  EXPECT_EQ(pref->background, QColor(5, 6, 7));
+  // Apply takes the check boxes and the selected format; removing a format leaves the first selected.
+  page->headerBox()->setChecked(false);
+  QDTracer::interactive = false;
+  page->pbTimeFormatRemove();
+  QDTracer::interactive = true;
+  EXPECT_EQ(page->formats()->count(), 7);
+  page->formats()->setCurrentIndex(2);
+  page->apply();
+  EXPECT_FALSE(pref->printHeader);
+  EXPECT_EQ(pref->timeFormats.size(), 7);
+  EXPECT_FALSE(pref->timeFormats.contains(QStringLiteral("%ss")));
+  EXPECT_EQ(pref->selectedTimeFormat, 2);
+  EXPECT_EQ(pref->timeFormat, QStringLiteral("%ss %mms"));
+  page->defaults();
+  page->updateContents();
+  EXPECT_TRUE(page->headerBox()->isChecked());
 }
 
 // How many pixels of a colour a drawing of the diagram holds.

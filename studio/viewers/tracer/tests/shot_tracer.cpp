@@ -6,6 +6,8 @@
 // Usage: shot_tracer OUT-DIR [TSF TDF]
 #include "qdteventdialog.h"
 #include "qdtracer.h"
+#include "qdtracerpref.h"
+#include "qdtracerprefgeneral.h"
 #include "qdtview.h"
 #include "qdzoomdialog.h"
 
@@ -16,6 +18,8 @@
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QSplitter>
+
+#include <memory>
 
 namespace {
 class ShotStudio : public NullStudio {
@@ -79,5 +83,11 @@ int main(int argc, char** argv) {
   app.processEvents();
   ok = zoom.grab().save(out + QStringLiteral("/tracer-zoom.png")) && ok;
   zoom.hide();
+
+  std::unique_ptr<QWidget> page(QDTracerPref::instance()->generalPage()->createWidget(nullptr));
+  page->resize(520, 380);
+  page->show();
+  app.processEvents();
+  ok = page->grab().save(out + QStringLiteral("/tracer-prefs.png")) && ok;
   return ok ? 0 : 1;
 }
