@@ -7,6 +7,7 @@
 
 #include "qdtracerprefgeneral.h"
 #include "qdtsearchdialog.h"
+#include "qdtstylepanel.h"
 #include "tcf.h"
 
 const char* const QDTracerPref::stepKeys[StepKindCount] = {"message", "return", "instance", "i_delete",
@@ -115,7 +116,19 @@ QDTracerPref::QDTracerPref() { defaults(); }
 QDTracerPref::~QDTracerPref() = default;
 
 QDTracerPrefGeneral* QDTracerPref::generalPage() {
-  if (!m_general) m_general = std::make_unique<QDTracerPrefGeneral>();
+  if (m_general) return m_general.get();
+  m_general = std::make_unique<QDTracerPrefGeneral>();
+  // One style page per configuration, in load order, under the general page.
+  QStringList names;
+  PreferenceItem* last = nullptr;
+  for (TCFList* list : m_configurations)
+    for (int c = 0; c < list->count(); ++c) {
+      if (names.contains(list->at(c)->name())) continue;
+      names << list->at(c)->name();
+      auto* panel = new QDTStylePanel(list->at(c));
+      last ? last->setNext(panel) : m_general->setChild(panel);
+      last = panel;
+    }
   return m_general.get();
 }
 

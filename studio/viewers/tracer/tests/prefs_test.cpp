@@ -8,6 +8,7 @@
 #include "qdtsearchdialog.h"
 #include "qdttoolbar.h"
 #include "qdtstyle.h"
+#include "qdtstylepanel.h"
 #include "qdtview.h"
 #include "qdzoomdialog.h"
 #include "tcf.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QMainWindow>
@@ -300,6 +302,27 @@ TEST_F(TracerPrefs, GeneralPageShowsAndAppliesTheSettings) {
   page->defaults();
   page->updateContents();
   EXPECT_TRUE(page->headerBox()->isChecked());
+}
+
+TEST_F(TracerPrefs, StylePageGivesAColourToEverySelectedStyle) {
+  QDTracerPref* pref = QDTracerPref::instance();
+  auto* panel = qobject_cast<QDTStylePanel*>(pref->generalPage()->childItem());
+  ASSERT_NE(panel, nullptr);
+  TCF* tcf = pref->configurations().front()->at(0);
+  EXPECT_EQ(panel->title(), tcf->name());
+  std::unique_ptr<QWidget> widget(panel->createWidget(nullptr));
+  QListWidget* list = panel->list();
+  ASSERT_GE(list->count(), 3);
+  for (int i = 1; i < list->count(); ++i) EXPECT_LE(list->item(i - 1)->text(), list->item(i)->text());
+  for (int i = 0; i < 3; ++i) list->item(i)->setSelected(true);
+  panel->textButton()->setColor(QColor(9, 8, 7));
+  int changed = 0;
+  for (const QDTStyleCopy& c : panel->copies()) changed += c.text == QColor(9, 8, 7);
+  EXPECT_EQ(changed, 3);
+  panel->apply();
+  int styles = 0;
+  for (int i = 0; i < tcf->styles().count(); ++i) styles += tcf->styles().at(i)->textColor() == RGBValue{9, 8, 7};
+  EXPECT_EQ(styles, 3);
 }
 
 // How many pixels of a colour a drawing of the diagram holds.

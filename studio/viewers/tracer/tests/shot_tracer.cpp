@@ -89,5 +89,12 @@ int main(int argc, char** argv) {
   page->show();
   app.processEvents();
   ok = page->grab().save(out + QStringLiteral("/tracer-prefs.png")) && ok;
+  if (PreferenceItem* styles = QDTracerPref::instance()->generalPage()->childItem()) {
+    std::unique_ptr<QWidget> stylePage(styles->createWidget(nullptr));
+    stylePage->resize(560, 380);
+    stylePage->show();
+    app.processEvents();
+    ok = stylePage->grab().save(out + QStringLiteral("/tracer-styles.png")) && ok;
+  }
   return ok ? 0 : 1;
 }
