@@ -62,47 +62,15 @@ public:
 
   void setFile(const QString&) override {}
   bool canClose() override { return true; }
-  bool isSaveAvailable() override { return false; }
-  bool isSaveAsAvailable() override { return false; }
-  bool isPrintAvailable() override { return false; }
-  bool isCopyAvailable() override { return false; }
-  bool isPasteAvailable() override { return false; }
-  bool isCutAvailable() override { return false; }
-  bool isUndoAvailable() override { return false; }
-  bool isRedoAvailable() override { return false; }
-  bool isDelAvailable() override { return false; }
-  bool isSelectAllAvailable() override { return false; }
-  bool isFindAvailable() override { return false; }
-  bool isReplaceAvailable() override { return false; }
-  bool isGoToAvailable() override { return false; }
   bool isReloadAvailable() override { return true; }
   bool isResetAvailable() override { return true; }
-  bool isZoomAvailable() override { return false; }
-  bool isFilterAvailable() override { return false; }
   void exportHTML(const QString&, const QString&, QDIProgressMonitor*, QDILogMonitor*) override {}
   void reloadContent() override { reload(); }
 
 public slots:
-  void save() override {}
-  void saveAs() override {}
-  void print() override {}
-  void copy() override {}
-  void paste() override {}
-  void cut() override {}
-  void undo() override {}
-  void redo() override {}
-  void del() override {}
-  void selectAll() override {}
   void find(const QString&) override {}
-  void replace() override {}
-  void goTo() override {}
   void reload() override;
-  void zoomIn() override {}
-  void zoomOut() override {}
-  void zoom(int) override {}
-  void mnFilter() override {}
   void reset() override;
-  void exportDoc() override {}
 
   // The page shown changed: its link enters the location box.
   void textChanged();
@@ -138,8 +106,6 @@ public:
   void setFile(const QString& file) override { load(file); }
   bool canClose() override;
   bool isSaveAvailable() override;
-  bool isSaveAsAvailable() override { return false; }
-  bool isPrintAvailable() override { return false; }
   bool isCopyAvailable() override;
   bool isPasteAvailable() override { return true; }
   bool isCutAvailable() override;
@@ -147,20 +113,12 @@ public:
   bool isRedoAvailable() override;
   bool isDelAvailable() override;
   bool isSelectAllAvailable() override { return true; }
-  bool isFindAvailable() override { return false; }
-  bool isReplaceAvailable() override { return false; }
-  bool isGoToAvailable() override { return false; }
   bool isReloadAvailable() override { return true; }
-  bool isResetAvailable() override { return false; }
-  bool isZoomAvailable() override { return false; }
-  bool isFilterAvailable() override { return false; }
   void exportHTML(const QString&, const QString&, QDIProgressMonitor*, QDILogMonitor*) override {}
   void reloadContent() override { reload(); }
 
 public slots:
   void save() override;
-  void saveAs() override {}
-  void print() override {}
   void copy() override;
   void paste() override;
   void cut() override;
@@ -169,15 +127,7 @@ public slots:
   void del() override;
   void selectAll() override;
   void find(const QString&) override {}
-  void replace() override {}
-  void goTo() override {}
   void reload() override;
-  void zoomIn() override {}
-  void zoomOut() override {}
-  void zoom(int) override {}
-  void mnFilter() override {}
-  void reset() override {}
-  void exportDoc() override {}
 
 protected:
   bool canReload() override { return true; }

@@ -57,9 +57,6 @@ public:
   bool isReplaceAvailable() override { return true; }
   bool isGoToAvailable() override { return true; }
   bool isReloadAvailable() override { return true; }
-  bool isResetAvailable() override { return false; }
-  bool isZoomAvailable() override { return false; }
-  bool isFilterAvailable() override { return false; }
   void exportHTML(const QString&, const QString&, QDIProgressMonitor*, QDILogMonitor*) override {}
   void reloadContent() override { doReload(); }
   void setFiles(QStringList* files, QStringList* second, ViewerMode mode) override;
@@ -84,12 +81,6 @@ public slots:
   // Reads the file again; unsaved edits are discarded only when the user agrees.
   void reload() override;
   void toreloadFile(const QString& file);
-  void reset() override {}
-  void exportDoc() override {}
-  void zoomIn() override {}
-  void zoomOut() override {}
-  void zoom(int) override {}
-  void mnFilter() override {}
   void repaintViews();
   void updateNet(QDstEditorDoc* document);
 

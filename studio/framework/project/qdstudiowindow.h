@@ -28,25 +28,26 @@ public:
   virtual bool canClose() = 0;
   // The outline of the window's content shown while it is active; none here.
   virtual QWidget* contentOutlineWidget() const { return nullptr; }
-  virtual bool isSaveAvailable() = 0;
-  virtual bool isSaveAsAvailable() = 0;
-  virtual bool isPrintAvailable() = 0;
-  virtual bool isCopyAvailable() = 0;
-  virtual bool isPasteAvailable() = 0;
-  virtual bool isCutAvailable() = 0;
-  virtual bool isUndoAvailable() = 0;
-  virtual bool isRedoAvailable() = 0;
-  virtual bool isDelAvailable() = 0;
-  virtual bool isSelectAllAvailable() = 0;
-  virtual bool isFindAvailable() = 0;
-  virtual bool isReplaceAvailable() = 0;
-  virtual bool isGoToAvailable() = 0;
-  virtual bool isReloadAvailable() = 0;
-  virtual bool isResetAvailable() = 0;
+  // The commands the window offers now; none unless the window says so.
+  virtual bool isSaveAvailable() { return false; }
+  virtual bool isSaveAsAvailable() { return false; }
+  virtual bool isPrintAvailable() { return false; }
+  virtual bool isCopyAvailable() { return false; }
+  virtual bool isPasteAvailable() { return false; }
+  virtual bool isCutAvailable() { return false; }
+  virtual bool isUndoAvailable() { return false; }
+  virtual bool isRedoAvailable() { return false; }
+  virtual bool isDelAvailable() { return false; }
+  virtual bool isSelectAllAvailable() { return false; }
+  virtual bool isFindAvailable() { return false; }
+  virtual bool isReplaceAvailable() { return false; }
+  virtual bool isGoToAvailable() { return false; }
+  virtual bool isReloadAvailable() { return false; }
+  virtual bool isResetAvailable() { return false; }
   // Not asked by the studio; windows answer false.
   virtual bool isExportAvailable() { return false; }
-  virtual bool isZoomAvailable() = 0;
-  virtual bool isFilterAvailable() = 0;
+  virtual bool isZoomAvailable() { return false; }
+  virtual bool isFilterAvailable() { return false; }
   // The text with the studio's macros expanded for this window; unchanged here.
   virtual QString macro(const QString& text) { return text; }
   virtual void exportHTML(const QString& file, const QString& title, QDIProgressMonitor* progress,
@@ -62,27 +63,28 @@ signals:
 public slots:
   virtual void activated() { m_activated = true; }
   virtual void desactivated() { m_activated = false; }
-  virtual void save() = 0;
-  virtual void saveAs() = 0;
-  virtual void print() = 0;
-  virtual void copy() = 0;
-  virtual void paste() = 0;
-  virtual void cut() = 0;
-  virtual void undo() = 0;
-  virtual void redo() = 0;
-  virtual void del() = 0;
-  virtual void selectAll() = 0;
+  // The commands; a window does nothing for those it does not offer.
+  virtual void save() {}
+  virtual void saveAs() {}
+  virtual void print() {}
+  virtual void copy() {}
+  virtual void paste() {}
+  virtual void cut() {}
+  virtual void undo() {}
+  virtual void redo() {}
+  virtual void del() {}
+  virtual void selectAll() {}
   void find() { find(QString()); }
   virtual void find(const QString& text) = 0;
-  virtual void replace() = 0;
-  virtual void goTo() = 0;
+  virtual void replace() {}
+  virtual void goTo() {}
   virtual void reload() = 0;
-  virtual void zoomIn() = 0;
-  virtual void zoomOut() = 0;
-  virtual void zoom(int percent) = 0;
-  virtual void mnFilter() = 0;
-  virtual void reset() = 0;
-  virtual void exportDoc() = 0;
+  virtual void zoomIn() {}
+  virtual void zoomOut() {}
+  virtual void zoom(int /*percent*/) {}
+  virtual void mnFilter() {}
+  virtual void reset() {}
+  virtual void exportDoc() {}
 
 protected:
   // Whether the content can be read again now.

@@ -203,24 +203,12 @@ public:
   void setNode(const nodeData& node) override;
   void setFile(const QString&) override {}
   bool canClose() override { return true; }
-  bool isSaveAvailable() override { return false; }
-  bool isSaveAsAvailable() override { return false; }
   bool isPrintAvailable() override { return true; }
   bool isCopyAvailable() override { return true; }
-  bool isPasteAvailable() override { return false; }
-  bool isCutAvailable() override { return false; }
-  bool isUndoAvailable() override { return false; }
-  bool isRedoAvailable() override { return false; }
-  bool isDelAvailable() override { return false; }
-  bool isSelectAllAvailable() override { return false; }
   bool isFindAvailable() override { return true; }
-  bool isReplaceAvailable() override { return false; }
-  bool isGoToAvailable() override { return false; }
   bool isReloadAvailable() override { return true; }
   bool isResetAvailable() override { return true; }
   bool isExportAvailable() override { return true; }
-  bool isZoomAvailable() override { return false; }
-  bool isFilterAvailable() override { return false; }
   void exportHTML(const QString& directory, const QString& configuration, QDIProgressMonitor* progress,
                   QDILogMonitor* log) override;
   void reloadContent() override { reload(); }
@@ -238,16 +226,8 @@ public slots:
   void ChangeTab(int index);
   void activated() override;
   void desactivated() override;
-  void save() override {}
-  void saveAs() override {}
   void print() override;
   void copy() override;
-  void paste() override {}
-  void cut() override {}
-  void undo() override {}
-  void redo() override {}
-  void del() override {}
-  void selectAll() override {}
   void find(const QString& text) override;
   void findDialogSearch(const QRegExp& expression);
   void GoBack();
@@ -265,13 +245,7 @@ public slots:
   void dateTestSort();
   void nameSourceSort();
   void defaultSourceSort();
-  void replace() override {}
-  void goTo() override {}
   void reload() override;
-  void zoomIn() override {}
-  void zoomOut() override {}
-  void zoom(int) override {}
-  void mnFilter() override {}
   void reset() override;
   void exportDoc() override;
   void fileToReload(const QString& file);

@@ -222,23 +222,11 @@ public:
 
   QWidget* contentOutlineWidget() const override { return m_tree; }
   bool canClose() override { return true; }
-  bool isSaveAvailable() override { return false; }
   bool isSaveAsAvailable() override { return true; }
   bool isPrintAvailable() override { return true; }
   bool isCopyAvailable() override { return true; }
-  bool isPasteAvailable() override { return false; }
-  bool isCutAvailable() override { return false; }
-  bool isUndoAvailable() override { return false; }
-  bool isRedoAvailable() override { return false; }
-  bool isDelAvailable() override { return false; }
-  bool isSelectAllAvailable() override { return false; }
   bool isFindAvailable() override { return true; }
-  bool isReplaceAvailable() override { return false; }
-  bool isGoToAvailable() override { return false; }
   bool isReloadAvailable() override { return true; }
-  bool isResetAvailable() override { return false; }
-  bool isZoomAvailable() override { return false; }
-  bool isFilterAvailable() override { return false; }
   void exportHTML(const QString& directory, const QString& configuration, QDIProgressMonitor* progress,
                   QDILogMonitor* log) override;
   void reloadContent() override { reload(); }
@@ -250,27 +238,13 @@ public slots:
   void updateToolMenu();
   void activated() override;
   void desactivated() override;
-  void save() override {}
   void saveAs() override;
   void print() override;
   virtual void printHeader();
   void copy() override;
-  void paste() override {}
-  void cut() override {}
-  void undo() override {}
-  void redo() override {}
-  void del() override {}
-  void selectAll() override {}
   void find(const QString& text) override;
-  void replace() override {}
-  void goTo() override {}
   void reload() override;
   void reload(const QString&) { reload(); }
-  void zoomIn() override {}
-  void zoomOut() override {}
-  void zoom(int) override {}
-  void mnFilter() override {}
-  void reset() override {}
   void exportDoc() override;
   void nextKO();
   void prevKO();

@@ -282,23 +282,11 @@ public:
 
   QWidget* contentOutlineWidget() const override;
   bool canClose() override { return true; }
-  bool isSaveAvailable() override { return false; }
-  bool isSaveAsAvailable() override { return false; }
   bool isPrintAvailable() override { return true; }
   bool isCopyAvailable() override { return true; }
-  bool isPasteAvailable() override { return false; }
-  bool isCutAvailable() override { return false; }
-  bool isUndoAvailable() override { return false; }
-  bool isRedoAvailable() override { return false; }
-  bool isDelAvailable() override { return false; }
-  bool isSelectAllAvailable() override { return false; }
   bool isFindAvailable() override { return true; }
-  bool isReplaceAvailable() override { return false; }
-  bool isGoToAvailable() override { return false; }
   bool isReloadAvailable() override { return true; }
   bool isResetAvailable() override { return true; }
-  bool isZoomAvailable() override { return false; }
-  bool isFilterAvailable() override { return false; }
   void exportHTML(const QString& directory, const QString& name, QDIProgressMonitor* progress,
                   QDILogMonitor* log) override;
   void reloadContent() override { reload(); }
@@ -309,26 +297,12 @@ public:
 public slots:
   void activated() override;
   void desactivated() override;
-  void save() override {}
-  void saveAs() override {}
   void print() override;
   void copy() override;
-  void paste() override {}
-  void cut() override {}
-  void undo() override {}
-  void redo() override {}
-  void del() override {}
-  void selectAll() override {}
-  void replace() override {}
-  void goTo() override {}
   void reload() override;
   void reload(const QString&) { reload(); }
   void reset() override;
   void exportDoc() override;
-  void zoomIn() override {}
-  void zoomOut() override {}
-  void mnFilter() override {}
-  void zoom(int) override {}
   void find(const QString& key) override;
   void switchEvent(int id);
   void dumpRequired();

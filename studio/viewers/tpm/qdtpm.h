@@ -135,49 +135,23 @@ public slots:
   // Studio commands.
   void activated() override;
   void desactivated() override;
-  void save() override {}
-  void saveAs() override {}
   void print() override;
-  void copy() override {}
-  void paste() override {}
-  void cut() override {}
-  void undo() override {}
-  void redo() override {}
-  void del() override {}
-  void selectAll() override {}
   void find(const QString&) override {}
-  void replace() override {}
-  void goTo() override {}
   void reload() override {}
   void zoomIn() override;
   void zoomOut() override;
-  void zoom(int) override {}
-  void mnFilter() override {}
-  void reset() override {}
-  void exportDoc() override {}
 
 public:
   void setFile(const QString&) override {}
   void setFiles(QStringList*, QStringList*, ViewerMode) override {}
   bool canClose() override;
   QWidget* contentOutlineWidget() const override;
-  bool isSaveAvailable() override { return false; }
-  bool isSaveAsAvailable() override { return false; }
   bool isPrintAvailable() override { return true; }
   bool isCopyAvailable() override { return true; }
-  bool isPasteAvailable() override { return false; }
-  bool isCutAvailable() override { return false; }
-  bool isUndoAvailable() override { return false; }
-  bool isRedoAvailable() override { return false; }
-  bool isDelAvailable() override { return false; }
-  bool isSelectAllAvailable() override { return false; }
   bool isFindAvailable() override { return true; }
-  bool isReplaceAvailable() override { return false; }
-  bool isGoToAvailable() override { return false; }
   bool isReloadAvailable() override { return true; }
   bool isResetAvailable() override { return true; }
   bool isZoomAvailable() override { return true; }
-  bool isFilterAvailable() override { return false; }
   void exportHTML(const QString&, const QString&, QDIProgressMonitor*, QDILogMonitor*) override {}
   void reloadContent() override { renderChart(); }
 

@@ -58,21 +58,9 @@ public:
   QWidget* contentOutlineWidget() const override;
   void setFile(const QString& file) override;
   bool canClose() override { return !m_loading; }
-  bool isSaveAvailable() override { return false; }
-  bool isSaveAsAvailable() override { return false; }
   bool isPrintAvailable() override { return true; }
-  bool isCopyAvailable() override { return false; }
-  bool isPasteAvailable() override { return false; }
-  bool isCutAvailable() override { return false; }
-  bool isUndoAvailable() override { return false; }
-  bool isRedoAvailable() override { return false; }
-  bool isDelAvailable() override { return false; }
-  bool isSelectAllAvailable() override { return false; }
   bool isFindAvailable() override { return true; }
-  bool isReplaceAvailable() override { return false; }
-  bool isGoToAvailable() override { return false; }
   bool isReloadAvailable() override { return mode() != 2 && mode() != 3 && mode() != 4; }
-  bool isResetAvailable() override { return false; }
   bool isZoomAvailable() override { return true; }
   bool isFilterAvailable() override { return true; }
   void exportHTML(const QString&, const QString&, QDIProgressMonitor*, QDILogMonitor*) override {}
@@ -124,26 +112,13 @@ public slots:
   void reload() override;
   void zoomIn() override;
   void zoomOut() override;
-  void zoom(int) override {}
   void setZoom(int type);
   void find(const QString& text) override;
-  void save() override {}
-  void saveAs() override {}
   void print() override;
-  void copy() override {}
-  void paste() override {}
-  void cut() override {}
-  void undo() override {}
-  void redo() override {}
-  void del() override {}
-  void selectAll() override {}
-  void replace() override {}
-  void goTo() override {}
   void mnFilter() override;
   void mnTrigger();
   // Empties every dynamic trace file of the window, after a question, and draws again.
   void reset() override;
-  void exportDoc() override {}
   void addTDFLine(const char* line);
   void streamCharReceived(const char* line) { addTDFLine(line); }
   void mnGenerateCSV();
