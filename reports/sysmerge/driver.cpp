@@ -97,6 +97,7 @@ int merge_main(int argc, char** argv) {
     const Pairing pairing = verif_files(options.files, report);
     const std::vector<std::string> rods = exec_postpro_all(pairing, options, tool_dir, report, warning_runs);
     write_rdd(rods, options);
+    if (!exec_converter(options.rdd, tool_dir)) ++warning_runs;
   } catch (const MergeStop& stop) {
     report(MSG_FATAL, stop.code, stop.arg);
     return 7;

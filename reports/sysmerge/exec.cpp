@@ -6,6 +6,7 @@
 #include "reports/system/postpro.h"
 
 #include <cstdio>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,30 @@ std::vector<std::string> exec_postpro_all(const Pairing& pairing, const MergeOpt
   }
   if (failed) throw MergeStop{"POSTFAILD", ""};
   return rod_names;
+}
+
+bool exec_converter(const std::string& rdd, const std::string& tool_dir) {
+  const std::size_t slash = rdd.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : rdd.substr(0, slash);
+  const std::string name = slash == std::string::npos ? rdd : rdd.substr(slash + 1);
+  const auto ends_with = [&](const char* tail) {
+    return name.size() >= 5 && name.compare(name.size() - 4, 4, tail) == 0;
+  };
+  if (!ends_with(".rdd") && !ends_with(".RDD")) throw MergeStop{"POSTFAILD", ""};
+  const std::string exe = tool_dir + "/dvsuml";
+  if (access(exe.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "dvsmerge: no dvsuml in %s, no report document or trace made from %s\n",
+                 tool_dir.c_str(), rdd.c_str());
+    return false;
+  }
+  // The name goes as it was written: on this host OUT.RDD and OUT.rdd are two files.
+  const int status = run_child({exe, "-path", dir, "-name", name, "-nobanner"});
+  if (status != 0) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "dvsmerge: dvsuml ended with status %d on %s\n", status, rdd.c_str());
+    throw MergeStop{"POSTFAILD", ""};
+  }
+  return true;
 }
 
 }  // namespace dvsmerge

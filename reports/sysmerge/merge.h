@@ -56,6 +56,12 @@ std::vector<std::string> exec_postpro_all(const Pairing& pairing, const MergeOpt
                                           const std::string& tool_dir, const MergeSink& sink,
                                           int& warning_runs);
 
+// Starts the converter found in `tool_dir` on the written result description
+// and judges how it ended; throws MergeStop (POSTFAILD) when the name is not a
+// result description's or the converter failed. Returns false, after a
+// warning, when no converter is installed there.
+bool exec_converter(const std::string& rdd, const std::string& tool_dir);
+
 // Runs a program from its argument vector and waits for it; -1 when it could not run.
 int run_child(const std::vector<std::string>& argv);
 
