@@ -498,7 +498,7 @@ RikView* ApiRikNewView(RikContext* c) {
   return guard<RikView*>(nullptr, [&] {
     need(c, "Null context");
     RikView& v = c->views.emplace_back();
-    v.number = uint16_t(c->views.size() - 1);
+    v.number = uint16_t(c->highestView + 1);
     c->highestView = std::max(c->highestView, int(v.number));
     auto select = [&](RikSelecter* k) {
       if (k->selectable()) k->selected.set(v.number, true);
@@ -970,4 +970,42 @@ void ApiRikFreeCrossRefs(RikCrossRef* first) {
     delete first;
     first = next;
   }
+}
+
+QString ApiRikGetNodeNameAndKey(RikNode* node, uint32_t* key, uint32_t* checksum) {
+  return guard(QString(), [&] {
+    need(node, "Null node");
+    if (node->file) {
+      if (key) *key = node->file->key;
+      if (checksum) *checksum = node->file->checksum;
+    }
+    return node->name;
+  });
+}
+
+bool ApiRikGetNodeBranch(RikNode* node, unsigned n, int* mark, uint32_t* id) {
+  return guard(false, [&] {
+    unsigned seen = 0;
+    for (RikBranch* b : need(node, "Null node")->branches) {
+      if (!b->single()) continue;
+      if (seen++ != n) continue;
+      if (mark) *mark = b->mark;
+      if (id) *id = b->id->value;
+      return true;
+    }
+    return false;
+  });
+}
+
+void ApiRikReleaseView(RikContext* c, RikView* view) {
+  guard(0, [&] {
+    need(c, "Null context");
+    need(view, "Null view");
+    for (auto it = c->views.begin(); it != c->views.end(); ++it)
+      if (&*it == view) {
+        c->views.erase(it);
+        return 0;
+      }
+    rik_internal(QStringLiteral("Try to release an unexisting view"));
+  });
 }

@@ -49,6 +49,8 @@ int ApiRikLoadFile(RikContext* context, const QByteArray& path);
 int ApiRikLoadData(RikContext* context, const QByteArray& path, const QByteArray& data);
 void ApiRikBuild(RikContext* context);
 RikView* ApiRikNewView(RikContext* context);
+// Takes a view out of its context's views and frees it; an unknown view is an internal error.
+void ApiRikReleaseView(RikContext* context, RikView* view);
 bool ApiRikGetMergeTests(RikContext* context);
 void ApiRikSetMergeTests(RikContext* context, bool merge);
 
@@ -64,6 +66,12 @@ RikNode* ApiRikGetRootNode(RikContext* context);
 RikNode* ApiRikGetNodeFirstChild(RikNode* node);
 RikNode* ApiRikGetNodeNext(RikNode* node);
 QString ApiRikGetNodeName(RikNode* node);
+// The node's name; the file key and checksum of the description part that holds it
+// (those its traces select it by) go to *key and *checksum, left as they were for the root.
+QString ApiRikGetNodeNameAndKey(RikNode* node, uint32_t* key, uint32_t* checksum);
+// The n-th (from 0) of the node's own branches whose expression is one identifier:
+// its mark (0 TP, 1 TA, 2 TB, 3 TE) and identifier; false when there are fewer.
+bool ApiRikGetNodeBranch(RikNode* node, unsigned n, int* mark, uint32_t* id);
 int ApiRikGetNodeType(RikNode* node);
 unsigned ApiRikGetNodeFirstLine(RikNode* node);
 QString ApiRikGetNodeFileName(RikNode* node);

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -241,7 +242,7 @@ struct RikContext {
   std::vector<RikSelecter*> mergedCells;
   std::map<uint8_t, QString> errors;
   std::vector<std::pair<uint32_t, QString>> ei;
-  std::deque<RikView> views;
+  std::list<RikView> views;  // a list: releasing one view leaves the others in place
   int highestView = -1;
   bool merge = true;
   float stroud = 18.0f;

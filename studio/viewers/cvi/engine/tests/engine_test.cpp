@@ -333,3 +333,40 @@ TEST_F(Engine, ResolvesJumpsAlternativesPopupsAndMetrics) {
 }
 
 }  // namespace
+
+// The operations the model colouring tool walks with: a top node's key and
+// checksum as its traces name them, a node's single-identifier branches, and
+// releasing one view while another stays usable.
+TEST_F(Engine, GivesKeysBranchesAndReleasesViews) {
+  ASSERT_EQ(load("a.fdc", description("A..", "@a@,@b@")), RIK_LOADED_FDC);
+  build();
+  RikNode* top = ApiRikGetNodeFirstChild(ApiRikGetRootNode(context));
+  uint32_t key = 1, checksum = 2;
+  EXPECT_EQ(ApiRikGetNodeNameAndKey(top, &key, &checksum), QStringLiteral("t.c"));
+  EXPECT_EQ(key, kKey);
+  EXPECT_EQ(checksum, kChecksum);
+  key = 5;
+  ApiRikGetNodeNameAndKey(ApiRikGetRootNode(context), &key, &checksum);
+  EXPECT_EQ(key, 5u);
+
+  RikNode* f = ApiRikGetNodeFirstChild(top);
+  int mark = -1;
+  uint32_t id = 99;
+  ASSERT_TRUE(ApiRikGetNodeBranch(f, 0, &mark, &id));
+  EXPECT_EQ(mark, 0);
+  EXPECT_EQ(id, 0u);
+  // The compound condition's branches are ranges and expressions, not single identifiers.
+  for (unsigned n = 1; ApiRikGetNodeBranch(f, n, &mark, &id); ++n) EXPECT_LT(n, 8u);
+  EXPECT_FALSE(ApiRikGetNodeBranch(nullptr, 0, &mark, &id));
+  EXPECT_EQ(g_fatal, 1);
+
+  RikView* second = ApiRikNewView(context);
+  ApiRikReleaseView(context, view);
+  EXPECT_EQ(g_fatal, 1);
+  ApiRikReleaseView(context, view);
+  EXPECT_EQ(g_fatal, 2);
+  EXPECT_TRUE(g_messages.join(QLatin1Char('\n')).contains(QStringLiteral("Try to release an unexisting view")));
+  EXPECT_TRUE(ApiRikGetFirstCoverage(context, second, f));
+  ApiRikReleaseView(context, second);
+  EXPECT_EQ(g_fatal, 2);
+}
