@@ -34,7 +34,7 @@ constexpr int32_t PROBE_KEY = 2147483646;
 enum : uint32_t {
   M_DUMP_IN = 0x1, M_DUMP_RET = 0x2, M_MAIN = 0x4, M_INJECT = 0x8, M_SELECTED = 0x10, M_HOLDS_SELECTED = 0x20,
   M_SPEC_SEEN = 0x40, M_BODY_SEEN = 0x80, M_COMPILATION = 0x100, M_NO_RETURN = 512, M_JUMP = 1024,
-  M_ENDLESS = 4096, M_PROBES = 0x8000, M_DISABLED = 0x100000, M_PREELAB = 0x200000
+  M_ENDLESS = 4096, M_PROBES = 0x8000, M_PROCESSED = 0x10000, M_DISABLED = 0x100000, M_PREELAB = 0x200000
 };
 
 std::unordered_map<const fe_node*, uint32_t> g_marks;
@@ -117,6 +117,8 @@ struct State {
   std::vector<std::pair<bool, bool>> return_functions;
   std::vector<long> line_starts;  // byte offset of each line of the source
   std::vector<fe_node*> loops;  // open loops, for EXIT
+  // RAISE statements whose local handler has no branch number yet: the handler, the shortcut's place.
+  std::vector<std::pair<fe_node*, ModifPos>> raise_shortcuts;
   std::vector<bool> exit_seen;
 };
 
@@ -917,7 +919,7 @@ void instrument_goto(fe_node* s) {
 long handler_or_unit_branch() {
   for (auto it = g->branch_table.rbegin(); it != g->branch_table.rend(); ++it)
     if (it->first->nature == N_WHEN_EXCEPTION || it->first->nature == N_SPGM_BODY ||
-        it->first->nature == N_PKG_BODY || it->first->nature == N_TASK_BODY)
+        it->first->nature == N_PKG_BODY || it->first->nature == N_TASK_BODY || it->first->nature == N_ENTRY_BODY)
       return it->second;
   return -1;
 }
@@ -930,7 +932,10 @@ void instrument_raise(fe_node* s) {
     branch_add_proc(COV_RET, FDC_TERM, &p, false, at(s->begin), true, at(s->end), false);
     rik_shortcut(at(s->end), handler_or_unit_branch());
   } else {
-    rik_shortcut(at(s->end), branch_table_find(handler));
+    // A local handler is registered after the statements it covers: its number comes later.
+    long n = branch_table_find(handler);
+    if (n == -2) g->raise_shortcuts.emplace_back(handler, at(s->end));
+    else rik_shortcut(at(s->end), n);
   }
   g->flow_ends = true;
   mark(s, M_NO_RETURN | M_JUMP);
@@ -1043,6 +1048,14 @@ void instrument_exception_handlers(fe_node* first, const FePos& end_kw, bool in_
       n = branch_add_block(COV_BLOCK, &p, false, at(h->begin), true, at(last->end), false);
     }
     any_branch = any_branch || n >= 0;
+    for (auto it = g->raise_shortcuts.begin(); it != g->raise_shortcuts.end();) {
+      if (it->first != h) {
+        ++it;
+        continue;
+      }
+      rik_shortcut(it->second, n);
+      it = g->raise_shortcuts.erase(it);
+    }
     g->branch_table.emplace_back(h, n);
     auto [ends, jump] = walk_part(stmts);
     g->branch_table.pop_back();
@@ -1108,6 +1121,9 @@ void instr_node(fe_node* node) {
     case N_RETURN: instrument_return(node); break;
     case N_RAISE: instrument_raise(node); break;
     case N_BLOCK: case N_SPGM_BODY: case N_PKG_BODY: case N_PKG_SPEC: case N_GEN_PKG: case N_GEN_SPGM:
+    case N_SPGM_SPEC: case N_TASK_BODY: case N_OBJECT_TASK_SPEC: case N_TYPE_TASK_SPEC: case N_PROTECTED_BODY:
+    case N_OBJECT_PROTECTED_SPEC: case N_TYPE_PROTECTED_SPEC: case N_ENTRY_DECLARATION: case N_ENTRY_BODY:
+    case N_GEN_PKG_INST: case N_GEN_SPGM_INST:
       instr_unit(node);
       break;
     default: break;
@@ -1138,9 +1154,8 @@ std::string full_name(fe_node* node, t_signature* sig) {
   } else {
     own = fe_name_text(node->name);
   }
-  out += own;
-  if (out.size() > 1024) msg_internal_error(tr_text("Assertion Message", "Cannot reproduce full parent unit name.", "Appear on a buffer overflow detection"));
-  return out;
+  // Any depth and length: the enclosing names are not held in a fixed reserve.
+  return out + own;
 }
 
 std::string signature_text(t_signature* sig) {
@@ -1200,16 +1215,24 @@ ModifPos unit_start(fe_node* node, t_signature* sig) {
 }
 
 // A body's statements with its body, entry and end branches and its handlers.
-void walk_body(fe_node* node, t_signature* sig, fe_node* statements, fe_node* handlers, bool is_package) {
+enum class BodyKind { subprogram, package, task, entry };
+
+void walk_body(fe_node* node, t_signature* sig, fe_node* statements, fe_node* handlers, BodyKind kind) {
+  bool is_package = kind == BodyKind::package;
   ModifPos after_begin = at(sig->begin_kw, 4);
   FePos first_exception = exception_keyword(handlers);
   ModifPos region_end = known(first_exception) ? at(first_exception) : at(node->end);
+  // The entry region of a subprogram ends after IS, that of a task or an entry body before BEGIN.
+  auto add_entry = [&] {
+    if (kind == BodyKind::task || kind == BodyKind::entry)
+      branch_add_proc(COV_PROC, FDC_PROC, &after_begin, true, unit_start(node, sig), true, at(sig->begin_kw), true);
+    else
+      branch_add_proc(COV_PROC, FDC_PROC, &after_begin, true, unit_start(node, sig), true,
+                      known(sig->is_kw) ? at(sig->is_kw, 1) : is_package ? at(node->begin) : at(sig->begin_kw), false);
+  };
   g->block_path.push_back("");
   long body = branch_add_block(COV_BLOCK, &after_begin, true, at(sig->begin_kw), true, region_end, !known(first_exception) ? false : true);
-  if (!is_package) {
-    ModifPos is_end = known(sig->is_kw) ? at(sig->is_kw, 1) : at(sig->begin_kw);
-    branch_add_proc(COV_PROC, FDC_PROC, &after_begin, true, unit_start(node, sig), true, is_end, false);
-  }
+  if (!is_package) add_entry();
   g->block_path.pop_back();
   g->branch_table.emplace_back(node, body);
   g->flow_ends = false;
@@ -1220,24 +1243,45 @@ void walk_body(fe_node* node, t_signature* sig, fe_node* statements, fe_node* ha
   pending_flow_merge();
   --g->depth;
   g->branch_table.pop_back();
-  if (is_package) {
-    ModifPos is_end = known(sig->is_kw) ? at(sig->is_kw, 1) : at(node->begin);
-    branch_add_proc(COV_PROC, FDC_PROC, &after_begin, true, unit_start(node, sig), true, is_end, false);
-  }
+  if (is_package) add_entry();
   fe_node* last = last_of(statements);
   if (!g->flow_ends && last) {
     fe_node* spec = node->nature == N_SPGM_BODY ? node->V.spgm_body.specif : nullptr;
     if (spec && (spec->V.spgm_spec.flags & SF_FUNCTION)) {
       sourced_warning("This function may end without a return statement, here :\n", last);
     } else {
-      if (!is_package) g->block_path.push_back("");
+      bool own_word = kind == BodyKind::subprogram || kind == BodyKind::entry;
+      if (own_word) g->block_path.push_back("");
       ModifPos p = at(last->end);
       branch_add_proc(COV_RET, FDC_ENDPROC, &p, true, at(last->begin), true, at(last->end), false);
-      if (!is_package) g->block_path.pop_back();
+      if (own_word) g->block_path.pop_back();
       insert_dump_call(at(last->end), true, key_now());
     }
   }
   instrument_exception_handlers(handlers, sig->end_kw, false);
+}
+
+// The annotated-structure node of a unit with its link anchor and its jump to the other part.
+void rik_unit(fe_node* node, t_signature* sig, const char* type, long vg, const char* link_suffix,
+              const char* jump_suffix, bool with_branch = true) {
+  ModifPos begin = node->nature == N_GEN_SPGM || node->nature == N_GEN_PKG
+                       ? (sig && known(sig->generic_kw) ? at(sig->generic_kw) : unit_start(node, sig))
+                       : unit_start(node, sig);
+  rik_node(g->short_names.back(), type, vg, begin, at(node->end), key_now(), with_branch);
+  std::string sig_text = signature_text(sig);
+  if (!sig || !known(sig->begin_name) || sig_text.empty()) return;
+  if (link_suffix) rik_link(at(sig->begin_name), false, sig_text, link_suffix);
+  if (jump_suffix) rik_jump(at(sig->begin_name), at(sig->end_name), sig_text, jump_suffix);
+}
+
+// The units that declare what another part completes.
+bool is_specification(const fe_node* node) {
+  switch (node->nature) {
+    case N_SPGM_SPEC: case N_PKG_SPEC: case N_GEN_PKG: case N_GEN_SPGM: case N_OBJECT_TASK_SPEC:
+    case N_TYPE_TASK_SPEC: case N_OBJECT_PROTECTED_SPEC: case N_TYPE_PROTECTED_SPEC: case N_ENTRY_DECLARATION:
+      return true;
+    default: return false;
+  }
 }
 
 // The unit frame of every unit-like node and declare block.
@@ -1247,6 +1291,9 @@ void instr_unit(fe_node* node) {
   switch (node->nature) {
     case N_SPGM_BODY: spec = node->V.spgm_body.specif; break;
     case N_PKG_BODY: spec = node->V.pkg_body.spec_pkg; break;
+    case N_TASK_BODY: spec = node->V.task_body.spec_task; break;
+    case N_PROTECTED_BODY: spec = node->V.protected_body.prot_spec; break;
+    case N_ENTRY_BODY: spec = node->V.entry_body.entry_decl; break;
     default: break;
   }
   if ((marks(node) | marks(spec)) & M_DISABLED) return;
@@ -1260,10 +1307,10 @@ void instr_unit(fe_node* node) {
   fe_node* enclosing = g->units.empty() ? nullptr : g->units.back();
   if (enclosing && (enclosing->nature == N_BLOCK || node->nature == N_BLOCK)) {
     if (!(marks(enclosing) & M_SELECTED)) unmark(node, M_SELECTED);
-    else if (node->nature != N_PKG_SPEC && node->nature != N_GEN_PKG && node->nature != N_GEN_SPGM) mark(node, M_SELECTED);
+    else if (!is_specification(node) || S().specification) mark(node, M_SELECTED);
   }
 
-  bool is_spec = node->nature == N_PKG_SPEC || node->nature == N_GEN_PKG || node->nature == N_GEN_SPGM;
+  bool is_spec = is_specification(node);
   if (is_spec && !S().specification) unmark(node, M_SELECTED);
 
   g->short_names.push_back(short_name(node, sig));
@@ -1289,7 +1336,7 @@ void instr_unit(fe_node* node) {
     case N_SPGM_BODY: {
       instr_declarations(node->V.spgm_body.declaration);
       if (!sig || !known(sig->begin_kw)) break;
-      walk_body(node, sig, node->V.spgm_body.statements, node->V.spgm_body.exceptions, false);
+      walk_body(node, sig, node->V.spgm_body.statements, node->V.spgm_body.exceptions, BodyKind::subprogram);
       bool function = spec && (spec->V.spgm_spec.flags & SF_FUNCTION);
       std::string sig_text = signature_text(sig);
       if (sig_text.empty())
@@ -1307,7 +1354,7 @@ void instr_unit(fe_node* node) {
     case N_PKG_BODY: {
       instr_list(node->V.pkg_body.decl_part);
       if (node->V.pkg_body.body_part && sig && known(sig->begin_kw))
-        walk_body(node, sig, node->V.pkg_body.body_part, node->V.pkg_body.exception_part, true);
+        walk_body(node, sig, node->V.pkg_body.body_part, node->V.pkg_body.exception_part, BodyKind::package);
       if (sig) {
         FePos before = node->V.pkg_body.body_part && known(sig->begin_kw) ? sig->begin_kw : end_keyword(sig->end_kw);
         if (known(before)) inject_test_procedure(node, at(before), true);
@@ -1336,6 +1383,67 @@ void instr_unit(fe_node* node) {
         rik_jump(at(sig->begin_name), at(sig->end_name), sig_text, "");
       }
       if (sig && known(sig->is_kw)) queue_trace_renaming(node, at(sig->is_kw, 1), true);
+      break;
+    }
+    case N_TASK_BODY: {
+      instr_declarations(node->V.task_body.decl_part);
+      if (!sig || !known(sig->begin_kw)) break;
+      walk_body(node, sig, node->V.task_body.body_part, node->V.task_body.exception_part, BodyKind::task);
+      rik_unit(node, sig, "TASK", g->vg + 1, "", "-S");
+      if (known(sig->is_kw)) queue_trace_renaming(node, at(sig->is_kw, 1), false);
+      break;
+    }
+    case N_ENTRY_BODY: {
+      instr_declarations(node->V.entry_body.declaration);
+      if (!sig || !known(sig->begin_kw)) break;
+      walk_body(node, sig, node->V.entry_body.statements, node->V.entry_body.exceptions, BodyKind::entry);
+      rik_unit(node, sig, "ENTRY_BODY", g->vg + 1, "", "-S");
+      if (known(sig->is_kw)) queue_trace_renaming(node, at(sig->is_kw, 1), false);
+      break;
+    }
+    case N_PROTECTED_BODY:
+      instr_declarations(node->V.protected_body.body_part);
+      rik_unit(node, sig, "PROTECTED", 0, "", "-S");
+      break;
+    case N_SPGM_SPEC: case N_GEN_SPGM: {
+      mark(node, M_PROCESSED);
+      bool function = node->V.spgm_spec.flags & SF_FUNCTION;
+      const char* type = node->nature == N_GEN_SPGM ? (function ? "FUNCTION_GEN" : "PROCEDURE_GEN")
+                                                    : (function ? "FUNCTION_DECL" : "PROCEDURE_DECL");
+      rik_unit(node, sig, type, g->vg, "-S", "");
+      break;
+    }
+    case N_OBJECT_TASK_SPEC: case N_TYPE_TASK_SPEC: {
+      mark(node, M_PROCESSED);
+      bool object = node->nature == N_OBJECT_TASK_SPEC;
+      instr_list(object ? node->V.object_task_spec.public_part : node->V.type_task_spec.public_part);
+      fe_node* priv = object ? node->V.object_task_spec.private_part : node->V.type_task_spec.private_part;
+      if (priv) ada95_feature_check(node, "Task with private part");
+      if (!object && node->V.type_task_spec.discriminant) ada95_feature_check(node, "Task Type with discriminant");
+      instr_list(priv);
+      rik_unit(node, sig, object ? "TASK_OBJECT" : "TASK_TYPE", g->vg, "-S", "");
+      break;
+    }
+    case N_OBJECT_PROTECTED_SPEC: case N_TYPE_PROTECTED_SPEC: {
+      mark(node, M_PROCESSED);
+      bool object = node->nature == N_OBJECT_PROTECTED_SPEC;
+      instr_list(object ? node->V.object_protected_spec.public_part : node->V.type_protected_spec.public_part);
+      instr_list(object ? node->V.object_protected_spec.private_part : node->V.type_protected_spec.private_part);
+      rik_unit(node, sig, object ? "PROTECTED_OBJECT" : "PROTECTED_TYPE", g->vg, "-S", "");
+      break;
+    }
+    case N_ENTRY_DECLARATION:
+      mark(node, M_PROCESSED);
+      rik_unit(node, sig, "ENTRY_DECL", g->vg, "-S", "");
+      break;
+    case N_GEN_PKG_INST:
+      rik_unit(node, sig, "PACKAGE_INST", 0, "-S", nullptr);
+      break;
+    case N_GEN_SPGM_INST: {
+      fe_node* model = node->V.gen_spgm_inst.model;
+      bool function = model && (model->nature == N_GEN_SPGM || model->nature == N_SPGM_SPEC) &&
+                      (model->V.spgm_spec.flags & SF_FUNCTION);
+      rik_unit(node, sig, function ? "FUNCTION_INST" : "PROCEDURE_INST", g->vg, "-S", nullptr);
       break;
     }
     case N_BLOCK: {
@@ -1511,6 +1619,39 @@ int unit_mark(fe_node* node, int dflt) {
       for (fe_node* d = node->V.pkg_spec.private_part; d; d = d->next)
         if (unit_mark(d, 0)) mark(node, M_HOLDS_SELECTED);
       if (name_in_list(fe_full_name(node), S().inject)) mark(node, M_INJECT);
+      return 0;
+    }
+    case N_TASK_BODY:
+      mark(node, M_SPEC_SEEN | M_BODY_SEEN);
+      return unit_select(node, node->V.task_body.decl_part, dflt);
+    case N_PROTECTED_BODY:
+      mark(node, M_BODY_SEEN);
+      return unit_select(node, node->V.protected_body.body_part, dflt);
+    case N_ENTRY_BODY:
+      mark(node, M_BODY_SEEN);
+      return unit_select(node, node->V.entry_body.declaration, dflt);
+    case N_GEN_PKG_INST: case N_GEN_SPGM_INST:
+      mark(node, M_BODY_SEEN);
+      return unit_select(node, nullptr, dflt);
+    case N_SPGM_SPEC: case N_GEN_SPGM: case N_ENTRY_DECLARATION:
+      mark(node, M_SPEC_SEEN);
+      return S().specification ? unit_select(node, nullptr, dflt) : 0;
+    case N_OBJECT_TASK_SPEC: case N_TYPE_TASK_SPEC: case N_OBJECT_PROTECTED_SPEC: case N_TYPE_PROTECTED_SPEC: {
+      mark(node, M_SPEC_SEEN);
+      bool task = node->nature == N_OBJECT_TASK_SPEC || node->nature == N_TYPE_TASK_SPEC;
+      fe_node* first = node->nature == N_OBJECT_TASK_SPEC     ? node->V.object_task_spec.public_part
+                       : node->nature == N_TYPE_TASK_SPEC     ? node->V.type_task_spec.public_part
+                       : node->nature == N_OBJECT_PROTECTED_SPEC ? node->V.object_protected_spec.public_part
+                                                                 : node->V.type_protected_spec.public_part;
+      fe_node* second = node->nature == N_OBJECT_TASK_SPEC     ? node->V.object_task_spec.private_part
+                        : node->nature == N_TYPE_TASK_SPEC     ? node->V.type_task_spec.private_part
+                        : node->nature == N_OBJECT_PROTECTED_SPEC ? node->V.object_protected_spec.private_part
+                                                                  : node->V.type_protected_spec.private_part;
+      if (S().specification) return unit_select(node, first, dflt) | unit_select(node, second, dflt);
+      if (task) {
+        pragma_disables(node, first);
+        pragma_disables(node, second);
+      }
       return 0;
     }
     default: return 0;

@@ -1,0 +1,7 @@
+package Counters is
+   procedure Bump;
+   function Value return Integer;
+   task Ticker is
+      entry Tick;
+   end Ticker;
+end Counters;
