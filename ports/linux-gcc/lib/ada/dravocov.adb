@@ -107,6 +107,106 @@ package body DRAVOCOV is
       return C;
    end HITCE;
 
+   type VECTOR_PTR is access all T_MCVECTOR;
+   type INFO_PTR is access all T_MCINFO;
+   function TO_VECTOR is new Ada.Unchecked_Conversion (System.Address, VECTOR_PTR);
+   function TO_INFO is new Ada.Unchecked_Conversion (System.Address, INFO_PTR);
+
+   function MCDEFAULT (V : SYSTEM.ADDRESS) return BOOLEAN is
+      P : constant VECTOR_PTR := TO_VECTOR (V);
+   begin
+      P.V := (others => 2);
+      return True;
+   end MCDEFAULT;
+
+   function MCVSET (V : SYSTEM.ADDRESS; I : POSITIVE; C : BOOLEAN) return BOOLEAN is
+      P : constant VECTOR_PTR := TO_VECTOR (V);
+   begin
+      if I in P.V'Range then
+         P.V (I) := BOOLEAN'Pos (C);
+      end if;
+      return C;
+   end MCVSET;
+
+   procedure HIT_VECTOR (L : SYSTEM.ADDRESS; B : NATURAL) is
+      P : constant LINK_PTR := TO_LINK (L);
+   begin
+      if B in P.TE'Range then
+         P.TE (B) := 1;
+      end if;
+   end HIT_VECTOR;
+
+   function HITCC (L : SYSTEM.ADDRESS; I : SYSTEM.ADDRESS; V : SYSTEM.ADDRESS; B : NATURAL; C : BOOLEAN)
+                   return BOOLEAN is
+      INFO : constant INFO_PTR := TO_INFO (I);
+      VEC : constant VECTOR_PTR := TO_VECTOR (V);
+      function ROW_OF (T : T_MCTABLE; ROWS : NATURAL) return NATURAL is
+         SAME : BOOLEAN;
+      begin
+         for J in 1 .. ROWS loop
+            SAME := True;
+            for K in 1 .. NATURAL'Min (INFO.N_ELEMENT, VEC.N) loop
+               if T (J, K) /= VEC.V (K) then
+                  SAME := False;
+                  exit;
+               end if;
+            end loop;
+            if SAME then
+               return J;
+            end if;
+         end loop;
+         return 0;
+      end ROW_OF;
+      J : NATURAL;
+   begin
+      if C then
+         J := ROW_OF (INFO.CTRUE, INFO.N_CTRUE);
+         if J > 0 then
+            HIT_VECTOR (L, B + J - 1);
+         end if;
+      else
+         J := ROW_OF (INFO.CFALSE, INFO.N_CFALSE);
+         if J > 0 then
+            HIT_VECTOR (L, B + INFO.N_CTRUE + J - 1);
+         end if;
+      end if;
+      return C;
+   end HITCC;
+
+   function HITBC (L : SYSTEM.ADDRESS; V : SYSTEM.ADDRESS; B : NATURAL; C : BOOLEAN) return BOOLEAN is
+      VEC : constant VECTOR_PTR := TO_VECTOR (V);
+      ROW : NATURAL := 0;
+      BIT : NATURAL := 1;
+   begin
+      for K in VEC.V'Range loop
+         if VEC.V (K) = 1 then
+            ROW := ROW + BIT;
+         end if;
+         exit when K = VEC.V'Last;
+         BIT := BIT * 2;
+      end loop;
+      HIT_VECTOR (L, B + ROW);
+      return C;
+   end HITBC;
+
+   function COUNT_HITCALL (V : T; C : SYSTEM.ADDRESS) return T is
+   begin
+      COUNT_HIT (C);
+      return V;
+   end COUNT_HITCALL;
+
+   function INLINE_HITCALL (V : T; C : SYSTEM.ADDRESS) return T is
+   begin
+      TO_BRANCH (C).all := 1;
+      return V;
+   end INLINE_HITCALL;
+
+   function FLOW_HITCALL (V : T; L : SYSTEM.ADDRESS; C : T_COVERAGE; B : NATURAL) return T is
+   begin
+      FLOW_HIT (L, C, B);
+      return V;
+   end FLOW_HITCALL;
+
    function FILE_HIT (L : LINK_PTR) return Boolean is
       function ANY_OF (T : T_BRANCHES) return Boolean is
       begin

@@ -39,6 +39,35 @@ package DRAVOCOV is
 
    function HITCE (C : BOOLEAN; L : SYSTEM.ADDRESS; B : NATURAL) return BOOLEAN;
 
+   --  Multiple conditions (see DVW.COVERAGE): the vector of a decision, 0
+   --  false, 1 true, 2 not evaluated, and the rows of its outcomes.
+   type T_MCVALUES is array (POSITIVE range <>) of NATURAL;
+   type T_MCVECTOR (N : NATURAL) is record
+      V : T_MCVALUES (1 .. N) := (others => 2);
+   end record;
+   type T_MCTABLE is array (POSITIVE range <>, POSITIVE range <>) of NATURAL;
+   type T_MCINFO (N_CTRUE, N_CFALSE, N_ELEMENT : NATURAL) is record
+      CTRUE : T_MCTABLE (1 .. N_CTRUE, 1 .. N_ELEMENT);
+      CFALSE : T_MCTABLE (1 .. N_CFALSE, 1 .. N_ELEMENT);
+   end record;
+
+   function MCDEFAULT (V : SYSTEM.ADDRESS) return BOOLEAN;
+   function MCVSET (V : SYSTEM.ADDRESS; I : POSITIVE; C : BOOLEAN) return BOOLEAN;
+   function HITCC (L : SYSTEM.ADDRESS; I : SYSTEM.ADDRESS; V : SYSTEM.ADDRESS; B : NATURAL; C : BOOLEAN)
+                   return BOOLEAN;
+   function HITBC (L : SYSTEM.ADDRESS; V : SYSTEM.ADDRESS; B : NATURAL; C : BOOLEAN) return BOOLEAN;
+
+   --  Call coverage: an instance records the call and gives back its value.
+   generic
+      type T is private;
+   function COUNT_HITCALL (V : T; C : SYSTEM.ADDRESS) return T;
+   generic
+      type T is private;
+   function INLINE_HITCALL (V : T; C : SYSTEM.ADDRESS) return T;
+   generic
+      type T is private;
+   function FLOW_HITCALL (V : T; L : SYSTEM.ADDRESS; C : T_COVERAGE; B : NATURAL) return T;
+
    --  Appends the hits recorded since the last dump to the trace as one test.
    procedure DUMP;
 

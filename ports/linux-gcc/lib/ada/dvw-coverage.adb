@@ -88,6 +88,95 @@ package body DVW.COVERAGE is
       return C;
    end HITCE;
 
+   function MCDEFAULT (V : P_MCVECTOR) return Boolean is
+   begin
+      V.V := (others => 2);
+      return True;
+   end MCDEFAULT;
+
+   function MCVSET (V : P_MCVECTOR; I : Positive; C : Boolean) return Boolean is
+   begin
+      if I in V.V'Range then
+         V.V (I) := Boolean'Pos (C);
+      end if;
+      return C;
+   end MCVSET;
+
+   procedure HIT_VECTOR (L : P_LINK; B : Natural) is
+   begin
+      if B in L.TE'Range then
+         L.TE (B) := 1;
+      end if;
+   end HIT_VECTOR;
+
+   function HITCC (L : P_LINK; I : P_MCINFO; V : P_MCVECTOR; B : Natural; C : Boolean) return Boolean is
+      function ROW_OF (T : T_MCTABLE; ROWS : Natural) return Natural is
+         SAME : Boolean;
+      begin
+         for J in 1 .. ROWS loop
+            SAME := True;
+            for K in 1 .. Natural'Min (I.N_ELEMENT, V.N) loop
+               if T (J, K) /= V.V (K) then
+                  SAME := False;
+                  exit;
+               end if;
+            end loop;
+            if SAME then
+               return J;
+            end if;
+         end loop;
+         return 0;
+      end ROW_OF;
+      J : Natural;
+   begin
+      --  A vector the table does not hold records nothing.
+      if C then
+         J := ROW_OF (I.CTRUE, I.N_CTRUE);
+         if J > 0 then
+            HIT_VECTOR (L, B + J - 1);
+         end if;
+      else
+         J := ROW_OF (I.CFALSE, I.N_CFALSE);
+         if J > 0 then
+            HIT_VECTOR (L, B + I.N_CTRUE + J - 1);
+         end if;
+      end if;
+      return C;
+   end HITCC;
+
+   function HITBC (L : P_LINK; V : P_MCVECTOR; B : Natural; C : Boolean) return Boolean is
+      ROW : Natural := 0;
+      BIT : Natural := 1;
+   begin
+      for K in V.V'Range loop
+         if V.V (K) = 1 then
+            ROW := ROW + BIT;
+         end if;
+         exit when K = V.V'Last;
+         BIT := BIT * 2;
+      end loop;
+      HIT_VECTOR (L, B + ROW);
+      return C;
+   end HITBC;
+
+   function COUNT_HITCALL (V : T; C : P_BRANCH) return T is
+   begin
+      COUNT_HIT (C);
+      return V;
+   end COUNT_HITCALL;
+
+   function INLINE_HITCALL (V : T; C : P_BRANCH) return T is
+   begin
+      C.all := 1;
+      return V;
+   end INLINE_HITCALL;
+
+   function FLOW_HITCALL (V : T; L : P_LINK; C : T_COVERAGE; B : Natural) return T is
+   begin
+      FLOW_HIT (L, C, B);
+      return V;
+   end FLOW_HITCALL;
+
    function FILE_HIT (L : P_LINK) return Boolean is
       function ANY_OF (T : T_BRANCHES) return Boolean is
       begin

@@ -48,6 +48,47 @@ package DVW.COVERAGE is
    --  Records a condition's value and gives it back.
    function HITCE (C : Boolean; L : P_LINK; B : Natural) return Boolean;
 
+   --  Multiple conditions. The vector of a decision holds one value per
+   --  basic condition: 0 false, 1 true, 2 not evaluated.
+   type T_MCVALUES is array (Positive range <>) of Natural;
+   type T_MCVECTOR (N : Natural) is record
+      V : T_MCVALUES (1 .. N) := (others => 2);
+   end record;
+   type P_MCVECTOR is access all T_MCVECTOR;
+
+   --  The outcome vectors of a decision whose conditions may be skipped:
+   --  row J of CTRUE is vector B + J - 1, row J of CFALSE vector
+   --  B + N_CTRUE + J - 1.
+   type T_MCTABLE is array (Positive range <>, Positive range <>) of Natural;
+   type T_MCINFO (N_CTRUE, N_CFALSE, N_ELEMENT : Natural) is record
+      CTRUE : T_MCTABLE (1 .. N_CTRUE, 1 .. N_ELEMENT);
+      CFALSE : T_MCTABLE (1 .. N_CFALSE, 1 .. N_ELEMENT);
+   end record;
+   type P_MCINFO is access all T_MCINFO;
+
+   --  Marks every condition of the vector not evaluated; gives True.
+   function MCDEFAULT (V : P_MCVECTOR) return Boolean;
+   --  Records the value of basic condition I and gives it back.
+   function MCVSET (V : P_MCVECTOR; I : Positive; C : Boolean) return Boolean;
+   --  Records the vector reached by a decision whose conditions may be
+   --  skipped (its row in I) and gives back the decision's value C.
+   function HITCC (L : P_LINK; I : P_MCINFO; V : P_MCVECTOR; B : Natural; C : Boolean) return Boolean;
+   --  The same for a decision whose conditions are all evaluated: the
+   --  vector is B plus the sum of 2 ** (K - 1) over the true conditions K.
+   function HITBC (L : P_LINK; V : P_MCVECTOR; B : Natural; C : Boolean) return Boolean;
+
+   --  Call coverage: an instance records call B of L (or the cell C) and
+   --  gives back the value of the call it wraps.
+   generic
+      type T (<>) is private;
+   function COUNT_HITCALL (V : T; C : P_BRANCH) return T;
+   generic
+      type T (<>) is private;
+   function INLINE_HITCALL (V : T; C : P_BRANCH) return T;
+   generic
+      type T (<>) is private;
+   function FLOW_HITCALL (V : T; L : P_LINK; C : T_COVERAGE; B : Natural) return T;
+
    --  Appends the hits recorded since the last dump to the trace as one test.
    procedure DUMP;
 
