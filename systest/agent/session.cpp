@@ -639,34 +639,50 @@ void Session::report_ended() {
 
 // Accepts one side connection within the deadline: from the supervisor's
 // address when `from_supervisor`, and only after it presented `token`.
-// Strangers are closed and the wait goes on.
+// Strangers are closed; several may be pending at once, so a silent one
+// cannot hold up the right one.
 int Session::accept_side(int listener, const std::string& token, bool from_supervisor) {
   const long long deadline = net_now_ms() + m_options.wait_ms;
-  for (;;) {
-    const long long left = deadline - net_now_ms();
-    if (left <= 0) return -1;
-    std::string peer;
-    const int fd = net_accept_within(listener, static_cast<int>(left), &peer);
-    if (fd < 0) return -1;
-    if (from_supervisor && peer != m_peer) {
-      std::fprintf(stderr, "dvsagtd: side connection from %s refused (the supervisor is %s)\n", peer.c_str(), m_peer.c_str());
-      ::close(fd);
-      continue;
-    }
-    // Read exactly the token line, so that what follows stays in the socket.
-    std::string got;
-    const std::size_t want = token.size() + 2;
-    while (got.size() < want) {
-      char buffer[128];
-      const long wait = static_cast<long>(deadline - net_now_ms());
-      const long n = wait > 0 ? net_receive(fd, buffer, want - got.size(), static_cast<int>(wait)) : -2;
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    if (got.size() == want && same_secret_text(got, token + "\r\n")) return fd;
-    std::fprintf(stderr, "dvsagtd: side connection from %s refused (no session token)\n", peer.c_str());
+  const std::string want = token + "\r\n";
+  std::vector<std::pair<int, std::string>> pending;
+  auto refuse = [&](int fd, const std::string& peer, const char* why) {
+    std::fprintf(stderr, "dvsagtd: side connection from %s refused (%s)\n", peer.c_str(), why);
     ::close(fd);
+  };
+  int chosen = -1;
+  while (chosen < 0) {
+    const long long left = deadline - net_now_ms();
+    if (left <= 0) break;
+    std::vector<pollfd> fds{{listener, POLLIN, 0}};
+    for (const auto& p : pending) fds.push_back({p.first, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), static_cast<int>(left)) < 0 && errno != EINTR) break;
+    if (fds[0].revents & POLLIN) {
+      std::string peer;
+      const int fd = net_accept_within(listener, 0, &peer);
+      if (fd >= 0 && from_supervisor && peer != m_peer)
+        refuse(fd, peer, "not the supervisor's address");
+      else if (fd >= 0)
+        pending.emplace_back(fd, std::string());
+    }
+    for (std::size_t i = pending.size(); i-- > 0;) {
+      if (i + 1 >= fds.size() || !(fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      auto& [fd, got] = pending[i];
+      // Exactly the token line is read, so that what follows stays in the socket.
+      char buffer[128];
+      const long n = net_receive(fd, buffer, want.size() - got.size(), 0);
+      if (n == -2) continue;
+      if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+      if (n > 0 && got.size() < want.size()) continue;
+      if (n > 0 && same_secret_text(got, want) && chosen < 0) {
+        chosen = fd;
+      } else {
+        refuse(fd, net_peer_address(fd), "no session token");
+      }
+      pending.erase(pending.begin() + static_cast<long>(i));
+    }
   }
+  for (const auto& p : pending) refuse(p.first, net_peer_address(p.first), "no session token in time");
+  return chosen;
 }
 
 void Session::command_trwa() {

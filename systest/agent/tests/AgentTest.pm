@@ -36,7 +36,8 @@ sub start_agent {
     open STDOUT, '>&', $w or die;
     open STDERR, '>', "$dir/agent.err" or die;
     chdir "$dir/work";
-    $ENV{DVS_DIR} = $dir;
+    $ENV{DVS_DIR} = $dir unless $o{env_clear};
+    delete $ENV{DVS_DIR} if $o{env_clear};
     exec 'dvsagtd', @args or exit 127;
   }
   close $w;
