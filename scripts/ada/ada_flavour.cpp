@@ -12,6 +12,7 @@
 #include "foundation/system.h"
 #include "foundation/messages.h"
 #include "foundation/textlib.h"
+#include "scripts/ada/ada_types.h"
 #include "scripts/ada/ada_units.h"
 #include "scripts/ada/ada_variables.h"
 #include "scripts/engine/diag.h"
@@ -112,6 +113,12 @@ void program_prologue(const std::string& program_name)
   stamp_text = std::to_string(run_stamp());
   ada_set_run_stamp(std::strtoull(stamp_text.c_str(), nullptr, 10));
   ptu_tdc_write("E97 " + stamp_text);
+  // The type description and the stub description files, beside the
+  // test description.
+  const std::string tdc_base = s.tdc_file.substr(0, s.tdc_file.rfind('.'));
+  ptu_tdc_write("E99 " + tdc_base + "." + file_kind_extension(13));
+  ptu_tdc_write("E98 " + tdc_base + "." + file_kind_extension(14));
+  ada_types_reset();
   ada_set_value_package(s.base_name);
   write_configuration_pragmas();
   line("WITH Dravo;");
@@ -284,16 +291,38 @@ void write_stub_files()
   if (!dir.empty() && dir.back() != '/')
     dir += '/';
   const std::string& package = ada_value_package();
-  OutputFile spec, body, stubs;
+  OutputFile spec, body, stubs, ddt, mdt;
   spec.create(dir + base + "_var_simule." + extension);
   body.create(dir + base + "_var_simule_B." + extension);
   stubs.create(dir + base + "_fct_simule." + extension);
+  const std::string tdc_base = s.tdc_file.substr(0, s.tdc_file.rfind('.'));
+  ddt.create(tdc_base + "." + file_kind_extension(13));
+  mdt.create(tdc_base + "." + file_kind_extension(14));
   for (OutputFile* f : {&spec, &body, &stubs})
     gio_write_listing_header(f->path().c_str(), f->stream(), "--", "", s.command_echo.c_str(), s.date_text.c_str());
+  mdt.write_line("E97 " + stamp_text);
   auto to_spec = [&spec](const std::string& text) { spec.write_line(text); };
   auto to_body = [&body](const std::string& text) { body.write_line(text); };
-  for (const char* text : {"With Dravo;", "With Dravo_Tag;", "With Unchecked_Conversion;", "", })
+  // Description lines longer than 132 characters are cut after their
+  // last comma or colon.
+  auto to_ddt = [&ddt](const std::string& text) {
+    std::string rest = text;
+    while (rest.size() > 132) {
+      const std::size_t cut = rest.find_last_of(",:", 131);
+      if (cut == std::string::npos)
+        break;
+      ddt.write_line(rest.substr(0, cut + 1));
+      rest.erase(0, cut + 1);
+    }
+    ddt.write_line(rest);
+  };
+  const AdaTypeWriters writers{to_spec, to_body, to_ddt};
+  ada_types_close();
+  for (const char* text : {"With Dravo;", "With Dravo_Tag;", "With Unchecked_Conversion;"})
     to_spec(text);
+  for (const std::string& unit : ada_type_units())
+    to_spec("With " + unit + ";");
+  to_spec("");
   to_spec("Package " + package + " Is");
   to_spec("");
   for (const char* text : {"With Unchecked_Conversion;", ""})
@@ -301,8 +330,9 @@ void write_stub_files()
   to_body("Package body " + package + " Is");
   to_body("");
   ada_write_value_functions(to_spec, to_body);
-  for (const char* text : {"  Package P_Nonil Is", "  End; -- package NoNil", "", "  Procedure Check_All;",
-                           "  Procedure Init_All;"})
+  ada_types_nonil(writers);
+  ada_types_generate(writers, package, stamp_text);
+  for (const char* text : {"  Procedure Check_All;", "  Procedure Init_All;"})
     to_spec(text);
   to_spec("End; -- Package " + package);
   for (const char* text : {"  Procedure Check_All is", "  Begin", "    Null;", "  End; -- Procedure Check_All", "",
@@ -312,7 +342,7 @@ void write_stub_files()
   for (const char* text : {"Package Dravo_Unused Is", "    Type Unused is (Unused_1,Unused_2);", "End Dravo_Unused;"})
     stubs.write_line(text);
   const bool keep = ptu_error_count() == 0;
-  for (OutputFile* f : {&spec, &body, &stubs})
+  for (OutputFile* f : {&spec, &body, &stubs, &ddt, &mdt})
     f->close(keep);
 }
 

@@ -217,6 +217,7 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
     return false;
   }
   last_subtype = subtype;
+  type.node = subtype;
   return true;
 }
 

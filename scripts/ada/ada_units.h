@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct fe_node;
+
 // What the harness needs of the type of a tested variable.
 enum AdaValueKind {
   ADA_KIND_INTEGER,   // integer and modular types
@@ -26,6 +28,7 @@ struct AdaVariableType {
   std::string root;            // the root object's name as written (Pkg.X)
   int dimensions = 0;          // an array's number of indices
   std::string element;         // an array's element subtype, as the harness writes it
+  fe_node* node = nullptr;     // the subtype as the front end knows it
 };
 
 // A text in upper case, and without its leading and trailing blanks.

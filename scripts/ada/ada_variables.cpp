@@ -5,6 +5,7 @@
 #include "scripts/ada/ada_variables.h"
 
 #include "scripts/ada/ada_masks.h"
+#include "scripts/ada/ada_types.h"
 #include "scripts/ada/ada_units.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/environments.h"
@@ -417,17 +418,8 @@ std::string record_ev_part(const AdaVarClauses& c)
   }
 }
 
-// Type numbers of the types the harness checks, in order of first use.
-std::map<std::string, int> type_numbers;
-int type_number(const std::string& subtype)
-{
-  const auto found = type_numbers.find(upper(subtype));
-  if (found != type_numbers.end())
-    return found->second;
-  const int number = static_cast<int>(type_numbers.size()) + 1;
-  type_numbers.emplace(upper(subtype), number);
-  return number;
-}
+// The number of the registered type of a variable (the type registry).
+int type_number(const AdaVariableType& type) { return ada_type_number(type.node, "", USE_NONE); }
 
 // Whether a designator (or one that encloses it) is covered on a side.
 bool covered(const std::set<std::string>& side, const std::string& designator)
@@ -505,6 +497,8 @@ void cover(std::set<std::string>& side, std::map<std::string, std::vector<std::s
 // or to the elements of its array (`mask`) or the components of its record
 // (`left`) that the element left, numbered `number` as a partial mask.
 enum class Share { none, whole, partial };
+// The mask text of the record components the last partial share left.
+std::string last_record_mask;
 Share share(const std::set<std::string>& side, const std::map<std::string, std::vector<std::string>>& masks,
             const std::map<std::string, std::set<std::string>>& fields, const AdaVarClauses& c,
             const Generated& g, std::string& mask, std::vector<AdaComponent>& left, int& number)
@@ -528,6 +522,7 @@ Share share(const std::set<std::string>& side, const std::map<std::string, std::
     if (left.size() == components.size())
       return Share::whole;
     number = register_mask(g.type.subtype, text);
+    last_record_mask = text;
     return Share::partial;
   }
   const auto found = masks.find(upper(c.designator));
@@ -590,8 +585,15 @@ void generate(const std::string& operand, int var_flag, bool environment)
   int init_number = 1, ev_number = 1;
   bool init_partial = false, ev_partial = false;
   if (environment) {
+    last_record_mask.clear();
     const Share init_share = share(covered_init, masks_init, fields_init, c, g, init_mask, init_fields, init_number);
+    // A record partly covered is a variant of its type in the registry.
+    if (init_share == Share::partial && !init_fields.empty() && do_init)
+      ada_type_number(g.type.node, last_record_mask, USE_INIT);
+    last_record_mask.clear();
     const Share ev_share = share(covered_ev, masks_ev, fields_ev, c, g, ev_mask, ev_fields, ev_number);
+    if (ev_share == Share::partial && !ev_fields.empty() && do_check)
+      ada_type_number(g.type.node, last_record_mask, USE_CHECK);
     do_init = do_init && init_share != Share::none;
     do_check = do_check && ev_share != Share::none;
     init_partial = init_share == Share::partial;
@@ -614,6 +616,13 @@ void generate(const std::string& operand, int var_flag, bool environment)
   if (!c.delta.empty() && g.type.kind != ADA_KIND_INTEGER && g.type.kind != ADA_KIND_REAL) {
     ptu_error("ASYNTAXER", "delta must be on float or integer");
     return;
+  }
+  // The types the harness initialises and checks get their support.
+  if (do_init)
+    ada_type_number(g.type.node, "", USE_INIT);
+  if (do_check) {
+    ada_type_number(g.type.node, "", USE_CHECK);
+    ada_type_set_flags(g.type.node, TYPE_SINGLE);
   }
   const int number = memo_number;
   if (!open_value_loop(c, g, number))
@@ -818,7 +827,7 @@ void generate(const std::string& operand, int var_flag, bool environment)
     }
     if (!loop_record.empty())
       ptu_tdc_write_long(loop_record);
-    ptu_tdc_write_long("V" + n(number) + " " + n(ev_number) + " " + n(var_flag) + " " + n(type_number(g.type.subtype)) + " 0_LINE " +
+    ptu_tdc_write_long("V" + n(number) + " " + n(ev_number) + " " + n(var_flag) + " " + n(type_number(g.type)) + " 0_LINE " +
                        n(ptu_script_file_index()) + " " + n(ptu_current_line()) + " 0_NAME " + c.designator +
                        " 0_INIT " + record_init_part(c) + record_ev_part(c));
     ++memo_number;

@@ -232,6 +232,250 @@ package body Dravo is
       end if;
    end Edv_Ada;
 
+   procedure Edv_Ada (Mode : ModeCheck; Value : Boolean; N : Dravo_Int;
+                      Min : Boolean; Max : Boolean; Valid : ModeValid) is
+   begin
+      Record_Check (N, Boolean'Image (Value), Mode,
+                    Valid = StdValue and then Value >= Min and then Value <= Max,
+                    Boolean'Image (Min), Boolean'Image (Max));
+   end Edv_Ada;
+
+   procedure Edv_Ada (Mode : ModeCheck; Value : Character; N : Dravo_Int;
+                      Min : Character; Max : Character; Valid : ModeValid) is
+   begin
+      Record_Check (N, Image (Dravo_big_int (Character'Pos (Value))), Mode,
+                    Valid = StdValue and then Value >= Min and then Value <= Max,
+                    Image (Dravo_big_int (Character'Pos (Min))),
+                    Image (Dravo_big_int (Character'Pos (Max))));
+   end Edv_Ada;
+
+   procedure Edv_Ada (Mode : ModeCheck; Value : Dravo_big_int; N : Dravo_Int;
+                      Min : Dravo_big_int; Max : Dravo_big_int;
+                      In_Range : Boolean; Valid : ModeValid) is
+   begin
+      Record_Check (N, Image (Value), Mode, Valid = StdValue and then In_Range,
+                    Image (Min), Image (Max));
+   end Edv_Ada;
+
+   procedure Edv_Ada (Mode : ModeCheck; Value : Dravo_Float; N : Dravo_Int;
+                      Min : Dravo_Float; Max : Dravo_Float;
+                      In_Range : Boolean; Valid : ModeValid) is
+   begin
+      Record_Check (N, Image (Value), Mode, Valid = StdValue and then In_Range,
+                    Image (Min), Image (Max));
+   end Edv_Ada;
+
+   function Address_Image (Value : Access_Proautan) return String is
+   begin
+      if Value = null then
+         return "NULL";
+      elsif Value = Cst_NoNil then
+         return "NONIL";
+      end if;
+      return "ADDRESS";
+   end Address_Image;
+
+   procedure Edv_Ada (Mode : ModeCheck; Value : Access_Proautan; N : Dravo_Int;
+                      Expected : Access_Proautan; Valid : ModeValid) is
+      --  NoNil stands for any address that is not null.
+      Ok : constant Boolean :=
+        Value = Expected or else (Expected = Cst_NoNil and then Value /= null);
+   begin
+      Record_Check (N, Address_Image (Value), Mode, Valid = StdValue and then Ok,
+                    Address_Image (Expected), Address_Image (Expected));
+   end Edv_Ada;
+
+   procedure Edv_Ada (Mode : ModeCheck; Value : String; N : Dravo_Int;
+                      Min : String; Max : String; Valid : ModeValid) is
+   begin
+      Record_Check (N, """" & Value & """", Mode,
+                    Valid = StdValue and then (Value = Min or else (Value >= Min and then Value <= Max)),
+                    """" & Min & """", """" & Max & """");
+   end Edv_Ada;
+
+   procedure Edv_Ada (Mode : ModeCheck; Value : String; N : Dravo_Int;
+                      Min : String; Max : String; Same : Boolean; Valid : ModeValid) is
+   begin
+      Record_Check (N, Value, Mode, Valid = StdValue and then Same, Min, Max);
+   end Edv_Ada;
+
+   procedure Ptu_Ada (Value : Boolean; N : Dravo_Int; Radix : Dravo_Int) is
+      pragma Unreferenced (Radix);
+   begin
+      Put_Line ("N" & Image (N) & " " & Boolean'Image (Value));
+   end Ptu_Ada;
+
+   procedure Ptu_Ada (Value : Character; N : Dravo_Int; Radix : Dravo_Int) is
+   begin
+      Ptu_Ada (Dravo_big_int (Character'Pos (Value)), N, Radix);
+   end Ptu_Ada;
+
+   procedure Ptu_Ada (Value : Dravo_Float; N : Dravo_Int; Radix : Dravo_Int) is
+      pragma Unreferenced (Radix);
+   begin
+      Put_Line ("N" & Image (N) & " " & Image (Value));
+   end Ptu_Ada;
+
+   procedure Ptu_Ada (Value : Access_Proautan; N : Dravo_Int; Radix : Dravo_Int) is
+      pragma Unreferenced (Radix);
+   begin
+      Put_Line ("N" & Image (N) & " " & Address_Image (Value));
+   end Ptu_Ada;
+
+   procedure Ptu_Ada (Value : String; N : Dravo_Int; Radix : Dravo_Int) is
+      pragma Unreferenced (Radix);
+   begin
+      Put_Line ("N" & Image (N) & " """ & Value & """");
+   end Ptu_Ada;
+
+   --  Positions of the table elements being handled, by remaining levels.
+   Max_Levels : constant := 16;
+   Positions : array (0 .. Max_Levels - 1) of Dravo_big_int := (others => 0);
+
+   procedure Dravo_bcl (Remaining : Dravo_Int; Position : Dravo_big_int) is
+   begin
+      if Remaining in Positions'Range then
+         Positions (Remaining) := Position;
+      end if;
+   end Dravo_bcl;
+
+   function Present (Mask : String; Count : Dravo_Int) return Standard.Integer is
+      P : Positive := Mask'First;
+      Bad : Boolean := False;
+
+      function At_End return Boolean is
+      begin
+         return P > Mask'Last;
+      end At_End;
+
+      function Number return Dravo_big_int is
+         Negative : Boolean := False;
+         Value : Dravo_big_int := 0;
+         Digits_Read : Natural := 0;
+      begin
+         if not At_End and then Mask (P) = '-' then
+            Negative := True;
+            P := P + 1;
+         end if;
+         while not At_End and then Mask (P) in '0' .. '9' and then Digits_Read < 18 loop
+            Value := Value * 10 + Character'Pos (Mask (P)) - Character'Pos ('0');
+            Digits_Read := Digits_Read + 1;
+            P := P + 1;
+         end loop;
+         if Digits_Read = 0 then
+            Bad := True;
+         end if;
+         if Negative then
+            return -Value;
+         end if;
+         return Value;
+      end Number;
+
+      procedure Skip_Sub is
+         Depth : Natural := 0;
+         Value : Dravo_big_int;
+         pragma Unreferenced (Value);
+      begin
+         if At_End then
+            Bad := True;
+         elsif Mask (P) = ':' then
+            P := P + 1;
+            Value := Number;
+         else
+            loop
+               if At_End then
+                  Bad := True;
+                  return;
+               end if;
+               if Mask (P) = '(' then
+                  Depth := Depth + 1;
+               elsif Mask (P) = ')' then
+                  Depth := Depth - 1;
+               end if;
+               P := P + 1;
+               exit when Depth = 0;
+            end loop;
+         end if;
+      end Skip_Sub;
+
+      function Eval (Level : Dravo_Int) return Dravo_big_int is
+         Others_At : Natural := 0;
+         Here : Dravo_big_int := 0;
+         Matched, Is_Others : Boolean;
+         Low, High : Dravo_big_int;
+      begin
+         if Bad or else At_End or else Level > Count + 1 then
+            Bad := True;
+            return 0;
+         end if;
+         if Mask (P) = ':' then
+            P := P + 1;
+            return Number;
+         elsif Mask (P) /= '(' or else Level > Count or else Count - Level not in Positions'Range then
+            Bad := True;
+            return 0;
+         end if;
+         Here := Positions (Count - Level);
+         P := P + 1;
+         loop
+            Matched := False;
+            Is_Others := False;
+            loop
+               if At_End then
+                  Bad := True;
+                  return 0;
+               end if;
+               if Mask (P) = 'o' then
+                  Is_Others := True;
+                  P := P + 1;
+               else
+                  Low := Number;
+                  High := Low;
+                  if not At_End and then Mask (P) = '.' then
+                     P := P + 1;
+                     High := Number;
+                  end if;
+                  if Here >= Low and then Here <= High then
+                     Matched := True;
+                  end if;
+               end if;
+               exit when Bad or else At_End or else Mask (P) /= '|';
+               P := P + 1;
+            end loop;
+            if Bad then
+               return 0;
+            elsif Matched then
+               return Eval (Level + 1);
+            elsif Is_Others and then Others_At = 0 then
+               Others_At := P;
+            end if;
+            Skip_Sub;
+            if Bad or else At_End then
+               Bad := True;
+               return 0;
+            end if;
+            exit when Mask (P) /= ',';
+            P := P + 1;
+         end loop;
+         if Others_At /= 0 then
+            P := Others_At;
+            return Eval (Level + 1);
+         end if;
+         return 0;
+      end Eval;
+
+      Result : Dravo_big_int;
+   begin
+      if Mask'Length = 0 then
+         return 0;
+      end if;
+      Result := Eval (1);
+      if Bad or else Result < 0 or else Result > Dravo_big_int (Integer'Last) then
+         return 0;
+      end if;
+      return Standard.Integer (Result);
+   end Present;
+
    procedure Ptu_Ada (Value : Dravo_big_int; N : Dravo_Int; Radix : Dravo_Int := 10) is
    begin
       Put_Line ("N" & Image (N) & " " & Image (Value, Radix));

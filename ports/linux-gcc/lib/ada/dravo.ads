@@ -20,7 +20,10 @@ package Dravo is
 
    --  One address: an access to a constrained object is one word under gnat.
    type Access_Proautan is access all Dravo_Int;
-   Cst_NoNil : constant Dravo_Int := 16#7EFE_FEFE#;
+   --  What NoNil functions give: an address that is not null and that no
+   --  object of the code under test has.
+   NoNil_Target : aliased Dravo_Int := 16#7EFE_FEFE#;
+   Cst_NoNil : constant Access_Proautan := NoNil_Target'Access;
 
    --  Opens (truncates) the results file and writes its head; the stamp
    --  is the run stamp of the test description.
@@ -65,9 +68,44 @@ package Dravo is
    --  A composite value compared whole.
    procedure Edv_Ada (Mode : ModeCheck; Same : Boolean; N : Dravo_Int);
 
+   --  The checks of the support procedures of the stub-variables package:
+   --  Booleans and characters, enumerations by position and reals with the
+   --  verdict of their range test, addresses, texts between two texts, and
+   --  private values with the verdict of their equality.
+   procedure Edv_Ada (Mode : ModeCheck; Value : Boolean; N : Dravo_Int;
+                      Min : Boolean; Max : Boolean; Valid : ModeValid);
+   procedure Edv_Ada (Mode : ModeCheck; Value : Character; N : Dravo_Int;
+                      Min : Character; Max : Character; Valid : ModeValid);
+   procedure Edv_Ada (Mode : ModeCheck; Value : Dravo_big_int; N : Dravo_Int;
+                      Min : Dravo_big_int; Max : Dravo_big_int;
+                      In_Range : Boolean; Valid : ModeValid);
+   procedure Edv_Ada (Mode : ModeCheck; Value : Dravo_Float; N : Dravo_Int;
+                      Min : Dravo_Float; Max : Dravo_Float;
+                      In_Range : Boolean; Valid : ModeValid);
+   procedure Edv_Ada (Mode : ModeCheck; Value : Access_Proautan; N : Dravo_Int;
+                      Expected : Access_Proautan; Valid : ModeValid);
+   procedure Edv_Ada (Mode : ModeCheck; Value : String; N : Dravo_Int;
+                      Min : String; Max : String; Valid : ModeValid);
+   procedure Edv_Ada (Mode : ModeCheck; Value : String; N : Dravo_Int;
+                      Min : String; Max : String; Same : Boolean; Valid : ModeValid);
+
    --  An initial value computed at run time.
    procedure Ptu_Ada (Value : Dravo_big_int; N : Dravo_Int; Radix : Dravo_Int := 10);
    procedure Ptu_Ada (Value : String; N : Dravo_Int);
+
+   procedure Ptu_Ada (Value : Boolean; N : Dravo_Int; Radix : Dravo_Int);
+   procedure Ptu_Ada (Value : Character; N : Dravo_Int; Radix : Dravo_Int);
+   procedure Ptu_Ada (Value : Dravo_Float; N : Dravo_Int; Radix : Dravo_Int);
+   procedure Ptu_Ada (Value : Access_Proautan; N : Dravo_Int; Radix : Dravo_Int);
+   procedure Ptu_Ada (Value : String; N : Dravo_Int; Radix : Dravo_Int);
+
+   --  The position of the element of a table being handled at one index
+   --  level (Remaining: the count of index levels after it).
+   procedure Dravo_bcl (Remaining : Dravo_Int; Position : Dravo_big_int);
+   --  The value a component mask gives the element at the positions of the
+   --  last Dravo_bcl calls (Count index levels): 0 absent, 1 whole, n a
+   --  variant of the element; 0 for a malformed mask.
+   function Present (Mask : String; Count : Dravo_Int) return Standard.Integer;
 
    --  Tables: the checks between these calls report one A record.
    procedure Set_Mode_Tab_Ada (N : Dravo_Int; Count : Dravo_Int);

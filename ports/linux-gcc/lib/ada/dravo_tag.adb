@@ -52,6 +52,43 @@ package body Dravo_Tag is
                      Dravo.Dravo_big_int (Wide_Character'Pos (Expected)));
    end Edv_Ada;
 
+   procedure Edv_Ada (Mode : Dravo.ModeCheck; Value : Ada.Tags.Tag; N : Dravo.Dravo_Int;
+                      Expected : Ada.Tags.Tag; Valid : Dravo.ModeValid) is
+      use type Dravo.ModeValid;
+   begin
+      if Valid = Dravo.StdValue then
+         Edv_Ada (Mode, Value, N, Expected);
+      else
+         Dravo.Edv_Ada (Mode, Ada.Tags.External_Tag (Value), N, Ada.Tags.External_Tag (Value),
+                        Dravo.BadValue);
+      end if;
+   end Edv_Ada;
+
+   procedure Edv_Ada (Mode : Dravo.ModeCheck; Value : Wide_Character; N : Dravo.Dravo_Int;
+                      Min : Wide_Character; Max : Wide_Character; Valid : Dravo.ModeValid) is
+   begin
+      Dravo.Edv_Ada (Mode, Dravo.Dravo_big_int (Wide_Character'Pos (Value)), N,
+                     Dravo.Dravo_big_int (Wide_Character'Pos (Min)),
+                     Dravo.Dravo_big_int (Wide_Character'Pos (Max)), 10, Valid);
+   end Edv_Ada;
+
+   procedure Edv_Ada (Mode : Dravo.ModeCheck; Value : Wide_String; N : Dravo.Dravo_Int;
+                      Min : Wide_String; Max : Wide_String; Valid : Dravo.ModeValid) is
+   begin
+      Dravo.Edv_Ada (Mode, Narrow (Value), N, Narrow (Min), Narrow (Max), Valid);
+   end Edv_Ada;
+
+   procedure Ptu_Ada (Value : Wide_Character; N : Dravo.Dravo_Int; Radix : Dravo.Dravo_Int) is
+   begin
+      Dravo.Ptu_Ada (Dravo.Dravo_big_int (Wide_Character'Pos (Value)), N, Radix);
+   end Ptu_Ada;
+
+   procedure Ptu_Ada (Value : Wide_String; N : Dravo.Dravo_Int; Radix : Dravo.Dravo_Int) is
+      pragma Unreferenced (Radix);
+   begin
+      Dravo.Ptu_Ada (Narrow (Value), N);
+   end Ptu_Ada;
+
    procedure Ptu_Ada (Value : Ada.Tags.Tag; N : Dravo.Dravo_Int) is
    begin
       Dravo.Ptu_Ada (Ada.Tags.External_Tag (Value), N);

@@ -15,6 +15,16 @@ package Dravo_Tag is
    procedure Edv_Ada (Mode : Dravo.ModeCheck; Value : Wide_Character; N : Dravo.Dravo_Int;
                       Expected : Wide_Character);
 
+   --  The forms of the support procedures: a check mode and a validity.
+   procedure Edv_Ada (Mode : Dravo.ModeCheck; Value : Ada.Tags.Tag; N : Dravo.Dravo_Int;
+                      Expected : Ada.Tags.Tag; Valid : Dravo.ModeValid);
+   procedure Edv_Ada (Mode : Dravo.ModeCheck; Value : Wide_Character; N : Dravo.Dravo_Int;
+                      Min : Wide_Character; Max : Wide_Character; Valid : Dravo.ModeValid);
+   procedure Edv_Ada (Mode : Dravo.ModeCheck; Value : Wide_String; N : Dravo.Dravo_Int;
+                      Min : Wide_String; Max : Wide_String; Valid : Dravo.ModeValid);
+   procedure Ptu_Ada (Value : Wide_Character; N : Dravo.Dravo_Int; Radix : Dravo.Dravo_Int);
+   procedure Ptu_Ada (Value : Wide_String; N : Dravo.Dravo_Int; Radix : Dravo.Dravo_Int);
+
    procedure Ptu_Ada (Value : Ada.Tags.Tag; N : Dravo.Dravo_Int);
    procedure Ptu_Ada (Value : Wide_String; N : Dravo.Dravo_Int);
 
