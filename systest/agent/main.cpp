@@ -1,6 +1,6 @@
 // dvsagtd: the system-test agent daemon of a host.
 #include "systest/agent/agent.h"
-#include "systest/agent/challenge.h"
+#include "systest/common/auth.h"
 
 #include <cstdio>
 

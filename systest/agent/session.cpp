@@ -3,7 +3,7 @@
 // requests and reports.
 #include "systest/agent/access.h"
 #include "systest/agent/agent.h"
-#include "systest/agent/challenge.h"
+#include "systest/common/auth.h"
 #include "systest/agent/command_words.h"
 #include "systest/common/expand.h"
 #include "systest/common/lines.h"
@@ -24,6 +24,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,6 +37,10 @@ namespace {
 
 // Wakes the session's poll when a started program ends.
 int g_child_pipe[2] = {-1, -1};
+// Set when the session is told to stop; its programs are then stopped too.
+volatile sig_atomic_t g_stop = 0;
+
+void on_stop(int) { g_stop = 1; }
 
 void on_child(int) {
   const int saved = errno;
@@ -220,6 +225,7 @@ private:
 
   std::vector<Process> m_processes;
   int m_unreported = 0;
+  pid_t m_session_pid = 0;
   long long m_last_report = 0;
   bool m_tracing = true;
   bool m_trwa_ran = false;
@@ -243,8 +249,12 @@ int Session::run() {
     sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
     ::sigaction(SIGCHLD, &sa, nullptr);
   }
+  struct sigaction stop {};
+  stop.sa_handler = on_stop;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &stop, nullptr);
+  m_session_pid = ::getpid();
   send_line("210 hello, please to meet you.");
-  while (!m_end) {
+  while (!m_end && !g_stop) {
     report_ended();
     std::vector<pollfd> fds;
     fds.push_back({m_cmd, POLLIN, 0});
@@ -263,6 +273,7 @@ int Session::run() {
         if (p.fd == fd) return (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
       return false;
     };
+    if (g_stop) break;
     if (ready(m_cmd)) handle_command_data();
     if (m_end) break;
     if (g_child_pipe[0] >= 0 && ready(g_child_pipe[0])) {
@@ -538,8 +549,10 @@ void Session::command_exec(const std::string& arg) {
     ::setpgid(0, 0);
     struct sigaction sa {};
     sa.sa_handler = SIG_DFL;
-    ::sigaction(SIGPIPE, &sa, nullptr);
-    ::sigaction(SIGCHLD, &sa, nullptr);
+    for (int sig : {SIGPIPE, SIGCHLD, SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+    // A session killed outright takes its programs with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != m_session_pid) ::_exit(127);
     const int in = trace >= 0 ? trace : ::open("/dev/null", O_RDWR);
     if (in >= 0) {
       ::dup2(in, 0);

@@ -1,7 +1,7 @@
 // Unit tests of the agent's pieces: EXEC word splitting, access rules, the
 // challenge's HMAC and the key file checks.
 #include "systest/agent/access.h"
-#include "systest/agent/challenge.h"
+#include "systest/common/auth.h"
 #include "systest/agent/command_words.h"
 
 #include <gtest/gtest.h>
