@@ -18,6 +18,9 @@
 #include "toolkit/qdinstall.h"
 
 #include <QCloseEvent>
+#include <QDate>
+#include <QLocale>
+#include <QScrollBar>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -598,37 +601,140 @@ void QDTracer::mnGenerateCSV() {
 
 void QDTracer::print() {
   if (!m_db || m_loading || !QDTGenerateCSV::interactive) return;
-  QPrinter printer;
+  QDTracerPref* pref = QDTracerPref::instance();
+  QPrinter printer(QPrinter::HighResolution);
+  pref->applyPrinterSettings(printer);
   QPrintDialog dialog(&printer, this);
+  dialog.setMinMax(pref->minPage, pref->maxPage);
   if (dialog.exec() != QDialog::Accepted) return;
+  pref->takePrinterSettings(printer);
   showStatus(tr("Printing ..."));
-  const int pages = printTo(printer);
-  showStatus(pages == 1 ? tr("1 page printed") : tr("%1 pages printed", "%1 is a number >1").arg(pages));
+  printTo(printer);
 }
 
+namespace {
+
+// The picture in the corner of a printed page header, 40 points square: two
+// lifelines and a call between them.
+QPixmap printLogo() {
+  QPixmap logo(40, 40);
+  logo.fill(Qt::white);
+  QPainter p(&logo);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(QColor(255, 250, 215));
+  p.drawRect(3, 3, 14, 8);
+  p.drawRect(23, 3, 14, 8);
+  p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+  p.drawLine(10, 11, 10, 37);
+  p.drawLine(30, 11, 30, 37);
+  p.setPen(QPen(QColor(0, 0, 160), 2));
+  p.drawLine(10, 20, 28, 20);
+  p.drawLine(28, 20, 24, 17);
+  p.drawLine(28, 20, 24, 23);
+  p.setPen(QPen(QColor(0, 0, 160), 1, Qt::DashLine));
+  p.drawLine(30, 30, 12, 30);
+  return logo;
+}
+
+// The header and footer of a printed page of width `w` and height `h` printer pixels.
+void drawPageDecorations(QPainter& p, int w, int h, double scale, int page, int total, int row, int column) {
+  const QDTracerPref* pref = QDTracerPref::instance();
+  p.setPen(QPen(Qt::black, 0));
+  p.setBrush(Qt::NoBrush);
+  if (pref->printHeader) {
+    const int hh = int(pref->headerHeight * scale);
+    p.drawRect(QRect(QPoint(0, 0), QPoint(w - 1, hh - 1)));
+    static const QPixmap logo = printLogo();
+    p.save();
+    p.scale(scale, scale);
+    p.drawPixmap(2, pref->headerHeight - logo.height() - 2, logo);
+    p.restore();
+    QFont font(QStringLiteral("Helvetica"), 18);
+    p.setFont(font);
+    p.drawText(QRect(QPoint(int(logo.width() * scale) + 12, 0), QPoint(w - 1, hh - 1)), Qt::AlignLeft | Qt::AlignVCenter,
+               tr("     Doderov Adovive Varoda", "For page printing"));
+  }
+  if (pref->printFooter) {
+    const QRect frame(QPoint(0, h - int(pref->footerHeight * scale)), QPoint(w - 1, h - 1));
+    p.drawRect(frame);
+    p.setFont(QFont(QStringLiteral("Helvetica"), 12));
+    p.drawText(frame, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("  ") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    p.setFont(QFont(QStringLiteral("Arial"), 10));
+    p.drawText(frame, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("%1/%2").arg(page).arg(total));
+    p.drawText(frame, Qt::AlignRight | Qt::AlignTop, QStringLiteral("[%1,%2]").arg(row + 1).arg(column + 1));
+  }
+}
+
+}  // namespace
+
 int QDTracer::printTo(QPrinter& printer) {
-  // The diagram at the screen's zoom, a point of the page for a pixel of the screen, row by row of pages.
-  QWidget* canvas = m_view->widget();
-  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  if (!m_db || m_loading) return 0;
+  const QDTracerPref* pref = QDTracerPref::instance();
+  StudioInterface* studio = m_studioIFace;
+  // The printer's margins count only on a full page (else the paint area already lies inside them).
+  QMarginsF margins;
+  if (printer.fullPage()) margins = printer.pageLayout().marginsPixels(printer.resolution());
+  const int left = int(margins.left()), top = int(margins.top());
+  const int pageW = std::max(1, printer.width() - 2 * left), pageH = std::max(1, printer.height() - 2 * top);
+  if (studio) studio->beginProgress(1, tr("Printing:"), tr("&Abort"));
+
+  // A printer pixel is not a screen pixel: the diagram is laid out again at the printing zoom.
   const double scale = printer.resolution() / 72.0;
-  const int pw = std::max(1, int(page.width() / scale)), ph = std::max(1, int(page.height() / scale));
-  const int columns = (canvas->width() + pw - 1) / pw, rows = (canvas->height() + ph - 1) / ph;
+  const int zoom = m_view->zoomType();
+  const QPoint position(m_view->horizontalScrollBar()->value(), m_view->verticalScrollBar()->value());
+  const bool printingZoom = scale < 0.9 || scale > 1.1;
+  if (printingZoom) {
+    QDTracerPref::instance()->printingZoom = float(QDTZoom::factor(zoom) * scale);
+    m_view->setZoomType(10, true);
+  }
+  const int headerArea = pref->printHeader ? int((pref->headerHeight + pref->headerGap) * scale) : 0;
+  const int footerArea = pref->printFooter ? int((pref->footerHeight + pref->footerGap) * scale) : 0;
+  const int drawH = std::max(1, pageH - headerArea - footerArea);
+  const QSize contents = m_view->contentsSize();
+  const int columns = (contents.width() + pageW - 1) / pageW, rows = (contents.height() + drawH - 1) / drawH;
+  const int total = std::max(1, rows * columns);
+
+  // The range the printer asks for, in its order.
+  const bool all = printer.printRange() == QPrinter::AllPages;
+  const int from = all ? 1 : std::max(printer.fromPage(), 1);
+  const int to = all || printer.toPage() <= 0 ? total : std::min(printer.toPage(), total);
+  const bool downwards = printer.pageOrder() == QPrinter::LastPageFirst;
+  const int count = std::abs(to - from) + 1;
+  if (studio) {
+    studio->endProgress();
+    studio->beginProgress(count, tr("Printing:"), tr("&Abort"));
+  }
   QPainter painter;
-  if (!painter.begin(&printer)) return 0;
-  int printed = 0;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) {
-      if (printed && !printer.newPage()) return printed;
+  if (painter.begin(&printer)) {
+    int done = 0;
+    for (int page = downwards ? to : from; downwards ? page >= from : page <= to; page += downwards ? -1 : 1) {
+      if (studio) studio->advanceProgress(++done);
+      showStatus(tr("Printing page %1/%2", "%1 and %2 and page numbers").arg(page).arg(total));
+      const int row = (page - 1) / columns, column = (page - 1) % columns;
       painter.save();
-      painter.scale(scale, scale);
-      painter.translate(-c * pw, -r * ph);
-      painter.setClipRect(QRect(c * pw, r * ph, pw, ph));
-      m_view->paintDiagram(painter, QRect(c * pw, r * ph, pw, ph));
+      painter.translate(left, top);
+      painter.setClipping(false);
+      drawPageDecorations(painter, pageW, pageH, scale, page, total, row, column);
+      painter.translate(0, headerArea);
+      const QRect area(column * pageW, row * drawH + 1, pageW, drawH - 2);
+      painter.translate(-area.left(), -row * drawH);
+      painter.setClipRect(area);
+      m_view->paintDiagram(painter, area);
       painter.restore();
-      ++printed;
+      if (done < count && !printer.newPage()) break;
     }
-  painter.end();
-  return printed;
+    painter.end();
+  }
+  if (printingZoom) {
+    m_view->setZoomType(zoom, true);
+    m_view->horizontalScrollBar()->setValue(position.x());
+    m_view->verticalScrollBar()->setValue(position.y());
+  }
+  if (studio) studio->endProgress();
+  m_view->widget()->update();
+  showStatus(count == 1 ? tr("1 page printed") : tr("%1 pages printed", "%1 is a number >1").arg(count));
+  return count;
 }
 
 void QDTracer::mnStepOver() {

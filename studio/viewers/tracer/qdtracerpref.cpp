@@ -1,7 +1,10 @@
 #include "qdtracerpref.h"
 
 #include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPalette>
+#include <QPrinter>
 
 #include <algorithm>
 
@@ -132,7 +135,62 @@ QDTracerPrefGeneral* QDTracerPref::generalPage() {
   return m_general.get();
 }
 
+void QDTracerPref::applyPrinterSettings(QPrinter& printer) const {
+  // The page range is offered by the print dialog (its minimum and maximum are set there).
+  if (fromPage >= 0 && toPage >= fromPage) printer.setFromTo(fromPage, toPage);
+  const QPageSize::PageSizeId id = pageSize >= 0 && pageSize < QPageSize::LastPageSize
+                                       ? QPageSize::PageSizeId(pageSize) : QPageSize::A4;
+  printer.setPageSize(QPageSize(id));
+  printer.setFullPage(fullPage);
+  if (outputToFile) printer.setOutputFormat(QPrinter::PdfFormat);
+  if (!outputFileName.isEmpty()) printer.setOutputFileName(outputFileName);
+  printer.setPageOrder(pageOrder == 1 ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+  printer.setColorMode(colorMode == 0 ? QPrinter::GrayScale : QPrinter::Color);
+  printer.setCopyCount(std::max(1, copies));
+  printer.setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void QDTracerPref::takePrinterSettings(const QPrinter& printer) {
+  fromPage = printer.fromPage();
+  toPage = printer.toPage();
+  pageSize = int(printer.pageLayout().pageSize().id());
+  fullPage = printer.fullPage();
+  outputToFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+  outputFileName = printer.outputFileName();
+  pageOrder = printer.pageOrder() == QPrinter::LastPageFirst ? 1 : 0;
+  colorMode = printer.colorMode() == QPrinter::GrayScale ? 0 : 1;
+  copies = printer.copyCount();
+  orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
+  m_pageSizeKnown = false;
+}
+
+int QDTracerPref::pageWidth() const {
+  computePageSize();
+  return m_pageWidth;
+}
+
+int QDTracerPref::pageHeight() const {
+  computePageSize();
+  return m_pageHeight;
+}
+
+void QDTracerPref::computePageSize() const {
+  if (m_pageSizeKnown) return;
+  m_pageSizeKnown = true;
+  // A PDF printer at screen resolution stands for the printer: it measures the same page and never
+  // asks the print system for anything.
+  QPrinter printer(QPrinter::ScreenResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  applyPrinterSettings(printer);
+  const int r = printer.resolution() > 0 ? printer.resolution() : 72;
+  QMarginsF margins;
+  if (printer.fullPage()) margins = printer.pageLayout().marginsPixels(r);
+  m_pageWidth = int(printer.width() * 72.0 / r - 2 * margins.left());
+  m_pageHeight = int(printer.height() * 72.0 / r - footerGap - headerGap - footerHeight - headerHeight - 2 * margins.top());
+}
+
 void QDTracerPref::defaults() {
+  m_pageSizeKnown = false;
   userZoom[0] = 0.8f;
   userZoom[1] = 0.3f;
   userZoom[2] = 0.2f;
@@ -226,6 +284,7 @@ void QDTracerPref::read(const QDRes* settings) {
   QDResGroup* group = tracer ? const_cast<QDRes*>(tracer)->toResGroup() : nullptr;
   if (!group) return;
   const std::vector<Setting> all = settingsOf(*this);
+  m_pageSizeKnown = false;  // the saved printer may have another page
   for (QDRes* e = group->child(); e; e = e->next()) {
     if (e->isTagType("time_format", QDRes::Group)) {
       timeFormats.clear();

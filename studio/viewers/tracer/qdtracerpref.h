@@ -14,6 +14,7 @@
 #include "toolkit/qdres.h"
 
 class QDTracerPrefGeneral;
+class QPrinter;
 class TCFList;
 
 class QDTracerPref : public QObject, public QDResProducer {
@@ -53,6 +54,16 @@ public:
   int selectedTimeFormat;
   QString timeFormat;
 
+  // The saved printer settings given to a printer / read back from one (the printable page follows).
+  void applyPrinterSettings(QPrinter& printer) const;
+  void takePrinterSettings(const QPrinter& printer);
+  // The printable part of a page in points, under the header and above the footer, for the saved
+  // printer settings (computed when first asked after a change).
+  int pageWidth() const;
+  int pageHeight() const;
+  // The factor of the printing zoom (type 10), set by printing and by the overview pane.
+  float printingZoom = 1.0f;
+
   // The root of the viewer's preference pages, handed to the studio.
   QDTracerPrefGeneral* generalPage();
 
@@ -76,4 +87,7 @@ private:
   ~QDTracerPref() override;
   std::vector<TCFList*> m_configurations;
   std::unique_ptr<QDTracerPrefGeneral> m_general;
+  void computePageSize() const;
+  mutable bool m_pageSizeKnown = false;
+  mutable int m_pageWidth = 0, m_pageHeight = 0;
 };

@@ -52,3 +52,7 @@ void QDTSlotFilterStyle::activate() {
   emit m_view->filterAdded(e);
   e->modified = true;
 }
+
+void QDTSlotSetContentsPos::activate() {
+  if (m_view) m_view->setContentsPos(m_x, m_y);
+}

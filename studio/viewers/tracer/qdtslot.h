@@ -73,3 +73,15 @@ private:
   const TCFStyle* m_style;
   QPointer<QDTView> m_view;
 };
+
+// Moves the view's contents to a position.
+class QDTSlotSetContentsPos : public QDTSlot {
+  Q_OBJECT
+public:
+  QDTSlotSetContentsPos(QDTView* view, int x, int y) : m_view(view), m_x(x), m_y(y) {}
+  void activate() override;
+
+private:
+  QPointer<QDTView> m_view;
+  int m_x, m_y;
+};

@@ -9,21 +9,24 @@
 #include "tdf.h"
 #include "tdfobjects.h"
 
+#include "qdtracer.h"
+#include "project/qdstplugin.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
 
 #include <algorithm>
-
-class QDTGraphic : public TDFOwnerData {
-public:
-  uint64_t generation = 0;  // the mapping that placed it
-  int row = -1;
-  int column = -1;          // an instance's lifeline
-};
+#include <climits>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -50,6 +53,7 @@ QString QDTView::labelOf(const TDFObject* o) {
 
 float QDTZoom::factor(int type) {
   if (type >= 7 && type <= 9) return QDTracerPref::instance()->userZoom[type - 7];
+  if (type == 10) return QDTracerPref::instance()->printingZoom;
   return type >= 0 && type < count ? zoomTable[type] : 1.0f;
 }
 
@@ -64,11 +68,205 @@ int QDTZoom::next(int type, bool up) {
   return best;
 }
 
-// The drawing surface inside the scroll area: paints what its exposed rectangle holds.
+// ---- metrics ----
+
+void QDGMetrics::setZoom(int kind, int fk) {
+  zoomKind = kind;
+  fontKind = fk == 11 ? kind : fk;
+  z = QDTZoom::factor(kind);
+  C = 150;
+  U = 10;
+  R = 30;
+  D = 10;
+  if (z != 1.0f) {
+    C = 150 * z;
+    U = 10 * z;
+    R = 30 * z;
+    D = int(10 * z);
+    if (C <= 0) C = 1;
+    if (U <= 0) U = 1;
+    if (R <= 0) R = 1;
+  }
+  unitPixels = int(U) ? int(U) : 1;
+  worldLeft = int(int(C) - U / 2);
+  columnPixels = int(C);
+  topOffset = C * 0.5f;
+  worldTop = C * 0.1f;
+  halfUnit = U * 0.5f;
+  quarterUnit = U * 0.25f;
+  halfRow = R * 0.5f;
+  quarterRow = R * 0.25f;
+  dashPeriod = 2 * D;
+  solid = D <= 0;
+}
+
+bool QDGMetrics::outside(const QRect& r) const { return outsideX(r.left(), r.right()) || outsideY(r.top(), r.bottom()); }
+
+QRect QDGMetrics::labelBox(int row, int bar) const {
+  const int y1 = int(row * R + topOffset);
+  if (bar == INT_MIN) {
+    const int x1 = int(halfUnit);
+    return QRect(QPoint(x1, y1), QPoint(x1 + int(C - U - halfUnit) - 1, y1 + int(R) - 1));
+  }
+  const int x1 = int(bar - C + halfUnit + U);
+  return QRect(QPoint(x1, y1), QPoint(x1 + int(C - 2 * U) - 1, y1 + int(R) - 1));
+}
+
+bool QDGMetrics::hasTime() const { return trace && trace->timeUnitCode() != TDF::NoUnit; }
+
+bool QDGMetrics::worldShown() const { return !tcf || tcf->displayWorldActor(); }
+
+void QDGMetrics::verticalDashed(QPainter& p, int x, int y1, int y2) const {
+  if (y1 == y2) return;
+  int a = std::min(y1, y2), b = std::max(y1, y2);
+  if (solid) {
+    p.drawLine(x, std::max(a, vy1), x, std::min(b, vy2));
+    return;
+  }
+  // Whole periods are skipped above the visible rows, so the pattern keeps its phase while scrolling.
+  if (a < vy1) a += dashPeriod * ((vy1 - a) / dashPeriod);
+  b = std::min(b, vy2);
+  for (int n = (b - a) / dashPeriod; n > 0; --n, a += dashPeriod) p.drawLine(x, a, x, a + D);
+  if (a < b) p.drawLine(x, a, x, std::min(a + D, b));
+}
+
+void QDGMetrics::horizontalDashed(QPainter& p, int y, int x1, int x2) const {
+  if (x1 == x2) return;
+  int a = std::min(x1, x2), b = std::max(x1, x2);
+  if (solid) {
+    p.drawLine(std::max(a, vx1), y, std::min(b, vx2), y);
+    return;
+  }
+  if (a < vx1) a += dashPeriod * ((vx1 - a) / dashPeriod);
+  b = std::min(b, vx2);
+  for (int n = (b - a) / dashPeriod; n > 0; --n, a += dashPeriod) p.drawLine(a, y, a + D, y);
+  if (a < b) p.drawLine(a, y, std::min(a + D, b), y);
+}
+
+void QDGMetrics::arrowHead(QPainter& p, int x, int y, bool right, int kind) const {
+  const int s = int(halfUnit);
+  const int back = right ? x - s : x + s;
+  if (kind == TCFStyle::PLAIN_ARROW) {
+    const QPoint points[3] = {{x, y}, {back, y - s}, {back, y + s}};
+    p.save();
+    p.setBrush(p.pen().color());
+    p.drawPolygon(points, 3);
+    p.restore();
+  } else {
+    p.drawLine(x, y, back, y - s);
+    if (kind == TCFStyle::OPEN_ARROW) p.drawLine(x, y, back, y + s);
+  }
+}
+
+void QDGMetrics::drawWorld(QPainter& p) const {
+  if (!worldShown()) return;
+  TCFStyle* style = tcf ? tcf->defaultStyle(TCF::WORLD) : nullptr;
+  QDTStyle* q = drawingStyle(style);
+  const int x = int(columnPixels - U), y = int(worldTop), w = int(2 * U), h = int(8 * U);
+  if (!outside(x, y, w, h)) {
+    p.setPen(QPen(q && q->lineQColor() ? *q->lineQColor() : style && !q ? colorOf(style->lineColor()) : QColor(Qt::black), 0));
+    p.setBrush(Qt::NoBrush);
+    const int e = std::min(w / 2, h * 2 / 7);
+    p.drawEllipse(x + e / 2, y, e, e);
+    p.drawLine(x + e, y + e, x + e, y + 5 * e / 2);
+    p.drawLine(x, y + 7 * e / 2, x + e, y + 5 * e / 2);
+    p.drawLine(x + e, y + 5 * e / 2, x + 2 * e, y + 7 * e / 2);
+    p.drawLine(x, y + 3 * e / 2, x + 2 * e, y + 3 * e / 2);
+  }
+  if (outsideX(worldLeft, worldLeft + unitPixels)) return;
+  QColor line = Qt::blue, fill = Qt::white;
+  Qt::PenStyle pen = Qt::SolidLine;
+  if (q) {
+    line = q->lineQColor() ? *q->lineQColor() : QColor(Qt::blue);
+    fill = q->backgroundQColor() ? *q->backgroundQColor() : QColor(Qt::white);
+    pen = q->penStyle();
+  } else if (style) {
+    line = colorOf(style->lineColor());
+    fill = colorOf(style->backgroundColor());
+  }
+  int top = int(topOffset);
+  if (top < vy1) top = vy1 - 1;
+  const int bottom = std::min(vy2 + 1, lifelineBottom);
+  if (bottom <= top) return;
+  p.setPen(QPen(line, 0, pen));
+  p.setBrush(fill);
+  p.drawRect(worldLeft, top, unitPixels, bottom - top);
+}
+
+bool QDGMetrics::worldContains(int x, int y) const {
+  if (!worldShown()) return false;
+  if (x >= worldLeft && x <= int(worldLeft + U) && y >= int(topOffset) && y <= lifelineBottom) return true;
+  const int fx = int(columnPixels - U), fy = int(worldTop);
+  return x >= fx && x <= fx + int(2 * U) - 1 && y >= fy && y <= fy + int(4 * U) - 1;
+}
+
+// ---- drawing helpers ----
+
+namespace {
+
+// The colours, pen, arrow and font an object draws with.
+struct Look {
+  QColor line = Qt::black, fill = Qt::white, text = Qt::black;
+  Qt::PenStyle pen = Qt::SolidLine;
+  int arrow = TCFStyle::PLAIN_ARROW;
+  const QFont* font = nullptr;
+  TCFStyle* style = nullptr;
+};
+
+Qt::PenStyle penOf(int lineStyle) {
+  switch (lineStyle) {
+    case TCFStyle::DOT_LINE: return Qt::DotLine;
+    case TCFStyle::DASH_LINE: return Qt::DashLine;
+    case TCFStyle::DASH_DOT_LINE: return Qt::DashDotLine;
+    case TCFStyle::DASH_DOT_DOT_LINE: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+  }
+}
+
+// The text cut with "..." to fit the rectangle, drawn there; answers the rectangle the text took.
+QRect drawElided(QPainter& p, const QRect& r, int align, const QString& text) {
+  const QFontMetrics fm(p.font());
+  QString shown = text;
+  if (fm.horizontalAdvance(text) > r.width()) {
+    if (text.size() <= 2) return QRect();
+    QString left = text.left(text.size() - 2);
+    do {
+      if (left.isEmpty()) {
+        shown = QStringLiteral("...");
+        break;
+      }
+      left.chop(1);
+      shown = QCoreApplication::translate("Display", "%1...", "Used to display truncated text %1").arg(left);
+    } while (fm.horizontalAdvance(shown) >= r.width());
+  }
+  QRect used;
+  p.drawText(r, align, shown, &used);
+  return used;
+}
+
+// Draws a text that stands out when its object is selected.
+void drawLabel(QPainter& p, const QRect& r, int align, const QString& text, const Look& look, bool selected) {
+  p.setPen(look.text);
+  const QRect used = drawElided(p, r, align, text);
+  if (!selected || used.isEmpty()) return;
+  p.fillRect(used.adjusted(-2, -2, 2, 2), look.fill);
+  drawElided(p, r, align, text);
+}
+
+const int leftV = Qt::AlignLeft | Qt::AlignVCenter;
+const int rightV = Qt::AlignRight | Qt::AlignVCenter;
+const int centred = Qt::AlignCenter;
+const int centreBottom = Qt::AlignHCenter | Qt::AlignBottom;
+
+}  // namespace
+
+// The drawing surface inside the scroll area: paints what its exposed
+// rectangle holds, finds the object under the mouse.
 class QDTCanvas : public QWidget {
 public:
   explicit QDTCanvas(QDTView* view) : QWidget(view), m_view(view) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     resize(500, 500);
   }
 
@@ -77,18 +275,76 @@ protected:
     QPainter painter(this);
     m_view->paintDiagram(painter, event->rect());
   }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    const QPoint at = event->position().toPoint();
+    emit m_view->contentsMouseMoved(at);
+    TDFObject* o = m_view->objectAt(at.x(), at.y());
+    if (o == m_view->m_current) return;
+    m_view->m_current = o;
+    const bool link = o && !o->link().isEmpty();
+    setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QString status = o ? m_view->description(o, false) : QString();
+    if (!o && m_view->m_metrics.worldContains(at.x(), at.y()))
+      status = QCoreApplication::translate("QDTView", "World");
+    emit m_view->statusText(status);
+  }
+  void leaveEvent(QEvent*) override { m_view->m_current = nullptr; }
   void mousePressEvent(QMouseEvent* event) override {
-    const int y = event->position().toPoint().y() - m_view->headerHeight();
-    const int row = y < 0 ? -1 : y / std::max(1, m_view->rowHeight());
+    const QPoint at = event->position().toPoint();
+    TDFObject* o = m_view->objectAt(at.x(), at.y());
     if (event->button() == Qt::RightButton) {
-      m_view->buildPopup(row)->popup(event->globalPosition().toPoint());
+      m_view->buildPopupFor(o)->popup(event->globalPosition().toPoint());
       return;
     }
-    m_view->select(m_view->objectAtRow(row));
+    if (event->button() == Qt::MiddleButton) {
+      m_drag = event->globalPosition().toPoint();
+      m_dragging = true;
+      setCursor(Qt::ClosedHandCursor);
+      return;
+    }
+    m_view->select(o);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::MiddleButton && m_dragging) {
+      m_dragging = false;
+      setCursor(Qt::ArrowCursor);
+    }
+  }
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::MouseMove && m_dragging) {
+      // Dragging with the middle button moves the contents with the mouse.
+      const QPoint now = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+      const QPoint d = now - m_drag;
+      m_drag = now;
+      m_view->setContentsPos(m_view->horizontalScrollBar()->value() - d.x(), m_view->verticalScrollBar()->value() - d.y());
+      return true;
+    }
+    if (event->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(event);
+      if (!QDTracerPref::instance()->tooltip) return true;
+      const QPoint at = help->pos();
+      TDFObject* o = m_view->objectAt(at.x(), at.y());
+      const float z = m_view->m_metrics.z;
+      QString text;
+      int a = 0;
+      if (o) {
+        text = m_view->description(o, true);
+        a = std::max(1, int(z * 10));
+      } else if (m_view->m_metrics.worldContains(at.x(), at.y())) {
+        text = QCoreApplication::translate("ToolTip", "World", "Displayed in a tooltip when mouse is on the World Actor Instance");
+        a = std::max(1, int(z * 6));
+      }
+      if (text.isEmpty()) QToolTip::hideText();
+      else QToolTip::showText(help->globalPos(), text, this, QRect(at - QPoint(a, a), at + QPoint(a, a)));
+      return true;
+    }
+    return QWidget::event(event);
   }
 
 private:
   QDTView* m_view;
+  QPoint m_drag;
+  bool m_dragging = false;
 };
 
 QDTView::QDTView(QWidget* parent) : QScrollArea(parent), m_canvas(new QDTCanvas(this)) {
@@ -96,6 +352,11 @@ QDTView::QDTView(QWidget* parent) : QScrollArea(parent), m_canvas(new QDTCanvas(
   setWidget(m_canvas);
   setWidgetResizable(false);
   setBackgroundRole(QPalette::Base);
+  setFocusPolicy(Qt::WheelFocus);
+  setWhatsThis(tr("<b>Doderov Adovive Varoda</b><br>The Doderov Adovive Varoda is a viewer dedicated to rendering "
+                  "graphical representations of sequence diagrams reports.",
+                  "This text is displayed in What's This tip; <x> are HTML tags"));
+  m_metrics.setZoom(m_zoom);
   connect(QDTracerPref::instance(), &QDTracerPref::updated, m_canvas, qOverload<>(&QWidget::update));
   connect(QDTracerPref::instance(), &QDTracerPref::zoomValueChanged, this, [this](int type, float) {
     if (type == m_zoom) setZoomType(type, true);
@@ -106,81 +367,43 @@ QDTView::~QDTView() {
   delete m_popup;
 }
 
-QMenu* QDTView::buildPopup(int row) {
-  delete m_popup;
-  m_popupSlots.clear();
-  m_popup = new QMenu(this);
-  m_popup->setObjectName(QStringLiteral("tracer-popupmenu"));
-  QMenu* menu = m_popup;
-  menu->addAction(tr("Zoom In"), this, &QDTView::zoomInRequested);
-  menu->addAction(tr("Zoom Out"), this, &QDTView::zoomOutRequested);
-  menu->addSeparator();
-  menu->addAction(tr("Find ..."), this, &QDTView::findRequested);
-  menu->addSeparator();
-  menu->addAction(tr("Edit filters ..."), this, &QDTView::filterEdit);
-  TDFObject* o = objectAtRow(row);
-  if (!o) return menu;
-  auto entry = [&](const QString& text, QDTSlot* receiver, bool enabled = true) {
-    m_popupSlots.emplace_back(receiver);
-    QAction* a = menu->addAction(text, receiver, &QDTSlot::slotActivated);
-    a->setEnabled(enabled);
-  };
-  menu->addSeparator();
-  entry(tr("Select Object"), new QDTSlotEnsureVisible(o, this, true));
-  menu->addSeparator();
-  switch (o->kind()) {
-    case TDFObject::Message: {
-      TDFMessage* m = o->asMessage();
-      entry(QObject::tr("Filter Message"), new QDTSlotFilterMessage(m, this));
-      menu->addSeparator();
-      if (m->source()) entry(QObject::tr("Filter Instance"), new QDTSlotFilterInstance(m->source(), this));
-      if (m->target() && m->target() != m->source())
-        entry(QObject::tr("Filter Instance"), new QDTSlotFilterInstance(m->target(), this));
-      if (m->returnObject()) entry(QObject::tr("Show Message Return"), new QDTSlotEnsureVisible(m->returnObject(), this, true));
-      else entry(QObject::tr("Show Message Return"), new QDTSlot, false);
-      break;
-    }
-    case TDFObject::Return: {
-      TDFMessage* m = o->asReturn()->message();
-      if (m) entry(QObject::tr("Show Message"), new QDTSlotEnsureVisible(m, this, true));
-      else entry(QObject::tr("Show Message"), new QDTSlot, false);
-      break;
-    }
-    case TDFObject::LoopStart: case TDFObject::LoopEnd: {
-      TDFObject* other = nullptr;
-      if (o->asLoopEnd()) other = o->asLoopEnd()->loopStart();
-      else
-        for (TDFObject* x : m_rows)
-          if (x->asLoopEnd() && x->asLoopEnd()->loopStart() == o) other = x;
-      const QString text = o->asLoopEnd() ? QObject::tr("Show Loop Start") : QObject::tr("Show Loop End");
-      if (other) entry(text, new QDTSlotEnsureVisible(other, this, true));
-      else entry(text, new QDTSlot, false);
-      break;
-    }
-    case TDFObject::Note: case TDFObject::Action: {
-      const TCFStyle* style = o->ownStyle();
-      if (!style && m_tcf)
-        style = m_tcf->defaultStyle(o->kind() == TDFObject::Action ? TCF::ACTION
-                                    : o->asNote()->isInstanceNote() ? TCF::INSTANCE_NOTE : TCF::MESSAGE_NOTE);
-      const QString text = o->kind() == TDFObject::Note ? QObject::tr("Filter same Style Note")
-                                                        : QObject::tr("Filter same Style Action");
-      if (style) entry(text, new QDTSlotFilterStyle(o->kind(), style, this));
-      else entry(text, new QDTSlot, false);
-      break;
-    }
-    default: break;
+void QDTView::keyPressEvent(QKeyEvent* event) {
+  QScrollBar* h = horizontalScrollBar();
+  QScrollBar* v = verticalScrollBar();
+  switch (event->key()) {
+    case Qt::Key_Plus: emit zoomInRequested(); break;
+    case Qt::Key_Minus: emit zoomOutRequested(); break;
+    case Qt::Key_Home: setContentsPos(0, 0); break;
+    case Qt::Key_End: setContentsPos(h->maximum(), v->maximum()); break;
+    case Qt::Key_Left: h->setValue(h->value() - h->singleStep()); break;
+    case Qt::Key_Right: h->setValue(h->value() + h->singleStep()); break;
+    case Qt::Key_Up: v->setValue(v->value() - v->singleStep()); break;
+    case Qt::Key_Down: v->setValue(v->value() + v->singleStep()); break;
+    case Qt::Key_PageUp: v->setValue(v->value() - v->pageStep()); break;
+    case Qt::Key_PageDown: v->setValue(v->value() + v->pageStep()); break;
+    default: QScrollArea::keyPressEvent(event); return;
   }
-  return menu;
+}
+
+QSize QDTView::contentsSize() const { return m_canvas->size(); }
+
+QRect QDTView::visibleArea() const {
+  return QRect(horizontalScrollBar()->value(), verticalScrollBar()->value(), viewport()->width(), viewport()->height());
+}
+
+void QDTView::setContentsPos(int x, int y) {
+  horizontalScrollBar()->setValue(x);
+  verticalScrollBar()->setValue(y);
 }
 
 float QDTView::zoomFactor() const { return QDTZoom::factor(m_zoom); }
-int QDTView::columnWidth() const { return std::max(8, int(160 * zoomFactor())); }
-int QDTView::rowHeight() const { return std::max(4, int(26 * zoomFactor())); }
-int QDTView::headerHeight() const { return std::max(8, int(44 * zoomFactor())); }
 
 void QDTView::setDatabase(TDF* database, TCF* configuration) {
   m_db = database;
   m_tcf = configuration;
+  m_metrics.trace = database;
+  m_metrics.tcf = configuration;
+  m_current = nullptr;
   resetMapping();
 }
 
@@ -188,8 +411,12 @@ void QDTView::resetMapping() {
   ++m_generation;
   m_columns.clear();
   m_rows.clear();
+  m_instances.clear();
+  m_placed.clear();
+  m_spans.clear();
   m_arrows = 0;
   m_selected = nullptr;
+  m_current = nullptr;
   m_world = m_tcf ? m_tcf->displayWorldActor() : true;
   m_nextColumn = 0;
   m_window = Acquiring;
@@ -210,34 +437,48 @@ QDTGraphic* QDTView::graphicOf(const TDFObject* object) const {
   return g && g->generation == m_generation ? g : nullptr;
 }
 
+QDTGraphic* QDTView::ensureGraphic(TDFObject* object) {
+  auto* g = dynamic_cast<QDTGraphic*>(object->ownerData());
+  if (!g) {
+    g = new QDTGraphic(object);
+    object->setOwnerData(g);
+  }
+  if (g->generation != m_generation) {
+    // A new mapping: nothing of the previous one counts.
+    g->generation = m_generation;
+    g->flags = 0;
+    g->row = -1;
+    g->column = -1;
+    g->label = QRect();
+    g->lifelineEnd = -1;
+  }
+  return g;
+}
+
+bool QDTView::isShown(const TDFObject* object) const {
+  QDTGraphic* g = graphicOf(object);
+  return g && g->shown();
+}
+
 int QDTView::columnOf(const TDFInstance* instance) const {
   if (!instance) return worldColumn();
   QDTGraphic* g = graphicOf(instance);
-  return g ? g->column : -1;
+  return g && g->shown() ? g->column : -1;
 }
 
 int QDTView::rowOf(const TDFObject* object) const {
   QDTGraphic* g = graphicOf(object);
-  return g ? g->row : -1;
+  return g && g->shown() && g->row >= 0 ? g->row : -1;
 }
 
 TDFObject* QDTView::objectAtRow(int row) const {
   return row >= 0 && row < rowCount() ? m_rows[static_cast<size_t>(row)] : nullptr;
 }
 
-int QDTView::columnForInstance(TDFInstance* instance) {
-  if (!instance) return worldColumn();
-  if (QDTGraphic* g = graphicOf(instance)) return g->column;
-  auto* g = dynamic_cast<QDTGraphic*>(instance->ownerData());
-  if (!g) {
-    g = new QDTGraphic;
-    instance->setOwnerData(g);
-  }
-  g->generation = m_generation;
-  g->row = -1;
-  g->column = m_nextColumn++;
-  m_columns.push_back(instance);
-  return g->column;
+int QDTView::barLeftOf(const TDFInstance* instance) const {
+  if (!instance) return m_metrics.worldLeft;
+  QDTGraphic* g = graphicOf(instance);
+  return g && g->column >= 0 ? m_metrics.barLeft(g->column) : m_metrics.worldLeft;
 }
 
 void QDTView::setFilters(const QDTFilterCenter* filters, QDTTrigger* start, QDTTrigger* stop) {
@@ -284,61 +525,99 @@ bool QDTView::isFiltered(TDFObject* object) const {
   return m_filters && m_filters->isFiltered(object, m_tcf);
 }
 
-bool QDTView::placeObject(TDFObject* object) {
-  if (!object || graphicOf(object)) return false;
-  if (!insideTriggers(object)) return false;
-  switch (object->kind()) {
-    case TDFObject::Instance:
-      // A filtered instance gets its lifeline only when a shown object reaches it.
-      if (isFiltered(object)) return false;
-      columnForInstance(object->asInstance());
-      return true;
+int QDTView::takeRow(TDFObject* object) {
+  m_rows.push_back(object);
+  return rowCount() - 1;
+}
+
+namespace {
+
+void setFlag(QDTGraphic* g, int flag, bool on) {
+  if (on) g->flags |= flag;
+  else g->flags &= ~flag;
+}
+
+}  // namespace
+
+void QDTView::unfilter(TDFInstance* instance) {
+  if (!instance) return;
+  QDTGraphic* g = graphicOf(instance);
+  // An instance not met yet by this mapping, or left before the start trigger, gets its lifeline now.
+  if (g && g->row != -1 && !(g->flags & QDTGraphic::OutsideTrigger)) return;
+  if (g) g->flags &= ~QDTGraphic::OutsideTrigger;
+  placeInstance(instance, true, false, false);
+}
+
+void QDTView::updateVisibility(TDFObject* o) {
+  QDTGraphic* g = ensureGraphic(o);
+  bool visible = true;
+  auto shownOrNone = [this](TDFInstance* i) { return !i || isShown(i); };
+  auto blocked = [this](TDFInstance* i) {
+    QDTGraphic* x = i ? graphicOf(i) : nullptr;
+    return x && (x->flags & (QDTGraphic::Filtered | QDTGraphic::OutsideTrigger));
+  };
+  switch (o->kind()) {
     case TDFObject::Message: {
-      TDFMessage* m = object->asMessage();
-      if (isFiltered(m)) return false;
-      columnForInstance(m->source());
-      columnForInstance(m->target());
-      ++m_arrows;
+      TDFMessage* m = o->asMessage();
+      visible = m->model() && !blocked(m->source()) && !blocked(m->target());
+      break;
+    }
+    case TDFObject::MessageCall: {
+      TDFMessage* m = o->asMessageCall()->message();
+      visible = m && m->model() && !(graphicOf(m->source()) && (graphicOf(m->source())->flags & QDTGraphic::Filtered));
       break;
     }
     case TDFObject::Return: {
-      TDFMessage* m = object->asReturn()->message();
-      if (m && !graphicOf(m)) return false;  // the return of a hidden call is hidden too
-      if (m) {
-        columnForInstance(m->source());
-        columnForInstance(m->target());
-      }
-      ++m_arrows;
+      TDFMessage* m = o->asReturn()->message();
+      QDTGraphic* gm = m ? graphicOf(m) : nullptr;
+      if (!m) visible = true;
+      else if (gm && (gm->flags & QDTGraphic::OutsideTrigger))
+        visible = !isFiltered(m) && shownOrNone(m->source()) && shownOrNone(m->target());
+      else visible = gm && gm->shown();
       break;
     }
+    case TDFObject::InstanceDelete: visible = isShown(o->asInstanceDelete()->instance()); break;
     case TDFObject::Note: {
-      if (isFiltered(object)) return false;
-      // A note on a message goes with it: hidden when its message is filtered.
-      TDFObject* on = object->asNote()->attached();
-      if (TDFMessageCall* c = on ? on->asMessageCall() : nullptr) on = c->message();
-      if (TDFReturn* r = on ? on->asReturn() : nullptr) on = r->message();
-      if (on && on->kind() == TDFObject::Message && isFiltered(on)) return false;
+      TDFObject* on = o->asNote()->attached();
+      visible = !on || (on->asInstance() ? isShown(on) : isShown(on));
       break;
     }
-    case TDFObject::Action: case TDFObject::Synchronisation:
-      if (isFiltered(object)) return false;
+    case TDFObject::Glyph: {
+      TDFObject* on = o->asGlyph()->attached();
+      visible = !on || isShown(on);
       break;
-    case TDFObject::Glyph:
-    case TDFObject::InstanceDelete: case TDFObject::LoopStart: case TDFObject::LoopEnd:
-    case TDFObject::TriggerStart: case TDFObject::TriggerStop:
+    }
+    case TDFObject::Action: visible = shownOrNone(o->asAction()->instance()); break;
+    case TDFObject::LoopStart: visible = shownOrNone(o->asLoopStart()->instance()); break;
+    case TDFObject::LoopEnd: visible = shownOrNone(o->asLoopEnd()->instance()); break;
+    case TDFObject::Synchronisation: {
+      visible = false;
+      TDFListIterator<TDFInstance> it(o->asSynchronisation()->instances());
+      for (; !it.atEnd(); it.next()) visible = visible || shownOrNone(it.current());
+      if (o->asSynchronisation()->instances().count() == 0) visible = true;
       break;
-    default:
-      return false;  // calls are drawn by their message; blocks and thread records are not drawn
+    }
+    default: break;
   }
-  auto* g = dynamic_cast<QDTGraphic*>(object->ownerData());
-  if (!g) {
-    g = new QDTGraphic;
-    object->setOwnerData(g);
+  setFlag(g, QDTGraphic::Visible, visible);
+}
+
+bool QDTView::placeObject(TDFObject* object) {
+  if (!object || object->kind() == TDFObject::NewTrace || object->kind() == TDFObject::DefinitionBlock) return false;
+  if (QDTGraphic* g = graphicOf(object); g && g->row != -1) return false;  // placed already
+  const bool waiting = m_window == Waiting;
+  if (!insideTriggers(object)) {
+    ensureGraphic(object)->flags |= QDTGraphic::OutsideTrigger;
+    return false;
   }
-  g->generation = m_generation;
-  g->row = rowCount();
-  m_rows.push_back(object);
-  return true;
+  QDTGraphic* g = ensureGraphic(object);
+  g->flags &= ~QDTGraphic::OutsideTrigger;
+  const bool fired = waiting && m_window != Waiting;
+  if (fired)
+    if (TDFTriggerStart* t = object->asTriggerStart()) unfilter(t->instance());
+  place(object, false, false, fired);
+  g = graphicOf(object);
+  return g && g->shown() && (g->row >= 0 || g->column >= 0);
 }
 
 void QDTView::placeAll() {
@@ -346,9 +625,189 @@ void QDTView::placeAll() {
   for (TDFObject* o : m_db->objects()) placeObject(o);
 }
 
+void QDTView::placeInstance(TDFInstance* x, bool force1, bool force2, bool force3) {
+  QDTGraphic* g = ensureGraphic(x);
+  TDFMessage* cm = x->creatingMessage();
+  if (!cm) g->flags &= ~QDTGraphic::OutsideTrigger;
+  const bool wasShown = g->shown();
+  setFlag(g, QDTGraphic::Filtered, isFiltered(x));
+  updateVisibility(x);
+  const bool newlyShown = !wasShown && g->shown();
+  bool cmShown = false, cmNewly = false;
+  if (cm) {
+    QDTGraphic* gm = ensureGraphic(cm);
+    const bool was = gm->shown();
+    setFlag(gm, QDTGraphic::Filtered, isFiltered(cm));
+    updateVisibility(cm);
+    if (TDFReturn* r = cm->returnObject()) setFlag(ensureGraphic(r), QDTGraphic::Filtered, gm->flags & QDTGraphic::Filtered);
+    cmShown = gm->shown();
+    cmNewly = !was && cmShown && gm->row == -1;
+  }
+  if (force1 || force3 || newlyShown || g->row == -1) {
+    if (g->shown() && g->column < 0) {
+      QDTGraphic* gp = graphicOf(x->previous());
+      if (gp && gp->shown() && gp->column >= 0 && cmShown) {
+        g->column = gp->column;
+      } else {
+        g->column = m_nextColumn++;
+        if (g->column >= int(m_columns.size())) m_columns.resize(size_t(g->column) + 1, nullptr);
+        if (!m_columns[size_t(g->column)]) m_columns[size_t(g->column)] = x;
+      }
+      m_instances.push_back(x);
+    }
+    if (g->row == -1) g->row = cmShown ? takeRow(x) : -2;
+    if (g->shown()) layout(x);
+  }
+  if (cmNewly) place(cm, false, true, false);
+  (void)force2;
+}
+
+void QDTView::place(TDFObject* o, bool force1, bool force2, bool force3) {
+  QDTGraphic* g = ensureGraphic(o);
+  auto others = [&] {
+    updateVisibility(o);
+    if (!g->shown()) return;
+    g->row = takeRow(o);
+    m_placed.push_back(o);
+    layout(o);
+  };
+  switch (o->kind()) {
+    case TDFObject::Message: {
+      TDFMessage* m = o->asMessage();
+      setFlag(g, QDTGraphic::Filtered, isFiltered(m));
+      if (!(g->flags & QDTGraphic::Filtered)) {
+        unfilter(m->source());
+        unfilter(m->target());
+      }
+      TDFInstance* t = m->target();
+      const bool creation = t && t->creatingMessage() == m;
+      if (creation && !force2) {
+        placeInstance(t, true, false, false);
+        if (g->row != -1) return;  // the instance placed its creation message
+      }
+      updateVisibility(m);
+      if (g->shown()) {
+        QDTGraphic* gt = creation ? graphicOf(t) : nullptr;
+        g->row = gt && gt->row >= 0 ? gt->row : takeRow(m);
+        if (m->call()) m_spans.push_back(m);
+        else m_placed.push_back(m);
+        ++m_arrows;
+        layout(m);
+        if (TDFNote* n = m->note(); n && n->attached() == m) {
+          QDTGraphic* gn = ensureGraphic(n);
+          setFlag(gn, QDTGraphic::Filtered, isFiltered(n));
+          setFlag(gn, QDTGraphic::Visible, true);
+          if (gn->shown()) {
+            gn->row = takeRow(n);
+            m_placed.push_back(n);
+            layout(n);
+          }
+        }
+        if (TDFGlyph* gl = m->glyph()) {
+          QDTGraphic* gg = ensureGraphic(gl);
+          setFlag(gg, QDTGraphic::Visible, true);
+          gg->row = g->row;
+          m_placed.push_back(gl);
+          layout(gl);
+        }
+      } else {
+        g->row = -1;
+        if (m->note()) setFlag(ensureGraphic(m->note()), QDTGraphic::Visible, false);
+        if (m->glyph()) setFlag(ensureGraphic(m->glyph()), QDTGraphic::Visible, false);
+      }
+      break;
+    }
+    case TDFObject::MessageCall:
+      if (TDFMessage* m = o->asMessageCall()->message()) {
+        setFlag(g, QDTGraphic::Filtered, isFiltered(m));
+        if (!(g->flags & QDTGraphic::Filtered)) {
+          unfilter(m->source());
+          unfilter(m->target());
+        }
+      }
+      others();
+      break;
+    case TDFObject::Return: {
+      TDFReturn* r = o->asReturn();
+      if (TDFMessage* m = r->message()) {
+        unfilter(m->target());
+        unfilter(m->source());
+      }
+      updateVisibility(r);
+      if (!g->shown()) break;
+      g->row = takeRow(r);
+      m_placed.push_back(r);
+      ++m_arrows;
+      layout(r);
+      if (TDFGlyph* gl = r->glyph()) {
+        QDTGraphic* gg = ensureGraphic(gl);
+        setFlag(gg, QDTGraphic::Visible, true);
+        gg->row = g->row;
+        m_placed.push_back(gl);
+        layout(gl);
+      }
+      break;
+    }
+    case TDFObject::Instance: placeInstance(o->asInstance(), force1, force2, force3); break;
+    case TDFObject::InstanceDelete: {
+      TDFInstanceDelete* d = o->asInstanceDelete();
+      unfilter(d->instance());
+      updateVisibility(d);
+      if (!g->shown()) break;
+      QDTGraphic* gr = graphicOf(d->destructorReturn());
+      g->row = gr && gr->shown() && gr->row >= 0 ? gr->row : takeRow(d);
+      m_placed.push_back(d);
+      layout(d);
+      break;
+    }
+    case TDFObject::DeleteAll: {
+      m_nextColumn = m_world ? 1 : 0;
+      TDFListIterator<TDFInstance> it(o->asDeleteAll()->instances());
+      for (; !it.atEnd(); it.next()) unfilter(it.current());
+      others();
+      break;
+    }
+    case TDFObject::Note: {
+      TDFNote* n = o->asNote();
+      TDFObject* on = n->attached();
+      if (on && on->asMessage()) break;  // placed with its message
+      setFlag(g, QDTGraphic::Filtered, isFiltered(n));
+      if (on && on->asInstance() && !(g->flags & QDTGraphic::Filtered)) unfilter(on->asInstance());
+      others();
+      break;
+    }
+    case TDFObject::Glyph: {
+      TDFObject* on = o->asGlyph()->attached();
+      if (on && (on->asMessage() || on->asReturn())) break;  // placed with its message or return
+      if (on && on->asInstance()) unfilter(on->asInstance());
+      others();
+      break;
+    }
+    case TDFObject::Synchronisation: {
+      setFlag(g, QDTGraphic::Filtered, isFiltered(o));
+      if (!(g->flags & QDTGraphic::Filtered)) {
+        TDFListIterator<TDFInstance> it(o->asSynchronisation()->instances());
+        for (; !it.atEnd(); it.next()) unfilter(it.current());
+      }
+      others();
+      break;
+    }
+    case TDFObject::Action:
+      setFlag(g, QDTGraphic::Filtered, isFiltered(o));
+      if (!(g->flags & QDTGraphic::Filtered)) unfilter(o->asAction()->instance());
+      others();
+      break;
+    case TDFObject::LoopStart: unfilter(o->asLoopStart()->instance()); others(); break;
+    case TDFObject::LoopEnd: unfilter(o->asLoopEnd()->instance()); others(); break;
+    case TDFObject::ThreadInfo: break;
+    default: others(); break;
+  }
+}
+
 void QDTView::endMapping() {
-  const int w = std::max(1, m_nextColumn) * columnWidth() + columnWidth() / 2 + barsWidth();
-  const int h = headerHeight() + (rowCount() + 1) * rowHeight();
+  const QDGMetrics& m = m_metrics;
+  const int w = int(std::max(1, m_nextColumn) * m.C + m.C) + barsWidth();
+  const int h = int(rowCount() * m.R + m.C);
   m_canvas->resize(std::max(w, 100), std::max(h, 100));
   m_canvas->update();
 }
@@ -358,29 +817,900 @@ void QDTView::setZoomType(int type, bool forced) {
   const double fx = horizontalScrollBar()->maximum() ? double(horizontalScrollBar()->value()) / horizontalScrollBar()->maximum() : 0;
   const double fy = verticalScrollBar()->maximum() ? double(verticalScrollBar()->value()) / verticalScrollBar()->maximum() : 0;
   m_zoom = type;
+  m_metrics.setZoom(type);
+  layoutAll();
   endMapping();
   horizontalScrollBar()->setValue(int(fx * horizontalScrollBar()->maximum()));
   verticalScrollBar()->setValue(int(fy * verticalScrollBar()->maximum()));
 }
 
+void QDTView::layoutAll() {
+  for (TDFInstance* i : m_instances) layout(i);
+  for (TDFObject* o : m_placed) layout(o);
+  for (TDFMessage* m : m_spans) layout(m);
+}
+
 void QDTView::select(TDFObject* object) {
+  if (QDTGraphic* g = graphicOf(m_selected)) g->flags &= ~QDTGraphic::Selected;
   m_selected = object;
+  if (QDTGraphic* g = graphicOf(object)) g->flags |= QDTGraphic::Selected;
   m_canvas->update();
 }
 
-void QDTView::makeVisible(TDFObject* object) {
-  if (!object) return;
-  const int W = columnWidth();
-  int x = W / 2, y = 0;
-  if (object->kind() == TDFObject::Instance) {
-    x = columnOf(object->asInstance()) * W + W / 2;
-  } else {
-    const int row = rowOf(object);
-    if (row < 0) return;
-    y = headerHeight() + row * rowHeight();
-    if (TDFMessage* m = object->asMessage()) x = columnOf(m->target()) * W + W / 2;
+// ---- layout ----
+
+void QDTView::layoutTimeLabel(QDTGraphic* g, const QRect& box, int align) {
+  g->label = QRect();
+  if (!m_metrics.hasTime() || !m_tcf) return;
+  QDTStyle* style = drawingStyle(m_tcf->defaultStyle(TCF::TIME));
+  const QFont* font = style ? style->fontForZoom(m_metrics.fontKind) : nullptr;
+  if (!font) return;
+  const QString text = m_db->formatTime(g->object->time());
+  g->label = QFontMetrics(*font).boundingRect(box, align, text).intersected(box);
+}
+
+void QDTView::layout(TDFObject* o) {
+  QDTGraphic* g = graphicOf(o);
+  if (!g) return;
+  const QDGMetrics& m = m_metrics;
+  const float C = m.C, U = m.U, R = m.R, hu = m.halfUnit;
+  const int rowY = g->row >= 0 || g->row == -2 ? m.rowY(g->row) : 0;
+  auto styleFont = [&](int def) -> const QFont* {
+    TCFStyle* s = o->style();
+    if (!s && m_tcf) s = m_tcf->defaultStyle(def);
+    if (QDTStyle* q = drawingStyle(s)) return q->fontForZoom(m.fontKind);
+    return nullptr;
+  };
+  auto rightBox = [&](int bar, int row) {
+    return QRect(int(bar + hu + U), m.rowY(row), int(C - 2 * U), int(R));
+  };
+  auto worldOr = [&](const TDFInstance* i) { return i ? barLeftOf(i) : INT_MIN; };
+  switch (o->kind()) {
+    case TDFObject::Instance: {
+      TDFInstance* x = o->asInstance();
+      g->box = QRect(int(g->column * C + m.halfRow + m.columnPixels - m.topOffset), rowY, int(C - R), int(R));
+      g->lifelineEnd = -1;
+      g->barLeft = m.barLeft(g->column);
+      g->top = g->box.top();
+      g->bottom = m.lifelineBottom;
+      TDFMessage* cm = x->creatingMessage();
+      if (cm && isShown(cm)) {
+        const int w = int(C - U - hu - (g->box.width() / 2));
+        TDFInstance* s = cm->source();
+        if (s && isShown(s) && barLeftOf(s) >= g->barLeft)
+          layoutTimeLabel(g, QRect(int(g->box.left() - hu - w), g->box.top(), w, g->box.height()), rightV);
+        else layoutTimeLabel(g, QRect(int(g->box.right() + hu), g->box.top(), w, g->box.height()), leftV);
+      } else {
+        layoutTimeLabel(g, QRect(int(g->barLeft + 2 * U), int(g->box.bottom() + hu), int(C - 2 * U), int(R - U)),
+                        Qt::AlignLeft | Qt::AlignTop);
+      }
+      break;
+    }
+    case TDFObject::Message: {
+      TDFMessage* msg = o->asMessage();
+      TDFInstance* s = msg->source();
+      TDFInstance* rv = msg->target();
+      const bool creation = rv && rv->creatingMessage() == msg;
+      QDTGraphic* gt = creation ? graphicOf(rv) : nullptr;
+      const int arrival = gt && gt->row >= 0 ? gt->row : g->row;
+      int xs = barLeftOf(s), xr = barLeftOf(rv);
+      if (rv && creation && gt) {
+        if (xs < xr) {
+          xr = gt->box.left();
+          xs += int(U);
+        } else {
+          xr = gt->box.right();
+        }
+      } else if (xs <= xr) {
+        xs += int(U);
+      } else {
+        xr += int(U);
+      }
+      const bool self = s == rv;
+      if (self) xr = xs;
+      g->x1 = xs;
+      g->x2 = xr;
+      g->loopWidth = int(m.halfRow - U);
+      const int diameter = 2 * g->loopWidth;
+      g->y2 = int((arrival + 1) * R + m.topOffset - U);
+      QDTGraphic* gc = msg->call() ? graphicOf(msg->call()) : nullptr;
+      if (!gc || gc->row < 0) g->y1 = self ? g->y2 - diameter : g->y2;
+      else g->y1 = self ? int(gc->row * R + U + m.topOffset) : int((gc->row + 1) * R + m.topOffset - U);
+      g->angle = 0;
+      g->text = QRect();
+      g->label = QRect();
+      const bool slanted = gc && gc->row >= 0 && !self;
+      if (slanted) {
+        g->angle = float(std::atan2(double(g->y1 - g->y2), double(g->x1 - g->x2)) * 180.0 / M_PI);
+        if (!(g->x1 > g->x2)) g->angle += 180;
+      }
+      g->top = std::min(g->y1, g->y2);
+      g->bottom = std::max(g->y1, g->y2);
+      const QFont* font = styleFont(TCF::MESSAGE_BODY);
+      if (!font) break;
+      const QFontMetrics fm(*font);
+      const QString text = labelOf(msg);
+      if (!slanted && !self) {
+        const QRect box(std::min(g->x1, g->x2), int(g->y1 + U - R), std::abs(g->x2 - g->x1), int(R - 2 * U + hu));
+        g->text = fm.boundingRect(box, centreBottom, text).intersected(box);
+        if (g->x1 < g->x2) layoutTimeLabel(g, m.labelBox(g->row, worldOr(s)), rightV);
+        else layoutTimeLabel(g, rightBox(barLeftOf(s), g->row), leftV);
+      } else if (self && !gc) {
+        const QRect box(g->x1 + int(U) + g->loopWidth, int(g->y1 - hu), int(C - (int(U) + g->loopWidth) - U), int(R - U));
+        g->text = fm.boundingRect(box, leftV, text).intersected(box);
+        layoutTimeLabel(g, m.labelBox(g->row, worldOr(s)), rightV);
+      } else if (self) {
+        const int shift = int(m.quarterRow + hu);
+        const QRect box(g->x1 + shift, int(g->y1 - hu), int(C - shift - U - hu), int(R - U));
+        g->text = fm.boundingRect(box, leftV, text).intersected(box);
+        layoutTimeLabel(g, m.labelBox(g->row, worldOr(rv)), rightV);
+      } else if (g->x2 > g->x1) {
+        if (creation) layoutTimeLabel(g, QRect(int(g->x1 + hu), m.rowY(g->row), int(g->x2 - g->x1 - U), int(R)), Qt::AlignRight | Qt::AlignBottom);
+        else layoutTimeLabel(g, rightBox(barLeftOf(rv), g->row), leftV);
+      } else {
+        if (creation) layoutTimeLabel(g, QRect(int(g->x2 + hu), m.rowY(g->row), int(g->x1 - g->x2 - U), int(R)), Qt::AlignLeft | Qt::AlignBottom);
+        else layoutTimeLabel(g, m.labelBox(g->row, worldOr(rv)), rightV);
+      }
+      break;
+    }
+    case TDFObject::MessageCall: {
+      TDFMessage* msg = o->asMessageCall()->message();
+      TDFInstance* s = msg ? msg->source() : nullptr;
+      g->x1 = barLeftOf(s) + int(U);
+      g->y1 = int(g->row * R + m.topOffset + U);
+      g->top = g->bottom = g->y1;
+      g->text = QRect();
+      if (const QFont* font = styleFont(TCF::MESSAGE_BODY)) {
+        const QRect box(QPoint(4, 4), QPoint(int(C - U - 8) + 3, int(R - 8) + 3));
+        g->text = QFontMetrics(*font).boundingRect(box, leftV, labelOf(msg)).translated(int(g->x1 + U), int(g->y1 - m.halfRow));
+      }
+      layoutTimeLabel(g, m.labelBox(g->row, worldOr(s)), rightV);
+      break;
+    }
+    case TDFObject::Return: {
+      TDFMessage* msg = o->asReturn()->message();
+      TDFInstance* rv = msg ? msg->target() : nullptr;
+      TDFInstance* s = msg ? msg->source() : nullptr;
+      const int cr = columnOf(rv), cs = columnOf(s);
+      g->x1 = rv ? barLeftOf(rv) + (cs >= cr ? int(U) : 0) : int(m.worldLeft + U);
+      g->x2 = s ? barLeftOf(s) + (cr >= cs ? int(U) : 0) : int(U + m.worldLeft);
+      g->loopWidth = int(R - 2 * U);
+      const float y = g->row * R + m.topOffset;
+      if (msg && rv == s) {
+        g->y1 = int(y + U);
+        g->y2 = int(y + R - U);
+        g->flags |= QDTGraphic::Special;  // a return to itself
+      } else {
+        g->y1 = g->y2 = int(y + m.halfRow);
+        g->flags &= ~QDTGraphic::Special;
+      }
+      g->top = g->y1;
+      g->bottom = g->y2;
+      if (s && g->x1 < g->x2) layoutTimeLabel(g, QRect(int(g->x2 + hu + U), rowY, int(C - 2 * U), int(R)), leftV);
+      else layoutTimeLabel(g, m.labelBox(g->row, worldOr(s)), rightV);
+      break;
+    }
+    case TDFObject::InstanceDelete: {
+      TDFInstanceDelete* d = o->asInstanceDelete();
+      QDTGraphic* gi = graphicOf(d->instance());
+      const int col = gi ? gi->column : 0;
+      const int size = int(R - U);
+      g->box = QRect(int(col * C + m.columnPixels - R / 2 + hu), int(g->row * R + m.topOffset + hu), size, size);
+      if (gi) gi->lifelineEnd = g->box.top() + size / 2;
+      g->top = g->box.top();
+      g->bottom = g->box.bottom();
+      const int w = int(C - g->box.width() / 2 - U - hu);
+      TDFReturn* r = d->destructorReturn();
+      TDFInstance* caller = r && r->message() ? r->message()->source() : nullptr;
+      if (caller && barLeftOf(caller) > barLeftOf(d->instance()))
+        layoutTimeLabel(g, QRect(int(g->box.left() - w - hu), g->box.top(), w, g->box.height()), rightV);
+      else layoutTimeLabel(g, QRect(int(hu + g->box.right()), g->box.top(), w, g->box.height()), leftV);
+      break;
+    }
+    case TDFObject::DeleteAll: {
+      g->y1 = int(g->row * R + hu + m.topOffset);
+      g->y2 = g->y1 + int(R - U);
+      g->top = g->y1;
+      g->bottom = g->y2;
+      for (TDFInstance* i : o->asDeleteAll()->instances())
+        if (QDTGraphic* gi = graphicOf(i)) gi->lifelineEnd = g->y1 + int(R - U) / 2;
+      break;
+    }
+    case TDFObject::Note: {
+      TDFNote* n = o->asNote();
+      TDFObject* on = n->attached();
+      TDFMessage* msg = on ? on->asMessage() : nullptr;
+      int column = 0;
+      bool shift = false;
+      if (msg) {
+        const int cr = std::max(0, columnOf(msg->target())), cs = columnOf(msg->source());
+        column = cr;
+        shift = msg->source() != msg->target() && (!msg->source() || cs < cr);
+      } else if (on && on->asInstance()) {
+        column = std::max(0, columnOf(on->asInstance()));
+      }
+      int x = int(column * C + m.columnPixels + hu + U);
+      if (shift) x -= int(C);
+      g->box = QRect(x, int(g->row * R + m.topOffset + hu), int(C - 3 * U), int(R - U));
+      if (!msg) {
+        const int yc = int(g->box.top() - hu + m.halfRow);
+        g->c1 = QPoint(int(g->box.left() - U), yc);
+        g->c2 = QPoint(g->box.left() - 1, yc);
+      } else if (QDTGraphic* gm = graphicOf(msg); gm && msg->source() == msg->target()) {
+        g->c1 = QPoint(int(gm->x1 + gm->loopWidth + hu), gm->y2 - gm->loopWidth);
+        g->c2 = g->box.topLeft();
+      } else if (gm) {
+        const int cx = g->box.left() + g->box.width() / 2;
+        const int ay = gm->x2 == gm->x1 || gm->y1 == gm->y2 ? gm->y1 : gm->y1 + (gm->y2 - gm->y1) * (cx - gm->x1) / (gm->x2 - gm->x1);
+        g->c1 = QPoint(cx, ay);
+        g->c2 = QPoint(cx, ay < g->box.bottom() ? g->box.top() : g->box.bottom());
+      }
+      g->top = std::min({g->box.top(), g->c1.y(), g->c2.y()});
+      g->bottom = std::max({g->box.bottom(), g->c1.y(), g->c2.y()});
+      if (!msg) layoutTimeLabel(g, m.labelBox(g->row, on && on->asInstance() ? barLeftOf(on->asInstance()) : INT_MIN), rightV);
+      else {
+        TDFInstance* a = msg->source();
+        TDFInstance* b = msg->target();
+        const TDFInstance* left = a && b ? (barLeftOf(a) < barLeftOf(b) ? a : b) : nullptr;
+        layoutTimeLabel(g, m.labelBox(g->row, worldOr(left)), rightV);
+      }
+      break;
+    }
+    case TDFObject::Glyph: {
+      TDFGlyph* gl = o->asGlyph();
+      const QPixmap icon = glyphIcon(gl);
+      if (icon.isNull()) {
+        g->box = QRect();
+        break;
+      }
+      const float w0 = icon.width(), h0 = icon.height();
+      const int w = int(w0 * m.z), h = int(h0 * m.z);
+      TDFObject* on = gl->attached();
+      TDFMessage* msg = on ? on->asMessage() : nullptr;
+      TDFReturn* ret = on ? on->asReturn() : nullptr;
+      TDFMessage* of = msg ? msg : ret ? ret->message() : nullptr;
+      TDFInstance* rc = of ? of->target() : on ? on->asInstance() : nullptr;
+      const int type = gl->glyphKind() ? gl->glyphKind()->type : TCFGlyphKind::CALL_FAILED;
+      int x = int(std::max(0, columnOf(rc)) * C + m.columnPixels - w0 * m.z * 0.5f);
+      int y = int(g->row * R + hu + m.topOffset);
+      QDTGraphic* gm = msg ? graphicOf(msg) : ret ? graphicOf(ret) : nullptr;
+      if (msg && gm) {
+        const bool self = msg->source() == msg->target();
+        const bool left = msg->source() && gm->x1 >= gm->x2;
+        y = int(gm->y1 - h0 * m.z * 0.5f);
+        if (self && !msg->call()) {
+          x = int(gm->x1 + U);
+          y = int((gm->y2 - gm->y1) * 0.5f + gm->y1 - h0 * m.z * 0.5f);
+        } else if (type == TCFGlyphKind::CALL_FAILED) {
+          x = self ? int(gm->x1 + U) : left ? int(gm->x1 - 2 * U - w0 * m.z) : int(gm->x1 + U);
+          if (!self && !left && msg->call()) y = int(gm->y1 + h0 * m.z * 0.5f);
+        } else if (type == TCFGlyphKind::UNEXPECTED_CALL) {
+          if (self) {
+            x = int(gm->x1 + U);
+            y = int(gm->y2 - h0 * m.z * 0.5f);
+          } else {
+            x = left ? int(gm->x2 + U) : int(gm->x2 - 2 * U - w0 * m.z);
+          }
+        } else if (type == TCFGlyphKind::UNEXPECTED_DATA) {
+          x = self ? int(gm->x1 + U) : int(std::abs(gm->x2 - gm->x1) * 0.5f + std::min(gm->x1, gm->x2) - w0 * m.z * 0.5f);
+          y += int(h0 * m.z * 0.5f);
+        }
+      } else if (ret && gm) {
+        QDTGraphic* gmm = graphicOf(ret->message());
+        const bool left = ret->message() && ret->message()->source() && gmm && gmm->x1 >= gmm->x2;
+        y = int(gm->y1 - h0 * m.z * 0.5f);
+        if (gm->flags & QDTGraphic::Special) {
+          x = int(gm->x1 + U);
+          y = int((gm->y1 + gm->y2) * 0.5f - h0 * m.z * 0.5f);
+        } else if (type == TCFGlyphKind::CALL_FAILED && gmm) {
+          x = left ? int(gmm->x2 + U) : int(gmm->x2 - 2 * U - w0 * m.z);
+        } else if (type == TCFGlyphKind::UNEXPECTED_CALL && gmm) {
+          x = left ? int(gmm->x1 - 2 * U - w0 * m.z) : int(gmm->x1 + U);
+        } else if (type == TCFGlyphKind::UNEXPECTED_DATA) {
+          x = int((gm->x1 + gm->x2) * 0.5f - w0 * m.z * 0.5f);
+          y += int(h0 * m.z * 0.5f);
+        }
+      }
+      g->box = QRect(x, y, w, h);
+      g->top = g->box.top();
+      g->bottom = g->box.bottom();
+      break;
+    }
+    case TDFObject::Action: {
+      TDFInstance* i = o->asAction()->instance();
+      const int x = i ? int(barLeftOf(i) + U - m.topOffset) : int(m.columnPixels + hu - m.topOffset);
+      g->box = QRect(x, int(g->row * R + m.quarterUnit + m.topOffset), int(C - U), int(R - hu));
+      g->top = g->box.top();
+      g->bottom = g->box.bottom();
+      layoutTimeLabel(g, QRect(int(g->box.right() + 1 + hu), rowY, int(C - g->box.width() / 2 - U - hu), int(R)), leftV);
+      break;
+    }
+    case TDFObject::Synchronisation: {
+      g->y1 = int(g->row * R + hu + m.topOffset);
+      g->y2 = int(g->y1 + R - U);
+      g->loopWidth = int(C - U);  // the hexagon width
+      g->top = g->y1;
+      g->bottom = g->y2;
+      int a = -1;
+      for (TDFInstance* i : o->asSynchronisation()->instances())
+        a = std::max(a, int(std::max(0, columnOf(i)) * C + m.columnPixels + hu - m.topOffset));
+      if (a >= 0) layoutTimeLabel(g, QRect(int(a + g->loopWidth + hu), rowY, int(C - g->loopWidth / 2 - U - hu), int(R)), leftV);
+      else g->label = QRect();
+      break;
+    }
+    case TDFObject::LoopStart: case TDFObject::LoopEnd: {
+      TDFInstance* i = o->asLoopStart() ? o->asLoopStart()->instance() : o->asLoopEnd()->instance();
+      const int c = int(R - U), h = int(R - U - hu);
+      const int x = int(barLeftOf(i) - c / 2 + hu);
+      const int y = int((R - h) * 0.5f + g->row * R + m.topOffset);
+      g->box = QRect(x, y, c, h);
+      g->text = QRect();
+      if (TDFLoopStart* ls = o->asLoopStart())
+        if (const QFont* font = styleFont(TCF::LOOP_START)) {
+          const QRect box(QPoint(0, 4), QPoint(int(C - m.halfRow - 8) - 1, int(R - 8) + 3));
+          g->text = QFontMetrics(*font).boundingRect(box, leftV, ls->text()).translated(x + c, rowY);
+        }
+      g->top = g->box.top();
+      g->bottom = g->box.bottom();
+      layoutTimeLabel(g, m.labelBox(g->row, worldOr(i)), rightV);
+      break;
+    }
+    default: break;
   }
-  ensureVisible(x, y, W, rowHeight() * 3);
+}
+
+// ---- drawing ----
+
+QPixmap QDTView::glyphIcon(TDFGlyph* glyph) const {
+  TCFGlyphKind* kind = glyph->glyphKind();
+  if (!kind) return QPixmap();
+  if (StudioInterface* studio = QDTracer::studio(); studio && !kind->iconTag.isEmpty()) {
+    QPixmap icon(studio->pixmapPath(kind->iconTag));
+    if (!icon.isNull()) return icon;
+  }
+  // Without the studio's picture, a small one of ours for each type of glyph.
+  static QPixmap builtIn[4];
+  const int type = std::clamp(kind->type, 0, 3);
+  if (builtIn[type].isNull()) {
+    QPixmap icon(16, 16);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    static const QColor colours[4] = {QColor(200, 30, 30), QColor(220, 140, 0), QColor(160, 0, 160), QColor(0, 110, 200)};
+    p.setPen(Qt::NoPen);
+    p.setBrush(colours[type]);
+    p.drawEllipse(1, 1, 14, 14);
+    p.setPen(QPen(Qt::white, 2));
+    if (type == TCFGlyphKind::CALL_FAILED) {
+      p.drawLine(5, 5, 11, 11);
+      p.drawLine(11, 5, 5, 11);
+    } else {
+      p.drawLine(8, 4, 8, 9);
+      p.drawPoint(8, 12);
+    }
+    builtIn[type] = icon;
+  }
+  return builtIn[type];
+}
+
+namespace {
+
+Look lookOf(TDFObject* o, TCF* tcf, int def, bool highlightLines, bool selected, int fontKind) {
+  Look look;
+  TCFStyle* s = o ? o->style() : nullptr;
+  if (!s && tcf) s = tcf->defaultStyle(def);
+  look.style = s;
+  if (QDTStyle* q = drawingStyle(s)) {
+    if (q->lineQColor()) look.line = *q->lineQColor();
+    if (q->backgroundQColor()) look.fill = *q->backgroundQColor();
+    if (q->textQColor()) look.text = *q->textQColor();
+    look.pen = q->penStyle();
+    look.font = q->fontForZoom(fontKind);
+  } else if (s) {
+    look.line = colorOf(s->lineColor());
+    look.fill = colorOf(s->backgroundColor());
+    look.text = colorOf(s->textColor());
+    look.pen = penOf(s->lineStyle());
+  }
+  if (s) look.arrow = s->arrow();
+  if (selected) {
+    const QPalette palette = QApplication::palette();
+    if (highlightLines) look.line = palette.color(QPalette::Highlight);
+    look.fill = palette.color(QPalette::Highlight);
+    look.text = palette.color(QPalette::HighlightedText);
+  }
+  return look;
+}
+
+}  // namespace
+
+void QDTView::drawTimeLabel(QPainter& p, TDFObject* o, QDTGraphic* g) {
+  if (g->label.isEmpty() || !m_metrics.hasTime() || !m_tcf) return;
+  const bool selected = g->flags & QDTGraphic::Selected;
+  const Look look = lookOf(nullptr, m_tcf, TCF::TIME, true, selected, m_metrics.fontKind);
+  if (!look.font) return;
+  p.setFont(*look.font);
+  drawLabel(p, g->label, Qt::AlignCenter, m_db->formatTime(o->time()), look, selected);
+}
+
+void QDTView::drawInstance(QPainter& p, TDFInstance* x, QDTGraphic* g) {
+  const QDGMetrics& m = m_metrics;
+  const bool selected = g->flags & QDTGraphic::Selected;
+  const Look look = lookOf(x, m_tcf, TCF::INSTANCE_TITLE, true, selected, m.fontKind);
+  const QPen headPen(look.line, 0, look.pen);
+  if (!m.outside(g->box)) {
+    p.setPen(headPen);
+    p.setBrush(look.fill);
+    p.drawRect(g->box.adjusted(0, 0, -1, -1));
+    if (look.font) {
+      p.setFont(*look.font);
+      p.setPen(look.text);
+      drawElided(p, g->box.adjusted(2, 2, -2, -2), centred, x->text());
+    }
+  }
+  drawTimeLabel(p, x, g);
+  // The lifeline from the head to its end.
+  const int end = g->lifelineEnd >= 0 ? g->lifelineEnd : m.lifelineBottom;
+  if (m.outsideX(g->barLeft, g->barLeft + m.unitPixels)) return;
+  int from = g->box.bottom() < m.vy1 ? m.vy1 - 1 : g->box.bottom();
+  const int to = std::min(end, m.vy2 + 1);
+  if (to <= from) return;
+  QPen active = headPen, inactive(Qt::black, 0, Qt::SolidLine);
+  if (!x->ownStyle() && !selected) {
+    const Look a = lookOf(nullptr, m_tcf, TCF::INSTANCE_ACTIVATED, true, false, m.fontKind);
+    const Look d = lookOf(nullptr, m_tcf, TCF::INSTANCE_DESACTIVATED, true, false, m.fontKind);
+    active = QPen(a.line, 0, a.pen);
+    inactive = QPen(d.line, 0, Qt::SolidLine);
+  }
+  auto bar = [&](int a, int b) {
+    p.setPen(active);
+    p.setBrush(look.fill);
+    p.drawRect(g->barLeft, a, m.unitPixels, b - a);
+  };
+  const bool nested = m_db && m_tcf && (x->staticInstance() && x->staticInstance()->instanceType()
+                                            ? x->staticInstance()->instanceType()->effectiveControlFlow()
+                                            : m_tcf->controlFlow()) == TCF::NESTED;
+  if (!nested || (g->flags & QDTGraphic::Special)) {
+    bar(from, to);
+    return;
+  }
+  // Activation segments: the toggles at which the instance's activation flips, in trace order.
+  const std::vector<TDFObject*>& toggles = x->activationToggles();
+  const int cx = int(g->barLeft + m.halfUnit);
+  auto segment = [&](bool on, int a, int b) {
+    a = std::max(a, from);
+    b = std::min(b, to);
+    if (b <= a) return;
+    if (on) bar(a, b);
+    else {
+      p.setPen(inactive);
+      m.verticalDashed(p, cx, b, a);
+    }
+  };
+  bool state = x->creatingMessage() && isShown(x->creatingMessage());
+  size_t index = 0;
+  // Straight to the toggles near the visible rows: the state there follows from their parity.
+  const int firstRow = int((m.vy1 - m.topOffset) / m.R);
+  if (firstRow > 0 && toggles.size() > 8) {
+    auto rowOfToggle = [this](TDFObject* t) {
+      QDTGraphic* tg = graphicOf(t);
+      return tg ? tg->row : -1;
+    };
+    const auto it = std::partition_point(toggles.begin(), toggles.end(), [&](TDFObject* t) { return rowOfToggle(t) < firstRow; });
+    if (it != toggles.begin() && it != toggles.end()) {
+      index = size_t(it - toggles.begin()) - 1;
+      state = (x->creatingMessage() != nullptr) == (index % 2 == 0);
+    }
+  }
+  int start = g->box.bottom();
+  if (index > 0)
+    if (QDTGraphic* tg = graphicOf(toggles[index - 1])) start = tg->row >= 0 ? m.rowY(tg->row) : start;
+  for (; index < toggles.size() && start <= to; ++index) {
+    TDFObject* t = toggles[index];
+    QDTGraphic* tg = graphicOf(t);
+    if (!tg || !tg->shown()) continue;
+    int y = 0;
+    bool on = false;
+    if (TDFMessage* msg = t->asMessage()) {
+      y = tg->y2;
+      on = msg->target() != x;
+    } else if (TDFMessageCall* c = t->asMessageCall()) {
+      y = tg->y1;
+      on = !c->message() || c->message()->target() != x;
+    } else if (TDFReturn* r = t->asReturn()) {
+      y = tg->y1;
+      on = r->message() && r->message()->target() == x;
+    } else {
+      continue;
+    }
+    segment(on, start, y);
+    start = y;
+    state = !on;
+  }
+  segment(state, start, to);
+}
+
+void QDTView::drawMessage(QPainter& p, TDFMessage* msg, QDTGraphic* g) {
+  const QDGMetrics& m = m_metrics;
+  const bool selected = g->flags & QDTGraphic::Selected;
+  const Look look = lookOf(msg, m_tcf, TCF::MESSAGE_BODY, false, selected, m.fontKind);
+  p.setPen(QPen(look.line, 0, look.pen));
+  p.setBrush(Qt::NoBrush);
+  const float U = m.U, hu = m.halfUnit, R = m.R;
+  const QString text = labelOf(msg);
+  const bool self = msg->source() == msg->target();
+  QDTGraphic* gc = msg->call() ? graphicOf(msg->call()) : nullptr;
+  const bool withCall = gc && gc->row >= 0;
+  const int lo = std::min(g->x1, g->x2), hi = std::max(g->x1, g->x2);
+  auto label = [&](const QRect& box, int align) {
+    if (!look.font || m.outside(box)) return;
+    p.setFont(*look.font);
+    drawLabel(p, box, align, text, look, selected);
+  };
+  if (!withCall && !self) {
+    if (m.outsideY(int(g->y1 - hu), int(g->y1 + hu)) || m.outsideX(lo, hi)) return;
+    p.drawLine(std::max(lo, m.vx1), g->y1, std::min(hi, m.vx2), g->y1);
+    m.arrowHead(p, g->x2, g->y2, g->x2 >= g->x1, look.arrow);
+    label(QRect(lo, int(g->y1 + U - R), hi - lo, int(R - 2 * U + hu)), centreBottom);
+  } else if (self && !withCall) {
+    if (m.outsideX(g->x1, int(g->loopWidth + hu + g->x1)) || m.outsideY(g->y1, int(g->y1 + 2 * g->loopWidth + hu))) return;
+    p.drawLine(g->x1, g->y1, int(g->x1 + hu), g->y1);
+    p.drawLine(g->x2, g->y2, int(g->x2 + hu), g->y2);
+    const int d = 2 * g->loopWidth;
+    p.drawArc(QRect(int(g->x1 + hu - g->loopWidth), g->y1, d, d), 90 * 16, -180 * 16);
+    m.arrowHead(p, g->x2, g->y2, false, look.arrow);
+    int shift = 0;
+    if (msg->glyph()) shift = int(m.z * glyphIcon(msg->glyph()).width());
+    label(QRect(g->x1 + int(U) + g->loopWidth + shift, int(g->y1 - hu), int(m.C - (int(U) + g->loopWidth) - U - shift), int(R - U)), leftV);
+  } else if (self) {
+    if (m.outside(g->x1, g->y1, int(U), int(g->y2 + hu) - g->y1)) return;
+    const int d = 2 * g->loopWidth;
+    if (g->y1 > m.vy1) p.drawLine(g->x1, g->y1, int(g->x1 + hu), g->y1);
+    p.drawLine(g->x1 + int(U), std::max(g->y1 + g->loopWidth, m.vy1), g->x1 + int(U), std::min(g->y2 - g->loopWidth, m.vy2));
+    if (g->y2 < m.vy2) p.drawLine(g->x2, g->y2, int(g->x2 + hu), g->y2);
+    p.drawArc(QRect(g->x1, g->y1, d, d), 90 * 16, -90 * 16);
+    p.drawArc(QRect(g->x2, g->y2 - d, d, d), 0, -90 * 16);
+    m.arrowHead(p, g->x2, g->y2, false, look.arrow);
+    const int shift = int(m.quarterRow + hu);
+    label(QRect(g->x1 + shift, int(g->y1 - hu), int(m.C - shift - U - hu), int(R - U)), leftV);
+  } else {
+    if (m.outsideX(lo, hi) || m.outsideY(int(g->y1 - R), int(g->y2 + U))) return;
+    p.drawLine(g->x1, g->y1, g->x2, g->y2);
+    p.save();
+    p.translate(g->x2, g->y2);
+    p.rotate(g->angle);
+    m.arrowHead(p, 0, 0, !(g->x2 < g->x1), look.arrow);
+    const double l = std::sqrt(double(g->x1 - g->x2) * (g->x1 - g->x2) + double(g->y2 - g->y1) * (g->y2 - g->y1));
+    const QRect box(g->x1 <= g->x2 ? -int(l) : int(hu), int(U - R), int(l - hu), int(R - 2 * U + hu));
+    if (look.font) {
+      p.setFont(*look.font);
+      drawLabel(p, box, centreBottom, text, look, selected);
+    }
+    p.restore();
+  }
+  drawTimeLabel(p, msg, g);
+  if (msg->call())
+    if (QDTGraphic* cg = graphicOf(msg->call())) drawTimeLabel(p, msg->call(), cg);
+}
+
+void QDTView::drawCall(QPainter& p, TDFMessageCall* call, QDTGraphic* g) {
+  const QDGMetrics& m = m_metrics;
+  const bool selected = g->flags & QDTGraphic::Selected;
+  const Look look = lookOf(call->message() ? static_cast<TDFObject*>(call->message()) : call, m_tcf, TCF::MESSAGE_BODY, false,
+                           selected, m.fontKind);
+  const int x = g->x1, y = g->y1, d = int(x + m.U);
+  if (!m.outsideX(x, d)) {
+    p.setPen(QPen(look.line, 0, look.pen));
+    p.drawLine(x, y, d, y);
+    p.drawLine(d, y, int(d - m.halfUnit), int(y - m.halfUnit));
+    p.drawLine(d, y, int(d - m.halfUnit), int(y + m.halfUnit));
+  }
+  if (look.font) {
+    p.setFont(*look.font);
+    drawLabel(p, QRect(d + 4, int(y - m.halfRow + m.halfUnit), int(m.C - m.U - 8), int(m.R - m.U)), leftV, labelOf(call), look,
+              selected);
+  }
+  drawTimeLabel(p, call, g);
+}
+
+void QDTView::drawReturn(QPainter& p, TDFReturn* r, QDTGraphic* g) {
+  const QDGMetrics& m = m_metrics;
+  if (m.outsideY(int(g->y1 - m.halfRow), int(g->y2 + m.halfRow))) return;
+  const bool selected = g->flags & QDTGraphic::Selected;
+  const Look look = lookOf(r, m_tcf, TCF::MESSAGE_RETURN, true, selected, m.fontKind);
+  QPen pen(selected ? look.text : look.line, 0, look.pen);
+  p.setBrush(Qt::NoBrush);
+  if (g->flags & QDTGraphic::Special) {
+    if (m.outsideX(g->x1, int(m.U + g->x1 + g->loopWidth / 2))) return;
+    if (selected)
+      p.fillRect(g->x1, g->y1 - 2, int(m.halfUnit) + g->loopWidth / 2 + 2, int(m.halfUnit + (g->y2 - g->y1) + 4), look.fill);
+    p.setPen(pen);
+    p.drawLine(g->x1, g->y1, int(g->x1 + m.halfUnit), g->y1);
+    p.drawLine(g->x2, g->y2, int(g->x2 + m.halfUnit), g->y2);
+    p.drawArc(QRect(int(g->x1 + m.halfUnit - g->loopWidth / 2), g->y1, g->loopWidth, g->loopWidth), 90 * 16, -180 * 16);
+    m.arrowHead(p, g->x2, g->y2, false, look.arrow);
+  } else {
+    const int lo = std::min(g->x1, g->x2), hi = std::max(g->x1, g->x2);
+    if (m.outsideX(lo, hi)) return;
+    if (selected) p.fillRect(lo, int(g->y1 - m.halfUnit) - 2, hi - lo, int(m.U + 4), look.fill);
+    const bool dashed = look.pen == Qt::DashLine;
+    pen.setStyle(Qt::SolidLine);
+    p.setPen(pen);
+    if (dashed) m.horizontalDashed(p, g->y1, g->x1, g->x2);
+    else p.drawLine(std::max(lo, m.vx1), g->y1, std::min(hi, m.vx2), g->y1);
+    m.arrowHead(p, g->x2, g->y1, g->x1 < g->x2, look.arrow);
+  }
+  drawTimeLabel(p, r, g);
+}
+
+void QDTView::draw(QPainter& p, TDFObject* o) {
+  QDTGraphic* g = graphicOf(o);
+  if (!g || !g->shown()) return;
+  const QDGMetrics& m = m_metrics;
+  const bool selected = g->flags & QDTGraphic::Selected;
+  switch (o->kind()) {
+    case TDFObject::Instance: drawInstance(p, o->asInstance(), g); break;
+    case TDFObject::Message: drawMessage(p, o->asMessage(), g); break;
+    case TDFObject::MessageCall: drawCall(p, o->asMessageCall(), g); break;
+    case TDFObject::Return: drawReturn(p, o->asReturn(), g); break;
+    case TDFObject::InstanceDelete: {
+      if (m.outside(g->box)) break;
+      const Look look = lookOf(o, m_tcf, TCF::INSTANCE_DELETE, true, selected, m.fontKind);
+      const int width = std::max(1, int(3 * m.z));
+      if (selected) p.fillRect(g->box.left() - width, g->box.top() - width, g->box.width() + 2 * width, g->box.width() + 2 * width, look.fill);
+      p.setPen(QPen(selected ? look.text : look.line, width, look.pen));
+      p.drawLine(g->box.topLeft(), g->box.bottomRight());
+      p.drawLine(g->box.topRight(), g->box.bottomLeft());
+      drawTimeLabel(p, o, g);
+      break;
+    }
+    case TDFObject::Note: {
+      TDFNote* n = o->asNote();
+      const bool onInstance = !n->attached() || n->attached()->asInstance();
+      const Look look = lookOf(o, m_tcf, onInstance ? TCF::INSTANCE_NOTE : TCF::MESSAGE_NOTE, true, selected, m.fontKind);
+      const QRect& b = g->box;
+      p.setPen(QPen(look.line, 0, look.pen));
+      p.setBrush(look.fill);
+      if (!m.outside(b)) {
+        const int fx = int(b.right() - m.halfUnit), fy = int(b.top() + m.halfUnit);
+        const QPoint corner[5] = {b.topLeft(), {fx, b.top()}, {b.right(), fy}, b.bottomRight(), b.bottomLeft()};
+        p.drawPolygon(corner, 5);
+        p.drawLine(fx, b.top(), fx, fy);
+        p.drawLine(fx, fy, b.right(), fy);
+        if (look.font) {
+          p.save();
+          p.setClipRegion(QRegion(QPolygon(QList<QPoint>(corner, corner + 5))), Qt::IntersectClip);
+          p.setFont(*look.font);
+          p.setPen(look.text);
+          drawElided(p, QRect(QPoint(b.left() + 4, b.top() + 2), QPoint(b.right(), b.bottom() - 2)), leftV, n->fullText());
+          p.restore();
+        }
+      }
+      if (g->c1 != g->c2 && !m.outsideX(std::min(g->c1.x(), g->c2.x()), std::max(g->c1.x(), g->c2.x())) &&
+          !m.outsideY(std::min(g->c1.y(), g->c2.y()), std::max(g->c1.y(), g->c2.y()))) {
+        p.setPen(QPen(look.line, 0, look.pen));
+        p.drawLine(g->c1.x(), std::max(std::min(g->c1.y(), g->c2.y()), m.vy1), g->c2.x(), std::min(g->c2.y(), m.vy2));
+      }
+      drawTimeLabel(p, o, g);
+      break;
+    }
+    case TDFObject::Glyph: {
+      const QPixmap icon = glyphIcon(o->asGlyph());
+      if (icon.isNull() || g->box.isEmpty() || m.outside(g->box)) break;
+      const Look look = lookOf(o, m_tcf, TCF::MESSAGE_NOTE, true, selected, m.fontKind);
+      TDFObject* on = o->asGlyph()->attached();
+      TDFMessage* msg = on ? on->asMessage() : nullptr;
+      QDTGraphic* gm = msg ? graphicOf(msg) : nullptr;
+      const bool slanted = gm && msg->call() && msg->source() != msg->target() && gm->angle != 0;
+      p.save();
+      p.translate(g->box.topLeft());
+      if (slanted) p.rotate(gm->angle);
+      if (selected) p.fillRect(QRect(0, 0, g->box.width(), g->box.height()), look.fill);
+      p.scale(m.z, m.z);
+      p.drawPixmap(0, 0, icon);
+      p.restore();
+      break;
+    }
+    case TDFObject::Action: {
+      const Look look = lookOf(o, m_tcf, TCF::ACTION, true, selected, m.fontKind);
+      if (!m.outside(g->box)) {
+        p.setPen(QPen(look.line, 0, look.pen));
+        p.setBrush(look.fill);
+        p.drawRect(g->box.adjusted(0, 0, -1, -1));
+        if (look.font) {
+          p.setFont(*look.font);
+          p.setPen(look.text);
+          drawElided(p, g->box.adjusted(2, 2, -2, -2), centred, o->text());
+        }
+      }
+      drawTimeLabel(p, o, g);
+      break;
+    }
+    case TDFObject::Synchronisation: {
+      const Look look = lookOf(o, m_tcf, TCF::SYNCHRONISATION, true, selected, m.fontKind);
+      const int w = g->loopWidth, k = int(m.R - m.U) / 2, mid = g->y1 + k;
+      for (TDFInstance* i : o->asSynchronisation()->instances()) {
+        if (i && !isShown(i)) continue;
+        const int x = int(std::max(0, columnOf(i)) * m.C + m.columnPixels + m.halfUnit - m.topOffset);
+        if (m.outsideX(x, x + w)) continue;
+        const QPoint hexagon[6] = {{x + k, g->y1}, {x + w - k, g->y1}, {x + w, mid}, {x + w - k, g->y2}, {x + k, g->y2}, {x, mid}};
+        p.setPen(QPen(look.line, 0, look.pen));
+        p.setBrush(look.fill);
+        p.drawPolygon(hexagon, 6);
+        if (look.font) {
+          p.save();
+          p.setClipRegion(QRegion(QPolygon(QList<QPoint>(hexagon, hexagon + 6))), Qt::IntersectClip);
+          p.setFont(*look.font);
+          p.setPen(look.text);
+          drawElided(p, QRect(QPoint(x, g->y1 + 2), QPoint(x + w - 5, g->y1 + int(m.R - m.U) - 3)), centred, o->text());
+          p.restore();
+        }
+      }
+      drawTimeLabel(p, o, g);
+      break;
+    }
+    case TDFObject::LoopStart: case TDFObject::LoopEnd: {
+      const bool start = o->asLoopStart();
+      const Look look = lookOf(o, m_tcf, start ? TCF::LOOP_START : TCF::LOOP_END, true, selected, m.fontKind);
+      const QRect& b = g->box;
+      p.setPen(QPen(look.line, 0, look.pen));
+      p.setBrush(look.fill);
+      const int mx = b.left() + (b.right() - b.left() + 1) / 2;
+      if (start) {
+        const QPoint down[3] = {b.topLeft(), b.topRight(), {mx, b.bottom()}};
+        p.drawPolygon(down, 3);
+        if (look.font) {
+          p.setFont(*look.font);
+          drawLabel(p, QRect(QPoint(b.right() + 2, b.top()), QPoint(b.right() + int(m.C - m.R) + 1, b.bottom())), leftV, o->text(),
+                    look, selected);
+        }
+      } else {
+        const QPoint up[3] = {{mx, b.top()}, b.bottomLeft(), b.bottomRight()};
+        p.drawPolygon(up, 3);
+      }
+      drawTimeLabel(p, o, g);
+      break;
+    }
+    default: break;
+  }
+}
+
+// ---- hit test ----
+
+bool QDTView::contains(TDFObject* o, int x, int y) {
+  QDTGraphic* g = graphicOf(o);
+  if (!g || !g->shown()) return false;
+  const QDGMetrics& m = m_metrics;
+  const QPoint at(x, y);
+  if (g->label.contains(at)) return true;
+  auto in = [](int v, int a, int b) { return v >= a && v <= b; };
+  switch (o->kind()) {
+    case TDFObject::Instance:
+      return g->box.contains(at) ||
+             (in(x, g->barLeft, g->barLeft + int(m.U)) && in(y, g->box.bottom(), g->lifelineEnd >= 0 ? g->lifelineEnd : m.lifelineBottom));
+    case TDFObject::Message: {
+      TDFMessage* msg = o->asMessage();
+      if (msg->call())
+        if (QDTGraphic* gc = graphicOf(msg->call()); gc && gc->label.contains(at)) return true;
+      const bool self = msg->source() == msg->target();
+      QDTGraphic* gc = msg->call() ? graphicOf(msg->call()) : nullptr;
+      const bool withCall = gc && gc->row >= 0;
+      if (!(withCall && !self) && g->text.contains(at)) return true;
+      if (!withCall && !self)
+        return in(x, std::min(g->x1, g->x2), std::max(g->x1, g->x2)) && in(y, int(g->y1 - m.halfUnit), int(g->y1 + m.halfUnit));
+      if (self && !withCall)
+        return in(x, g->x1, int(m.U) + g->loopWidth + g->x1) && in(y, g->y1 - int(m.halfUnit), g->y2 + int(m.halfUnit));
+      if (self) return in(x, g->x1, g->x1 + int(m.quarterRow + m.halfUnit) - 1) && in(y, g->y1, g->y2 + int(m.halfUnit) - 1);
+      const int u = int(m.U);
+      const QPolygon band({QPoint(g->x1, g->y1 - u), QPoint(g->x1, g->y1 + u), QPoint(g->x2, g->y2 + u), QPoint(g->x2, g->y2 - u)});
+      return band.containsPoint(at, Qt::OddEvenFill);
+    }
+    case TDFObject::MessageCall:
+      return g->text.contains(at) || (in(x, g->x1, int(g->x1 + m.U)) && in(y, int(g->y1 - m.halfUnit), int(g->y1 + m.halfUnit)));
+    case TDFObject::Return:
+      if (g->flags & QDTGraphic::Special)
+        return in(x, g->x1, int(g->x1 + g->loopWidth / 2 + m.U)) && in(y, int(g->y1 - m.halfUnit), int(g->y2 + m.halfUnit));
+      return in(x, std::min(g->x1, g->x2), std::max(g->x1, g->x2)) && in(y, int(g->y1 - m.halfUnit), int(g->y1 + m.halfUnit));
+    case TDFObject::Synchronisation: {
+      if (!in(y, g->y1, g->y2)) return false;
+      for (TDFInstance* i : o->asSynchronisation()->instances()) {
+        if (i && !isShown(i)) continue;
+        const int hx = int(std::max(0, columnOf(i)) * m.C + m.columnPixels + m.halfUnit - m.topOffset);
+        if (in(x, hx, hx + g->loopWidth)) return true;
+      }
+      return false;
+    }
+    case TDFObject::LoopStart: return g->box.contains(at) || g->text.contains(at);
+    case TDFObject::InstanceDelete: case TDFObject::Note: case TDFObject::Glyph: case TDFObject::Action: case TDFObject::LoopEnd:
+      return g->box.contains(at);
+    default: return false;
+  }
+}
+
+namespace {
+
+// The first placed object whose row may reach `row`: rows grow with placement, up to a few
+// objects that share the row of an earlier one.
+size_t firstNear(const std::vector<TDFObject*>& placed, int row, const std::function<int(TDFObject*)>& rowOf) {
+  const auto it = std::partition_point(placed.begin(), placed.end(), [&](TDFObject* o) { return rowOf(o) < row; });
+  return size_t(it - placed.begin());
+}
+
+}  // namespace
+
+TDFObject* QDTView::objectAt(int x, int y) {
+  if (!m_db) return nullptr;
+  const QDGMetrics& m = m_metrics;
+  const int row = int((y - m.topOffset) / m.R);
+  auto rowOfObject = [this](TDFObject* o) {
+    QDTGraphic* g = graphicOf(o);
+    return g ? g->row : -1;
+  };
+  // Glyphs first (they lie over arrows), then the other objects near the row.
+  const size_t first = firstNear(m_placed, row - 3, rowOfObject);
+  TDFObject* found = nullptr;
+  for (size_t i = first; i < m_placed.size() && rowOfObject(m_placed[i]) <= row + 3; ++i) {
+    TDFObject* o = m_placed[i];
+    if (o->kind() == TDFObject::MessageCall && o->asMessageCall()->message() &&
+        !o->asMessageCall()->message()->isIncomplete())
+      continue;
+    if (!contains(o, x, y)) continue;
+    if (o->kind() == TDFObject::Glyph) return o;
+    if (!found) found = o;
+  }
+  if (found) return found;
+  for (TDFMessage* msg : m_spans)
+    if (contains(msg, x, y)) return msg;
+  for (TDFInstance* i : m_instances)
+    if (contains(i, x, y)) return i;
+  return nullptr;
+}
+
+void QDTView::paintDiagram(QPainter& p, const QRect& area) {
+  const QDTracerPref* pref = QDTracerPref::instance();
+  QDGMetrics& m = m_metrics;
+  p.fillRect(area, pref->background);
+  m.vx1 = area.left();
+  m.vx2 = area.right();
+  m.vy1 = area.top();
+  m.vy2 = area.bottom();
+  m.lifelineBottom = m_canvas->height() - int(m.C / 10);
+  // Page breaks, where printed pages will end.
+  const int pw = pref->pageWidth(), ph = pref->pageHeight();
+  if (pref->pageBreaks && pw > 0 && ph > 0 && p.device() == m_canvas) {
+    p.setPen(QPen(pref->pageBreakColor, pref->pageBreakPenWidth));
+    for (int x = std::max(pw, area.left() / pw * pw); x <= area.right(); x += pw) p.drawLine(x, area.top(), x, area.bottom());
+    for (int y = std::max(ph, area.top() / ph * ph); y <= area.bottom(); y += ph) p.drawLine(area.left(), y, area.right(), y);
+  }
+  m.drawWorld(p);
+  if (!m_db) return;
+  // Instances with one column of slack on each side.
+  m.vx1 -= int(m.C);
+  m.vx2 += int(m.C);
+  for (TDFInstance* i : m_instances)
+    if (QDTGraphic* g = graphicOf(i); g && g->shown() && g->barLeft >= m.vx1 && g->barLeft <= m.vx2) draw(p, i);
+  m.vx1 = area.left();
+  m.vx2 = area.right();
+  auto rowOfObject = [this](TDFObject* o) {
+    QDTGraphic* g = graphicOf(o);
+    return g ? g->row : -1;
+  };
+  const int firstRow = int((m.vy1 - m.topOffset) / m.R) - 2, lastRow = int((m.vy2 - m.topOffset) / m.R) + 2;
+  for (size_t i = firstNear(m_placed, firstRow, rowOfObject); i < m_placed.size(); ++i) {
+    TDFObject* o = m_placed[i];
+    QDTGraphic* g = graphicOf(o);
+    if (!g) continue;
+    if (g->row > lastRow) break;
+    if (TDFMessageCall* c = o->asMessageCall(); c && c->message() && !c->message()->isIncomplete()) continue;
+    draw(p, o);
+    if (o->asMessage() || o->asReturn() || o->asMessageCall()) paintBars(p, o, m.rowY(g->row), int(m.R));
+  }
+  for (TDFMessage* msg : m_spans) {
+    QDTGraphic* g = graphicOf(msg);
+    if (!g || g->top > m.vy2 + int(m.R) || g->bottom + int(m.U) < m.vy1) continue;
+    draw(p, msg);
+    paintBars(p, msg, m.rowY(g->row), int(m.R));
+  }
 }
 
 int QDTView::barsWidth() const { return m_db && (m_db->hasHeapSize() || m_db->threads().count() > 1) ? 60 : 0; }
@@ -390,7 +1720,7 @@ int QDTView::barsWidth() const { return m_db && (m_db->hasHeapSize() || m_db->th
 // share of the largest heap of the trace.
 void QDTView::paintBars(QPainter& p, TDFObject* o, int top, int height) {
   if (!barsWidth()) return;
-  const int x = std::max<int>(1, m_nextColumn) * columnWidth() + columnWidth() / 2;
+  const int x = int(std::max<int>(1, m_nextColumn) * m_metrics.C + m_metrics.C / 2);
   TDFMessage* m = o->asMessage();
   if (TDFReturn* r = o->asReturn()) m = r->message();
   if (m && m->thread() && m_db->threads().count() > 1) {
@@ -400,121 +1730,205 @@ void QDTView::paintBars(QPainter& p, TDFObject* o, int top, int height) {
   }
   if (m_db->hasHeapSize() && m_db->maximumHeapSize() && (o->asMessage() || o->asReturn())) {
     const int w = int(48.0 * double(o->heapSize()) / double(m_db->maximumHeapSize()));
-    p.fillRect(QRect(x + 10, top + 3, std::max(1, w), height - 6), QColor(210, 60, 60));
+    p.fillRect(QRect(x + 10, top + 3, std::max(1, w), height - 6), QDTracerPref::instance()->memoryUsage);
   }
 }
 
-void QDTView::paintDiagram(QPainter& p, const QRect& area) {
+QString QDTView::pageIndicatorText(const QPoint* at) const {
   const QDTracerPref* pref = QDTracerPref::instance();
-  p.fillRect(area, pref->background);
-  const int W = columnWidth(), H = rowHeight(), top = headerHeight();
-  const int rows = rowCount();
-  const int bottom = top + (rows + 1) * H;
-  QFont font = p.font();
-  font.setPixelSize(std::max(6, int(11 * zoomFactor())));
-  p.setFont(font);
-  auto centre = [W](int column) { return column * W + W / 2; };
-  auto styleColor = [this](int index, QColor fallback) {
-    if (m_tcf)
-      if (TCFStyle* s = m_tcf->defaultStyle(index)) return colorOf(s->lineColor());
-    return fallback;
+  const int pw = pref->pageWidth(), ph = pref->pageHeight();
+  if (pw <= 0 || ph <= 0) return QString();
+  const QString where = at ? QStringLiteral("[%1,%2]").arg(at->y() / ph + 1).arg(at->x() / pw + 1) : QStringLiteral("?");
+  return where + u'/' + QString::number((m_canvas->width() / pw + 1) * (m_canvas->height() / ph + 1));
+}
+
+// ---- descriptions, centring, popup ----
+
+QString QDTView::description(TDFObject* o, bool multiLine) const {
+  if (!o) return QString();
+  QString text;
+  const bool time = m_metrics.hasTime();
+  if (time) text = tr("at %1:", "%1 is a time string (ie '10ms 271us')").arg(m_db->formatTime(o->time()));
+  switch (o->kind()) {
+    case TDFObject::Message: {
+      TDFMessage* m = o->asMessage();
+      text += labelOf(m);
+      if (time && m->call())
+        text += tr(" (from %1 to %2)", "%1 and %2 are time formatted string")
+                    .arg(m_db->formatTime(m->call()->time()), m_db->formatTime(m->time()));
+      break;
+    }
+    case TDFObject::MessageCall: text += labelOf(o->asMessageCall()->message()); break;
+    case TDFObject::Return:
+      text += tr(" Return of %1", "%1 is an message name").arg(labelOf(o->asReturn()->message()));
+      break;
+    case TDFObject::InstanceDelete:
+      text += o->asInstanceDelete()->instance()
+                  ? tr("Destruction of %1", "%1 is an instance name").arg(o->asInstanceDelete()->instance()->text())
+                  : tr("Destruction of unknown instance");
+      break;
+    case TDFObject::DeleteAll: text += tr("Destruction of all instances"); break;
+    case TDFObject::Note: text += o->asNote()->fullText(); break;
+    case TDFObject::Glyph: {
+      TDFGlyph* g = o->asGlyph();
+      const QString kind = g->glyphKind() ? g->glyphKind()->name : QString();
+      text = !kind.isEmpty() && g->fullText().isEmpty() ? kind : g->fullText();
+      break;
+    }
+    case TDFObject::LoopStart:
+      text += o->text() + tr(" (%1 iterations)", "%1 is a number").arg(o->asLoopStart()->iterations());
+      break;
+    case TDFObject::LoopEnd:
+      text += o->asLoopEnd()->loopStart() ? tr(" End of %1", "%1 is a loop name").arg(o->asLoopEnd()->loopStart()->text())
+                                          : tr("No loop start found.");
+      break;
+    case TDFObject::Instance: case TDFObject::Synchronisation: case TDFObject::Action: text += o->text(); break;
+    default: text.clear(); break;
+  }
+  if (m_selected && m_selected != o && time) {
+    const bool earlier = o->time() < m_selected->time();
+    const QString d = (earlier ? QStringLiteral("-") : QString()) +
+                      m_db->formatTime(earlier ? m_selected->time() - o->time() : o->time() - m_selected->time());
+    text += multiLine ? tr(" \nfrom selection: %1", "%1 is a time formatted string").arg(d)
+                      : tr(" (from selection: %1)", "%1 is a time formatted string").arg(d);
+  }
+  return text;
+}
+
+void QDTView::makeVisible(TDFObject* object) {
+  QDTGraphic* g = graphicOf(object);
+  if (!g || !g->shown()) return;
+  QPoint c;
+  switch (object->kind()) {
+    case TDFObject::Message: c = QPoint((g->x1 + g->x2) / 2, (g->y1 + g->y2) / 2); break;
+    case TDFObject::MessageCall:
+      if (object->asMessageCall()->message() && !object->asMessageCall()->message()->isIncomplete()) {
+        makeVisible(object->asMessageCall()->message());
+        return;
+      }
+      c = QPoint(g->x1, g->y1);
+      break;
+    case TDFObject::Return:
+      c = QPoint(g->x1 == g->x2 ? g->x2 + g->loopWidth : (g->x1 + g->x2) / 2, (g->y1 + g->y2) / 2);
+      break;
+    case TDFObject::Synchronisation: {
+      TDFInstance* first = object->asSynchronisation()->instances().first();
+      const int x = int(std::max(0, columnOf(first)) * m_metrics.C + m_metrics.columnPixels + m_metrics.halfUnit - m_metrics.topOffset);
+      c = QPoint(x + g->loopWidth / 2, (g->y1 + g->y2) / 2);
+      break;
+    }
+    case TDFObject::Instance: case TDFObject::InstanceDelete: case TDFObject::Note: case TDFObject::Glyph:
+    case TDFObject::Action: case TDFObject::LoopStart: case TDFObject::LoopEnd:
+      c = g->box.center();
+      break;
+    default: return;
+  }
+  ensureVisible(c.x(), c.y(), viewport()->width() / 2, viewport()->height() / 2);
+  m_canvas->update();
+}
+
+QMenu* QDTView::buildPopup(int row) { return buildPopupFor(objectAtRow(row)); }
+
+QMenu* QDTView::buildPopupFor(TDFObject* o) {
+  delete m_popup;
+  m_popupSlots.clear();
+  m_popup = new QMenu(this);
+  m_popup->setObjectName(QStringLiteral("tracer-popupmenu"));
+  QMenu* menu = m_popup;
+  menu->addAction(tr("Zoom In"), this, &QDTView::zoomInRequested);
+  menu->addAction(tr("Zoom Out"), this, &QDTView::zoomOutRequested);
+  menu->addSeparator();
+  menu->addAction(tr("Find ..."), this, &QDTView::findRequested);
+  menu->addSeparator();
+  menu->addAction(tr("Edit filters ..."), this, &QDTView::filterEdit);
+  if (!o) return menu;
+  auto entry = [&](const QString& text, QDTSlot* receiver, bool enabled = true) {
+    m_popupSlots.emplace_back(receiver);
+    QAction* a = menu->addAction(text, receiver, &QDTSlot::slotActivated);
+    a->setEnabled(enabled);
   };
-  const QColor line = styleColor(1, Qt::darkGray);
-
-  // Lifelines and their heads.
-  for (size_t c = 0; c < m_columns.size(); ++c) {
-    const int x = centre(int(c));
-    if (x + W / 2 < area.left() || x - W / 2 > area.right()) continue;
-    TDFInstance* instance = m_columns[c];
-    const QRect head(x - W / 2 + 4, 4, W - 8, top - 10);
-    p.setPen(QPen(line, 1, Qt::DashLine));
-    p.drawLine(x, head.bottom(), x, bottom);
-    p.setPen(instance && instance == m_selected ? Qt::red : Qt::black);
-    p.setBrush(instance ? QColor(255, 250, 215) : QColor(225, 235, 250));
-    p.drawRect(head);
-    p.drawText(head, Qt::AlignCenter | Qt::TextWordWrap, nameOf(instance));
-  }
-  p.setBrush(Qt::NoBrush);
-
-  const int first = std::max(0, (area.top() - top) / H - 1);
-  const int last = std::min(rows - 1, (area.bottom() - top) / H + 1);
-  for (int r = first; r <= last; ++r) {
-    TDFObject* o = m_rows[static_cast<size_t>(r)];
-    const int y = top + r * H + H / 2;
-    const bool selected = o == m_selected;
-    if (selected) p.fillRect(QRect(0, y - H / 2, m_canvas->width(), H), pref->selection);
-    int from = -1, to = -1;
-    bool dashed = false;
-    QString label = labelOf(o);
-    if (TDFMessage* m = o->asMessage()) {
-      from = columnOf(m->source());
-      to = columnOf(m->target());
-    } else if (TDFReturn* ret = o->asReturn()) {
-      TDFMessage* m = ret->message();
-      from = m ? columnOf(m->target()) : worldColumn();
-      to = m ? columnOf(m->source()) : worldColumn();
-      dashed = true;
+  const QRect vis = visibleArea();
+  auto visible = [&](int x, int y) { return vis.contains(x, y); };
+  // "Go to" moves the contents so that a point comes just inside the view.
+  auto goTo = [&](const QString& text, int x, int y, bool enabled) {
+    entry(text, enabled ? static_cast<QDTSlot*>(new QDTSlotSetContentsPos(this, x, y)) : new QDTSlot, enabled);
+  };
+  auto selfX = [&](int x) { return x < vis.left() ? x - 10 : x > vis.right() ? x - vis.width() + 10 : vis.left(); };
+  auto goY = [&](int y) { return y < vis.top() ? y - 10 : y > vis.bottom() ? y - vis.height() + 10 : vis.top(); };
+  entry(tr("Select Object"), new QDTSlotEnsureVisible(o, this, true));
+  menu->addSeparator();
+  QDTGraphic* g = graphicOf(o);
+  switch (o->kind()) {
+    case TDFObject::Instance: {
+      TDFInstance* x = o->asInstance();
+      entry(QObject::tr("Filter Instance"), new QDTSlotFilterInstance(x, this));
+      menu->addSeparator();
+      const int headY = g ? g->box.top() - 10 : 0;
+      goTo(QObject::tr("Go to Head"), vis.left(), headY, g && !visible(vis.left(), headY));
+      TDFInstanceDelete* d = nullptr;
+      for (TDFObject* p : m_placed)
+        if (p->asInstanceDelete() && p->asInstanceDelete()->instance() == x) d = p->asInstanceDelete();
+      QDTGraphic* gd = graphicOf(d);
+      const int endY = gd ? gd->box.bottom() + 10 : 0;
+      goTo(QObject::tr("Go to Destruction"), vis.left(), endY, gd && gd->shown() && !visible(vis.left(), endY));
+      break;
     }
-    paintBars(p, o, y - H / 2, H);
-    if (from >= 0 || to >= 0) {
-      if (from < 0) from = 0;
-      if (to < 0) to = 0;
-      // Messages and returns take the line colour, pen and font of their configuration style.
-      QDTStyle* style = m_tcf ? drawingStyle(m_tcf->defaultStyle(dashed ? TCF::MESSAGE_RETURN : TCF::MESSAGE_BODY)) : nullptr;
-      const QColor pen = style && style->lineQColor() ? *style->lineQColor() : QColor(Qt::black);
-      p.setPen(QPen(selected ? QColor(Qt::red) : pen, 1, style ? style->penStyle() : dashed ? Qt::DashLine : Qt::SolidLine));
-      const QFont* styleFont = style ? style->fontForZoom(m_zoom) : nullptr;
-      p.setFont(styleFont ? *styleFont : font);
-      if (style && !styleFont) label.clear();  // too small to read at this zoom
-      const int x1 = centre(from), x2 = centre(to);
-      if (from == to) {  // a message to itself: a loop on the right of the lifeline
-        const int d = W / 4;
-        p.drawLine(x1, y - H / 4, x1 + d, y - H / 4);
-        p.drawLine(x1 + d, y - H / 4, x1 + d, y + H / 4);
-        p.drawLine(x1 + d, y + H / 4, x1 + 4, y + H / 4);
-        p.drawLine(x1, y + H / 4, x1 + 5, y + H / 4 - 3);
-        p.drawLine(x1, y + H / 4, x1 + 5, y + H / 4 + 3);
-        p.drawText(QRect(x1 + d + 3, y - H / 2, W, H), Qt::AlignVCenter | Qt::AlignLeft, label);
-      } else {
-        p.drawLine(x1, y, x2, y);
-        const int dir = x2 > x1 ? -1 : 1;
-        p.drawLine(x2, y, x2 + dir * 7, y - 4);
-        p.drawLine(x2, y, x2 + dir * 7, y + 4);
-        p.drawText(QRect(std::min(x1, x2), y - H / 2, std::abs(x2 - x1), H / 2 + 2),
-                   Qt::AlignHCenter | Qt::AlignBottom, label);
+    case TDFObject::Message: {
+      TDFMessage* m = o->asMessage();
+      entry(QObject::tr("Filter Message"), new QDTSlotFilterMessage(m, this));
+      menu->addSeparator();
+      if (g) {
+        const bool self = g->x1 == g->x2, right = g->x2 > g->x1;
+        const int sx = self ? selfX(g->x1) : right ? g->x1 - 10 : g->x1 - vis.width() + 10;
+        const int sy = g->y1 != g->y2 ? g->y1 - 10 : goY(g->y1);
+        goTo(QObject::tr("Go to Sender"), sx, sy, !visible(g->x1, g->y1));
+        const int rx = self ? selfX(g->x2) : right ? g->x2 - vis.width() + 10 : g->x2 - 10;
+        const int ry = g->y1 != g->y2 ? g->y2 - vis.height() + 10 : goY(g->y1);
+        goTo(QObject::tr("Go to Receiver"), rx, ry, !visible(g->x2, g->y2));
       }
-      p.setFont(font);
-      continue;
+      if (m->returnObject()) entry(QObject::tr("Show Message Return"), new QDTSlotEnsureVisible(m->returnObject(), this, true));
+      else entry(QObject::tr("Show Message Return"), new QDTSlot, false);
+      break;
     }
-    // Annotations: a box on the lifeline they belong to.
-    TDFInstance* owner = nullptr;
-    QString text = label;
-    if (TDFNote* n = o->asNote()) {
-      text = n->fullText();
-      if (TDFObject* a = n->attached()) {
-        if (a->asInstance()) owner = a->asInstance();
-        else if (TDFMessage* m = a->asMessage()) owner = m->target();
+    case TDFObject::Return: {
+      TDFMessage* m = o->asReturn()->message();
+      if (g) {
+        const bool flat = g->y1 == g->y2;
+        const int sx = g->x1 == g->x2 ? vis.left() : g->x2 < g->x1 ? g->x1 - vis.width() + 10 : g->x1 - 10;
+        goTo(QObject::tr("Go to Sender"), sx, flat ? vis.top() : g->y1 - 10, !visible(g->x1, g->y1));
+        const int rx = g->x1 == g->x2 ? vis.left() : g->x2 > g->x1 ? g->x2 - vis.width() + 10 : g->x2 - 10;
+        goTo(QObject::tr("Go to Receiver"), rx, flat ? vis.top() : g->y2 - vis.height() + 10, !visible(g->x2, g->y2));
       }
-    } else if (TDFGlyph* g = o->asGlyph()) {
-      text = g->fullText();
-      if (TDFObject* a = g->attached()) owner = a->asInstance();
-    } else if (TDFAction* a = o->asAction()) {
-      owner = a->instance();
-    } else if (TDFInstanceDelete* d = o->asInstanceDelete()) {
-      owner = d->instance();
-      text = QStringLiteral("X");
-    } else if (TDFLoopStart* l = o->asLoopStart()) {
-      owner = l->instance();
-      text = QStringLiteral("loop ") + l->loopId();
-    } else if (TDFLoopEnd* l = o->asLoopEnd()) {
-      owner = l->instance();
-      text = QStringLiteral("end loop");
+      if (m) entry(QObject::tr("Show Message"), new QDTSlotEnsureVisible(m, this, true));
+      else entry(QObject::tr("Show Message"), new QDTSlot, false);
+      break;
     }
-    const int x = centre(std::max(0, columnOf(owner)));
-    const QRect box(x - W / 2 + 8, y - H / 2 + 2, W - 16, H - 4);
-    p.setPen(selected ? Qt::red : Qt::black);
-    p.fillRect(box, o->kind() == TDFObject::Note ? QColor(255, 255, 200) : QColor(230, 245, 230));
-    p.drawRect(box);
-    p.drawText(box, Qt::AlignCenter, text);
+    case TDFObject::InstanceDelete: {
+      QDTGraphic* gi = graphicOf(o->asInstanceDelete()->instance());
+      const int headY = gi ? gi->box.top() - 10 : 0;
+      goTo(QObject::tr("Go to Head"), vis.left(), headY, gi && !visible(vis.left(), headY));
+      break;
+    }
+    case TDFObject::LoopStart: case TDFObject::LoopEnd: {
+      TDFObject* other = o->asLoopEnd() ? static_cast<TDFObject*>(o->asLoopEnd()->loopStart())
+                                        : static_cast<TDFObject*>(o->asLoopStart()->loopEnd());
+      const QString text = o->asLoopEnd() ? QObject::tr("Show Loop Start") : QObject::tr("Show Loop End");
+      if (other) entry(text, new QDTSlotEnsureVisible(other, this, true));
+      else entry(text, new QDTSlot, false);
+      break;
+    }
+    case TDFObject::Note: case TDFObject::Action: {
+      const TCFStyle* style = o->ownStyle();
+      if (!style && m_tcf)
+        style = m_tcf->defaultStyle(o->kind() == TDFObject::Action ? TCF::ACTION
+                                    : o->asNote()->isInstanceNote() ? TCF::INSTANCE_NOTE : TCF::MESSAGE_NOTE);
+      const QString text = o->kind() == TDFObject::Note ? QObject::tr("Filter same Style Note")
+                                                        : QObject::tr("Filter same Style Action");
+      if (style) entry(text, new QDTSlotFilterStyle(o->kind(), style, this));
+      else entry(text, new QDTSlot, false);
+      break;
+    }
+    default: break;
   }
+  return menu;
 }

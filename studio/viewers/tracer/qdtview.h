@@ -3,10 +3,13 @@
 // Every placed object carries its graphic (`QDTGraphic`) as owner data.
 #pragma once
 
+#include <QPixmap>
+#include <QRect>
 #include <QScrollArea>
 
+#include "tdfobjects.h"
+
 class QPainter;
-class QRect;
 
 #include <cstdint>
 #include <memory>
@@ -22,9 +25,6 @@ class QDTSlot;
 class QMenu;
 class QDTTrigger;
 
-// Where an object stands in the diagram.
-class QDTGraphic;
-
 // The eleven zoom factors: presets 0..6, user zooms 7..9, printing 10.
 struct QDTZoom {
   static constexpr int count = 11;
@@ -32,6 +32,66 @@ struct QDTZoom {
   static float factor(int type);
   // The next larger (up) or smaller zoom among types 0..9, or `type` when there is none.
   static int next(int type, bool up);
+};
+
+// The pixel sizes of the diagram at one zoom, from which every position is
+// computed, and the drawing helpers every kind of object shares.
+class QDGMetrics {
+public:
+  // Zoom type and font zoom type (11: the same as the zoom type).
+  void setZoom(int kind, int fontKind = 11);
+  int zoomKind = QDTZoom::defaultType;
+  int fontKind = QDTZoom::defaultType;
+  float z = 1, C = 150, U = 10, R = 30;
+  int D = 10;
+  int unitPixels = 10, worldLeft = 145, columnPixels = 150;
+  float topOffset = 75, worldTop = 15, halfUnit = 5, quarterUnit = 2.5f, halfRow = 15, quarterRow = 7.5f;
+  int dashPeriod = 20;
+  bool solid = false;
+  int vx1 = 0, vx2 = 0, vy1 = 0, vy2 = 0;  // the visible part of the contents
+  int lifelineBottom = 0;
+  TCF* tcf = nullptr;
+  TDF* trace = nullptr;
+
+  // The y of a row, the left edge of a column's activation bar.
+  int rowY(int row) const { return int(row * R + topOffset); }
+  int barLeft(int column) const { return int(column * C + columnPixels - halfUnit); }
+  bool outsideX(int a, int b) const { return b < vx1 || a > vx2; }
+  bool outsideY(int a, int b) const { return b < vy1 || a > vy2; }
+  bool outside(int x, int y, int w, int h) const { return outsideX(x, x + w) || outsideY(y, y + h); }
+  bool outside(const QRect& r) const;
+  // The box left of a lifeline (bar left; -1: the World) where time labels of its row go.
+  QRect labelBox(int row, int barLeftOf) const;
+  bool hasTime() const;
+  bool worldShown() const;
+  void verticalDashed(QPainter& p, int x, int y1, int y2) const;
+  void horizontalDashed(QPainter& p, int y, int x1, int x2) const;
+  // An arrow head at (x, y) of kind 0 plain, 1 open, 2 half.
+  void arrowHead(QPainter& p, int x, int y, bool right, int kind) const;
+  void drawWorld(QPainter& p) const;
+  bool worldContains(int x, int y) const;
+};
+
+// Where an object stands in the diagram: the graphic each object carries as
+// owner data, recomputed by each placement and layout.
+class QDTGraphic : public TDFOwnerData {
+public:
+  enum Flag { Visible = 1, Filtered = 2, OutsideTrigger = 4, Selected = 8, Special = 128 };  // Special: a return to itself
+  explicit QDTGraphic(TDFObject* o) : object(o) {}
+  TDFObject* object;
+  uint64_t generation = 0;  // the mapping that placed it
+  int flags = Visible;
+  int row = -1;
+  int column = -1;          // an instance's lifeline
+  QRect label;              // its time label (empty: none)
+  // The geometry of its kind: arrows run from (x1, y1) to (x2, y2); boxes are `box`.
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  QRect box, text;
+  int loopWidth = 0, barLeft = 0, lifelineEnd = -1;
+  float angle = 0;
+  QPoint c1, c2;            // a note's connector
+  int top = 0, bottom = 0;
+  bool shown() const { return (flags & 7) == Visible; }
 };
 
 class QDTView : public QScrollArea {
@@ -48,31 +108,45 @@ public:
   void setFilters(const QDTFilterCenter* filters, QDTTrigger* start, QDTTrigger* stop);
   // Forgets every placement (the database keeps its objects) and resets the triggers.
   void resetMapping();
-  // Places one object after those already placed; answers whether it is shown.
+  // Places one object after those already placed (through the trigger window); answers whether it
+  // took a row or a lifeline.
   bool placeObject(TDFObject* object);
   // Places every object of the database not placed yet.
   void placeAll();
-  // Resizes the canvas to what is placed and repaints.
+  // Resizes the contents to what is placed and repaints.
   void endMapping();
 
   // Draws at another zoom type; `forced` draws again at the same one (its factor changed).
   void setZoomType(int type, bool forced = false);
   int zoomType() const { return m_zoom; }
   float zoomFactor() const;
-  int columnWidth() const;
-  int rowHeight() const;
-  int headerHeight() const;
+  const QDGMetrics& metrics() const { return m_metrics; }
+  int columnWidth() const { return int(m_metrics.C); }
+  int rowHeight() const { return int(m_metrics.R); }
+  // The y of the first row.
+  int headerHeight() const { return int(m_metrics.topOffset); }
+  QSize contentsSize() const;
+  // The visible part of the contents.
+  QRect visibleArea() const;
+  void setContentsPos(int x, int y);
 
   // What the diagram shows.
   int columnCount() const { return m_nextColumn; }
   int rowCount() const { return static_cast<int>(m_rows.size()); }
-  int arrowCount() const { return m_arrows; }        // messages and returns drawn
+  int arrowCount() const { return m_arrows; }        // messages and returns shown
   int columnOf(const TDFInstance* instance) const;   // -1: not placed
   int rowOf(const TDFObject* object) const;          // -1: not placed
+  // The first object placed at a row.
   TDFObject* objectAtRow(int row) const;
   const std::vector<TDFInstance*>& lifelines() const { return m_columns; }
+  // The graphic of a placed object (null: not placed by the current mapping).
+  QDTGraphic* graphicOf(const TDFObject* object) const;
+  // The shown object under a point of the contents (null: none).
+  TDFObject* objectAt(int x, int y);
+  // The tooltip text (multi-line) or status text (one line) of an object.
+  QString description(TDFObject* object, bool multiLine) const;
 
-  // Selection of one object (its row or column is highlighted) and scrolling to it.
+  // Selection of one object (highlighted) and scrolling to it.
   void select(TDFObject* object);
   TDFObject* selected() const { return m_selected; }
   void makeVisible(TDFObject* object);
@@ -80,16 +154,21 @@ public:
   // The text an object shows: its own, else its message's, else the message model's name.
   static QString labelOf(const TDFObject* object);
 
-  // Draws the rows [firstRow, lastRow] and every lifeline on `painter` at the current zoom.
+  // Draws the part `area` of the contents on `painter` at the current zoom.
   void paintDiagram(QPainter& painter, const QRect& area);
 
   // Builds the popup menu "tracer-popupmenu" for the object of a row (-1: none); the view keeps it
   // with its receivers until the next one.
   QMenu* buildPopup(int row);
+  // The same for an object (null: none).
+  QMenu* buildPopupFor(TDFObject* object);
   QMenu* popup() const { return m_popup; }
 
   // The width of the thread and memory bars (0: the trace has neither several threads nor heap sizes).
   int barsWidth() const;
+
+  // The page indicator's text for a point of the contents ("?" for none; empty without a page size).
+  QString pageIndicatorText(const QPoint* at) const;
 
 signals:
   void zoomInRequested();
@@ -98,22 +177,51 @@ signals:
   void filterEdit();
   // A filter made from the popup; the window takes it over.
   void filterAdded(QDTEvent* event);
+  // The mouse moved over the contents (contents coordinates).
+  void contentsMouseMoved(const QPoint& at);
+  // What the status bar shows for the object under the mouse (empty: nothing).
+  void statusText(const QString& text);
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   friend class QDTCanvas;
   void paintBars(QPainter& painter, TDFObject* object, int top, int height);
-  QDTGraphic* graphicOf(const TDFObject* object) const;
-  int columnForInstance(TDFInstance* instance);
+  QDTGraphic* ensureGraphic(TDFObject* object);
+  bool isShown(const TDFObject* object) const;
   int worldColumn() const { return m_world ? 0 : -1; }
   // Whether an object lies inside the trigger window (advances the window's state).
   bool insideTriggers(TDFObject* object);
   bool isFiltered(TDFObject* object) const;
+  // Placement of one object inside the trigger window (the force flags as the window passes them).
+  void place(TDFObject* object, bool force1, bool force2, bool force3);
+  void unfilter(TDFInstance* instance);
+  void updateVisibility(TDFObject* object);
+  int takeRow(TDFObject* object);
+  void placeInstance(TDFInstance* instance, bool force1, bool force2, bool force3);
+  void layout(TDFObject* object);
+  void layoutAll();
+  void layoutTimeLabel(QDTGraphic* g, const QRect& box, int align);
+  void draw(QPainter& p, TDFObject* object);
+  void drawInstance(QPainter& p, TDFInstance* instance, QDTGraphic* g);
+  void drawMessage(QPainter& p, TDFMessage* message, QDTGraphic* g);
+  void drawCall(QPainter& p, TDFMessageCall* call, QDTGraphic* g);
+  void drawReturn(QPainter& p, TDFReturn* ret, QDTGraphic* g);
+  void drawTimeLabel(QPainter& p, TDFObject* object, QDTGraphic* g);
+  bool contains(TDFObject* object, int x, int y);
+  int barLeftOf(const TDFInstance* instance) const;
+  QPixmap glyphIcon(TDFGlyph* glyph) const;
 
   TDF* m_db = nullptr;
   TCF* m_tcf = nullptr;
   QWidget* m_canvas;
-  std::vector<TDFInstance*> m_columns;  // the instance of each column (null: the world)
-  std::vector<TDFObject*> m_rows;       // the object of each row
+  QDGMetrics m_metrics;
+  std::vector<TDFInstance*> m_columns;  // the first instance of each column (null: the world)
+  std::vector<TDFObject*> m_rows;       // the first object of each row
+  std::vector<TDFInstance*> m_instances;  // instances with a lifeline, in placement order
+  std::vector<TDFObject*> m_placed;     // other objects with a row, in placement order
+  std::vector<TDFMessage*> m_spans;     // messages with a call: they span from the call's row
   int m_nextColumn = 0;
   int m_arrows = 0;
   int m_zoom = QDTZoom::defaultType;
@@ -126,4 +234,5 @@ private:
   enum { Waiting, Acquiring, Stopped } m_window = Acquiring;
   QMenu* m_popup = nullptr;
   std::vector<std::unique_ptr<QDTSlot>> m_popupSlots;
+  TDFObject* m_current = nullptr;       // under the mouse
 };

@@ -203,13 +203,13 @@ TEST_F(Events, FiltersHideCallsWithTheirReturnsUntilSwitchedOff) {
   window->placeAllAgain();
   EXPECT_EQ(view->arrowCount(), 96);
   EXPECT_FALSE(window->filterCenter()->isModified());
-  // A filtered instance keeps its lifeline while shown calls reach it.
+  // A filtered instance loses its lifeline and every call from or to it.
   auto* inst = new QDTEvent;
   inst->instanceGroup().enabled = true;
   window->filterCenter()->add(inst);
   window->placeAllAgain();
-  EXPECT_EQ(view->columnCount(), 2);
-  EXPECT_EQ(view->arrowCount(), 96);
+  EXPECT_EQ(view->columnCount(), 1);
+  EXPECT_EQ(view->arrowCount(), 0);
 }
 
 TEST_F(Events, TriggersDelimitTheShownPartOfTheTrace) {
