@@ -598,14 +598,15 @@ private:
   Symbol* host_of(const Node* id) { return id ? m_symbols.lookup(id->text) : nullptr; }
 
   // Sends a command to a host's agent and waits for one of `codes`.
-  int command(const Symbol* host, const std::string& text, std::initializer_list<int> codes) {
+  int command(const Symbol* host, const std::string& text, std::initializer_list<int> codes,
+              Symbol* context = nullptr) {
     send(agent_of(host), text);
-    return wait_for(codes, kWait);
+    return wait_for(codes, kWait, context);
   }
 
   void start(const Node* n) {
     Symbol* p = m_symbols.lookup(n->text);
-    const int code = command(p->host, "EXEC " + at_expanded(p->command), {261, 461, 561});
+    const int code = command(p->host, "EXEC " + at_expanded(p->command), {261, 461, 561}, p);
     if (code != 261) {
       p->exit_status = 127;
       if (m_error_mode == 1) fatal_after_shutdown("EXEFAILED", p->name);

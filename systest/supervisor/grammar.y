@@ -39,6 +39,9 @@ void current_program_root(spv::Node* list) {
 %token K_CHDIR K_COPY K_DELETE K_DO K_ELSE K_END K_ENDOF K_ERROR K_EXECUTE K_EXIT K_FROM K_HOST K_IF
 %token K_INCLUDE K_IS K_MEMBERS K_MKDIR K_OFF K_ON K_PAUSE K_PRINT K_PRINTLN K_RENDEZVOUS K_RMDIR
 %token K_SET K_SHELL K_STATUS K_STOP K_THEN K_TIMEOUT K_TRACE K_UNSET K_WHILE
+/* Unary minus binds like binary + and -: -a * b is -(a * b), -a + b is (-a) + b. */
+%left T_PLUS T_MINUS
+%left T_MUL T_DIV T_MOD
 
 %%
 
@@ -126,16 +129,14 @@ ne_e: gt_e | ne_e T_NE gt_e { $$.node = bin(spv::N_NE, $1, $3); } ;
 gt_e: ge_e | gt_e T_GT ge_e { $$.node = bin(spv::N_GT, $1, $3); } ;
 ge_e: lt_e | ge_e T_GE lt_e { $$.node = bin(spv::N_GE, $1, $3); } ;
 lt_e: le_e | lt_e T_LT le_e { $$.node = bin(spv::N_LT, $1, $3); } ;
-le_e: add_e | le_e T_LE add_e { $$.node = bin(spv::N_LE, $1, $3); } ;
-add_e: mul_e
-     | T_MINUS mul_e { $$.node = make_node(spv::N_NEG, $2.node, nullptr, nullptr, nullptr, $1.line); }
-     | add_e T_PLUS mul_e { $$.node = bin(spv::N_PLUS, $1, $3); }
-     | add_e T_MINUS mul_e { $$.node = bin(spv::N_MINUS, $1, $3); }
-     ;
-mul_e: not_e
-     | mul_e T_MUL not_e { $$.node = bin(spv::N_MUL, $1, $3); }
-     | mul_e T_DIV not_e { $$.node = bin(spv::N_DIV, $1, $3); }
-     | mul_e T_MOD not_e { $$.node = bin(spv::N_MOD, $1, $3); }
+le_e: arith | le_e T_LE arith { $$.node = bin(spv::N_LE, $1, $3); } ;
+arith: not_e
+     | T_MINUS arith %prec T_MINUS { $$.node = make_node(spv::N_NEG, $2.node, nullptr, nullptr, nullptr, $1.line); }
+     | arith T_PLUS arith { $$.node = bin(spv::N_PLUS, $1, $3); }
+     | arith T_MINUS arith { $$.node = bin(spv::N_MINUS, $1, $3); }
+     | arith T_MUL arith { $$.node = bin(spv::N_MUL, $1, $3); }
+     | arith T_DIV arith { $$.node = bin(spv::N_DIV, $1, $3); }
+     | arith T_MOD arith { $$.node = bin(spv::N_MOD, $1, $3); }
      ;
 not_e: primary | T_NOT not_e { $$.node = make_node(spv::N_NOT, $2.node, nullptr, nullptr, nullptr, $1.line); } ;
 primary: T_NUMBER { $$.node = num($1); }
