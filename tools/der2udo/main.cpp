@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -70,7 +71,13 @@ int main(int argc, char** argv) {
   ModelDescription model;
   DescriptionReader reader(information, &model);
   if (reader.read() < 0) unableToOpen(information);
-  ScriptWriter(model, script, templates, unableToOpen).write();
+  // An information file whose name already ends in ".ptu" would be
+  // replaced by its own script: it is kept, and the script not written.
+  const QString readFrom = QFileInfo(information).canonicalFilePath();
+  if (!readFrom.isEmpty() && readFrom == QFileInfo(script).canonicalFilePath())
+    unableToOpen(script);
+  else
+    ScriptWriter(model, script, templates, unableToOpen).write();
   if (!logName.isEmpty()) {
     ScriptLog::setLogName(logName);
     ScriptLog log(unableToOpen);
