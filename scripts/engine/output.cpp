@@ -227,9 +227,15 @@ void write_listing_head(OutputFile& file, int language_index, const std::string&
 }
 
 // Writes one line to the generated file (the only output slot of this compiler).
+bool separate_output = false;
+std::vector<std::string> separate_lines;
+
 void slot_write(std::string_view text)
 {
-  generated_file.write_line(text);
+  if (separate_output)
+    separate_lines.emplace_back(text);
+  else
+    generated_file.write_line(text);
 }
 
 void section_write(Section& s, std::string_view text)
@@ -319,6 +325,15 @@ std::vector<std::string> gen_wrap_pieces(std::string_view text, int language_cod
   }
   pieces.push_back(rest);
   return pieces;
+}
+
+void gen_set_separate_output(bool on) { separate_output = on; }
+
+std::vector<std::string> gen_take_separate_lines()
+{
+  std::vector<std::string> lines;
+  lines.swap(separate_lines);
+  return lines;
 }
 
 void gen_write_line(std::string_view text)

@@ -68,6 +68,12 @@ bool ptu_const_file_open();
 
 // --- Line writers. ---
 
+// The separate-units target: while on, what would go to the generated file
+// is kept aside (the subunits of a harness whose test procedures are
+// separate); the kept lines are taken back at the end.
+void gen_set_separate_output(bool on);
+std::vector<std::string> gen_take_separate_lines();
+
 // The current output: the element section while a test and an element
 // section are open, the test section while only that one is, else the generated file.
 void gen_write_line(std::string_view text);
