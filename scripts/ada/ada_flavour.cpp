@@ -79,6 +79,95 @@ void prepare_analysis()
 
 std::string stamp_text;
 
+// The begin line: empty (the harness is a main procedure), "U [, P]" (the
+// harness is the separate body P, Dravo_test by default, of the unit U) or
+// "GENERIC (G, I) [, P]" (a separate body of the generic G, called through
+// its instance I).
+struct BeginLine {
+  bool separate = false;
+  bool generic = false;
+  std::string parent;    // the unit the harness is a subunit of
+  std::string instance;  // the unit through which the closing procedure calls it
+  std::string proc;      // the separate procedure's name, empty for Dravo_test
+};
+BeginLine begin_line;
+
+bool unit_name(const std::string& text)
+{
+  if (text.empty() || text.front() == '.' || text.back() == '.' || text.find("..") != std::string::npos)
+    return false;
+  std::string word;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '.') {
+      if (ada_identifier(word) != word)
+        return false;
+      word.clear();
+    } else {
+      word += text[i];
+    }
+  }
+  return true;
+}
+
+// Reads the begin line; false with `problem` set when it has another form.
+bool read_begin_line(const std::string& operand, BeginLine& b, std::string& problem)
+{
+  b = BeginLine();
+  const std::string text = ada_trim(operand);
+  if (text.empty())
+    return true;
+  std::vector<std::string> parts;
+  std::string rest = text;
+  if (ada_upper(text.substr(0, 7)) == "GENERIC" && text.size() > 7 &&
+      (text[7] == ' ' || text[7] == '(')) {
+    const std::size_t open = text.find('('), close = text.find(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) {
+      problem = text;
+      return false;
+    }
+    const std::vector<std::string> names = ada_split_top_level(text.substr(open + 1, close - open - 1), ',');
+    if (names.size() != 2 || !ada_trim(text.substr(7, open - 7)).empty()) {
+      problem = text;
+      return false;
+    }
+    b.generic = true;
+    b.parent = ada_trim(names[0]);
+    b.instance = ada_trim(names[1]);
+    rest = ada_trim(text.substr(close + 1));
+    if (!rest.empty()) {
+      if (rest.front() != ',') {
+        problem = text;
+        return false;
+      }
+      b.proc = ada_trim(rest.substr(1));
+    }
+  } else {
+    const std::vector<std::string> names = ada_split_top_level(text, ',');
+    if (names.size() > 2) {
+      problem = text;
+      return false;
+    }
+    b.parent = b.instance = ada_trim(names[0]);
+    if (names.size() == 2)
+      b.proc = ada_trim(names[1]);
+  }
+  b.separate = true;
+  if (!unit_name(b.parent) || !unit_name(b.instance) || (!b.proc.empty() && ada_identifier(b.proc) != b.proc) ||
+      (b.proc.empty() && b.parent.empty())) {
+    problem = text;
+    return false;
+  }
+  return true;
+}
+
+// The name of the procedure the harness's test procedures live in.
+std::string harness_procedure(const std::string& program)
+{
+  if (!begin_line.separate)
+    return program;
+  return begin_line.proc.empty() ? std::string("Dravo_test") : begin_line.proc;
+}
+
 // The restrictions of the run as configuration pragmas: they must open the
 // harness, before the context clauses of the script's native lines.
 void write_configuration_pragmas()
@@ -123,7 +212,10 @@ void program_prologue(const std::string& program_name)
   write_configuration_pragmas();
   line("WITH Dravo;");
   line("WITH " + ada_value_package() + ";");
-  line("PROCEDURE " + ada_identifier(program_name) + " IS");
+  if (begin_line.separate)
+    line("Separate(" + begin_line.parent + ") PROCEDURE " + harness_procedure(program_name) + " IS");
+  else
+    line("PROCEDURE " + ada_identifier(program_name) + " IS");
 }
 
 void class_part_include(const std::string&) {}
@@ -134,7 +226,22 @@ void constant_definition(const std::string& name, const std::string& value)
   line(name + " : CONSTANT  := " + value + ";");
 }
 
-void service_function_head(const std::string& service) { line("PROCEDURE TEST_" + service + " IS"); }
+// Under the SEPAR restriction the test procedures are subunits of the
+// harness procedure: their texts are kept aside and written after it.
+bool separ() { return ptu_settings().restrictions[R_SEPAR]; }
+std::vector<std::string> separate_tests;
+
+void service_function_head(const std::string& service)
+{
+  if (separ()) {
+    separate_tests.push_back("TEST_" + service);
+    gen_set_separate_output(true);
+    const std::string main_name = ada_identifier(ptu_generation_names().program_name);
+    line("separate(" + (begin_line.separate ? begin_line.parent + "." + harness_procedure(main_name) : main_name) +
+         ")");
+  }
+  line("PROCEDURE TEST_" + service + " IS");
+}
 
 void procedure_begin(const std::string& name)
 {
@@ -147,6 +254,7 @@ void procedure_end(const std::string& name)
   if (!noexcep())
     line(noedit() ? "EXCEPTION WHEN OTHERS => NULL;" : "EXCEPTION WHEN OTHERS => DRAVO.EXCEP_ADA(0);");
   line("END " + name + ";");
+  gen_set_separate_output(false);
 }
 
 void service_number(int) {}
@@ -245,7 +353,10 @@ void finish_program(bool any_service)
 {
   const GenerationNames& names = ptu_generation_names();
   StatementState& st = ptu_state();
-  const std::string program = ada_identifier(names.program_name);
+  const std::string main_name = ada_identifier(names.program_name);
+  const std::string program = harness_procedure(main_name);
+  for (const std::string& test : separate_tests)
+    line("PROCEDURE " + test + " is separate;");
   procedure_begin(program);
   if (!noedit())
     line("DRAVO.OPF_ADA(" + ada_string(names.results_path) + "," + ada_string(stamp_text) + ");");
@@ -268,6 +379,16 @@ void finish_program(bool any_service)
     }
   }
   line("END " + program + ";");
+  for (const std::string& text : gen_take_separate_lines())
+    line(text);
+  if (!begin_line.separate)
+    return;
+  // The closing procedure: the main program that reaches the separate body.
+  line("WITH " + begin_line.instance + ";");
+  line("PROCEDURE " + main_name + " Is");
+  line("Begin");
+  line(ptu_settings().with_separate ? "  " + begin_line.instance + "." + program + ";" : std::string("  Null;"));
+  line("End " + main_name + ";");
 }
 
 // The stub-variables package (specification and body) and the stub bodies
@@ -371,6 +492,14 @@ bool statement(int code, const std::string& statement_text, const std::string& o
 {
   (void)statement_text;
   switch (code) {
+    case ST_BEGIN: {
+      std::string problem;
+      if (!read_begin_line(operand, begin_line, problem)) {
+        ptu_error("ASYNTAXER", problem);
+        begin_line = BeginLine();
+      }
+      return false;  // the engine opens the harness
+    }
     case ST_VAR:
       ada_var_statement(operand, 1);
       return true;
