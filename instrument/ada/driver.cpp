@@ -23,8 +23,6 @@ namespace {
 
 const VersionText kVersion{"Ostrand Halcyra Kolvane", "Ada Instrumentor", "7.0.0.1.031.001", "031.001", 2007, 2, 13, 9, 46};
 
-QString g_see_above;
-
 void fe_message_relay(int severity, int number, const fe_name* file, int line, int column, const FeArgs& args) {
   QString text = fe_message_text(number, args);
   if (file)
@@ -80,7 +78,7 @@ int instr_main(int argc, char** argv) {
   std::string locale_dir = i18n_locale_dir();
   auto translators = msg_install_translators({"dravoada_", "feada95_", "common_", "cab_", "kolvident_"}, locale_dir);
   if (!translators.empty())
-    g_see_above = tr_text("Assertion Message", "See above", "Related to a previous message");
+    set_see_above(tr_text("Assertion Message", "See above", "Related to a previous message").toStdString());
   msg_set_program(tr_text("KolvIdent", "Kolvane"), QStringLiteral("Coverage Ada"), "<N/A>");
   fdc_set_tool_version("7.0.0.1");
   if (argc == 2 && is_version_word(argv[1])) {

@@ -6,6 +6,7 @@
 #include "instrument/ada/metrics.h"
 #include "instrument/ada/options.h"
 #include "instrument/c/alpha.h"
+#include "instrument/c/cond_vectors.h"
 #include "instrument/c/fdc.h"
 #include "instrument/c/messages.h"
 #include "instrument/c/modif.h"
@@ -89,6 +90,28 @@ struct Temps {
   int highest[3] = {0, 0, 0};
 };
 
+// One decision: its elementary conditions and, for modified and multiple
+// conditions, its outcome vectors.
+struct McRecord {
+  long id = 0;
+  bool evaluable = true;  // every condition is evaluated (no short-circuit, or forced)
+  int count = 0;
+  std::string composition;
+  bool overflow = false;
+  fe_node* node = nullptr;
+  std::vector<fe_node*> operators;  // the nodes the walk took as operators
+  std::vector<long> branches;       // the first branch of each condition
+  std::vector<std::string> texts;   // the excerpt of each condition
+  std::vector<std::pair<ModifPos, ModifPos>> extents;
+  std::string vectors;
+  uint32_t vector_count = 0;
+  long true_rows = -1;
+  long first = -1;
+  std::string type_name;  // the decision's type when it is not STANDARD.BOOLEAN
+  ModifPos begin{0, 0}, end{0, 0};
+  int32_t key = 0;
+};
+
 struct State {
   std::string source_path, source_name, source_dir, source_text;
   modif_list mods;  // the instrumented copy
@@ -101,6 +124,7 @@ struct State {
   std::vector<std::string> block_path;
   std::string trace = "COVVAR";
   long vg = 0;
+  long decision_ids = 0;
   fdc_file* fdc = nullptr;
   bool any_branch = false;
   uint16_t types_used = 0;
@@ -119,6 +143,8 @@ struct State {
   std::vector<fe_node*> loops;  // open loops, for EXIT
   // RAISE statements whose local handler has no branch number yet: the handler, the shortcut's place.
   std::vector<std::pair<fe_node*, ModifPos>> raise_shortcuts;
+  // Decisions analysed for modified or multiple conditions, declared in the data package.
+  std::vector<struct McRecord> mc_records;
   std::vector<bool> exit_seen;
 };
 
@@ -221,13 +247,25 @@ std::pair<std::string, long> previous_word(long offset) {
   msg_internal_error(tr_text("Assertion Message", text));
 }
 
-void sourced_warning(const char* text, const fe_node* node) {
+
+void sourced_warning(const QString& text, const fe_node* node) {
   QString where = tr_text("User Warning", "  %1 at %2:%3")
                       .arg(node && node->file ? QString::fromLocal8Bit(fe_name_text(node->file->name))
                                               : tr_text("User Warning", "<no-file-descriptor>"))
                       .arg(node ? node->begin.line : 0)
                       .arg(node ? node->begin.column : 0);
-  msg_warning(tr_text("User Warning", text) + where);
+  msg_warning(text + where);
+}
+
+void sourced_warning(const char* text, const fe_node* node) {
+  sourced_warning(tr_text("User Warning", text), node);
+}
+
+std::string g_see_above;
+
+// The text of an internal error that follows a warning which explains it.
+QString see_above() {
+  return QString::fromUtf8(g_see_above.c_str());
 }
 
 // In an Ada 83 run, a construct of Ada 95 ends the run (status 7) with a message at the node.
@@ -665,6 +703,418 @@ std::pair<bool, bool> walk_part(fe_node* list) {
   return result;
 }
 
+// ---- decisions and conditions ----
+
+bool predefined_operator(fe_node* n) {
+  fe_node* decl = n->V.call.object;
+  return decl && decl->nature == N_SPGM_SPEC && (decl->V.spgm_spec.flags & (SF_IMPLICIT | SF_DERIVED));
+}
+
+// The operands of an operator node: its parameter associations, or the expression in parentheses.
+fe_node* operand(fe_node* n, int which) {
+  if (n->nature == N_PARENT) return which == 0 ? n->V.parent_.expr : nullptr;
+  fe_node* a = n->V.call.param_association;
+  for (int i = 0; a && i < which; ++i) a = a->next;
+  return a ? a->V.param_assoc.param_value : nullptr;
+}
+
+fe_node* second_operand(fe_node* n) {
+  fe_node* r = operand(n, 1);
+  if (!r) internal("Cannot get second operand (it doesn't exist).");
+  return r;
+}
+
+bool is_array_of_boolean(fe_node* type) {
+  int nature = get_type_nature(type);
+  if (nature != TN_UNCONSTR_ARRAY && nature != TN_CONSTR_ARRAY) return false;
+  fe_node* element = fe_array_element_type(fe_root_type(type));
+  return element && is_boolean(element);
+}
+
+// Whether a node is an operator of a decision. Short-circuit operators count
+// in the unit's decisions and, under forced evaluation, lose their second word.
+bool is_condition_operator(fe_node* n) {
+  if (!n) return false;
+  switch (n->nature) {
+    case N_OR_ELSE: case N_AND_THEN:
+      ++g->vg;
+      if (enabled(COV_FORCE)) {
+        ModifPos word = at(n->V.call.end_name, -3);
+        insert(word, false, "--", key_now());
+        insert(at(n->V.call.end_name), true, "\n", key_now());
+      }
+      break;
+    case N_OR: case N_AND: case N_XOR: case N_NOT:
+      if (!n->V.call.object) {
+        sourced_warning("Call without object, cannot process condition here :\n", n);
+        return false;
+      }
+      if (!predefined_operator(n)) return false;
+      break;
+    case N_PARENT: return true;
+    default: return false;
+  }
+  fe_node* type = n->type ? n->type : fe_base_type_of(n);
+  if (!type) {
+    sourced_warning("Cannot retrieve type of operator here :\n", n);
+    msg_internal_error(see_above());
+  }
+  if (is_boolean(n)) return true;
+  if (is_array_of_boolean(type) && enabled(0x0F00))
+    sourced_warning("Due to boolean array (or compatible), conditions not done here :\n   ", n);
+  return false;
+}
+
+bool taken_as_operator(const McRecord& rec, const fe_node* n) {
+  return std::find(rec.operators.begin(), rec.operators.end(), n) != rec.operators.end();
+}
+
+std::string hitce_name() {
+  return S().init_unsupported ? std::string("DVW_COVERAGE_HITCE") : format("%s.%s", runtime(), "HITCE");
+}
+
+// The probe of one elementary condition: HITCE records its two outcomes.
+long probe_decision(fe_node* node, bool convert, bool close_here, const std::string& type_name,
+                    const std::string& text, ModifPos begin, ModifPos end, McRecord& rec, int32_t key) {
+  if (!enabled(COV_COND)) return -1;
+  fdc_open_on_first_branch();
+  g->any_branch = true;
+  long n = fdc_write_condition(g->fdc, alpha_intern(record_name()), text, false, begin.line, end.line);
+  g->types_used |= COV_COND;
+  unit_mark_instrumented();
+  std::string open, close;
+  if (convert) {
+    if (close_here) open = format("\n%s(", type_name.c_str());
+    open += format("\n%s(%s(\n%s'(\n", hitce_name().c_str(), "STANDARD.BOOLEAN", type_name.c_str());
+  } else {
+    open = format(" \n%s(\n", hitce_name().c_str());
+  }
+  close = format("\n%s, %s%s, %lu %s)\n", convert ? "))--bool\n" : "", g->trace.c_str(), access_attr(), n,
+                 convert && close_here ? ")\n" : "");
+  if (convert && !close_here) {
+    // The conversion back to the condition's type encloses the vector's record of the condition.
+    open = open.substr(open.find('\n', 1));
+    insert(begin, false, format("\n%s(", type_name.c_str()), key - 2);
+    insert(end, true, ")\n", key - 2);
+  }
+  (void)rec;
+  (void)node;
+  insert(begin, false, open, key);
+  insert(end, true, close, key);
+  rik_add(begin, false, "@POPUP@", key);
+  rik_add(end, true,
+          format("@-POPUP@%s\n@BRANCH MARK=TE ID=%lu SUM=%d@%s@/BRANCH@\n@BRANCH MARK=TE ID=%lu SUM=%d@%s@/BRANCH /POPUP@",
+                 "Basic conditions:", n, 30, "True", n + 1, 30, "False"),
+          key);
+  return n;
+}
+
+// Registers one elementary condition of a decision.
+void condition_register(fe_node* node, McRecord& rec, bool mc, int32_t key) {
+  if (!enabled(COV_COND)) return;
+  fe_node* type = node->type ? node->type : fe_base_type_of(node);
+  bool convert = false;
+  std::string type_name;
+  if (!type) {
+    sourced_warning("Cannot retrieve type of elementary condition (assuming Standard.Boolean), here :\n", node);
+  } else {
+    if (!is_boolean(node)) {
+      if (enabled(0x0F00)) sourced_warning("Bad type for elementary condition, cancelling condition here :\n   ", node);
+      return;
+    }
+    fe_node* base = fe_base_type_of(type);
+    if (base && base != std_boolean_type()) {
+      convert = true;
+      type_name = fe_full_name(base);
+      if (type_name.empty())
+        msg_internal_error(tr_text("Assertion Message", "Cannot retrieve type name of elementary condition line %1\n")
+                               .arg(node->begin.line));
+    }
+  }
+  ModifPos begin = at(node->begin);
+  ModifPos end = at(last_token_end(node));
+  bool cut = false;
+  std::string text = source_excerpt(g->source_text, node->begin.offset, last_token_end(node).offset, 128, true, true, &cut);
+  long n = probe_decision(node, convert, !mc, type_name, text, begin, end, rec, key);
+  rec.branches.push_back(n);
+  rec.texts.push_back(text);
+  rec.extents.emplace_back(begin, end);
+  ++rec.count;
+}
+
+void decision_walk(fe_node* node, bool is_operator, McRecord& rec, bool mc, int32_t key) {
+  auto letter = [&](char c) {
+    if (rec.overflow || rec.composition.size() + 1 >= 512) {
+      rec.overflow = true;
+      return;
+    }
+    rec.composition += c;
+  };
+  if (is_operator && node->nature == N_PARENT) {
+    rec.operators.push_back(node);
+    fe_node* inner = node->V.parent_.expr;
+    decision_walk(inner, is_condition_operator(inner), rec, mc, key);
+    return;
+  }
+  if (is_operator) {
+    rec.operators.push_back(node);
+    switch (node->nature) {
+      case N_OR_ELSE: letter('o'); rec.evaluable = rec.evaluable && enabled(COV_FORCE); break;
+      case N_AND_THEN: letter('a'); rec.evaluable = rec.evaluable && enabled(COV_FORCE); break;
+      case N_OR: letter('O'); break;
+      case N_AND: letter('A'); break;
+      case N_XOR: letter('X'); break;
+      case N_NOT: letter('N'); break;
+      default: internal("Unhandled condition operator");
+    }
+    fe_node* l = operand(node, 0);
+    decision_walk(l, is_condition_operator(l), rec, mc, key);
+    if (node->nature != N_NOT) {
+      fe_node* r = second_operand(node);
+      decision_walk(r, is_condition_operator(r), rec, mc, key);
+    }
+    return;
+  }
+  condition_register(node, rec, mc, key);
+  letter('.');
+}
+
+// Vector sets of a decision (true, false, any), over the operators the walk took.
+struct VectorSets {
+  cvec t, f, a;
+};
+
+VectorSets vector_sets(const McRecord& rec, fe_node* n) {
+  if (!taken_as_operator(rec, n)) return {cvec_new(1, 1, "T"), cvec_new(1, 1, "F"), cvec_new(1, 1, "X")};
+  if (n->nature == N_PARENT) return vector_sets(rec, n->V.parent_.expr);
+  VectorSets l = vector_sets(rec, operand(n, 0));
+  if (n->nature == N_NOT) return {l.f, l.t, l.a};
+  VectorSets r = vector_sets(rec, operand(n, 1));
+  cvec both_r = cvec_concat(&r.t, &r.f);
+  VectorSets out;
+  out.a = cvec_product(&l.a, &r.a);
+  bool forced = enabled(COV_FORCE);
+  switch (n->nature) {
+    case N_OR_ELSE:
+      if (!forced) {
+        cvec x = cvec_product(&l.t, &r.a), y = cvec_product(&l.f, &r.t);
+        out.t = cvec_concat(&x, &y);
+        out.f = cvec_product(&l.f, &r.f);
+        break;
+      }
+      [[fallthrough]];
+    case N_OR: {
+      cvec x = cvec_product(&l.t, &both_r), y = cvec_product(&l.f, &r.t);
+      out.t = cvec_concat(&x, &y);
+      out.f = cvec_product(&l.f, &r.f);
+      break;
+    }
+    case N_AND_THEN:
+      if (!forced) {
+        out.t = cvec_product(&l.t, &r.t);
+        cvec x = cvec_product(&l.t, &r.f), y = cvec_product(&l.f, &r.a);
+        out.f = cvec_concat(&x, &y);
+        break;
+      }
+      [[fallthrough]];
+    case N_AND: {
+      out.t = cvec_product(&l.t, &r.t);
+      cvec x = cvec_product(&l.t, &r.f), y = cvec_product(&l.f, &both_r);
+      out.f = cvec_concat(&x, &y);
+      break;
+    }
+    case N_XOR: {
+      cvec x = cvec_product(&l.t, &r.f), y = cvec_product(&l.f, &r.t);
+      out.t = cvec_concat(&x, &y);
+      cvec u = cvec_product(&l.t, &r.t), v = cvec_product(&l.f, &r.f);
+      out.f = cvec_concat(&u, &v);
+      break;
+    }
+    default: internal("Unhandled condition operator");
+  }
+  return out;
+}
+
+// How many vectors the sets above hold, saturated, so that a decision too big is refused before it is built.
+struct VectorCounts {
+  double t, f, a;
+};
+
+VectorCounts vector_counts(const McRecord& rec, fe_node* n) {
+  if (!taken_as_operator(rec, n)) return {1, 1, 1};
+  if (n->nature == N_PARENT) return vector_counts(rec, n->V.parent_.expr);
+  VectorCounts l = vector_counts(rec, operand(n, 0));
+  if (n->nature == N_NOT) return {l.f, l.t, l.a};
+  VectorCounts r = vector_counts(rec, operand(n, 1));
+  bool forced = enabled(COV_FORCE);
+  switch (n->nature) {
+    case N_OR_ELSE: if (!forced) return {l.t * r.a + l.f * r.t, l.f * r.f, l.a * r.a}; [[fallthrough]];
+    case N_OR: return {l.t * (r.t + r.f) + l.f * r.t, l.f * r.f, l.a * r.a};
+    case N_AND_THEN: if (!forced) return {l.t * r.t, l.t * r.f + l.f * r.a, l.a * r.a}; [[fallthrough]];
+    case N_AND: return {l.t * r.t, l.t * r.f + l.f * (r.t + r.f), l.a * r.a};
+    default: return {l.t * r.f + l.f * r.t, l.t * r.t + l.f * r.f, l.a * r.a};
+  }
+}
+
+std::string composition_text(const McRecord& rec, fe_node* n) {
+  if (!taken_as_operator(rec, n)) return ".";
+  bool forced = enabled(COV_FORCE);
+  switch (n->nature) {
+    case N_PARENT: return composition_text(rec, n->V.parent_.expr);
+    case N_NOT: return "N" + composition_text(rec, operand(n, 0));
+    case N_OR_ELSE: return (forced ? "O" : "o") + composition_text(rec, operand(n, 0)) + composition_text(rec, operand(n, 1));
+    case N_AND_THEN: return (forced ? "A" : "a") + composition_text(rec, operand(n, 0)) + composition_text(rec, operand(n, 1));
+    case N_OR: return "O" + composition_text(rec, operand(n, 0)) + composition_text(rec, operand(n, 1));
+    case N_AND: return "A" + composition_text(rec, operand(n, 0)) + composition_text(rec, operand(n, 1));
+    default: return "X" + composition_text(rec, operand(n, 0)) + composition_text(rec, operand(n, 1));
+  }
+}
+
+// The pop-up of a decision whose conditions may be skipped: each condition with the
+// couples of vectors that show its effect, then the vectors no couple uses.
+void rik_mc_popup(const McRecord& rec) {
+  int w = rec.count;
+  uint32_t rows = rec.vector_count;
+  auto row = [&](uint32_t r) { return std::string_view(rec.vectors).substr(static_cast<std::size_t>(r) * w, w); };
+  std::vector<bool> used(rows, false);
+  std::string out = format("@-POPUP@%s", "Modified and multiple conditions:");
+  for (int c = 0; c < w; ++c) {
+    std::string pairs_text, list;
+    bool first_pair = true;
+    for (uint32_t j = 0; j < static_cast<uint32_t>(rec.true_rows); ++j)
+      for (uint32_t k = static_cast<uint32_t>(rec.true_rows); k < rows; ++k) {
+        if (!compose_pair_differs_at(row(j), row(k), c, w)) continue;
+        if (!first_pair) pairs_text += "\n or\n";
+        pairs_text += format(" @BRANCH MARK=TE ID=%lu SUM=%d@", rec.first + j, 32) + std::string(row(j)) + "@/BRANCH@=T, " +
+                      format("@BRANCH MARK=TE ID=%lu SUM=%d@", rec.first + k, 32) + std::string(row(k)) + "@/BRANCH@=F";
+        used[j] = used[k] = true;
+        list += format("%s%lu&%lu", first_pair ? "" : "|", rec.first + j, rec.first + k);
+        first_pair = false;
+      }
+    out += "\n\n@BRANCH MARK=TE ID=" + list +
+           format(" SUM=%d@%s@/BRANCH@ %s\n", 31, escaped(rec.texts[static_cast<std::size_t>(c)]).c_str(), "needs:") + pairs_text;
+  }
+  bool heading = false;
+  for (uint32_t r = 0; r < rows; ++r) {
+    if (used[r]) continue;
+    if (!heading) out += format("\n\n%s", "Other multiple conditions:");
+    heading = true;
+    out += format("\n @BRANCH MARK=TE ID=%lu SUM=%d@", rec.first + r, 32) + std::string(row(r)) +
+           format("@/BRANCH@=%s", static_cast<long>(r) < rec.true_rows ? "T" : "F");
+  }
+  out += "@/POPUP@";
+  rik_add(rec.begin, false, "@POPUP@", rec.key);
+  rik_add(rec.end, true, out, rec.key);
+}
+
+void rik_bitcond_popup(const McRecord& rec) {
+  std::string out = format("@-POPUP BITCOND=(@%s@,@\n@,@ %s\n @,@\n%s@,@\n\n%s\n@,@\n @,\"%s\",%lu,TE,%d,%d",
+                           "Modified and multiple conditions:", "needs:", " or\n", "Other multiple conditions:",
+                           rec.vectors.c_str(), rec.first, 31, 32);
+  for (const std::string& t : rec.texts) out += format(",@\n%s@", escaped(t).c_str());
+  out += ") /POPUP@";
+  rik_add(rec.begin, false, "@POPUP@", rec.key);
+  rik_add(rec.end, true, out, rec.key);
+}
+
+// The multiple-condition rewrite: every basic condition recorded in the decision's
+// vector, the vector reported with the decision's value.
+void mc_condition_rewrite(const McRecord& rec) {
+  const char* R = runtime();
+  const char* X = access_attr();
+  std::string P = data_package_name(g->source_path);
+  long n = rec.id;
+  for (std::size_t i = 0; i < rec.extents.size(); ++i) {
+    insert(rec.extents[i].first, false, format("\n %s.%s( \n%s\n.%s%ld%s, %d,", R, "MCVSET", P.c_str(), "COVMCV", n, X,
+                                               static_cast<int>(i + 1)),
+           rec.key - 2);
+    insert(rec.extents[i].second, true, ")\n", rec.key - 2);
+  }
+  bool other = !rec.type_name.empty();
+  bool bits = rec.evaluable;
+  std::string hit = S().init_unsupported ? P + "." + (bits ? "HITBC" : "HITCC") : format("%s.%s", R, bits ? "HITBC" : "HITCC");
+  std::string open = format("\n%s%s %s.%s( \n", other ? rec.type_name.c_str() : "", other ? "(" : "", R, "MCDEFAULT");
+  open += format("%s\n", P.c_str()) + format(".%s%ld%s ) and then (\n", "COVMCV", n, X);
+  open += hit + "(\n";
+  open += format("%s\n.%s%s,\n", P.c_str(), "TRACES", X);
+  if (bits) open += "\n \n";
+  else open += format("%s\n", P.c_str()) + format("%s%s%ld%s%s \n", ".", "COVMCI", n, X, ",");
+  open += format("%s\n", P.c_str()) + format(".%s%ld%s, %lu,\n", "COVMCV", n, X, rec.first);
+  if (other) open += format("%s%s%s%s\n", "STANDARD.BOOLEAN", "(", rec.type_name.c_str(), "'(");
+  insert(rec.begin, false, open, rec.key + 1);
+  insert(rec.end, true, format("))%s%s\n", other ? "))" : "", other ? ")" : ""), rec.key + 1);
+}
+
+// Writes the vector set of a decision to the description and rewrites it.
+long probe_multiple_condition(McRecord& rec) {
+  if (!enabled(COV_MODIFIED | COV_MULTIPLE)) return -1;
+  fe_node* type = rec.node->type ? rec.node->type : fe_base_type_of(rec.node);
+  if (!type) msg_internal_error(tr_text("Assertion Message", "Condition without type line %1").arg(rec.node->begin.line));
+  fe_node* base = fe_base_type_of(type);
+  if (base && base != std_boolean_type()) rec.type_name = fe_full_name(base);
+  fdc_open_on_first_branch();
+  std::vector<uint32_t> numbers(rec.branches.begin(), rec.branches.end());
+  rec.first = fdc_write_compound(g->fdc, numbers, rec.vector_count, rec.vectors, rec.evaluable ? -1 : rec.true_rows);
+  g->types_used |= COV_MULTIPLE;
+  unit_mark_instrumented();
+  if (rec.evaluable) rik_bitcond_popup(rec);
+  else rik_mc_popup(rec);
+  mc_condition_rewrite(rec);
+  return rec.first;
+}
+
+// A decision: its conditions registered, and with modified or multiple
+// conditions its vectors described and its probe written.
+void decision_instrument(fe_node* node, bool is_condition) {
+  if (!node || (marks(node) & M_PROCESSED)) return;
+  bool mc = enabled(COV_MODIFIED | COV_MULTIPLE);
+  McRecord rec;
+  rec.id = ++g->decision_ids;
+  rec.node = node;
+  rec.begin = at(node->begin);
+  rec.end = at(last_token_end(node));
+  g->depth += 3;
+  rec.key = key_now();
+  decision_walk(node, is_condition, rec, mc && is_condition, rec.key + 1);
+  g->depth -= 3;
+  mark(node, M_PROCESSED);
+  if (!mc || rec.count < 2 || !enabled(COV_COND)) return;
+  bool too_big = rec.overflow || rec.count > 30;
+  if (!too_big && !rec.evaluable) {
+    VectorCounts c = vector_counts(rec, node);
+    too_big = c.t + c.f > 65536;
+  }
+  if (too_big) {
+    sourced_warning(tr_text("User Warning", "Multiple condition too big to be instrumented (%1 elements), here :\n")
+                        .arg(rec.count),
+                    node);
+    return;
+  }
+  if (rec.evaluable) {
+    rec.vectors = composition_text(rec, node);
+    rec.true_rows = -1;
+    rec.vector_count = 1u << rec.count;
+  } else {
+    if (rec.count > 9)
+      msg_warning(tr_text("User Warning", "Due to big multiple condition (%1 elementary conditions, at %2:%3), "
+                                          "instrumentation time and generated files size may be increased.")
+                      .arg(rec.count)
+                      .arg(node->begin.line)
+                      .arg(node->begin.column));
+    VectorSets sets = vector_sets(rec, node);
+    rec.vectors = sets.t.text + sets.f.text;
+    rec.vector_count = sets.t.count + sets.f.count;
+    rec.true_rows = sets.t.count;
+  }
+  probe_multiple_condition(rec);
+  g->mc_records.push_back(std::move(rec));
+}
+
+void decision_instrument_auto(fe_node* node) {
+  if (!node || (marks(node) & M_PROCESSED)) return;
+  decision_instrument(node, is_condition_operator(node));
+}
+
 long branch_table_find(fe_node* node) {
   for (auto it = g->branch_table.rbegin(); it != g->branch_table.rend(); ++it)
     if (it->first == node) return it->second;
@@ -679,6 +1129,7 @@ void instrument_exit(fe_node* s) {
   }
   if (s->V.exit.condition) {
     ++g->vg;
+    decision_instrument_auto(s->V.exit.condition);
     // The block after EXIT WHEN runs to the last statement before the next EXIT WHEN.
     fe_node* last = s;
     for (fe_node* n = s->next; n; n = n->next) {
@@ -713,6 +1164,7 @@ void instrument_loop(fe_node* s) {
   g->block_path.push_back(word);
   if (s->nature != N_LOOP) ++g->vg;
   const v_loop& l = s->V.loop;
+  if (s->nature == N_LOOP_WHILE) decision_instrument_auto(l.ident_or_expr);
   fe_node* first = l.loop_statements;
   if (enabled(COV_LOGICAL) && first) {
     ModifPos loop_kw = at(l.loop_kw);
@@ -822,6 +1274,7 @@ void instrument_case(fe_node* s) {
 void instrument_if(fe_node* s) {
   const v_if& i = s->V.if_;
   ++g->vg;
+  decision_instrument_auto(i.condition);
   std::string ids;
   auto add_id = [&](long n) {
     if (n >= 0) ids += (ids.empty() ? "" : "|") + std::to_string(n);
@@ -846,6 +1299,7 @@ void instrument_if(fe_node* s) {
   for (std::size_t k = 0; k < elsifs.size(); ++k) {
     fe_node* e = elsifs[k];
     ++g->vg;
+    decision_instrument_auto(e->V.elsif.condition);
     g->block_path.push_back("elsif");
     g->block_path.push_back("then");
     ModifPos p = at(e->V.elsif.then_kw, 3);
@@ -1397,6 +1851,7 @@ void instr_unit(fe_node* node) {
       instr_declarations(node->V.entry_body.declaration);
       if (!sig || !known(sig->begin_kw)) break;
       walk_body(node, sig, node->V.entry_body.statements, node->V.entry_body.exceptions, BodyKind::entry);
+      decision_instrument_auto(node->V.entry_body.entry_barrier_condition);
       rik_unit(node, sig, "ENTRY_BODY", g->vg + 1, "", "-S");
       if (known(sig->is_kw)) queue_trace_renaming(node, at(sig->is_kw, 1), false);
       break;
@@ -1756,6 +2211,10 @@ std::string data_package_name(const std::string& source) {
   msg_internal_error(tr_text("Internal Error", "Undefined data package name mode."));
 }
 
+void set_see_above(const std::string& text) {
+  g_see_above = text;
+}
+
 void unit_marking(fe_node* first) {
   int dflt = ada_settings().units.empty() ? 1 : 0;
   for (fe_node* u = first; u; u = u->next) {
@@ -1776,6 +2235,42 @@ std::string absolute_dir(const std::string& path) {
   return out;
 }
 
+// The vector of a multiple condition and, when its conditions may be skipped, its table of outcomes.
+void write_mc_declarations(std::FILE* out, const McRecord& rec) {
+  const char* aliased = ada_settings().ada83 ? "" : "ALIASED";
+  std::fprintf(out, "\n%s%ld : %s %s.%s( %d );\n", "COVMCV", rec.id, aliased, runtime(), "T_MCVECTOR", rec.count);
+  if (rec.evaluable) return;
+  unsigned long t = static_cast<unsigned long>(rec.true_rows);
+  unsigned long f = rec.vector_count - t;
+  std::string text = format("%s%ld : %s %s( %lu, %lu, %lu ) := \n", "COVMCI", rec.id, aliased, "T_MCINFO", t, f,
+                            static_cast<unsigned long>(rec.count));
+  text += format("( %s=>%lu, %s=>%lu, %s=>%lu,\n", "N_CTRUE", t, "N_CFALSE", f, "N_ELEMENT", static_cast<unsigned long>(rec.count));
+  std::size_t line_start = text.size();
+  auto rows = [&](unsigned long from, unsigned long count) {
+    text += count == 1 ? "(1=>" : "(";
+    for (unsigned long r = from; r < from + count; ++r) {
+      text += r == from ? "(" : ",(";
+      for (int c = 0; c < rec.count; ++c) {
+        char v = rec.vectors[r * static_cast<unsigned long>(rec.count) + static_cast<unsigned long>(c)];
+        text += c ? "," : "";
+        text += v == 'F' ? '0' : v == 'T' ? '1' : '2';
+        if (text.size() - line_start > 74) {
+          text += '\n';
+          line_start = text.size();
+        }
+      }
+      text += ")";
+    }
+  };
+  text += format("%s=>", "CTRUE");
+  rows(0, t);
+  text += "),";
+  text += format("\n%s=>", "CFALSE");
+  rows(t, f);
+  text += "));\n";
+  std::fputs(text.c_str(), out);
+}
+
 void write_data_package(std::FILE* out, const std::string& P) {
   const AdaSettings& s = ada_settings();
   const char* R = runtime();
@@ -1787,6 +2282,7 @@ void write_data_package(std::FILE* out, const std::string& P) {
   std::fprintf(out, " %s : %s %s( %d,%lu, %d,%lu, %d,%lu, %d,%lu );\n", "TRACES", aliased, "T_LINK", 0,
                (unsigned long)g->fdc->blocks, 0, (unsigned long)g->fdc->procs, 0, (unsigned long)g->fdc->calls, 0,
                (unsigned long)g->fdc->branches);
+  for (const McRecord& rec : g->mc_records) write_mc_declarations(out, rec);
   std::string key = format("%10s", hex_digits_reversed(g->fdc->key).c_str());
   std::string checksum = format("%10s", hex_digits_reversed(g->fdc->checksum).c_str());
   if (s.init_unsupported) {
@@ -1806,6 +2302,12 @@ void write_data_package(std::FILE* out, const std::string& P) {
     std::fprintf(out, " %s;\n", hit.c_str());
     std::fprintf(out, " %s;\n", get.c_str());
     std::fprintf(out, " FUNCTION  HITCE( C: BOOLEAN; L: IN %s; B : IN NATURAL ) RETURN BOOLEAN;\n", LT);
+    // Multiple conditions report through INIT too, so that their hits always match the description.
+    std::string hitcc = format("FUNCTION HITCC( L : IN %s; I : IN %s; V : IN %s; B : IN NATURAL; C : IN BOOLEAN ) RETURN BOOLEAN",
+                               LT, s.ada83 ? "SYSTEM.ADDRESS" : "P_MCINFO", s.ada83 ? "SYSTEM.ADDRESS" : "P_MCVECTOR");
+    std::string hitbc = format("FUNCTION HITBC( L : IN %s; V : IN %s; B : IN NATURAL; C : IN BOOLEAN ) RETURN BOOLEAN", LT,
+                               s.ada83 ? "SYSTEM.ADDRESS" : "P_MCVECTOR");
+    if (!g->mc_records.empty()) std::fprintf(out, " %s;\n %s;\n", hitcc.c_str(), hitbc.c_str());
     std::fprintf(out, " PROCEDURE INIT;\n");
     std::fprintf(out, "END %s;\n", P.c_str());
     std::fprintf(out, "PACKAGE BODY %s IS\n", P.c_str());
@@ -1820,6 +2322,10 @@ void write_data_package(std::FILE* out, const std::string& P) {
     std::fprintf(out, " %s IS\n BEGIN\n   INIT;\n   RETURN %sGET_BRANCH( %s );\n END;\n", get.c_str(), word, args.c_str());
     std::fprintf(out, " FUNCTION HITCE( C: BOOLEAN; L: IN %s; B : IN NATURAL ) RETURN BOOLEAN IS\n", LT);
     std::fprintf(out, " BEGIN\n    INIT;\n    RETURN %s.HITCE( C, L, B );\n END;\n", R);
+    if (!g->mc_records.empty()) {
+      std::fprintf(out, " %s IS\n BEGIN\n    INIT;\n    RETURN %s.HITCC( L, I, V, B, C );\n END;\n", hitcc.c_str(), R);
+      std::fprintf(out, " %s IS\n BEGIN\n    INIT;\n    RETURN %s.HITBC( L, V, B, C );\n END;\n", hitbc.c_str(), R);
+    }
   } else {
     std::fprintf(out, " PROCEDURE %s;\n", "NEED_BODY");
     std::fprintf(out, "END %s;\n", P.c_str());

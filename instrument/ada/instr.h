@@ -8,6 +8,8 @@
 
 struct fe_node;
 
+// The shared text of internal errors that follow a warning explaining them.
+void set_see_above(const std::string& text);
 // Marks the compilation units of the tree for instrumentation, dumps and injection.
 void unit_marking(fe_node* first);
 // Instruments the units of the tree and writes the instrumented file, the
