@@ -85,6 +85,9 @@ void model_walk(RikContext* context, const ElementList& list, const ColourTable&
                  QString::fromLatin1(mc_trace_number(checksum)).rightJustified(8)),
         out);
     bool reviewedFile = true, modifiedFile = true;
+    // Elements come in line order: the line search goes on from the last line found.
+    RikText* lineText = nullptr;
+    unsigned lineNumber = 0;
     QByteArray capsule = topName.toLocal8Bit();
     if (const qsizetype dot = capsule.indexOf('.'); dot >= 0) capsule.truncate(dot);
 
@@ -105,7 +108,14 @@ void model_walk(RikContext* context, const ElementList& list, const ColourTable&
       // A transition or choice point whose code jumps to a function is only as covered as that function.
       bool incompletelyLinked = false;
       if (covered == 1 && total == 1 && (kind == 29 || kind == 31)) {
-        RikText* text = ApiRikGetTextAtLine(ApiRikGetFirstText(context, view, el), ApiRikGetNodeFirstLine(el) + 1);
+        const unsigned line = ApiRikGetNodeFirstLine(el) + 1;
+        RikText* text = lineText && line >= lineNumber
+                            ? ApiRikGetTextAtLine(lineText, line - lineNumber + 1)
+                            : ApiRikGetTextAtLine(ApiRikGetFirstText(context, view, el), line);
+        if (text) {
+          lineText = text;
+          lineNumber = line;
+        }
         if (text && (ApiRikGetTextKind(text) & 0x80)) {
           if (RikNode* target = ApiRikGetJumpTarget(text)) {
             uint32_t lastCovered = 0, lastTotal = 0;

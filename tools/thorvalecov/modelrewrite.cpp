@@ -74,6 +74,7 @@ ModelRewriter::Result ModelRewriter::line(const QByteArray& text, QByteArray& ou
       const QByteArray end = lineEnd(text);
       out += text.left(text.size() - end.size()) + " Thorvale " + m_version + end;
       m_states.clear();
+      m_firstStateKind.clear();
       m_operations.clear();
       m_transitions.clear();
       m_count = ModelCounters();
@@ -191,7 +192,7 @@ void ModelRewriter::elementScan(const QByteArray& text, QByteArray& out) {
       }
       m_elementName = name;
       m_idFound = false;
-      m_transitions.append(name);
+      m_transitions.insert(name);
       m_state = 7;
       save = false;
     }
@@ -229,11 +230,10 @@ void ModelRewriter::elementScan(const QByteArray& text, QByteArray& out) {
         ++m_count.states;
         m_current.id = id;
         m_statePending = false;
-        const ModelStateRecord* first = nullptr;
-        for (const ModelStateRecord& r : m_states)
-          if (r.name == m_current.name) { first = &r; break; }
-        if (!first || first->kind == m_current.kind) {
+        const auto first = m_firstStateKind.constFind(m_current.name);
+        if (first == m_firstStateKind.cend() || *first == m_current.kind) {
           m_states.append(m_current);
+          m_firstStateKind.insert(m_current.name, m_current.kind);
           if (m_inPlace != 0) {
             out += stateNode(m_current);
             ++m_inPlace;
@@ -374,7 +374,7 @@ void ModelRewriter::startChain(const QByteArray& name, QByteArray& out) {
   m_chainDuplicate = m_transitions.contains(name);
   if (m_chainDuplicate) return;
   ++m_count.transitions;
-  m_transitions.append(name);
+  m_transitions.insert(name);
   out += "@NODE TYPE=TRANSITION NAME=\"" + name + "\"@Transition @BRANCH MARK=TB ID=" + num(id) + " SUM=1@'" + name +
          "'@/BRANCH" + link(name) + "@\n";
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <cstdint>
 #include <functional>
@@ -78,8 +80,9 @@ private:
 
   // Per part.
   QList<ModelStateRecord> m_states;
+  QHash<QByteArray, QByteArray> m_firstStateKind;  // kind of the first listed record of each name
   QList<QByteArray> m_operations;
-  QList<QByteArray> m_transitions;
+  QSet<QByteArray> m_transitions;
   ModelCounters m_count;
   unsigned m_listed = 0, m_inPlace = 0;
 
