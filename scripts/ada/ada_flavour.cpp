@@ -8,6 +8,7 @@
 #include "analysis/ada/fe.h"
 #include "analysis/ada/messages.h"
 #include "analysis/ada/names.h"
+#include "foundation/expr.h"
 #include "foundation/files.h"
 #include "foundation/system.h"
 #include "foundation/messages.h"
@@ -221,9 +222,27 @@ void program_prologue(const std::string& program_name)
 void class_part_include(const std::string&) {}
 void constants_block() {}
 
+// A CONST of the script: a named number, or a constant of the type its
+// value's class tells (a real FLOAT, a one-character string CHARACTER,
+// another string STRING), the value written as Ada text. A list value
+// ("[...]") is no Ada constant.
 void constant_definition(const std::string& name, const std::string& value)
 {
-  line(name + " : CONSTANT  := " + value + ";");
+  ExprValue v;
+  std::string type, text = value;
+  if (expr_parse(value, v, LANG_ADA, PROC_NONE, 0, TYPE_INCONNU, 0)) {
+    if (v.cls == ExprClass::REAL_CST)
+      type = "FLOAT ";
+    else if (v.cls == ExprClass::STRING_CST)
+      type = v.text.size() == 1 ? "CHARACTER " : "STRING ";
+    const int cls = static_cast<int>(v.cls);
+    std::string written;
+    if (cls >= 1 && cls <= 5 && expr_value_text(v, LANG_ADA, PROC_NONE, TYPE_INCONNU, FMT_DECIMAL_DEF, 0, written))
+      text = ada_trim(written);
+  }
+  if (!text.empty() && text.front() == '[')
+    return;
+  line(name + " : CONSTANT " + type + " := " + text + ";");
 }
 
 // Under the SEPAR restriction the test procedures are subunits of the
@@ -499,6 +518,14 @@ bool statement(int code, const std::string& statement_text, const std::string& o
         begin_line = BeginLine();
       }
       return false;  // the engine opens the harness
+    }
+    case ST_FORMAT: {
+      // Display formats are the report's: the statement is checked and
+      // traced, and no format is recorded.
+      std::string variable, format;
+      if (ptu_settings().analysed && ptu_format_operand(operand, variable, format))
+        fe_trace_text(("callfe:ADA_enregistrer_format " + operand + " \n").c_str());
+      return ptu_settings().analysed;
     }
     case ST_VAR:
       ada_var_statement(operand, 1);

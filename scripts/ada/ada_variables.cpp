@@ -222,6 +222,11 @@ std::string check_call(const Generated& g, int number, const std::string& mode, 
       return "Dravo.Edv_Ada(" + mode + "," + flt(v) + "," + n(number) + "," + lo + "," + hi + ");";
     }
     case ADA_KIND_DISCRETE:
+      // Without images, through the check procedure of the type (by
+      // position, or by its position function without 'Pos either).
+      if (ptu_settings().restrictions[R_NOIMAGE])
+        return value_package + ".Edp" + n(ada_type_number(g.type.node, "", USE_CHECK)) + "(" + n(number) + "," +
+               mode + ",Dravo.StdValue,1," + v + "," + qualified(g, min) + "," + qualified(g, max) + ");";
       return "Dravo.Edv_Ada(" + mode + "," + t + "'Image(" + v + ")," + big(t + "'Pos(" + v + ")") + "," +
              n(number) + "," + t + "'Image(" + min + ")," + big(t + "'Pos(" + min + ")") + "," + t + "'Image(" +
              max + ")," + big(t + "'Pos(" + max + ")") + ");";
