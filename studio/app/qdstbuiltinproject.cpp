@@ -142,7 +142,7 @@ void QDStBuiltinProject::run(Action action, const QString& path, QObject* receiv
     if (action == Build && result == QDStData::ExecUnknown) result = QDStData::ExecSucceeded;
     // The scripts end well whatever the verdicts: a run passes only when its tests did.
     QStringList failures;
-    if (result == QDStData::ExecSucceeded && action != Build && !reportsPassed(n, &failures)) {
+    if (result == QDStData::ExecSucceeded && action != Build && !n->testsPassed(&failures)) {
       if (QDILogMonitor* log = m_studio->logMonitor())
         for (const QString& f : failures) log->error(f + u'\n');
       finish(Failed);
@@ -207,44 +207,9 @@ void QDStBuiltinProject::addFiles(const QStringList& files, PDataInterface*) {
   if (m_project) m_project->addFiles(files);
 }
 
-bool QDStBuiltinProject::reportsPassed(QDStNode* node, QStringList* failures) {
-  bool passed = true;
-  QList<QDStData*> nodes = node->childrenOfClass("QDStNode", true);
-  nodes.prepend(node);
-  for (QDStData* item : nodes) {
-    QDStNode* n = QDStNode::toNode(item);
-    if (!n) continue;
-    const auto& table = n->outFileNameMap();
-    for (auto it = table.cbegin(); it != table.cend(); ++it) {
-      if (it.key().section(u'_', 1) != QLatin1String("ROD")) continue;
-      for (const QString& name : it.value()) {
-        QFile file(QDir(n->directory()).absoluteFilePath(name));
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        // The global part of report data: "TI" counts the incorrect tests, "AS" marks a stopped run.
-        bool global = false;
-        while (!file.atEnd()) {
-          const QByteArray line = file.readLine().trimmed();
-          if (line.startsWith("BG")) global = true;
-          const bool stopped = line.startsWith("AS");
-          const bool incorrect = global && line.startsWith("TI ") && line.mid(3).trimmed().toInt() > 0;
-          if (stopped || incorrect) {
-            passed = false;
-            if (failures)
-              failures->append(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()),
-                                                            stopped ? tr("the test run stopped")
-                                                                    : tr("%1 test(s) incorrect").arg(QString::fromLatin1(line.mid(3).trimmed()))));
-            break;
-          }
-        }
-      }
-    }
-  }
-  return passed;
-}
-
-QString QDStBuiltinProject::portDirectory() const {
-  if (!m_project) return QString();
-  QDStConfiguration* conf = m_project->currentConfiguration();
+QString QDStBuiltinProject::portDirectory(QDStProject* project) {
+  if (!project) return QString();
+  QDStConfiguration* conf = project->currentConfiguration();
   const QString dir = conf ? conf->property("targetFullPath").toString() : QString();
   return !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString();
 }

@@ -55,16 +55,14 @@ public:
   void addFiles(const QStringList& files, PDataInterface* where) override;
 
   QDStProject* project() const { return m_project; }
-  // The directory of the port the current configuration takes; empty when none.
-  QString portDirectory() const;
+  // The directory of the port the project's current configuration takes; empty when none.
+  static QString portDirectory(QDStProject* project);
 
 private:
   enum Action { Build, Rebuild, Execute, Clean };
   void run(Action action, const QString& node, QObject* receiver, const char* member);
   void finish(ExecutionState state);
   void initializeModel();
-  // Whether every report data file the node and its children registered says the tests passed.
-  static bool reportsPassed(QDStNode* node, QStringList* failures);
 
   StudioInterface* m_studio;
   QDStProject* m_project = nullptr;

@@ -22,6 +22,7 @@
 #include "project/qdstudiowindow.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMdiArea>
@@ -416,7 +417,8 @@ QStringList QDStudio::openProjectFiles(const QStringList& files, bool silent) {
       if (m_mainWindow) {
         m_mainWindow->setWindowTitle(m_project->projectName() + QStringLiteral(" - ") + productName());
         m_mainWindow->recentFiles()->addFileCategory(2, m_project->absFilePath());
-        if (view) m_mainWindow->setProjectView(view);
+        // A project plug-in may dock its explorer itself.
+        if (view && !qobject_cast<QDockWidget*>(view->parentWidget())) m_mainWindow->setProjectView(view);
       }
     } else if (m_mainWindow) {
       m_mainWindow->setWindowTitle(productName());

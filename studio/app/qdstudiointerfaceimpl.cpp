@@ -3,6 +3,7 @@
 
 #include "plugins/qdstplugininterfaces.h"
 #include "project/qdstconfiguration.h"
+#include "project/qdstproject.h"
 #include "qdstbuiltinproject.h"
 #include "qdstmainwindow.h"
 #include "qdstplugincenter.h"
@@ -108,12 +109,14 @@ QString QDStudioInterfaceImpl::binaryDir() {
 }
 
 QString QDStudioInterfaceImpl::scriptsDir() {
-  // The nodes of a project run the scripts of their configuration's port.
+  // The nodes of a project run the scripts of their configuration's port,
+  // whichever holder (the project plug-in or the studio's own) opened it.
   if (QDStudio* s = QDStudio::studio())
-    if (auto* builtin = dynamic_cast<QDStBuiltinProject*>(s->projectInterface())) {
-      const QString port = builtin->portDirectory();
-      if (!port.isEmpty()) return port;
-    }
+    if (ProjectInterface* holder = s->projectInterface())
+      if (PDataInterface* item = holder->projectObject()) {
+        const QString port = QDStBuiltinProject::portDirectory(qobject_cast<QDStProject*>(item->object()));
+        if (!port.isEmpty()) return port;
+      }
   return QDInstall::scriptsDir(program());
 }
 

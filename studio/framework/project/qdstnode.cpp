@@ -245,6 +245,41 @@ void QDStNode::outFileNames(const QString& kind, QStringList& files) {
   for (QDStNode* c : children()) c->outFileNames(kind, files);
 }
 
+bool QDStNode::testsPassed(QStringList* failures) const {
+  bool passed = true;
+  QList<QDStData*> nodes = childrenOfClass("QDStNode", true);
+  nodes.prepend(const_cast<QDStNode*>(this));
+  for (QDStData* item : nodes) {
+    QDStNode* n = toNode(item);
+    if (!n) continue;
+    const auto& table = n->outFileNameMap();
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+      if (it.key().section(u'_', 1) != QLatin1String("ROD")) continue;
+      for (const QString& name : it.value()) {
+        QFile file(QDir::cleanPath(QDir(n->directory()).absoluteFilePath(name)));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        // The global part of report data: "TI" counts the incorrect tests, "AS" marks a stopped run.
+        bool global = false;
+        while (!file.atEnd()) {
+          const QByteArray line = file.readLine().trimmed();
+          if (line.startsWith("BG")) global = true;
+          const bool stopped = line.startsWith("AS");
+          const bool incorrect = global && line.startsWith("TI ") && line.mid(3).trimmed().toInt() > 0;
+          if (!stopped && !incorrect) continue;
+          passed = false;
+          if (failures)
+            failures->append(QStringLiteral("%1: %2").arg(
+                QDir::toNativeSeparators(file.fileName()),
+                stopped ? tr("the test run stopped")
+                        : tr("%1 test(s) incorrect").arg(QString::fromLatin1(line.mid(3).trimmed()))));
+          break;
+        }
+      }
+    }
+  }
+  return passed;
+}
+
 QString QDStNode::outFileName(const QString& kind) {
   if (!provideReports()) return QString();
   const QStringList own = m_outFileNameTable.value(outFileNameKey(kind));

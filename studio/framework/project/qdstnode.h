@@ -105,6 +105,10 @@ public:
   virtual void listOutFileNames(QStringList& files);
   // The files a viewer of the feature would show for this node.
   virtual void outFileNameForViewer(const QString& feature, QStringList& files, QUnknownInterface** viewer);
+  // Whether every report data file (".rod") of the node and its descendants
+  // says its tests passed: no incorrect test, no stopped run. Each file that
+  // does not is named in `failures`, with the reason.
+  bool testsPassed(QStringList* failures = nullptr) const;
   virtual const QMap<QString, QStringList>& outFileNameMap() const { return m_outFileNameTable; }
   // Deletes the files of the current configuration from disk (only regular
   // files inside the node's intermediate and output directories) and forgets them all.
