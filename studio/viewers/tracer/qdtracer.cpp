@@ -24,7 +24,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -182,6 +184,8 @@ QDTracer::QDTracer(int mode, const QStringList& staticFiles, const QStringList& 
     m_filters.add(event);
     placeAllAgain();
   });
+  connect(m_view, &QDTView::statusText, this, [](const QString& text) { showStatus(text); });
+  connect(m_view, &QDTView::contentsMouseMoved, this, [this](const QPoint& at) { updatePageIndicator(&at); });
   layout->addWidget(m_view, 1);
   setCentralWidget(central);
   m_split = nullptr;
@@ -200,7 +204,32 @@ QDTracer::~QDTracer() {
   // The dialogs may live under the studio's main window: they go with this window.
   delete m_filterDialog;
   delete m_triggerDialog;
+  delete m_pageIndicator;
   delete m_tree;
+}
+
+void QDTracer::updatePageIndicator(const QPoint* at) {
+  auto* main = qobject_cast<QMainWindow*>(m_studioIFace ? m_studioIFace->mainWindow() : nullptr);
+  if (!main || !m_active || !QDTracerPref::instance()->pageBreaks) {
+    delete m_pageIndicator;
+    return;
+  }
+  if (!m_pageIndicator) {
+    // A page icon and the row, column and count of the printed pages under the mouse.
+    m_pageIndicator = new QWidget;
+    m_pageIndicator->setObjectName(QStringLiteral("page-indicator"));
+    m_pageIndicator->setToolTip(tr("Display current page line, column (under mouse pointer)\nand number of pages."));
+    auto* row = new QHBoxLayout(m_pageIndicator);
+    row->setContentsMargins(2, 0, 2, 0);
+    auto* icon = new QLabel(m_pageIndicator);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(14, 14));
+    row->addWidget(icon);
+    auto* text = new QLabel(m_pageIndicator);
+    text->setObjectName(QStringLiteral("page"));
+    row->addWidget(text);
+    main->statusBar()->addPermanentWidget(m_pageIndicator);
+  }
+  m_pageIndicator->findChild<QLabel*>(QStringLiteral("page"))->setText(m_view->pageIndicatorText(at));
 }
 
 bool QDTracer::interactive = true;
@@ -705,11 +734,15 @@ int QDTracer::printTo(QPrinter& printer) {
     studio->endProgress();
     studio->beginProgress(count, tr("Printing:"), tr("&Abort"));
   }
+  // The progress lets events through: a close waits for the end of the printing, as for a load.
+  QPointer<QDTracer> self(this);
+  m_loading = true;
   QPainter painter;
   if (painter.begin(&printer)) {
     int done = 0;
     for (int page = downwards ? to : from; downwards ? page >= from : page <= to; page += downwards ? -1 : 1) {
       if (studio) studio->advanceProgress(++done);
+      if (!self) return done;
       showStatus(tr("Printing page %1/%2", "%1 and %2 and page numbers").arg(page).arg(total));
       const int row = (page - 1) / columns, column = (page - 1) % columns;
       painter.save();
@@ -732,7 +765,14 @@ int QDTracer::printTo(QPrinter& printer) {
     m_view->verticalScrollBar()->setValue(position.y());
   }
   if (studio) studio->endProgress();
+  if (!self) return count;
+  m_loading = false;
   m_view->widget()->update();
+  if (m_closeAfterLoad) {
+    m_closeAfterLoad = false;
+    m_abortLoad = false;
+    QTimer::singleShot(0, this, &QWidget::close);
+  }
   showStatus(count == 1 ? tr("1 page printed") : tr("%1 pages printed", "%1 is a number >1").arg(count));
   return count;
 }
@@ -917,6 +957,8 @@ void QDTracer::setPaused(bool paused) {
 
 void QDTracer::activated() {
   QDStViewerWindow::activated();
+  m_active = true;
+  updatePageIndicator(nullptr);
   connectToolBar();
   if (!m_menu) {
     m_menu = buildMenu();
@@ -930,6 +972,8 @@ void QDTracer::activated() {
 
 void QDTracer::desactivated() {
   QDStViewerWindow::desactivated();
+  m_active = false;
+  updatePageIndicator(nullptr);
   for (const auto& c : m_toolBarLinks) disconnect(c);
   m_toolBarLinks.clear();
   if (m_menuId >= 0 && m_studioIFace) {
@@ -956,5 +1000,7 @@ void QDTracer::closeEvent(QCloseEvent* event) {
     m_studioIFace->removePluginMenu(m_menuId);
     m_menuId = -1;
   }
+  m_active = false;
+  updatePageIndicator(nullptr);
   QDStViewerWindow::closeEvent(event);
 }

@@ -185,5 +185,9 @@ private:
   bool m_paused = false;
   QList<QByteArray> m_pendingLines;
   void connectToolBar();
+  // The studio's status-bar box with the printed page under the mouse (null at a point: "?").
+  void updatePageIndicator(const QPoint* at);
+  QPointer<QWidget> m_pageIndicator;
+  bool m_active = false;
   void updateToolBar();
 };

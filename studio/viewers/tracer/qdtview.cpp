@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolTip>
@@ -251,6 +253,15 @@ void drawLabel(QPainter& p, const QRect& r, int align, const QString& text, cons
   if (!selected || used.isEmpty()) return;
   p.fillRect(used.adjusted(-2, -2, 2, 2), look.fill);
   drawElided(p, r, align, text);
+}
+
+// Sets a style's font in pixels of the screen's size, so that text keeps its size against the
+// diagram on any device (a printer counts more pixels per point than the screen).
+void setFontOn(QPainter& p, const QFont& font) {
+  static const double dpi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY() : 96.0;
+  QFont f(font);
+  if (font.pointSizeF() > 0) f.setPixelSize(std::max(1, int(font.pointSizeF() * dpi / 72.0 + 0.5)));
+  p.setFont(f);
 }
 
 const int leftV = Qt::AlignLeft | Qt::AlignVCenter;
@@ -809,6 +820,7 @@ void QDTView::endMapping() {
   const int w = int(std::max(1, m_nextColumn) * m.C + m.C) + barsWidth();
   const int h = int(rowCount() * m.R + m.C);
   m_canvas->resize(std::max(w, 100), std::max(h, 100));
+  m_metrics.lifelineBottom = m_canvas->height() - int(m.C / 10);
   m_canvas->update();
 }
 
@@ -1229,7 +1241,7 @@ void QDTView::drawTimeLabel(QPainter& p, TDFObject* o, QDTGraphic* g) {
   const bool selected = g->flags & QDTGraphic::Selected;
   const Look look = lookOf(nullptr, m_tcf, TCF::TIME, true, selected, m_metrics.fontKind);
   if (!look.font) return;
-  p.setFont(*look.font);
+  setFontOn(p, *look.font);
   drawLabel(p, g->label, Qt::AlignCenter, m_db->formatTime(o->time()), look, selected);
 }
 
@@ -1243,7 +1255,7 @@ void QDTView::drawInstance(QPainter& p, TDFInstance* x, QDTGraphic* g) {
     p.setBrush(look.fill);
     p.drawRect(g->box.adjusted(0, 0, -1, -1));
     if (look.font) {
-      p.setFont(*look.font);
+      setFontOn(p, *look.font);
       p.setPen(look.text);
       drawElided(p, g->box.adjusted(2, 2, -2, -2), centred, x->text());
     }
@@ -1344,7 +1356,7 @@ void QDTView::drawMessage(QPainter& p, TDFMessage* msg, QDTGraphic* g) {
   const int lo = std::min(g->x1, g->x2), hi = std::max(g->x1, g->x2);
   auto label = [&](const QRect& box, int align) {
     if (!look.font || m.outside(box)) return;
-    p.setFont(*look.font);
+    setFontOn(p, *look.font);
     drawLabel(p, box, align, text, look, selected);
   };
   if (!withCall && !self) {
@@ -1383,7 +1395,7 @@ void QDTView::drawMessage(QPainter& p, TDFMessage* msg, QDTGraphic* g) {
     const double l = std::sqrt(double(g->x1 - g->x2) * (g->x1 - g->x2) + double(g->y2 - g->y1) * (g->y2 - g->y1));
     const QRect box(g->x1 <= g->x2 ? -int(l) : int(hu), int(U - R), int(l - hu), int(R - 2 * U + hu));
     if (look.font) {
-      p.setFont(*look.font);
+      setFontOn(p, *look.font);
       drawLabel(p, box, centreBottom, text, look, selected);
     }
     p.restore();
@@ -1406,7 +1418,7 @@ void QDTView::drawCall(QPainter& p, TDFMessageCall* call, QDTGraphic* g) {
     p.drawLine(d, y, int(d - m.halfUnit), int(y + m.halfUnit));
   }
   if (look.font) {
-    p.setFont(*look.font);
+    setFontOn(p, *look.font);
     drawLabel(p, QRect(d + 4, int(y - m.halfRow + m.halfUnit), int(m.C - m.U - 8), int(m.R - m.U)), leftV, labelOf(call), look,
               selected);
   }
@@ -1480,7 +1492,7 @@ void QDTView::draw(QPainter& p, TDFObject* o) {
         if (look.font) {
           p.save();
           p.setClipRegion(QRegion(QPolygon(QList<QPoint>(corner, corner + 5))), Qt::IntersectClip);
-          p.setFont(*look.font);
+          setFontOn(p, *look.font);
           p.setPen(look.text);
           drawElided(p, QRect(QPoint(b.left() + 4, b.top() + 2), QPoint(b.right(), b.bottom() - 2)), leftV, n->fullText());
           p.restore();
@@ -1518,7 +1530,7 @@ void QDTView::draw(QPainter& p, TDFObject* o) {
         p.setBrush(look.fill);
         p.drawRect(g->box.adjusted(0, 0, -1, -1));
         if (look.font) {
-          p.setFont(*look.font);
+          setFontOn(p, *look.font);
           p.setPen(look.text);
           drawElided(p, g->box.adjusted(2, 2, -2, -2), centred, o->text());
         }
@@ -1540,7 +1552,7 @@ void QDTView::draw(QPainter& p, TDFObject* o) {
         if (look.font) {
           p.save();
           p.setClipRegion(QRegion(QPolygon(QList<QPoint>(hexagon, hexagon + 6))), Qt::IntersectClip);
-          p.setFont(*look.font);
+          setFontOn(p, *look.font);
           p.setPen(look.text);
           drawElided(p, QRect(QPoint(x, g->y1 + 2), QPoint(x + w - 5, g->y1 + int(m.R - m.U) - 3)), centred, o->text());
           p.restore();
@@ -1560,7 +1572,7 @@ void QDTView::draw(QPainter& p, TDFObject* o) {
         const QPoint down[3] = {b.topLeft(), b.topRight(), {mx, b.bottom()}};
         p.drawPolygon(down, 3);
         if (look.font) {
-          p.setFont(*look.font);
+          setFontOn(p, *look.font);
           drawLabel(p, QRect(QPoint(b.right() + 2, b.top()), QPoint(b.right() + int(m.C - m.R) + 1, b.bottom())), leftV, o->text(),
                     look, selected);
         }

@@ -2,7 +2,11 @@
 // beside the sequence diagram of the traced heating sample, one call
 // selected. Saves OUT-DIR/tracer.png; then the event editor on a filter of
 // heat_record calls (tracer-event.png) and the filter dialog listing it
-// (tracer-filters.png).
+// (tracer-filters.png), the zoom dialog and the preference pages; a trace with
+// created and destroyed instances, notes, an action, a loop, a glyph, a
+// pending-then-completed call and a synchronisation (tracer-shapes.png), and
+// the print preview of its first page with header and footer
+// (tracer-print.png).
 // Usage: shot_tracer OUT-DIR [TSF TDF]
 #include "qdteventdialog.h"
 #include "qdtracer.h"
@@ -16,6 +20,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QSplitter>
 
@@ -96,5 +102,26 @@ int main(int argc, char** argv) {
     app.processEvents();
     ok = stylePage->grab().save(out + QStringLiteral("/tracer-styles.png")) && ok;
   }
+
+  // The shapes of a richer trace.
+  QMainWindow shapesMain;
+  studio.main = &shapesMain;
+  auto* shapes = new QDTracer(0, {QStringLiteral(TRACER_DATA "/phone.tsf")}, {QStringLiteral(TRACER_DATA "/phone.tdf")});
+  shapesMain.setCentralWidget(shapes);
+  shapesMain.resize(820, 900);
+  shapesMain.show();
+  shapes->activated();
+  app.processEvents();
+  ok = shapesMain.grab().save(out + QStringLiteral("/tracer-shapes.png")) && ok;
+
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  QPrintPreviewWidget preview(&printer);
+  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, shapes, [shapes](QPrinter* p) { shapes->printTo(*p); });
+  preview.resize(620, 860);
+  preview.show();
+  preview.fitInView();
+  app.processEvents();
+  ok = preview.grab().save(out + QStringLiteral("/tracer-print.png")) && ok;
   return ok ? 0 : 1;
 }
