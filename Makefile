@@ -16,9 +16,11 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds everything and runs the main job end to end.
+# Builds everything and runs the main job end to end, then the same job
+# through the studio (its project plug-in, no window).
 demo: build
 	./build-aux/demo $(BUILD)
+	./samples/heating-project/studio-run $(BUILD)/stage $(BUILD)/demo/studio
 
 # Builds everything and runs every test through CTest.
 check: build
