@@ -24,6 +24,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <sstream>
+#include <linux/close_range.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -66,6 +67,7 @@ struct TesterLink {
   bool token_ok = false;
   bool booted = false;
   long long deadline = 0;  // handshake deadline; 0 once done
+  long long quiet_since = 0;  // when the last bytes of an unfinished name came
 };
 
 struct Rendezvous {
@@ -205,6 +207,7 @@ private:
   int accept_side(int listener, const std::string& token, bool from_supervisor);
   void accept_rendezvous();
   void read_unnamed(std::size_t i);
+  void name_rendezvous(std::size_t i, const std::string& name);
   void read_waiter(std::size_t r, std::size_t w);
   void accept_tester();
   void read_tester(std::size_t i);
@@ -559,6 +562,9 @@ void Session::command_exec(const std::string& arg) {
       ::dup2(in, 1);
       ::dup2(in, 2);
     }
+    // Nothing beyond the standard handles goes to the program, not even
+    // what the agent itself inherited.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     ::execv(program.c_str(), argv.data());
     const int e = errno;
     [[maybe_unused]] ssize_t n = ::write(status_pipe[1], &e, sizeof e);
@@ -789,15 +795,24 @@ void Session::read_unnamed(std::size_t i) {
     if (!same_secret_text(line, m_tester_token)) return drop(false, false);
     t.token_ok = true;
   }
-  // The name: a whole line, or what came in one piece without a line end.
-  std::string name;
-  if (t.reader.next(line))
-    name = line;
-  else if (!t.reader.pending().empty() && t.reader.pending().find('\r') == std::string::npos)
-    name = t.reader.pending();
-  else
+  // The name: a whole line; a name sent without a line end is taken once
+  // the tester has been quiet for a moment (check_deadlines).
+  if (!t.reader.next(line)) {
+    t.quiet_since = net_now_ms();
     return t.reader.overflowed() ? drop(true, true) : void();
-  if (name.empty() || has_control_character(name)) return drop(true, true);
+  }
+  name_rendezvous(i, line);
+}
+
+void Session::name_rendezvous(std::size_t i, const std::string& name) {
+  TesterLink& t = m_unnamed[i];
+  auto drop = [&]() {
+    net_send_all(t.fd, "Ko");
+    ::close(t.fd);
+    m_unnamed.erase(m_unnamed.begin() + static_cast<long>(i));
+    send_line("581 INTERNAL ERROR : RDV recv failed!");
+  };
+  if (name.empty() || has_control_character(name)) return drop();
   const int fd = t.fd;
   m_unnamed.erase(m_unnamed.begin() + static_cast<long>(i));
   auto it = std::find_if(m_rendezvous.begin(), m_rendezvous.end(), [&](const Rendezvous& r) { return r.name == name; });
@@ -896,11 +911,19 @@ void Session::check_deadlines() {
     std::fprintf(stderr, "dvsagtd: %s left a line unfinished; session closed\n", m_peer.c_str());
     m_end = true;
   }
-  for (std::size_t i = m_unnamed.size(); i-- > 0;)
-    if (now > m_unnamed[i].deadline) {
-      ::close(m_unnamed[i].fd);
+  for (std::size_t i = m_unnamed.size(); i-- > 0;) {
+    TesterLink& t = m_unnamed[i];
+    if (t.token_ok && !t.reader.pending().empty() && now - t.quiet_since >= 100) {
+      std::string name = t.reader.pending();
+      if (!name.empty() && name.back() == '\r') name.pop_back();
+      name_rendezvous(i, name);
+      continue;
+    }
+    if (now > t.deadline) {
+      ::close(t.fd);
       m_unnamed.erase(m_unnamed.begin() + static_cast<long>(i));
     }
+  }
   for (std::size_t i = m_testers.size(); i-- > 0;)
     if (m_testers[i].deadline && now > m_testers[i].deadline) close_tester(i);
 }

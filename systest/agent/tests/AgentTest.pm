@@ -8,6 +8,7 @@ use IO::Select;
 use Digest::SHA qw(hmac_sha256_hex);
 use File::Temp qw(tempdir);
 use Exporter 'import';
+use Fcntl qw(F_SETFD);
 our @EXPORT = qw(start_agent stop_agent open_session connect_plain read_line send_raw read_bytes
                  expect_closed connect_side session_token fail_test);
 
@@ -36,6 +37,9 @@ sub start_agent {
     open STDOUT, '>&', $w or die;
     open STDERR, '>', "$dir/agent.err" or die;
     chdir "$dir/work";
+    # A descriptor the agent inherits must not reach the programs it starts.
+    open my $inherited, '<', '/dev/null' or die;
+    fcntl $inherited, F_SETFD, 0;
     $ENV{DVS_DIR} = $dir unless $o{env_clear};
     delete $ENV{DVS_DIR} if $o{env_clear};
     exec 'dvsagtd', @args or exit 127;

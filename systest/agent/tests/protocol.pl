@@ -65,6 +65,15 @@ while (my $line = <$in>) {
       my $s = connect_side($var{PORT_D}, $token);
       send_raw($s, unescape($bytes // ''));
       close $s;
+    } elsif ($d eq 'put-bytewise') {
+      my ($name, $bytes) = split / /, $arg, 2;
+      send_raw($cmd, "PUTF $name\r\n");
+      my $s = connect_side($var{PORT_D}, $token);
+      for my $byte (split //, unescape($bytes)) {
+        send_raw($s, $byte);
+        select undef, undef, undef, 0.02;
+      }
+      close $s;
     } elsif ($d eq 'get') {
       my ($name, $bytes) = split / /, $arg, 2;
       send_raw($cmd, "GETF $name\r\n");
