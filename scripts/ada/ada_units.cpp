@@ -254,3 +254,41 @@ bool ada_record_components(const std::string& designator, std::vector<AdaCompone
   }
   return !components.empty();
 }
+
+namespace {
+
+void variant_part_components(fe_node* list, std::vector<std::string>& common, std::vector<std::string>& in_variants,
+                             bool inside)
+{
+  for (fe_node* d = list; d; d = d->next) {
+    if (d->nature == N_OBJECT && d->name) {
+      (inside ? in_variants : common).push_back(ada_upper(fe_name_text(d->name)));
+    } else if (d->nature == N_DISCRIM_CASE) {
+      for (fe_node* v = d->V.discrim_case.variant_list; v; v = v->next)
+        if (v->nature == N_VARIANT)
+          variant_part_components(v->V.variant.field_list, common, in_variants, true);
+    }
+  }
+}
+
+}  // namespace
+
+bool ada_discriminated_record(const std::string& designator, std::vector<std::string>& discriminants,
+                              std::vector<std::string>& common, std::vector<std::string>& in_variants)
+{
+  discriminants.clear();
+  common.clear();
+  in_variants.clear();
+  AdaVariableType type;
+  std::string problem;
+  if (!ada_type_variable(designator, type, problem) || type.nature != TN_RECORD)
+    return false;
+  fe_node* base = fe_base_type_of(last_subtype);
+  if (base == nullptr || base->nature != N_TYPE || fe_type_discriminants(base) == nullptr)
+    return false;
+  for (fe_node* d = fe_type_discriminants(base); d; d = d->next)
+    if (d->nature == N_OBJECT && d->name)
+      discriminants.push_back(ada_upper(fe_name_text(d->name)));
+  variant_part_components(base->V.type.p12.node, common, in_variants, false);
+  return !discriminants.empty();
+}

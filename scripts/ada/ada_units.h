@@ -50,3 +50,8 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
 // The components of a record without discriminants, in declaration order;
 // false for any other type.
 bool ada_record_components(const std::string& designator, std::vector<AdaComponent>& components);
+// The structure of a record with discriminants, names in upper case: its
+// discriminants, the components before its variant part and those of its
+// variants; false for any other type.
+bool ada_discriminated_record(const std::string& designator, std::vector<std::string>& discriminants,
+                              std::vector<std::string>& common, std::vector<std::string>& in_variants);

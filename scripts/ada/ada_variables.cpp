@@ -484,7 +484,9 @@ void cover(std::set<std::string>& side, std::map<std::string, std::vector<std::s
   std::string mask, problem;
   AdaVariableType root;
   const std::string field = root_field(c.designator, g.type.root);
-  if (!environment && !field.empty() && ada_record_components(g.type.root, components)) {
+  std::vector<std::string> ds, common, variants;
+  if (!environment && !field.empty() &&
+      (ada_record_components(g.type.root, components) || ada_discriminated_record(g.type.root, ds, common, variants))) {
     fields[upper(without_blanks(g.type.root))].insert(upper(field));
     return;
   }
@@ -504,6 +506,27 @@ void cover(std::set<std::string>& side, std::map<std::string, std::vector<std::s
 enum class Share { none, whole, partial };
 // The mask text of the record components the last partial share left.
 std::string last_record_mask;
+// Of a record with discriminants partly covered by the element: the
+// components it named (type "C" before the variant part, "V" in a variant)
+// and the record's discriminants.
+std::vector<AdaComponent> kept_components;
+std::vector<std::string> kept_discriminants;
+
+// Copies into Dravo_Value the components of `var` that the element covers;
+// one inside a variant only when both have the same discriminants.
+void keep_components(const std::vector<AdaComponent>& kept, const std::string& var,
+                     const std::function<void(const std::string&)>& out)
+{
+  std::string same;
+  for (const std::string& d : kept_discriminants)
+    // A membership test: the discriminant's "=" may not be directly visible.
+    same += (same.empty() ? "" : " And Then ") + std::string("Dravo_Value.") + d + " In " + var + "." + d + " .. " +
+            var + "." + d;
+  for (const AdaComponent& k : kept) {
+    const std::string copy = "Dravo_Value." + k.name + " := " + var + "." + k.name + ";";
+    out(k.type == "V" ? "  If " + same + " Then " + copy + " End If;" : "  " + copy);
+  }
+}
 Share share(const std::set<std::string>& side, const std::map<std::string, std::vector<std::string>>& masks,
             const std::map<std::string, std::set<std::string>>& fields, const AdaVarClauses& c,
             const Generated& g, std::string& mask, std::vector<AdaComponent>& left, int& number)
@@ -512,6 +535,30 @@ Share share(const std::set<std::string>& side, const std::map<std::string, std::
     return Share::none;
   const auto record = fields.find(upper(without_blanks(c.designator)));
   std::vector<AdaComponent> components;
+  // A record with discriminants: the environment takes the whole value but
+  // keeps the components the element named; when the element named a
+  // discriminant, the variant is the element's and the record too.
+  std::vector<std::string> ds, common, variants;
+  kept_components.clear();
+  if (record != fields.end() && g.type.kind == ADA_KIND_RECORD &&
+      ada_discriminated_record(c.designator, ds, common, variants)) {
+    std::string text;
+    for (const std::vector<std::string>* part : {&ds, &common, &variants})
+      for (const std::string& name : *part) {
+        const bool taken = record->second.count(name) != 0;
+        if (taken && part == &ds)
+          return Share::none;
+        if (taken)
+          kept_components.push_back({name, part == &variants ? "V" : "C"});
+        text += taken ? "0," : "1,";
+      }
+    if (kept_components.empty())
+      return Share::whole;
+    kept_discriminants = ds;
+    number = register_mask(g.type.subtype, text);
+    last_record_mask = text;
+    return Share::partial;
+  }
   if (record != fields.end() && g.type.kind == ADA_KIND_RECORD &&
       ada_record_components(c.designator, components)) {
     // The record mask: one item a component, 1 left to the environment.
@@ -586,18 +633,20 @@ void generate(const std::string& operand, int var_flag, bool environment)
   bool do_init = c.init != INIT_NONE && c.init != INIT_NOVALUE;
   bool do_check = c.ev != EV_LEARN;
   std::string init_mask, ev_mask;
-  std::vector<AdaComponent> init_fields, ev_fields;
+  std::vector<AdaComponent> init_fields, ev_fields, init_kept, ev_kept;
   int init_number = 1, ev_number = 1;
   bool init_partial = false, ev_partial = false;
   if (environment) {
     last_record_mask.clear();
     const Share init_share = share(covered_init, masks_init, fields_init, c, g, init_mask, init_fields, init_number);
+    init_kept = kept_components;
     // A record partly covered is a variant of its type in the registry.
-    if (init_share == Share::partial && !init_fields.empty() && do_init)
+    if (init_share == Share::partial && (!init_fields.empty() || !init_kept.empty()) && do_init)
       ada_type_number(g.type.node, last_record_mask, USE_INIT);
     last_record_mask.clear();
     const Share ev_share = share(covered_ev, masks_ev, fields_ev, c, g, ev_mask, ev_fields, ev_number);
-    if (ev_share == Share::partial && !ev_fields.empty() && do_check)
+    ev_kept = kept_components;
+    if (ev_share == Share::partial && (!ev_fields.empty() || !ev_kept.empty()) && do_check)
       ada_type_number(g.type.node, last_record_mask, USE_CHECK);
     do_init = do_init && init_share != Share::none;
     do_check = do_check && ev_share != Share::none;
@@ -637,6 +686,17 @@ void generate(const std::string& operand, int var_flag, bool environment)
 
   // An environment initialises and checks only the elements of an array
   // that the element left.
+  if (do_init && init_partial && !init_kept.empty()) {
+    init_line("Declare");
+    init_line("  Dravo_Value : " + g.type.subtype + " := " + qualified(g, c.init_value) + ";");
+    init_line("Begin");
+    keep_components(init_kept, g.var, init_line);
+    init_line("  " + g.var + " := Dravo_Value;");
+    if (!ptu_noexcep())
+      init_line("Exception When Others => Dravo.Excep_Ada(1);");
+    init_line("End;");
+    do_init = false;
+  }
   if (do_init && init_partial && !init_fields.empty()) {
     init_line("Declare");
     init_line("  Dravo_Value : Constant " + g.type.subtype + " := " + qualified(g, c.init_value) + ";");
@@ -727,7 +787,16 @@ void generate(const std::string& operand, int var_flag, bool environment)
   }
   if (do_check) {
     const std::string check = c.ev == EV_NOVALUE ? "Dravo.UnCheck" : "Dravo.Check";
-    if (ev_partial && !ev_fields.empty()) {
+    if (ev_partial && !ev_kept.empty()) {
+      // The whole record, but for the components the element checks.
+      check_line("Declare");
+      check_line("  Dravo_Value : " + g.type.subtype + " := " +
+                 qualified(g, c.ev_is_init ? c.init_value : c.ev_value) + ";");
+      check_line("  Function Dravo_Same Is New Dravo.Same(" + g.type.subtype + ");");
+      check_line("Begin");
+      keep_components(ev_kept, g.var, check_line);
+      check_line("  Dravo.Edv_Ada(" + check + ",Dravo_Same(" + g.var + ",Dravo_Value)," + n(number) + ");");
+    } else if (ev_partial && !ev_fields.empty()) {
       // The components the element left, checked as one table.
       check_line("Declare");
       check_line("  Dravo_Value : Constant " + g.type.subtype + " := " +
