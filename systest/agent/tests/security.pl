@@ -97,7 +97,22 @@ for my $first ("USR $user", 'HELP', 'EXEC /bin/true', 'CHAL short', 'RESP ' . ('
   if ($gc && open my $st, '<', "/proc/$gc/stat") { ($state) = (<$st> =~ /\) (\S)/); }
   check($r eq '261 child process launched : %1' && $stop eq '265 child process killed : %1 (%137)' && $gc
         && ($state eq '' || $state eq 'Z'), "STOP kills the process group ($stop; grandchild state '$state')");
-  send_raw($s, "QUIT\r\n");
+  # A session told to stop takes its programs with it.
+  my $pf2 = "$agent->{dir}/work/program";
+  send_raw($s, "EXEC /bin/sh -c 'echo \$\$ > $pf2; exec sleep 32'\r\n");
+  read_line($s);
+  select undef, undef, undef, 0.5;
+  open my $g, '<', $pf2;
+  my $program = $g ? <$g> : 0;
+  chomp $program if $program;
+  my $session = 0;
+  if ($program && open my $ps, '<', "/proc/$program/stat") { ($session) = (<$ps> =~ /\) \S (\d+)/); }
+  kill 'TERM', $session if $session;
+  check($session && expect_closed($s, 3), 'a session told to stop closes its connection');
+  select undef, undef, undef, 0.3;
+  my $left = '';
+  if ($program && open my $st, '<', "/proc/$program/stat") { ($left) = (<$st> =~ /\) (\S)/); }
+  check($program && ($left eq '' || $left eq 'Z'), "its program is stopped (state '$left')");
 }
 # The access file: rules by address; the agent's own user from its machine.
 {
