@@ -213,6 +213,7 @@ void program_prologue(const std::string& program_name)
   write_configuration_pragmas();
   line("WITH Dravo;");
   line("WITH " + ada_value_package() + ";");
+  line("USE " + ada_value_package() + ".P_NONIL;");
   if (begin_line.separate)
     line("Separate(" + begin_line.parent + ") PROCEDURE " + harness_procedure(program_name) + " IS");
   else
@@ -488,6 +489,10 @@ void write_stub_files()
 
 void trailer() { write_stub_files(); }
 
+// The end of a DEFINE STUB block: its lines were read (so that none reaches
+// the harness), but no stub is generated for Ada units yet.
+void stub_block_end() { ptu_error("NOTSUPPORTED", "DEFINE STUB"); }
+
 const PtuVariableTexts no_variable_texts = {};
 
 const PtuHarness ada_harness = {
@@ -519,6 +524,14 @@ bool statement(int code, const std::string& statement_text, const std::string& o
       }
       return false;  // the engine opens the harness
     }
+    case ST_STUB:
+      // Stubs of Ada units are not generated yet: a run that describes
+      // calls must not pass for one whose stubs replaced the units.
+      if (ptu_settings().analysed) {
+        ptu_error("NOTSUPPORTED", "STUB");
+        return true;
+      }
+      return false;
     case ST_FORMAT: {
       // Display formats are the report's: the statement is checked and
       // traced, and no format is recorded.
@@ -562,7 +575,7 @@ const PtuFlavour& ptu_ada_flavour()
       nullptr,
       nullptr,
       nullptr,
-      nullptr,
+      stub_block_end,
       ada_environment_statements,
   };
   return flavour;

@@ -17,6 +17,7 @@
 #include "scripts/engine/vocab.h"
 #include "foundation/textlib.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -1112,6 +1113,10 @@ std::string ada_identifier(const std::string& text)
 
 void ada_set_value_package(const std::string& base_name)
 {
+  // A base name without a letter gives no identifier (the package is still
+  // named, so that the run goes on to its other messages).
+  if (std::none_of(base_name.begin(), base_name.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+    ptu_error("ASYNTAXER", "name can't be '_', '~' or ' '");
   value_package = ada_identifier(base_name) + "_var_simule";
 }
 
