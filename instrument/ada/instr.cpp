@@ -25,6 +25,7 @@
 #include <iterator>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -112,6 +113,12 @@ struct McRecord {
   int32_t key = 0;
 };
 
+// The drill function of a type: the instance that wraps calls returning it.
+struct Drill {
+  long number;
+  std::string name;
+};
+
 struct State {
   std::string source_path, source_name, source_dir, source_text;
   modif_list mods;  // the instrumented copy
@@ -125,6 +132,10 @@ struct State {
   std::string trace = "COVVAR";
   long vg = 0;
   long decision_ids = 0;
+  std::map<fe_node*, Drill> drills;
+  long drill_count = 0;
+  bool in_spec = false;
+  std::unordered_set<const fe_node*> walked;
   fdc_file* fdc = nullptr;
   bool any_branch = false;
   uint16_t types_used = 0;
@@ -703,7 +714,13 @@ std::pair<bool, bool> walk_part(fe_node* list) {
   return result;
 }
 
+std::string signature_text(t_signature* sig) {
+  return sig && sig->signature ? fe_name_text(sig->signature) : std::string();
+}
+
 // ---- decisions and conditions ----
+
+void expr_walk_as(fe_node* node, bool ops);
 
 bool predefined_operator(fe_node* n) {
   fe_node* decl = n->V.call.object;
@@ -875,6 +892,10 @@ void decision_walk(fe_node* node, bool is_operator, McRecord& rec, bool mc, int3
     }
     return;
   }
+  // Calls inside the condition lie within its probes.
+  g->depth += 6;
+  expr_walk_as(node, true);
+  g->depth -= 6;
   condition_register(node, rec, mc, key);
   letter('.');
 }
@@ -1115,6 +1136,230 @@ void decision_instrument_auto(fe_node* node) {
   decision_instrument(node, is_condition_operator(node));
 }
 
+// ---- calls ----
+
+void expr_walk_as(fe_node* node, bool ops);
+
+void expr_walk(fe_node* node) {
+  expr_walk_as(node, false);
+}
+
+// The outermost node of a declaration's parents (its compilation unit).
+fe_node* outermost(fe_node* node) {
+  while (node && node->parent) node = node->parent;
+  return node;
+}
+
+// Operators that the language declares: implicit ones and those of STANDARD.
+bool callee_is_predefined(fe_node* decl) {
+  if (!decl) return true;
+  switch (decl->nature) {
+    case N_SPGM_SPEC: case N_GEN_SPGM: {
+      if (decl->V.spgm_spec.flags & (SF_IMPLICIT | SF_DERIVED)) return true;
+      t_signature* sig = fe_signature_of(outermost(decl));
+      return sig && sig->predefined && decl->name && fe_name_text(decl->name)[0] == '"';
+    }
+    case N_ATTRIBUTE: case N_CST_ENUM: return true;
+    default: return false;
+  }
+}
+
+bool predefined_operator(fe_node* n);
+
+// Whether a call gets no call branch (with the reason told when there is one).
+bool call_skip(fe_node* call) {
+  if (!enabled(COV_CALL)) return true;
+  fe_node* decl = call->V.call.object;
+  if (!decl || callee_is_predefined(decl)) return true;
+  if (decl->nature != N_SPGM_SPEC && decl->nature != N_GEN_SPGM && decl->nature != N_SPGM_SPEC_RENAMES &&
+      decl->nature != N_GEN_SPGM_INST)
+    return true;
+  if (S().ada83) return false;
+  if (call->V.call.dispatch) {
+    sourced_warning("Cannot instrument dispatching function call; call coverage cannot be done, here:\n", call);
+    return true;
+  }
+  return false;
+}
+
+bool is_function(fe_node* decl) {
+  if (decl->nature == N_SPGM_SPEC || decl->nature == N_GEN_SPGM) return decl->V.spgm_spec.flags & SF_FUNCTION;
+  return decl->nature == N_SPGM_SPEC_RENAMES || decl->nature == N_GEN_SPGM_INST ? decl->type != nullptr : false;
+}
+
+// Types that a generic formal "private" cannot take.
+bool limited_type(fe_node* t) {
+  t = fe_full_view(fe_root_type(t));
+  if (!t) return true;
+  if (t->nature == N_TYPE_TASK_SPEC || t->nature == N_TYPE_PROTECTED_SPEC || t->nature == N_TYPEINC) return true;
+  return t->nature == N_TYPE && type_flag(t, TF_LIMITED);
+}
+
+// The drill function that wraps the calls returning one type: a generic
+// instance of the runtime, declared where the type is visible.
+std::string drill_stem() {
+  return S().prefix + (g->in_spec ? "DVCFCTs" : "DVCFCTb");
+}
+
+const Drill* drill_register(fe_node* call, fe_node* type) {
+  auto found = g->drills.find(type);
+  if (found != g->drills.end()) return &found->second;
+  // Where the type is declared: an open unit (declare the function right after the
+  // type, or after the nested unit holding it), else outside (at the compilation unit).
+  fe_node* open = nullptr;
+  fe_node* child = type;
+  for (fe_node* p = type->parent; p; child = p, p = p->parent)
+    if (std::find(g->units.begin(), g->units.end(), p) != g->units.end()) {
+      open = p;
+      break;
+    }
+  ModifPos where;
+  std::string type_name;
+  if (open) {
+    where = at(last_token_end(child));
+    if (child == type) {
+      type_name = type->name ? fe_name_text(type->name) : std::string();
+    } else {
+      std::string full = fe_full_name(type), outer = fe_full_name(open);
+      type_name = full.compare(0, outer.size() + 1, outer + ".") == 0 ? full.substr(outer.size() + 1) : full;
+    }
+  } else {
+    fe_node* unit = g->units.front();
+    t_signature* sig = unit->nature == N_BLOCK ? unit->V.block.sig : fe_signature_of(unit);
+    if (!sig || !known(sig->is_kw)) return nullptr;
+    where = at(sig->is_kw, 1);
+    type_name = fe_full_name(type);
+  }
+  if (type_name.empty()) msg_internal_error(tr_text("Assertion Message", "Cannot retrieve type name."));
+  (void)call;
+  long n = ++g->drill_count;
+  std::string stem = drill_stem();
+  Drill d{n, format("%sg%s%ld", stem.c_str(), "AP", n)};
+  const char* word = S().generation == GEN_INLINE ? "INLINE_" : S().generation == GEN_COUNT ? "COUNT_" : "FLOW_";
+  insert(where, true, format("\nFUNCTION %s%sg%s%ld is new %s.%sHITCALL(\n%s);\n", stem.c_str(), "", "AP", n, runtime(),
+                             word, type_name.c_str()),
+         1);
+  return &g->drills.emplace(type, d).first->second;
+}
+
+// The target a jump to a callee names: the link of its unit (its specification's with "-S").
+void rik_call_jump(fe_node* call, fe_node* decl) {
+  t_signature* sig = fe_signature_of(decl);
+  std::string name = signature_text(sig);
+  if (name.empty() || !known(call->V.call.begin_name)) return;
+  bool spec = !(decl->nature == N_SPGM_SPEC && (decl->V.spgm_spec.flags & SF_BODY_SPEC));
+  rik_jump(at(call->V.call.begin_name), at(call->V.call.end_name), name, spec ? "-S" : "");
+}
+
+// A call branch: its AP record, then the wrapper of a function call or the probe before a call statement.
+long probe_call(fe_node* call, fe_node* type, bool statement) {
+  fe_node* decl = call->V.call.object;
+  const Drill* drill = nullptr;
+  if (!statement && !(drill = drill_register(call, type))) return -1;
+  fdc_open_on_first_branch();
+  g->any_branch = true;
+  std::string called = known(call->V.call.begin_name)
+                           ? excerpt(call->V.call.begin_name.offset, call->V.call.end_name.offset)
+                           : fe_name_text(call->name);
+  ModifPos begin = at(call->begin), end = at(last_token_end(call));
+  long n = fdc_write_call(g->fdc, alpha_intern(record_name()), called, begin.line, end.line);
+  g->types_used |= COV_CALL;
+  unit_mark_instrumented();
+  g->need_system = true;
+  if (statement) {
+    insert(begin, false, probe_hit_text("", COV_CALL, n, "\n"), key_now());
+  } else {
+    insert(begin, false, format("\n%s(\n", drill->name.c_str()), key_now());
+    if (S().generation == GEN_FLOW)
+      insert(end, true, format("\n,%s%s, %s.%s, %lu )\n", g->trace.c_str(), "'ADDRESS", runtime(), "CALL", n), key_now());
+    else
+      insert(end, true, format("\n, %s.%s(%lu)%s )\n", g->trace.c_str(), "TA", n, "'ADDRESS"), key_now());
+  }
+  rik_branch(n, COV_CALL, begin, false, end, true, key_now());
+  rik_call_jump(call, decl);
+  return n;
+}
+
+void expr_walk_args(fe_node* first) {
+  for (fe_node* a = first; a; a = a->next) expr_walk(a->nature == N_PARAM_ASSOC ? a->V.param_assoc.param_value : a);
+}
+
+// A call in an expression (or a call statement): its arguments first, then its own branch.
+void call_instrument(fe_node* call, bool statement) {
+  if (marks(call) & M_PROCESSED) return;
+  mark(call, M_PROCESSED);
+  if (call->V.call.flags & CF_UNRESOLVED) {
+    sourced_warning("Cannot resolve call, no call instrumented here :\n", call);
+    return;
+  }
+  bool skip = call_skip(call);
+  ++g->depth;
+  expr_walk_args(call->V.call.param_association);
+  --g->depth;
+  if (!skip) {
+    fe_node* decl = call->V.call.object;
+    if (statement) {
+      probe_call(call, nullptr, true);
+    } else if (is_function(decl)) {
+      fe_node* type = fe_named_subtype_of(call);
+      if (!type) type = fe_base_type_of(call);
+      if (!type) sourced_warning("Cannot resolve call, no call instrumented here :\n", call);
+      else if (!limited_type(type)) probe_call(call, type, false);
+    }
+  }
+  ++g->depth;
+  expr_walk(call->V.call.following);
+  --g->depth;
+}
+
+void expr_walk_as(fe_node* node, bool ops) {
+  // Each node once: names of the tree may lead back to a node already met.
+  if (!node || !g->walked.insert(node).second) return;
+  switch (node->nature) {
+    case N_ATTRIBUTE:
+      expr_walk(node->V.attrib.left);
+      for (fe_node* a = node->V.attrib.args; a; a = a->next) expr_walk(a);
+      break;
+    case N_REFERENCE: case N_ARRAY_INDEX: case N_TYPE_CONV: case N_ARRAY_SLICE: case N_DEREF:
+      ++g->depth;
+      expr_walk_args(node->V.call.param_association);
+      expr_walk(node->V.call.selecteur);
+      expr_walk(node->V.call.following);
+      --g->depth;
+      break;
+    case N_AGGREGATE:
+      for (fe_node* a = node->V.aggregate.assoc_list; a; a = a->next) expr_walk(a);
+      if (node->V.aggregate.expression) {
+        ada95_feature_check(node, "Extension Aggregates");
+        expr_walk_as(node->V.aggregate.expression, true);
+      }
+      break;
+    case N_ASSOC: expr_walk(node->V.assoc.expression); break;
+    case N_RANGE:
+      expr_walk(node->V.range.first);
+      expr_walk(node->V.range.last);
+      break;
+    case N_QUALIFIED: expr_walk(node->V.qualified.expression); break;
+    case N_ALLOC: expr_walk(node->V.alloc.expression); break;
+    case N_SPGM_CALL: call_instrument(node, false); break;
+    case N_ENTRY_CALL: sourced_warning("Entry call cannot appear in expression.", node); break;
+    case N_OR_ELSE: case N_AND_THEN: case N_OR: case N_AND: case N_XOR: case N_NOT:
+      if (ops) {
+        expr_walk_args(node->V.call.param_association);
+      } else if (!(marks(node) & M_PROCESSED)) {
+        if (is_condition_operator(node)) decision_instrument(node, true);
+        else call_instrument(node, false);
+      }
+      break;
+    case N_IN: case N_NOT_IN: break;
+    case N_MULTI_SOL: sourced_warning("Resolved too many solutions; instrumentation may be incomplete here :\n", node); break;
+    case N_PARENT: expr_walk_as(node->V.parent_.expr, ops); break;
+    default:
+      if (node->nature >= N_OR && node->nature <= N_NOT_IN) call_instrument(node, false);
+      break;
+  }
+}
+
 long branch_table_find(fe_node* node) {
   for (auto it = g->branch_table.rbegin(); it != g->branch_table.rend(); ++it)
     if (it->first == node) return it->second;
@@ -1229,6 +1474,7 @@ void instrument_loop(fe_node* s) {
 }
 
 void instrument_case(fe_node* s) {
+  expr_walk(s->V.case_.expression);
   ++g->depth;
   g->block_path.push_back("case");
   g->block_path.push_back("when");
@@ -1402,6 +1648,9 @@ std::string type_text(fe_node* type_mark) {
 }
 
 void instrument_return(fe_node* s) {
+  ++g->depth;
+  expr_walk(s->V.return_.expression);
+  --g->depth;
   fe_node* unit = current_unit();
   if (!unit) internal("cannot retrieve current unit.");
   if (unit->nature == N_SPGM_BODY) {
@@ -1574,6 +1823,12 @@ void instr_node(fe_node* node) {
     case N_GOTO: instrument_goto(node); break;
     case N_RETURN: instrument_return(node); break;
     case N_RAISE: instrument_raise(node); break;
+    case N_ASSIGN:
+      expr_walk(node->V.assign.variable);
+      expr_walk(node->V.assign.expression);
+      break;
+    case N_SPGM_CALL: call_instrument(node, true); break;
+    case N_OBJECT: expr_walk(node->V.object.expression); break;
     case N_BLOCK: case N_SPGM_BODY: case N_PKG_BODY: case N_PKG_SPEC: case N_GEN_PKG: case N_GEN_SPGM:
     case N_SPGM_SPEC: case N_TASK_BODY: case N_OBJECT_TASK_SPEC: case N_TYPE_TASK_SPEC: case N_PROTECTED_BODY:
     case N_OBJECT_PROTECTED_SPEC: case N_TYPE_PROTECTED_SPEC: case N_ENTRY_DECLARATION: case N_ENTRY_BODY:
@@ -1612,9 +1867,6 @@ std::string full_name(fe_node* node, t_signature* sig) {
   return out + own;
 }
 
-std::string signature_text(t_signature* sig) {
-  return sig && sig->signature ? fe_name_text(sig->signature) : std::string();
-}
 
 void queue_trace_renaming(fe_node* unit, ModifPos p, bool spec) {
   if (!(marks(unit) & M_COMPILATION) || !(marks(unit) & M_PROBES)) return;

@@ -2,6 +2,7 @@
 with Ada.Finalization;
 with Ada.Text_IO;
 with DVW.TRACE_FILE;
+with System.Address_To_Access_Conversions;
 
 package body DVW.COVERAGE is
 
@@ -159,21 +160,24 @@ package body DVW.COVERAGE is
       return C;
    end HITBC;
 
-   function COUNT_HITCALL (V : T; C : P_BRANCH) return T is
+   package BRANCH_ADDRESS is new System.Address_To_Access_Conversions (BRANCH);
+   package LINK_ADDRESS is new System.Address_To_Access_Conversions (T_LINK);
+
+   function COUNT_HITCALL (V : T; C : System.Address) return T is
    begin
-      COUNT_HIT (C);
+      COUNT_HIT (P_BRANCH (BRANCH_ADDRESS.To_Pointer (C)));
       return V;
    end COUNT_HITCALL;
 
-   function INLINE_HITCALL (V : T; C : P_BRANCH) return T is
+   function INLINE_HITCALL (V : T; C : System.Address) return T is
    begin
-      C.all := 1;
+      BRANCH_ADDRESS.To_Pointer (C).all := 1;
       return V;
    end INLINE_HITCALL;
 
-   function FLOW_HITCALL (V : T; L : P_LINK; C : T_COVERAGE; B : Natural) return T is
+   function FLOW_HITCALL (V : T; L : System.Address; C : T_COVERAGE; B : Natural) return T is
    begin
-      FLOW_HIT (L, C, B);
+      FLOW_HIT (P_LINK (LINK_ADDRESS.To_Pointer (L)), C, B);
       return V;
    end FLOW_HITCALL;
 

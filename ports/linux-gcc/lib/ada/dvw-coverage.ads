@@ -1,6 +1,7 @@
 --  Coverage runtime of Ada 95 code instrumented by dravoada: the hit tables
 --  of each instrumented file, the probes of the three generation modes, and
 --  the coverage trace (.tio) written at the end of the program.
+with System;
 package DVW.COVERAGE is
 
    --  One hit cell: 0 not reached, else the number of hits (1 in INLINE mode).
@@ -77,17 +78,18 @@ package DVW.COVERAGE is
    --  vector is B plus the sum of 2 ** (K - 1) over the true conditions K.
    function HITBC (L : P_LINK; V : P_MCVECTOR; B : Natural; C : Boolean) return Boolean;
 
-   --  Call coverage: an instance records call B of L (or the cell C) and
-   --  gives back the value of the call it wraps.
+   --  Call coverage: an instance wraps a function call, records its branch
+   --  (the cell at C, or branch B of the trace object at L) and gives back
+   --  the call's value.
    generic
       type T (<>) is private;
-   function COUNT_HITCALL (V : T; C : P_BRANCH) return T;
+   function COUNT_HITCALL (V : T; C : System.Address) return T;
    generic
       type T (<>) is private;
-   function INLINE_HITCALL (V : T; C : P_BRANCH) return T;
+   function INLINE_HITCALL (V : T; C : System.Address) return T;
    generic
       type T (<>) is private;
-   function FLOW_HITCALL (V : T; L : P_LINK; C : T_COVERAGE; B : Natural) return T;
+   function FLOW_HITCALL (V : T; L : System.Address; C : T_COVERAGE; B : Natural) return T;
 
    --  Appends the hits recorded since the last dump to the trace as one test.
    procedure DUMP;
