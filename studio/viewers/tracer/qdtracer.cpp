@@ -36,6 +36,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -162,6 +163,8 @@ QDTracer::QDTracer(int mode, const QStringList& staticFiles, const QStringList& 
   m_tree->setObjectName(QStringLiteral("instances"));
   m_tree->setHeaderLabel(tr("Instances"));
   connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &QDTracer::treeDoubleClicked);
+  connect(m_tree, &QTreeWidget::itemCollapsed, this, &QDTracer::treeCollapsed);
+  connect(m_tree, &QTreeWidget::itemExpanded, this, &QDTracer::treeExpanded);
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -397,9 +400,12 @@ bool QDTracer::resetMapping() {
 
 void QDTracer::staticLoad() {
   m_view->setDatabase(nullptr, nullptr);
+  clearGroups();
   m_db.reset();
   m_tcf = nullptr;
   m_tree->clear();
+  m_staticItems.clear();
+  m_instanceItems.clear();
   m_staticFailed = false;
   if (isDisabled()) {
     m_staticFailed = true;
@@ -423,11 +429,99 @@ void QDTracer::staticLoad() {
     m_staticFailed = true;
     return;
   }
-  for (TDFDefinitionBlock* block : m_db->definitionBlocks()) {
-    auto* item = new QTreeWidgetItem(m_tree, {block->source() ? QFileInfo(block->source()->fileName).fileName()
-                                                               : tr("Static trace")});
+  for (TDFDefinitionBlock* block : m_db->definitionBlocks()) addBlockItems(block);
+}
+
+namespace {
+
+const int kStaticRole = Qt::UserRole + 1;
+
+TDFStaticInstance* staticOf(const QTreeWidgetItem* item) {
+  return item ? reinterpret_cast<TDFStaticInstance*>(item->data(0, kStaticRole).value<quintptr>()) : nullptr;
+}
+
+}  // namespace
+
+void QDTracer::addBlockItems(TDFDefinitionBlock* block) {
+  // The static instances nested by their super instances.
+  const QSignalBlocker quiet(m_tree);
+  for (TDFStaticInstance* s : block->staticInstances()) {
+    QTreeWidgetItem* parent = nullptr;
+    if (TDFStaticInstance* super = s->superInstance()) {
+      auto it = m_staticItems.find(super);
+      if (it != m_staticItems.end()) parent = it->second;
+      else report(tr("\"%1\": super instance doesn't have any QListViewItem.", "%1 is an instance name; used for internal error").arg(s->name()));
+    }
+    auto* item = parent ? new QTreeWidgetItem(parent, {s->name()}) : new QTreeWidgetItem(m_tree, {s->name()});
+    item->setData(0, kStaticRole, QVariant::fromValue(quintptr(s)));
     item->setExpanded(true);
+    m_view->setCollapsedMark(s, false);
+    m_staticItems[s] = item;
+    const TCFInstanceType* type = s->instanceType();
+    if (type && !type->iconTag().isEmpty() && m_studioIFace) {
+      const QPixmap icon(m_studioIFace->pixmapPath(type->iconTag()));
+      if (icon.isNull()) report(tr("\"%1\": icon \"%2\" not found", "%1 is an instance type name, %2 the icon tag name").arg(type->name(), type->iconTag()));
+      else item->setIcon(0, icon);
+    }
   }
+}
+
+// The static instances directly inside one.
+std::vector<TDFStaticInstance*> QDTracer::innerStatics(const TDFStaticInstance* model) const {
+  std::vector<TDFStaticInstance*> out;
+  if (!m_db) return out;
+  for (TDFDefinitionBlock* block : m_db->definitionBlocks())
+    for (TDFStaticInstance* s : block->staticInstances())
+      if (s->superInstance() == model) out.push_back(s);
+  return out;
+}
+
+void QDTracer::setCollapsed(TDFStaticInstance* model, bool mark) {
+  // Set: the group and everything inside it. Clear: each takes the state of its own tree entry.
+  bool own = mark;
+  if (!mark) {
+    auto it = m_staticItems.find(model);
+    own = it != m_staticItems.end() && !it->second->isExpanded();
+  }
+  m_view->setCollapsedMark(model, own);
+  for (TDFStaticInstance* inner : innerStatics(model)) setCollapsed(inner, mark);
+}
+
+void QDTracer::treeCollapsed(QTreeWidgetItem* item) {
+  TDFStaticInstance* model = staticOf(item);
+  if (!model || !item->childCount() || m_loading || !m_db) return;
+  if (!m_view->groupOf(model)) {
+    // A group instance stands for the collapsed instances.
+    auto group = std::make_unique<TDFInstance>();
+    group->setText(model->name());
+    group->setStyle(model->style());
+    group->setTime(m_db->currentTime());
+    m_view->setGroup(model, group.get());
+    m_groups.push_back(std::move(group));
+  }
+  setCollapsed(model, true);
+  placeAllAgain();
+}
+
+void QDTracer::treeExpanded(QTreeWidgetItem* item) {
+  TDFStaticInstance* model = staticOf(item);
+  if (!model || m_loading || !m_db) return;
+  if (TDFInstance* group = m_view->groupOf(model)) {
+    m_view->setGroup(model, nullptr);
+    if (m_view->selected() == group) m_view->select(nullptr);
+    for (auto it = m_groups.begin(); it != m_groups.end(); ++it)
+      if (it->get() == group) {
+        m_groups.erase(it);
+        break;
+      }
+  }
+  setCollapsed(model, false);
+  placeAllAgain();
+}
+
+void QDTracer::clearGroups() {
+  m_view->clearCollapse();
+  m_groups.clear();
 }
 
 bool QDTracer::dynamicLoad() {
@@ -445,8 +539,7 @@ bool QDTracer::dynamicLoad() {
     int lines = 0;
     while (!m_abortLoad && reader.readLine(line)) {
       TDFObject* o = m_db->parseLine(line.constData());
-      if (o && o->kind() == TDFObject::DefinitionBlock)
-        new QTreeWidgetItem(m_tree, {tr("Static trace")});
+      if (o && o->kind() == TDFObject::DefinitionBlock) addBlockItems(o->asDefinitionBlock());
       if (studio && ++lines % 512 == 0) {
         // The progress lets events through: the window may be closed or deleted meanwhile.
         studio->advanceProgress(int(reader.position() / 1024));
@@ -463,28 +556,30 @@ bool QDTracer::dynamicLoad() {
 }
 
 void QDTracer::addInstanceItem(TDFInstance* instance) {
-  const QString name = instance->text();
-  for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* top = m_tree->topLevelItem(i);
-    for (int c = 0; c < top->childCount(); ++c)
-      if (top->child(c)->data(0, Qt::UserRole).value<quintptr>() == quintptr(instance)) return;
+  if (m_instanceItems.count(instance)) return;
+  // Under its static instance's entry, or at the top without one.
+  QTreeWidgetItem* parent = nullptr;
+  if (TDFStaticInstance* s = instance->staticInstance()) {
+    auto it = m_staticItems.find(s);
+    if (it == m_staticItems.end()) return;
+    parent = it->second;
   }
-  QTreeWidgetItem* parent = m_tree->topLevelItem(0);
-  if (!parent) parent = new QTreeWidgetItem(m_tree, {tr("Dynamic trace")});
-  auto* item = new QTreeWidgetItem(parent, {name});
+  const QSignalBlocker quiet(m_tree);
+  auto* item = parent ? new QTreeWidgetItem(parent, {instance->text()}) : new QTreeWidgetItem(m_tree, {instance->text()});
   item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(instance)));
-  parent->setExpanded(true);
+  m_instanceItems[instance] = item;
 }
 
 void QDTracer::placeNew(TDFObject* o) {
   switch (o->kind()) {
     case TDFObject::DefinitionBlock:
-      new QTreeWidgetItem(m_tree, {tr("Static trace")});
+      addBlockItems(o->asDefinitionBlock());
       break;
     case TDFObject::NewTrace:
       // A new trace starts the diagram again (its instances were dropped with the old dynamic part).
       m_view->resetMapping();
-      for (int i = 0; i < m_tree->topLevelItemCount(); ++i) qDeleteAll(m_tree->topLevelItem(i)->takeChildren());
+      for (auto& entry : m_instanceItems) delete entry.second;
+      m_instanceItems.clear();
       break;
     default:
       if (m_view->placeObject(o) && o->asInstance()) addInstanceItem(o->asInstance());

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class StudioInterface;
@@ -142,6 +143,9 @@ protected:
 
 private slots:
   void treeDoubleClicked(QTreeWidgetItem* item, int column);
+  // A static instance's entry closed: its instances are drawn on one group lifeline; opened: again apart.
+  void treeCollapsed(QTreeWidgetItem* item);
+  void treeExpanded(QTreeWidgetItem* item);
 
 private:
   // Each answers false when the window was deleted while it ran.
@@ -150,6 +154,13 @@ private:
   bool dynamicLoad();
   void placeNew(TDFObject* object);
   void addInstanceItem(class TDFInstance* instance);
+  void addBlockItems(class TDFDefinitionBlock* block);
+  std::vector<class TDFStaticInstance*> innerStatics(const class TDFStaticInstance* model) const;
+  void setCollapsed(class TDFStaticInstance* model, bool mark);
+  void clearGroups();
+  std::unordered_map<const class TDFStaticInstance*, QTreeWidgetItem*> m_staticItems;
+  std::unordered_map<const class TDFInstance*, QTreeWidgetItem*> m_instanceItems;
+  std::vector<std::unique_ptr<class TDFInstance>> m_groups;  // the group instances of collapsed entries
   void stopSurvey();
   QMenu* buildMenu();
   void updateMenu();

@@ -567,7 +567,19 @@ void QDTView::updateVisibility(TDFObject* o) {
     QDTGraphic* x = i ? graphicOf(i) : nullptr;
     return x && (x->flags & (QDTGraphic::Filtered | QDTGraphic::OutsideTrigger));
   };
+  auto repShown = [this](TDFInstance* i) { return !i || isShown(representative(i)); };
   switch (o->kind()) {
+    case TDFObject::Instance: {
+      // Members of a collapsed group are hidden, and a group inside a collapsed group.
+      const TDFStaticInstance* model = groupModel(o->asInstance());
+      const TDFStaticInstance* from = model ? model->superInstance() : o->asInstance()->staticInstance();
+      if (model) {
+        for (const TDFStaticInstance* s = from; s; s = s->superInstance()) visible = visible && !collapsedMark(s);
+      } else {
+        visible = !collapsedMark(from);
+      }
+      break;
+    }
     case TDFObject::Message: {
       TDFMessage* m = o->asMessage();
       visible = m->model() && !blocked(m->source()) && !blocked(m->target());
@@ -590,22 +602,20 @@ void QDTView::updateVisibility(TDFObject* o) {
     case TDFObject::InstanceDelete: visible = isShown(o->asInstanceDelete()->instance()); break;
     case TDFObject::Note: {
       TDFObject* on = o->asNote()->attached();
-      visible = !on || (on->asInstance() ? isShown(on) : isShown(on));
+      visible = !on || (on->asInstance() ? repShown(on->asInstance()) : isShown(on));
       break;
     }
     case TDFObject::Glyph: {
       TDFObject* on = o->asGlyph()->attached();
-      visible = !on || isShown(on);
+      visible = !on || (on->asInstance() ? repShown(on->asInstance()) : isShown(on));
       break;
     }
-    case TDFObject::Action: visible = shownOrNone(o->asAction()->instance()); break;
-    case TDFObject::LoopStart: visible = shownOrNone(o->asLoopStart()->instance()); break;
-    case TDFObject::LoopEnd: visible = shownOrNone(o->asLoopEnd()->instance()); break;
+    case TDFObject::Action: visible = repShown(o->asAction()->instance()); break;
+    case TDFObject::LoopStart: visible = repShown(o->asLoopStart()->instance()); break;
+    case TDFObject::LoopEnd: visible = repShown(o->asLoopEnd()->instance()); break;
     case TDFObject::Synchronisation: {
-      visible = false;
-      TDFListIterator<TDFInstance> it(o->asSynchronisation()->instances());
-      for (; !it.atEnd(); it.next()) visible = visible || shownOrNone(it.current());
-      if (o->asSynchronisation()->instances().count() == 0) visible = true;
+      visible = o->asSynchronisation()->instances().count() == 0;
+      for (TDFInstance* i : o->asSynchronisation()->instances()) visible = visible || repShown(i);
       break;
     }
     default: break;
@@ -633,6 +643,8 @@ bool QDTView::placeObject(TDFObject* object) {
 
 void QDTView::placeAll() {
   if (!m_db) return;
+  // Group instances stand before every object of the trace.
+  for (const auto& g : m_groups) placeObject(g.second);
   for (TDFObject* o : m_db->objects()) placeObject(o);
 }
 
@@ -842,6 +854,43 @@ void QDTView::layoutAll() {
   for (TDFMessage* m : m_spans) layout(m);
 }
 
+void QDTView::setCollapsedMark(const TDFStaticInstance* model, bool mark) {
+  if (mark) m_marks.insert(model);
+  else m_marks.erase(model);
+}
+
+void QDTView::setGroup(const TDFStaticInstance* model, TDFInstance* group) {
+  for (auto it = m_groups.begin(); it != m_groups.end(); ++it)
+    if (it->first == model) {
+      m_groups.erase(it);
+      break;
+    }
+  if (group) m_groups.emplace_back(model, group);
+}
+
+TDFInstance* QDTView::groupOf(const TDFStaticInstance* model) const {
+  for (const auto& g : m_groups)
+    if (g.first == model) return g.second;
+  return nullptr;
+}
+
+bool QDTView::isGroup(const TDFInstance* instance) const { return groupModel(instance) != nullptr; }
+
+const TDFStaticInstance* QDTView::groupModel(const TDFInstance* instance) const {
+  for (const auto& g : m_groups)
+    if (g.second == instance) return g.first;
+  return nullptr;
+}
+
+TDFInstance* QDTView::representative(TDFInstance* instance) const {
+  if (!instance || m_marks.empty()) return instance;
+  TDFInstance* rep = instance;
+  for (const TDFStaticInstance* s = instance->staticInstance(); s; s = s->superInstance())
+    if (m_marks.count(s))
+      if (TDFInstance* g = groupOf(s)) rep = g;
+  return rep;
+}
+
 void QDTView::select(TDFObject* object) {
   if (QDTGraphic* g = graphicOf(m_selected)) g->flags &= ~QDTGraphic::Selected;
   m_selected = object;
@@ -880,6 +929,7 @@ void QDTView::layout(TDFObject* o) {
   switch (o->kind()) {
     case TDFObject::Instance: {
       TDFInstance* x = o->asInstance();
+      setFlag(g, QDTGraphic::Special, isGroup(x));  // a group: one continuous bar
       g->box = QRect(int(g->column * C + m.halfRow + m.columnPixels - m.topOffset), rowY, int(C - R), int(R));
       g->lifelineEnd = -1;
       g->barLeft = m.barLeft(g->column);
@@ -900,9 +950,9 @@ void QDTView::layout(TDFObject* o) {
     }
     case TDFObject::Message: {
       TDFMessage* msg = o->asMessage();
-      TDFInstance* s = msg->source();
-      TDFInstance* rv = msg->target();
-      const bool creation = rv && rv->creatingMessage() == msg;
+      TDFInstance* s = representative(msg->source());
+      TDFInstance* rv = representative(msg->target());
+      const bool creation = rv && rv == msg->target() && rv->creatingMessage() == msg;
       QDTGraphic* gt = creation ? graphicOf(rv) : nullptr;
       const int arrival = gt && gt->row >= 0 ? gt->row : g->row;
       int xs = barLeftOf(s), xr = barLeftOf(rv);
@@ -919,6 +969,7 @@ void QDTView::layout(TDFObject* o) {
         xr += int(U);
       }
       const bool self = s == rv;
+      setFlag(g, QDTGraphic::Special, self);  // a message to itself
       if (self) xr = xs;
       g->x1 = xs;
       g->x2 = xr;
@@ -967,7 +1018,7 @@ void QDTView::layout(TDFObject* o) {
     }
     case TDFObject::MessageCall: {
       TDFMessage* msg = o->asMessageCall()->message();
-      TDFInstance* s = msg ? msg->source() : nullptr;
+      TDFInstance* s = msg ? representative(msg->source()) : nullptr;
       g->x1 = barLeftOf(s) + int(U);
       g->y1 = int(g->row * R + m.topOffset + U);
       g->top = g->bottom = g->y1;
@@ -981,8 +1032,8 @@ void QDTView::layout(TDFObject* o) {
     }
     case TDFObject::Return: {
       TDFMessage* msg = o->asReturn()->message();
-      TDFInstance* rv = msg ? msg->target() : nullptr;
-      TDFInstance* s = msg ? msg->source() : nullptr;
+      TDFInstance* rv = msg ? representative(msg->target()) : nullptr;
+      TDFInstance* s = msg ? representative(msg->source()) : nullptr;
       const int cr = columnOf(rv), cs = columnOf(s);
       g->x1 = rv ? barLeftOf(rv) + (cs >= cr ? int(U) : 0) : int(m.worldLeft + U);
       g->x2 = s ? barLeftOf(s) + (cr >= cs ? int(U) : 0) : int(U + m.worldLeft);
@@ -1034,12 +1085,14 @@ void QDTView::layout(TDFObject* o) {
       TDFMessage* msg = on ? on->asMessage() : nullptr;
       int column = 0;
       bool shift = false;
+      TDFInstance* ms = msg ? representative(msg->source()) : nullptr;
+      TDFInstance* mr = msg ? representative(msg->target()) : nullptr;
       if (msg) {
-        const int cr = std::max(0, columnOf(msg->target())), cs = columnOf(msg->source());
+        const int cr = std::max(0, columnOf(mr)), cs = columnOf(ms);
         column = cr;
-        shift = msg->source() != msg->target() && (!msg->source() || cs < cr);
+        shift = ms != mr && (!ms || cs < cr);
       } else if (on && on->asInstance()) {
-        column = std::max(0, columnOf(on->asInstance()));
+        column = std::max(0, columnOf(representative(on->asInstance())));
       }
       int x = int(column * C + m.columnPixels + hu + U);
       if (shift) x -= int(C);
@@ -1048,7 +1101,7 @@ void QDTView::layout(TDFObject* o) {
         const int yc = int(g->box.top() - hu + m.halfRow);
         g->c1 = QPoint(int(g->box.left() - U), yc);
         g->c2 = QPoint(g->box.left() - 1, yc);
-      } else if (QDTGraphic* gm = graphicOf(msg); gm && msg->source() == msg->target()) {
+      } else if (QDTGraphic* gm = graphicOf(msg); gm && (gm->flags & QDTGraphic::Special)) {
         g->c1 = QPoint(int(gm->x1 + gm->loopWidth + hu), gm->y2 - gm->loopWidth);
         g->c2 = g->box.topLeft();
       } else if (gm) {
@@ -1059,10 +1112,10 @@ void QDTView::layout(TDFObject* o) {
       }
       g->top = std::min({g->box.top(), g->c1.y(), g->c2.y()});
       g->bottom = std::max({g->box.bottom(), g->c1.y(), g->c2.y()});
-      if (!msg) layoutTimeLabel(g, m.labelBox(g->row, on && on->asInstance() ? barLeftOf(on->asInstance()) : INT_MIN), rightV);
+      if (!msg) layoutTimeLabel(g, m.labelBox(g->row, on && on->asInstance() ? barLeftOf(representative(on->asInstance())) : INT_MIN), rightV);
       else {
-        TDFInstance* a = msg->source();
-        TDFInstance* b = msg->target();
+        TDFInstance* a = ms;
+        TDFInstance* b = mr;
         const TDFInstance* left = a && b ? (barLeftOf(a) < barLeftOf(b) ? a : b) : nullptr;
         layoutTimeLabel(g, m.labelBox(g->row, worldOr(left)), rightV);
       }
@@ -1081,13 +1134,13 @@ void QDTView::layout(TDFObject* o) {
       TDFMessage* msg = on ? on->asMessage() : nullptr;
       TDFReturn* ret = on ? on->asReturn() : nullptr;
       TDFMessage* of = msg ? msg : ret ? ret->message() : nullptr;
-      TDFInstance* rc = of ? of->target() : on ? on->asInstance() : nullptr;
+      TDFInstance* rc = representative(of ? of->target() : on ? on->asInstance() : nullptr);
       const int type = gl->glyphKind() ? gl->glyphKind()->type : TCFGlyphKind::CALL_FAILED;
       int x = int(std::max(0, columnOf(rc)) * C + m.columnPixels - w0 * m.z * 0.5f);
       int y = int(g->row * R + hu + m.topOffset);
       QDTGraphic* gm = msg ? graphicOf(msg) : ret ? graphicOf(ret) : nullptr;
       if (msg && gm) {
-        const bool self = msg->source() == msg->target();
+        const bool self = gm->flags & QDTGraphic::Special;
         const bool left = msg->source() && gm->x1 >= gm->x2;
         y = int(gm->y1 - h0 * m.z * 0.5f);
         if (self && !msg->call()) {
@@ -1129,7 +1182,7 @@ void QDTView::layout(TDFObject* o) {
       break;
     }
     case TDFObject::Action: {
-      TDFInstance* i = o->asAction()->instance();
+      TDFInstance* i = representative(o->asAction()->instance());
       const int x = i ? int(barLeftOf(i) + U - m.topOffset) : int(m.columnPixels + hu - m.topOffset);
       g->box = QRect(x, int(g->row * R + m.quarterUnit + m.topOffset), int(C - U), int(R - hu));
       g->top = g->box.top();
@@ -1145,13 +1198,13 @@ void QDTView::layout(TDFObject* o) {
       g->bottom = g->y2;
       int a = -1;
       for (TDFInstance* i : o->asSynchronisation()->instances())
-        a = std::max(a, int(std::max(0, columnOf(i)) * C + m.columnPixels + hu - m.topOffset));
+        a = std::max(a, int(std::max(0, columnOf(representative(i))) * C + m.columnPixels + hu - m.topOffset));
       if (a >= 0) layoutTimeLabel(g, QRect(int(a + g->loopWidth + hu), rowY, int(C - g->loopWidth / 2 - U - hu), int(R)), leftV);
       else g->label = QRect();
       break;
     }
     case TDFObject::LoopStart: case TDFObject::LoopEnd: {
-      TDFInstance* i = o->asLoopStart() ? o->asLoopStart()->instance() : o->asLoopEnd()->instance();
+      TDFInstance* i = representative(o->asLoopStart() ? o->asLoopStart()->instance() : o->asLoopEnd()->instance());
       const int c = int(R - U), h = int(R - U - hu);
       const int x = int(barLeftOf(i) - c / 2 + hu);
       const int y = int((R - h) * 0.5f + g->row * R + m.topOffset);
@@ -1350,7 +1403,7 @@ void QDTView::drawMessage(QPainter& p, TDFMessage* msg, QDTGraphic* g) {
   p.setBrush(Qt::NoBrush);
   const float U = m.U, hu = m.halfUnit, R = m.R;
   const QString text = labelOf(msg);
-  const bool self = msg->source() == msg->target();
+  const bool self = g->flags & QDTGraphic::Special;
   QDTGraphic* gc = msg->call() ? graphicOf(msg->call()) : nullptr;
   const bool withCall = gc && gc->row >= 0;
   const int lo = std::min(g->x1, g->x2), hi = std::max(g->x1, g->x2);
@@ -1513,7 +1566,7 @@ void QDTView::draw(QPainter& p, TDFObject* o) {
       TDFObject* on = o->asGlyph()->attached();
       TDFMessage* msg = on ? on->asMessage() : nullptr;
       QDTGraphic* gm = msg ? graphicOf(msg) : nullptr;
-      const bool slanted = gm && msg->call() && msg->source() != msg->target() && gm->angle != 0;
+      const bool slanted = gm && msg->call() && !(gm->flags & QDTGraphic::Special) && gm->angle != 0;
       p.save();
       p.translate(g->box.topLeft());
       if (slanted) p.rotate(gm->angle);
@@ -1542,6 +1595,7 @@ void QDTView::draw(QPainter& p, TDFObject* o) {
       const Look look = lookOf(o, m_tcf, TCF::SYNCHRONISATION, true, selected, m.fontKind);
       const int w = g->loopWidth, k = int(m.R - m.U) / 2, mid = g->y1 + k;
       for (TDFInstance* i : o->asSynchronisation()->instances()) {
+        i = representative(i);
         if (i && !isShown(i)) continue;
         const int x = int(std::max(0, columnOf(i)) * m.C + m.columnPixels + m.halfUnit - m.topOffset);
         if (m.outsideX(x, x + w)) continue;
@@ -1598,13 +1652,14 @@ bool QDTView::contains(TDFObject* o, int x, int y) {
   auto in = [](int v, int a, int b) { return v >= a && v <= b; };
   switch (o->kind()) {
     case TDFObject::Instance:
+      if (collapsedMark(o->asInstance()->staticInstance()) || collapsedMark(groupModel(o->asInstance()))) return false;
       return g->box.contains(at) ||
              (in(x, g->barLeft, g->barLeft + int(m.U)) && in(y, g->box.bottom(), g->lifelineEnd >= 0 ? g->lifelineEnd : m.lifelineBottom));
     case TDFObject::Message: {
       TDFMessage* msg = o->asMessage();
       if (msg->call())
         if (QDTGraphic* gc = graphicOf(msg->call()); gc && gc->label.contains(at)) return true;
-      const bool self = msg->source() == msg->target();
+      const bool self = g->flags & QDTGraphic::Special;
       QDTGraphic* gc = msg->call() ? graphicOf(msg->call()) : nullptr;
       const bool withCall = gc && gc->row >= 0;
       if (!(withCall && !self) && g->text.contains(at)) return true;
@@ -1626,6 +1681,7 @@ bool QDTView::contains(TDFObject* o, int x, int y) {
     case TDFObject::Synchronisation: {
       if (!in(y, g->y1, g->y2)) return false;
       for (TDFInstance* i : o->asSynchronisation()->instances()) {
+        i = representative(i);
         if (i && !isShown(i)) continue;
         const int hx = int(std::max(0, columnOf(i)) * m.C + m.columnPixels + m.halfUnit - m.topOffset);
         if (in(x, hx, hx + g->loopWidth)) return true;

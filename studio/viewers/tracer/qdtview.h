@@ -13,6 +13,7 @@ class QPainter;
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class TDF;
@@ -167,6 +168,23 @@ public:
   // The width of the thread and memory bars (0: the trace has neither several threads nor heap sizes).
   int barsWidth() const;
 
+  // Collapsed groups of the instance tree: a static instance carries the collapsed mark, and a
+  // group instance (owned by the caller) stands for a collapsed static instance; the objects of
+  // the instances inside are drawn on the group's lifeline.
+  void setCollapsedMark(const TDFStaticInstance* model, bool mark);
+  bool collapsedMark(const TDFStaticInstance* model) const { return model && m_marks.count(model); }
+  void setGroup(const TDFStaticInstance* model, TDFInstance* group);
+  // Forgets every mark and group (and the placement that used them).
+  void clearCollapse() {
+    m_marks.clear();
+    m_groups.clear();
+    resetMapping();
+  }
+  TDFInstance* groupOf(const TDFStaticInstance* model) const;
+  // The instance whose lifeline shows an instance: itself, or the group of its outermost collapsed
+  // static instance.
+  TDFInstance* representative(TDFInstance* instance) const;
+
   // The page indicator's text for a point of the contents ("?" for none; empty without a page size).
   QString pageIndicatorText(const QPoint* at) const;
 
@@ -235,4 +253,8 @@ private:
   QMenu* m_popup = nullptr;
   std::vector<std::unique_ptr<QDTSlot>> m_popupSlots;
   TDFObject* m_current = nullptr;       // under the mouse
+  std::unordered_set<const TDFStaticInstance*> m_marks;
+  std::vector<std::pair<const TDFStaticInstance*, TDFInstance*>> m_groups;
+  bool isGroup(const TDFInstance* instance) const;
+  const TDFStaticInstance* groupModel(const TDFInstance* instance) const;
 };

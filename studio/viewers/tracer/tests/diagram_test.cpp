@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,43 @@ TEST_F(Diagram, RowsColumnsAndArrowsAtTheNormalZoom) {
   EXPECT_EQ(view->columnOf(file), 0);
   EXPECT_EQ(view->metrics().barLeft(0) + int(view->metrics().halfUnit), 150);
   window->database()->configuration()->setDisplayWorldActor(true);
+}
+
+TEST_F(Diagram, CollapsingAGroupDrawsItsInstancesOnOneLifeline) {
+  QTreeWidget* tree = window->instanceTree();
+  QTreeWidgetItem* handset = tree->findItems(QStringLiteral("Handset"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+  QTreeWidgetItem* file = tree->findItems(QStringLiteral("phone.c"), Qt::MatchExactly).value(0);
+  ASSERT_TRUE(handset && file);
+  ASSERT_EQ(handset->childCount(), 2);  // Phone and Line, each with its dynamic instance
+  EXPECT_EQ(handset->child(0)->child(0)->text(0), QStringLiteral("obj0:Phone"));
+  TDFInstance* phone = instance(QStringLiteral("obj0:Phone"));
+  TDFInstance* line = instance(QStringLiteral("obj0:Line"));
+  const int arrows = view->arrowCount();
+  // An entry without inner entries does not collapse.
+  file->child(0)->setExpanded(false);
+  EXPECT_EQ(view->columnCount(), 4);
+
+  handset->setExpanded(false);
+  TDFInstance* group = view->representative(phone);
+  ASSERT_NE(group, phone);
+  EXPECT_EQ(view->representative(line), group);
+  EXPECT_EQ(group->text(), QStringLiteral("Handset"));
+  EXPECT_EQ(view->columnOf(phone), -1);
+  EXPECT_EQ(view->columnOf(line), -1);
+  EXPECT_EQ(view->columnOf(group), 1);  // placed before every instance of the trace
+  EXPECT_TRUE(view->graphicOf(group)->flags & QDTGraphic::Special);
+  EXPECT_EQ(view->arrowCount(), arrows);
+  // A call between the two is now a loop on the group's lifeline; the group is never hit.
+  QDTGraphic* ctor = graphic(find(TDFObject::Message, QStringLiteral("Line")));
+  EXPECT_EQ(ctor->x1, ctor->x2);
+  EXPECT_EQ(ctor->x1, view->metrics().barLeft(1) + 10);
+  EXPECT_EQ(view->objectAt(graphic(group)->box.center().x(), graphic(group)->box.center().y()), nullptr);
+
+  handset->setExpanded(true);
+  EXPECT_EQ(view->representative(phone), phone);
+  EXPECT_EQ(view->columnOf(phone), 2);
+  EXPECT_EQ(view->columnOf(line), 3);
+  EXPECT_EQ(view->arrowCount(), arrows);
 }
 
 TEST_F(Diagram, ZoomScalesTheMetricsAndSmallZoomsDrawSolidLines) {
