@@ -1,14 +1,15 @@
 #!/usr/bin/perl
 # Checks Ada code coverage end to end on one program (a folder of Ada files
 # whose main procedure is named like the folder): dravoada instruments every
-# body with the default mask and with -PROC=RET -BLOCK=LOGICAL, in the
-# INLINE, COUNT and FLOW modes; gnat builds each, plain, instrumented with
+# body with the default mask, with -PROC=RET -BLOCK=LOGICAL and with -CALL
+# -COND=MODIFIED, in the INLINE, COUNT and FLOW modes; gnat builds each, plain, instrumented with
 # the port's DVW.COVERAGE (or DRAVOCOV with --ada83) and with gcov's
 # -fprofile-arcs -ftest-coverage; every argument list of MAIN.args must give
 # the same output and exit status with and without probes; dravocov must read
 # the descriptions and the trace without a message; the trace must name each
 # description by its checksum; and the procedures entered and the statement
-# blocks reached must agree with gcov (counts too in COUNT and FLOW modes).
+# blocks reached must agree with gcov (counts too in COUNT and FLOW modes),
+# and a call is reached when gcov ran its line.
 # A line holding "-- loop: 0=N 1=N 2+=N" gives the expected counts of the
 # logical blocks of the loop that starts on it.
 #
@@ -128,6 +129,8 @@ sub read_fdc {
     last if $line =~ /^\@RIK/;
     if ($line =~ /^(PR|BL) (\d+) (\w+) "((?:[^"\\]|\\.)*)"(?: (\S+))? (\d+) (\d+)$/) {
       $fdc{records}{$1}[$2] = {kind => $3, unit => $4, path => $5 // '', first => $6, last => $7};
+    } elsif ($line =~ /^AP (\d+) "((?:[^"\\]|\\.)*)" "((?:[^"\\]|\\.)*)" (\d+) (\d+)$/) {
+      $fdc{records}{AP}[$1] = {unit => $2, called => $3, first => $4, last => $5};
     } elsif ($line =~ /^DC (\d+)/) {
       $fdc{checksum} = fold($1, '<N/A>');
     }
@@ -156,8 +159,8 @@ sub read_trace {
 # Lines that gcov counts for a keyword rather than for the statements after it.
 my $keyword_line = qr/^\s*(?:when\b|else\b|elsif\b|exception\b|begin\b|end\b|loop\b|declare\b)/i;
 
-my %checked = (procedures => 0, blocks => 0, loops => 0);
-for my $options (['default'], ['retlogical', '-PROC=RET', '-BLOCK=LOGICAL']) {
+my %checked = (procedures => 0, blocks => 0, loops => 0, calls => 0);
+for my $options (['default'], ['retlogical', '-PROC=RET', '-BLOCK=LOGICAL'], ['calls', '-CALL', '-COND=MODIFIED']) {
   my ($label, @flags) = @$options;
   for my $mode ('INLINE', 'COUNT', 'FLOW') {
     my $dir = "$work/$label-$mode";
@@ -190,6 +193,16 @@ for my $options (['default'], ['retlogical', '-PROC=RET', '-BLOCK=LOGICAL']) {
       my $count = sub { $hits->{$_[0]}[$_[1]] // 0 };
       my @text = split /\n/, slurp("$program/$s");
       my $records = $fdc->{records};
+      # A call is reached when gcov ran its line (the programs keep one unconditional call chain a line).
+      for my $i (0 .. $#{$records->{AP} // []}) {
+        my $r = $records->{AP}[$i];
+        next unless $r && exists $gcov_lines{$s}{$r->{first}};
+        $checked{calls}++;
+        my ($ours, $theirs) = ($count->('TA', $i) > 0, $gcov_lines{$s}{$r->{first}} > 0);
+        push @failures, "$label $mode: call $i ($r->{called}, line $r->{first}) " . ($ours ? 'reached' : 'not reached')
+                        . ", gcov says the line ran $gcov_lines{$s}{$r->{first}} times"
+          if $ours != $theirs;
+      }
       for my $i (0 .. $#{$records->{PR}}) {
         my $r = $records->{PR}[$i];
         next unless $r && $r->{kind} eq 'proc' && exists $gcov_functions{$s}{$r->{first}};
@@ -231,6 +244,6 @@ if (@failures) {
   print "FAILED: $name\n", map { "  $_\n" } @failures;
   exit 1;
 }
-print "ok: $name, $checked{procedures} procedure entries, $checked{blocks} blocks and $checked{loops} loop outcomes agree "
-      . "with gcov over " . scalar(@inputs) . " runs in 6 instrumentations\n";
+print "ok: $name, $checked{procedures} procedure entries, $checked{blocks} blocks, $checked{loops} loop outcomes and "
+      . "$checked{calls} calls agree with gcov over " . scalar(@inputs) . " runs in 9 instrumentations\n";
 exit 0;
