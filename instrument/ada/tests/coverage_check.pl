@@ -10,6 +10,7 @@
 # description by its checksum; and the procedures entered and the statement
 # blocks reached must agree with gcov (counts too in COUNT and FLOW modes),
 # and a call is reached when gcov ran its line.
+# MAIN.warnings lists the texts of the warnings its units are expected to give.
 # A line holding "-- loop: 0=N 1=N 2+=N" gives the expected counts of the
 # logical blocks of the loop that starts on it.
 #
@@ -53,6 +54,12 @@ sub slurp {
   open my $in, '<', $file or die "$file: $!";
   local $/;
   return <$in>;
+}
+
+# Messages the program's units are expected to give (one pattern a line in MAIN.warnings).
+my @allowed = (qr/No branch; FDC file not created/, qr/No instrumentation requested/);
+if (open my $warnings, '<', "$program/$name.warnings") {
+  while (my $line = <$warnings>) { chomp $line; push @allowed, qr/\Q$line\E/ if $line =~ /\S/; }
 }
 
 my @inputs;
@@ -170,7 +177,10 @@ for my $options (['default'], ['retlogical', '-PROC=RET', '-BLOCK=LOGICAL'], ['c
       if ($s =~ /\.ads$/) { copy("$program/$s", "$dir/$s") or die; next; }
       my $out = `dravoada $program/$s $dir/chop/$s -LINK=$work/program.alk -INSTRUMENTATION=$mode @flags @{[$ada83 ? "-ADA83" : ""]} -FDCNAME=$dir/$s.fdc 2>&1`;
       fail("dravoada $s (@flags $mode) status " . ($? >> 8) . ":\n$out") if $? != 0;
-      push @failures, "dravoada $s (@flags $mode) printed:\n$out" if $out =~ /ERROR|WARNING/ && $out !~ /No branch; FDC file not created/;
+      my $unexpected = join '', grep { my $m = $_; !grep { $m =~ $_ } @allowed } split /^(?=Kolvane)/m, $out;
+      push @failures, "dravoada $s (@flags $mode) printed:\n$unexpected" if $unexpected =~ /ERROR|WARNING/;
+      # A unit without any branch of the mask is built as it is.
+      copy("$program/$s", "$dir/chop/$s") or die unless -e "$dir/chop/$s";
       run_or_fail('gnatchop', "gnatchop -q -w $dir/chop/$s $dir");
       push @fdcs, "$dir/$s.fdc" if -e "$dir/$s.fdc";
     }
