@@ -13,6 +13,7 @@
 #include "scripts/engine/settings.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -184,8 +185,36 @@ bool unconstrained(fe_node* t) { return get_type_nature(t) == TN_UNCONSTR_ARRAY;
 
 struct Component {
   std::string name;
-  fe_node* type = nullptr;
+  fe_node* type = nullptr;  // the base type
+  std::string subtype;      // the subtype mark as written, without a constraint
 };
+
+// The subtype mark of a subtype indication, without its constraint; the
+// base type's name when it cannot be told.
+std::string mark_of(fe_node* indication)
+{
+  std::string mark = indication ? fe_image_text(indication, 6) : std::string();
+  if (mark.empty() || fe_image_failed())
+    return type_name(fe_base_type_of(indication));
+  mark = mark.substr(0, mark.find('('));
+  // An index subtype definition is written "T range <>".
+  const std::size_t range = ada_upper(mark).find(" RANGE ");
+  return ada_trim(range == std::string::npos ? mark : mark.substr(0, range));
+}
+
+// The index subtypes of an array type as written ("STANDARD.POSITIVE").
+std::vector<std::string> index_subtypes(fe_node* t)
+{
+  std::vector<std::string> out;
+  fe_node* a = t;
+  if (a && a->nature == N_TYPEINC && a->V.type.p12.node)
+    a = a->V.type.p12.node;
+  if (!a || a->nature != N_TYPE)
+    return out;
+  for (fe_node* i = a->V.type.p13.node; i; i = i->next)
+    out.push_back(i->nature == N_SUBTYPE ? mark_of(i) : type_name(index_base(i)));
+  return out;
+}
 
 // A record's structure: discriminants, components before the variant part
 // and the variants of the variant part, each with its own structure.
@@ -199,7 +228,8 @@ void component_list(fe_node* list, RecordPart& part)
 {
   for (fe_node* d = list; d; d = d->next) {
     if (d->nature == N_OBJECT && d->name) {
-      part.components.push_back({fe_name_text(d->name), fe_base_type_of(d->V.object.object_type)});
+      part.components.push_back(
+          {fe_name_text(d->name), fe_base_type_of(d->V.object.object_type), mark_of(d->V.object.object_type)});
     } else if (d->nature == N_DISCRIM_CASE) {
       fe_node* dn = d->V.discrim_case.discriminant_name;
       part.discriminant = dn && dn->name ? fe_name_text(dn->name) : std::string();
@@ -222,7 +252,8 @@ std::vector<Component> discriminants(fe_node* t)
   std::vector<Component> out;
   for (fe_node* d = fe_type_discriminants(t); d; d = d->next)
     if (d->nature == N_OBJECT && d->name)
-      out.push_back({fe_name_text(d->name), fe_base_type_of(d->V.object.object_type)});
+      out.push_back(
+          {fe_name_text(d->name), fe_base_type_of(d->V.object.object_type), mark_of(d->V.object.object_type)});
   return out;
 }
 
@@ -499,6 +530,12 @@ void ada_type_set_flags(fe_node* entity, int flags)
 
 void ada_types_close()
 {
+  // DRAVO_TYPE_SUPPORT=ALL: every registered type gets every support
+  // procedure (used to check a port's compiler against all of them).
+  const char* all = std::getenv("DRAVO_TYPE_SUPPORT");
+  if (all != nullptr && std::string(all) == "ALL")
+    for (TypeField* f : all_types)
+      f->flags |= TYPE_INIT | TYPE_CHECK | TYPE_STUB | TYPE_DEFAULT | TYPE_SINGLE;
   for (std::size_t i = 0; i < all_types.size(); ++i) {
     TypeField* f = all_types[i];
     if (f->flags & 31)
@@ -508,6 +545,9 @@ void ada_types_close()
   }
   for (std::size_t i = 0; i < all_types.size(); ++i)
     propagate(all_types[i]);
+  if (all != nullptr && std::string(all) == "ALL")
+    for (TypeField* f : all_types)
+      f->flags |= TYPE_DEFAULT;
 }
 
 std::vector<std::string> ada_type_units() { return units; }
@@ -1359,14 +1399,16 @@ void gen_check_in(Gen& g, TypeField* f)
 
 // --- Default values ----------------------------------------------------------
 
-std::string scalar_default(fe_node* t)
+// The default of a scalar, access or string value of base type `t`, whose
+// subtype is written `subtype`; empty for the types with a Dravo_Default.
+std::string scalar_default(fe_node* t, const std::string& subtype)
 {
   if (is_access(t))
     return "Null";
   if (what_type(t) == 6)
     return "\"\"";
   if (what_type(t) == 0)
-    return type_name(t) + "'First";
+    return (subtype.empty() ? type_name(t) : subtype) + "'First";
   return std::string();
 }
 
@@ -1379,11 +1421,13 @@ void gen_default(Gen& g, TypeField* f)
   const int what = what_type(t);
   if (what == 5)
     R = fe_full_name(t->V.type.p12.node);
-  if (needs_wrapper(t) && what == 1) {
-    const std::vector<fe_node*> idx = array_indexes(t);
+  if (needs_wrapper(t) && (what == 1 || what == 6)) {
+    // One element at the first value of each index subtype (the index's
+    // base type could lie outside the index subtype).
+    const std::vector<std::string> idx = index_subtypes(t);
     std::string sub = "SubType Dravo_contr_" + n(f->number) + " is " + R + "(";
     for (std::size_t i = 0; i < idx.size(); ++i)
-      sub += type_name(idx[i]) + "'first.." + type_name(idx[i]) + "'first" + (i + 1 == idx.size() ? ");" : ",");
+      sub += idx[i] + "'first.." + idx[i] + "'first" + (i + 1 == idx.size() ? ");" : ",");
     g.spec(sub);
     R = "Dravo_contr_" + n(f->number);
   }
@@ -1394,7 +1438,7 @@ void gen_default(Gen& g, TypeField* f)
   b("Begin");
   std::string value;
   if (fe_node* parent = derived_parent(t)) {
-    const std::string d = scalar_default(parent);
+    const std::string d = scalar_default(parent, std::string());
     value = "Return " + R + "(" + (d.empty() ? g.pkg + ".Dravo_Default" : d) + ");";
   } else if (get_type_nature(t) == TN_PRIVATE) {
     b("  Declare");
@@ -1405,22 +1449,41 @@ void gen_default(Gen& g, TypeField* f)
   } else if (what == 1 || what == 6) {
     fe_node* element = fe_array_element_type(t);
     const std::size_t dims = array_indexes(t).size();
-    std::string d = scalar_default(element);
+    std::string d = what == 6 ? std::string("' '") : scalar_default(fe_base_type_of(element), mark_of(element));
     value = "Return (Others=>";
     for (std::size_t i = 1; i < dims; ++i)
       value += "(Others=>";
     value += (d.empty() ? std::string("Dravo_Default") : d) + std::string(dims - 1, ')') + ");";
-  } else if (what == 2 || what == 3) {
+  } else if (what == 2 || what == 3 || what == 5) {
     RecordPart part;
-    record_structure(t, part);
-    std::string items;
-    for (const Component& c : part.components) {
-      const std::string d = scalar_default(c.type);
-      items += (items.empty() ? "" : ",") + c.name + "=>" + (d.empty() ? std::string("Dravo_Default") : d);
+    record_structure(what == 5 ? t->V.type.p12.node : t, part);
+    // The discriminant of the variant part takes the first choice of the
+    // first variant, whose components follow.
+    std::string chosen;
+    const RecordPart* variant = nullptr;
+    if (!part.discriminant.empty() && !part.variants.empty()) {
+      std::string first = part.variants.front().first;
+      first = first.substr(0, first.find(" | "));
+      first = first.substr(0, first.find(".."));
+      if (ada_upper(first).find("OTHERS") == std::string::npos) {
+        chosen = ada_trim(first);
+        variant = &part.variants.front().second;
+      }
     }
+    std::string items;
+    auto add = [&](const std::vector<Component>& components) {
+      for (const Component& c : components) {
+        std::string d = ada_upper(c.name) == ada_upper(part.discriminant) && !chosen.empty() ? chosen
+                                                                                           : scalar_default(c.type, c.subtype);
+        items += (items.empty() ? "" : ",") + c.name + "=>" + (d.empty() ? g.pkg + ".Dravo_Default" : d);
+      }
+    };
+    add(part.components);
+    if (variant)
+      add(variant->components);
     value = "Return (" + (items.empty() ? std::string("Null record") : items) + ");";
   } else {
-    value = "Return (" + scalar_default(t) + ");";
+    value = "Return (" + scalar_default(t, std::string()) + ");";
   }
   if (!value.empty())
     b("  " + value);
