@@ -464,11 +464,64 @@ package body Dravo is
          return 0;
       end Eval;
 
+      --  Reads a sub-mask at P (index level Level) and tells whether it is
+      --  well formed: no deeper than Count levels of lists.
+      procedure Check_Sub (Level : Dravo_Int) is
+         Value : Dravo_big_int;
+         pragma Unreferenced (Value);
+      begin
+         if Bad or else At_End then
+            Bad := True;
+         elsif Mask (P) = ':' then
+            P := P + 1;
+            Value := Number;
+         elsif Mask (P) /= '(' or else Level > Count then
+            Bad := True;
+         else
+            P := P + 1;
+            loop
+               loop
+                  if At_End then
+                     Bad := True;
+                     return;
+                  elsif Mask (P) = 'o' then
+                     P := P + 1;
+                  else
+                     Value := Number;
+                     if not At_End and then Mask (P) = '.' then
+                        P := P + 1;
+                        Value := Number;
+                     end if;
+                  end if;
+                  exit when Bad or else At_End or else Mask (P) /= '|';
+                  P := P + 1;
+               end loop;
+               Check_Sub (Level + 1);
+               if Bad or else At_End then
+                  Bad := True;
+                  return;
+               end if;
+               exit when Mask (P) /= ',';
+               P := P + 1;
+            end loop;
+            if Mask (P) /= ')' then
+               Bad := True;
+               return;
+            end if;
+            P := P + 1;
+         end if;
+      end Check_Sub;
+
       Result : Dravo_big_int;
    begin
       if Mask'Length = 0 then
          return 0;
       end if;
+      Check_Sub (1);
+      if Bad or else not At_End then
+         return 0;
+      end if;
+      P := Mask'First;
       Result := Eval (1);
       if Bad or else Result < 0 or else Result > Dravo_big_int (Integer'Last) then
          return 0;
