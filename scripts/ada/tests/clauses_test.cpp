@@ -1,5 +1,6 @@
 // The clause reader of Ada variable statements, the top-level splitter and
 // the table of random values.
+#include "scripts/ada/ada_types.h"
 #include "scripts/ada/ada_variables.h"
 
 #include <gtest/gtest.h>
@@ -82,4 +83,20 @@ TEST(AdaRandomTable, IsTheSameForOneStampAndCoversTheRangeEvenly)
   EXPECT_EQ(counts.size(), 1001u);
   for (const auto& [value, count] : counts)
     EXPECT_LT(count, 200) << value;
+}
+
+// The value a record variant's mask text gives one component position.
+TEST(AdaMaskField, ItemsByPosition)
+{
+  const struct {
+    const char* text;
+    int position;
+    int value;
+  } cases[] = {
+      {"1,0,1,", 1, 1}, {"1,0,1,", 2, 0}, {"1,0,1,", 3, 1}, {"1,0,1,", 4, 0},  // past the end
+      {"-2,3,", 1, -2}, {"-2,3,", 2, 3},  {"1,0", 2, 0},                          // no closing comma
+      {"a,1,", 1, 0},   {"-,1,", 1, 0},   {"1-2,", 1, 0},  {"", 1, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ada_mask_field(c.text, c.position), c.value) << c.text << " at " << c.position;
 }
