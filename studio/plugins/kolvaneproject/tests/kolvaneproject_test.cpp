@@ -3,12 +3,11 @@
 // result list, and the HTML export handed to an export plug-in or to the
 // viewers.
 #include "kolvaneproject.h"
+#include "projectfiles/tests/headless_studio.h"
 
 #include "plugins/qdstpluginmanager.h"
 #include "project/qdstnode.h"
 #include "project/qdstproject.h"
-#include "toolkit/qdinstall.h"
-#include "toolkit/qdlogmonitor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,15 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class Sink : public QDILogMonitor {
-public:
-  void log(const QString& text) override { logs.append(text.trimmed()); }
-  void error(const QString& text) override { errors.append(text.trimmed()); }
-  int errorCount() const override { return int(errors.size()); }
-  void resetError() override { errors.clear(); }
-  QStringList logs, errors;
-};
 
 // An export plug-in that notes the directory its settings hold when it runs.
 class FakeExport : public QDStFeatureRunInterface {
@@ -53,36 +43,16 @@ public:
   QString seenDirectory;
 };
 
-class Studio : public StudioInterface {
+// The headless studio of the project model's tests, with an export plug-in
+// when one is given; its log monitor keeps messages and errors in `errors`.
+class Studio : public HeadlessStudio {
 public:
+  Studio() : HeadlessStudio(true) {}
   void queryFeatureInterface(const QString& feature, const QUuid& id, QUnknownInterface** result) override {
     *result = exporter && id == QDStInterfaceId::exporter && feature == QLatin1String("KolvaneHtmlExport") ? exporter
                                                                                                             : nullptr;
   }
-  QStringList featureList(const QUuid&) override { return {}; }
-  QWidget* mainWindow() override { return nullptr; }
-  QDILogMonitor* buildConsole() override { return &sink; }
-  QDILogMonitor* messageConsole() override { return &sink; }
-  QDILogMonitor* logMonitor() override { return &sink; }
-  void clearConsole(int) override {}
-  void showConsole(int) override {}
-  QString installDir() override { return QDInstall::installDir(); }
-  QString scriptsDir() override { return QDInstall::scriptsDir(); }
-  QString binaryDir() override { return QDInstall::binaryDir(); }
-  QString helpDir() override { return QDInstall::helpDir(); }
-  QString targetDir() override { return QDInstall::targetDir(); }
-  QStringList perlCommand() override { return QDInstall::perlCommand(); }
-  QString userName() override { return QStringLiteral("tester"); }
-  int port() override { return -1; }
-  QString caption() override { return QStringLiteral("Kolvane"); }
-  QString pixmapPath(const QString&) override { return {}; }
-  void openFile(const QString&, int, int) override {}
-  void addPreferencePage(PreferencePageInterface*) override {}
-  QWidget* workspace() override { return nullptr; }
-  void addWindow(QWidget*) override {}
-  void enableViewerMenu(bool) override {}
-  void saveAllFiles() override {}
-  Sink sink;
+  int errorCount() { return logMonitor()->errorCount(); }
   FakeExport* exporter = nullptr;
 };
 
@@ -148,13 +118,13 @@ TEST_F(KolvaneProjectTest, RequestsWithoutAProjectFail) {
   plugin.build(QStringLiteral("heating"), &receiver, SLOT(terminated(ProjectInterface::ExecutionState)));
   ASSERT_EQ(spy.size(), 1);
   EXPECT_EQ(spy.at(0).at(0).toInt(), int(ProjectInterface::Failed));
-  EXPECT_EQ(studio.sink.errors, QStringList({QStringLiteral("Project is not opened")}));
+  EXPECT_EQ(studio.errors, QStringList({QStringLiteral("Project is not opened")}));
   // The receiver hears of it once the event loop runs.
   EXPECT_TRUE(receiver.states.isEmpty());
   QCoreApplication::processEvents();
   EXPECT_EQ(receiver.states, QList<int>({int(ProjectInterface::Failed)}));
   plugin.exportHTML(work.filePath(QStringLiteral("html")), QString());
-  EXPECT_EQ(studio.sink.errors.size(), 2);
+  EXPECT_EQ(studio.errorCount(), 2);
   EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("html"))));
 }
 
@@ -193,11 +163,11 @@ TEST_F(KolvaneProjectTest, NodePathsAndCleanRequests) {
   ASSERT_NE(plugin.focusObject(), nullptr);
   EXPECT_EQ(plugin.focusObject()->name(), QStringLiteral("heating"));
   for (const QString& path : {QStringLiteral("Missing"), QStringLiteral("heating.Missing")}) {
-    studio.sink.errors.clear();
+    studio.errors.clear();
     plugin.execute(path, nullptr, nullptr);
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.takeFirst().at(0).toInt(), int(ProjectInterface::NodeNotFound));
-    EXPECT_EQ(studio.sink.errors, QStringList({path + QStringLiteral(" : Unable to found the node")}));
+    EXPECT_EQ(studio.errors, QStringList({path + QStringLiteral(" : Unable to found the node")}));
   }
 }
 
@@ -263,21 +233,21 @@ TEST_F(KolvaneProjectTest, WithoutAnExportPlugInTheIndexIsWellFormed) {
   const QString relative = QDir(start).relativeFilePath(work.filePath(QStringLiteral("html")));
   plugin.exportHTML(relative, QStringLiteral("heating"));
   QFile index(work.filePath(QStringLiteral("html/index.html")));
-  ASSERT_TRUE(index.open(QIODevice::ReadOnly)) << studio.sink.errors.join(u'\n').toStdString();
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly)) << studio.errors.join(u'\n').toStdString();
   QDomDocument document;
   QString message;
   ASSERT_TRUE(document.setContent(&index, &message)) << message.toStdString();
   EXPECT_EQ(document.documentElement().tagName(), QStringLiteral("html"));
   EXPECT_EQ(document.elementsByTagName(QStringLiteral("title")).at(0).toElement().text(),
             QStringLiteral("Kolvane Report of heating"));
-  EXPECT_TRUE(studio.sink.errors.isEmpty()) << studio.sink.errors.join(u'\n').toStdString();
-  ASSERT_FALSE(studio.sink.logs.isEmpty());
-  EXPECT_TRUE(studio.sink.logs.last().endsWith(QStringLiteral("The HTML report exportation succeeded.")));
+  EXPECT_EQ(studio.errorCount(), 0) << studio.errors.join(u'\n').toStdString();
+  ASSERT_FALSE(studio.errors.isEmpty());
+  EXPECT_TRUE(studio.errors.last().endsWith(QStringLiteral("The HTML report exportation succeeded.")));
   // A directory whose parent is missing is not made.
-  studio.sink.errors.clear();
+  studio.errors.clear();
   plugin.exportHTML(work.filePath(QStringLiteral("no/html")), QStringLiteral("heating"));
-  ASSERT_EQ(studio.sink.errors.size(), 1);
-  EXPECT_TRUE(studio.sink.errors.first().contains(QStringLiteral("Unable to create the export directory.")));
+  ASSERT_EQ(studio.errorCount(), 1);
+  EXPECT_TRUE(studio.errors.join(u'\n').contains(QStringLiteral("Unable to create the export directory.")));
 }
 
 }  // namespace
