@@ -161,6 +161,9 @@ struct PtuFlavour {
   // A script line before it is echoed into the listing: the flavour may mask
   // what must not be shown there (the passwords of database accesses).
   void (*listing_line)(std::string& line) = nullptr;
+  // The flavour's first records of the test description, before the
+  // script's own ("E11 0").
+  void (*description_preamble)() = nullptr;
 };
 
 // Runs one compilation with `flavour` and ends the process with its status.

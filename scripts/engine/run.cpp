@@ -162,6 +162,8 @@ void ptu_compile()
       ptu_tdc_open(s.tdc_file, s.command_echo, s.date_text)) {
     std::string script_full;
     file_full_name(s.script_file.c_str(), script_full);
+    if (ptu_flavour().description_preamble != nullptr)
+      ptu_flavour().description_preamble();
     ptu_tdc_write("E11 0 " + script_full);
     ptu_tdc_write("C0 " + (s.command_given && !s.command.empty() ? s.command : s.command_echo));
     if (ptu_open_const_file(s.const_given ? s.const_file : std::string(), s.language_index,
