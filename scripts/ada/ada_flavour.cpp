@@ -197,17 +197,31 @@ unsigned long long run_stamp()
   return static_cast<unsigned long long>(std::time(nullptr));
 }
 
+// The run stamp, taken once when the generation starts.
+void take_run_stamp()
+{
+  if (!stamp_text.empty())
+    return;
+  stamp_text = std::to_string(run_stamp());
+  ada_set_run_stamp(std::strtoull(stamp_text.c_str(), nullptr, 10));
+}
+
+// The first records of the description: the run stamp, the type description
+// and the stub description files (beside the test description).
+void description_preamble()
+{
+  take_run_stamp();
+  const PtuSettings& s = ptu_settings();
+  const std::string tdc_base = s.tdc_file.substr(0, s.tdc_file.rfind('.'));
+  ptu_tdc_write("E97 " + stamp_text);
+  ptu_tdc_write("E99 " + tdc_base + "." + file_kind_extension(13));
+  ptu_tdc_write("E98 " + tdc_base + "." + file_kind_extension(14));
+}
+
 void program_prologue(const std::string& program_name)
 {
   const PtuSettings& s = ptu_settings();
-  stamp_text = std::to_string(run_stamp());
-  ada_set_run_stamp(std::strtoull(stamp_text.c_str(), nullptr, 10));
-  ptu_tdc_write("E97 " + stamp_text);
-  // The type description and the stub description files, beside the
-  // test description.
-  const std::string tdc_base = s.tdc_file.substr(0, s.tdc_file.rfind('.'));
-  ptu_tdc_write("E99 " + tdc_base + "." + file_kind_extension(13));
-  ptu_tdc_write("E98 " + tdc_base + "." + file_kind_extension(14));
+  take_run_stamp();
   ada_types_reset();
   ada_set_value_package(s.base_name);
   write_configuration_pragmas();
@@ -577,6 +591,8 @@ const PtuFlavour& ptu_ada_flavour()
       nullptr,
       stub_block_end,
       ada_environment_statements,
+      nullptr,
+      description_preamble,
   };
   return flavour;
 }
