@@ -183,6 +183,7 @@ QDTracer::QDTracer(int mode, const QStringList& staticFiles, const QStringList& 
   connect(m_view, &QDTView::zoomOutRequested, this, &QDTracer::zoomOut);
   connect(m_view, &QDTView::filterEdit, this, &QDTracer::mnFilter);
   connect(m_view, &QDTView::findRequested, this, [this] { find(QString()); });
+  connect(m_view, &QDTView::findNextMessage, this, [this](const QString& label) { find(label, true); });
   connect(m_view, &QDTView::filterAdded, this, [this](QDTEvent* event) {
     m_filters.add(event);
     placeAllAgain();
@@ -695,14 +696,16 @@ bool QDTracer::search(const QDTSearchDialog& dialog) {
   return false;
 }
 
-void QDTracer::find(const QString& text) {
+void QDTracer::find(const QString& text) { find(text, false); }
+
+void QDTracer::find(const QString& text, bool showDialog) {
   QWidget* parent = m_studioIFace && m_studioIFace->mainWindow() ? m_studioIFace->mainWindow() : this;
   QDTSearchDialog dialog(parent, "tracer-find", true);
   connect(&dialog, &QDTSearchDialog::nextSearch, this, [this, &dialog] { search(dialog); });
   if (!text.isEmpty()) {
     dialog.setFindText(text);
     search(dialog);
-    return;
+    if (!showDialog) return;
   }
   if (interactive) dialog.exec();
 }

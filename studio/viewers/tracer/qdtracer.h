@@ -115,6 +115,8 @@ public slots:
   void zoomOut() override;
   void setZoom(int type);
   void find(const QString& text) override;
+  // With `showDialog`, the search dialog opens after the first search for a text.
+  void find(const QString& text, bool showDialog);
   void print() override;
   void mnFilter() override;
   void mnTrigger();

@@ -18,6 +18,9 @@
 #include <QHelpEvent>
 #include <QScreen>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QMenu>
 #include <QToolTip>
 #include <QMouseEvent>
@@ -272,13 +275,49 @@ const int centreBottom = Qt::AlignHCenter | Qt::AlignBottom;
 }  // namespace
 
 // The drawing surface inside the scroll area: paints what its exposed
-// rectangle holds, finds the object under the mouse.
+// rectangle holds, finds the object under the mouse, drags and auto-scrolls.
 class QDTCanvas : public QWidget {
 public:
+  // 0 normal, 1 Shift held, 3 dragging with the middle button, 4 Control held, 5 auto-scrolling.
+  enum Mode { Normal = 0, Shift = 1, Dragging = 3, Control = 4, AutoScroll = 5 };
+
   explicit QDTCanvas(QDTView* view) : QWidget(view), m_view(view) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     resize(500, 500);
+    m_timer.setInterval(50);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      m_view->setContentsPos(m_view->horizontalScrollBar()->value() + m_speedX, m_view->verticalScrollBar()->value() + m_speedY);
+    });
+  }
+  Mode mode() const { return m_mode; }
+  QPoint speed() const { return QPoint(m_speedX, m_speedY); }
+
+  void setMode(Mode mode) {
+    m_mode = mode;
+    switch (mode) {
+      case Shift: setCursor(Qt::OpenHandCursor); break;
+      case Dragging: setCursor(Qt::ClosedHandCursor); break;
+      case Control: setCursor(Qt::SizeAllCursor); break;
+      case AutoScroll: break;
+      case Normal:
+        setCursor(m_view->m_current && !m_view->m_current->link().isEmpty() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        break;
+    }
+    if (mode != AutoScroll) stopAutoScroll();
+  }
+  void stopAutoScroll() {
+    m_timer.stop();
+    m_speedX = m_speedY = 0;
+    delete m_indicator;
+  }
+  void keyPressed(int key) {
+    if (key == Qt::Key_Shift) setMode(Shift);
+    else if (key == Qt::Key_Control) setMode(Control);
+    else if (key == Qt::Key_Meta && m_view->m_current && !m_view->m_current->link().isEmpty()) setCursor(Qt::ArrowCursor);
+  }
+  void keyReleased(int key) {
+    if (key == Qt::Key_Shift || key == Qt::Key_Meta || key == Qt::Key_Control) setMode(Normal);
   }
 
 protected:
@@ -289,47 +328,75 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override {
     const QPoint at = event->position().toPoint();
     emit m_view->contentsMouseMoved(at);
+    if (m_mode == Dragging) {
+      // The contents move with the mouse.
+      const QPoint now = event->globalPosition().toPoint();
+      const QPoint d = now - m_press;
+      m_press = now;
+      m_view->setContentsPos(m_view->horizontalScrollBar()->value() - d.x(), m_view->verticalScrollBar()->value() - d.y());
+      return;
+    }
+    if (m_mode == AutoScroll) {
+      autoScrollTowards(event->globalPosition().toPoint());
+      return;
+    }
+    if (m_mode != Normal && m_mode != Shift) return;
     TDFObject* o = m_view->objectAt(at.x(), at.y());
     if (o == m_view->m_current) return;
     m_view->m_current = o;
-    const bool link = o && !o->link().isEmpty();
-    setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (m_mode == Normal) setCursor(o && !o->link().isEmpty() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QString status = o ? m_view->description(o, false) : QString();
-    if (!o && m_view->m_metrics.worldContains(at.x(), at.y()))
-      status = QCoreApplication::translate("QDTView", "World");
+    if (!o && m_view->m_metrics.worldContains(at.x(), at.y())) status = QCoreApplication::translate("QDTView", "World");
     emit m_view->statusText(status);
   }
   void leaveEvent(QEvent*) override { m_view->m_current = nullptr; }
   void mousePressEvent(QMouseEvent* event) override {
+    m_view->setFocus();
     const QPoint at = event->position().toPoint();
-    TDFObject* o = m_view->objectAt(at.x(), at.y());
     if (event->button() == Qt::RightButton) {
-      m_view->buildPopupFor(o)->popup(event->globalPosition().toPoint());
-      return;
+      m_view->buildPopupFor(m_view->objectAt(at.x(), at.y()))->popup(event->globalPosition().toPoint());
+    } else if (event->button() == Qt::MiddleButton) {
+      m_press = event->globalPosition().toPoint();
+      setMode(Dragging);
+    } else if (event->button() == Qt::LeftButton && (m_mode == Control || (event->modifiers() & Qt::ControlModifier))) {
+      // Auto-scroll: the further the mouse from the press point, the faster the contents move.
+      m_mode = AutoScroll;
+      m_press = event->globalPosition().toPoint();
+      m_speedX = m_speedY = 0;
+      delete m_indicator;
+      m_indicator = new QLabel(m_view->viewport());
+      m_indicator->setObjectName(QStringLiteral("auto-scroll"));
+      m_indicator->setPixmap(indicatorPicture());
+      m_indicator->setFixedSize(m_indicator->pixmap().size());
+      const QPoint local = m_view->viewport()->mapFromGlobal(m_press);
+      m_indicator->move(local - QPoint(m_indicator->width() / 2, m_indicator->height() / 2));
+      m_indicator->show();
+      setCursor(Qt::SizeAllCursor);
     }
-    if (event->button() == Qt::MiddleButton) {
-      m_drag = event->globalPosition().toPoint();
-      m_dragging = true;
-      setCursor(Qt::ClosedHandCursor);
-      return;
-    }
-    m_view->select(o);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::MiddleButton && m_dragging) {
-      m_dragging = false;
-      setCursor(Qt::ArrowCursor);
+    const Qt::KeyboardModifiers keys = event->modifiers();
+    if (event->button() == Qt::MiddleButton && m_mode == Dragging) {
+      setMode(keys & Qt::ControlModifier ? Control : keys & Qt::ShiftModifier ? Shift : Normal);
+      return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    if (m_mode == AutoScroll) {
+      setMode(keys & Qt::ControlModifier ? Control : Normal);
+      return;
+    }
+    const QPoint at = event->position().toPoint();
+    TDFObject* o = m_view->objectAt(at.x(), at.y());
+    m_view->m_current = o;
+    if ((keys & Qt::ShiftModifier) || m_mode == Shift) {
+      m_view->select(o);
+    } else if (o && !o->link().isEmpty() && QDTracer::studio()) {
+      QDTracer::studio()->openFile(o->link(), 0, 1);
+    } else {
+      m_view->select(o);
     }
   }
   bool event(QEvent* event) override {
-    if (event->type() == QEvent::MouseMove && m_dragging) {
-      // Dragging with the middle button moves the contents with the mouse.
-      const QPoint now = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-      const QPoint d = now - m_drag;
-      m_drag = now;
-      m_view->setContentsPos(m_view->horizontalScrollBar()->value() - d.x(), m_view->verticalScrollBar()->value() - d.y());
-      return true;
-    }
     if (event->type() == QEvent::ToolTip) {
       auto* help = static_cast<QHelpEvent*>(event);
       if (!QDTracerPref::instance()->tooltip) return true;
@@ -349,16 +416,54 @@ protected:
       else QToolTip::showText(help->globalPos(), text, this, QRect(at - QPoint(a, a), at + QPoint(a, a)));
       return true;
     }
+    if (event->type() == QEvent::FocusOut) setMode(Normal);
     return QWidget::event(event);
   }
 
+public:
+  void autoScrollTowards(const QPoint& global) {
+    const int dx = global.x() - m_press.x(), dy = global.y() - m_press.y();
+    m_speedX = std::abs(dy) < 2 * std::abs(dx) ? dx : 0;
+    m_speedY = std::abs(dy) > std::abs(dx) / 2 || (dx == 0 && dy == 0) ? dy : 0;
+    if (!m_timer.isActive()) m_timer.start();
+    // The cursor points where the contents go.
+    static const Qt::CursorShape shapes[9] = {Qt::SizeAllCursor, Qt::SizeVerCursor,   Qt::SizeVerCursor,
+                                              Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor,
+                                              Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor};
+    const int h = m_speedX > 0 ? 1 : m_speedX < 0 ? 2 : 0, v = -m_speedY > 0 ? 1 : -m_speedY < 0 ? 2 : 0;
+    setCursor(shapes[3 * h + v]);
+  }
+
 private:
+  static QPixmap indicatorPicture() {
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawEllipse(1, 1, 22, 22);
+    p.setBrush(Qt::black);
+    const QPoint up[3] = {{12, 3}, {9, 8}, {15, 8}}, down[3] = {{12, 21}, {9, 16}, {15, 16}};
+    const QPoint left[3] = {{3, 12}, {8, 9}, {8, 15}}, right[3] = {{21, 12}, {16, 9}, {16, 15}};
+    p.drawPolygon(up, 3);
+    p.drawPolygon(down, 3);
+    p.drawPolygon(left, 3);
+    p.drawPolygon(right, 3);
+    p.drawEllipse(QPoint(12, 12), 1, 1);
+    return picture;
+  }
+
   QDTView* m_view;
-  QPoint m_drag;
-  bool m_dragging = false;
+  Mode m_mode = Normal;
+  QPoint m_press;
+  int m_speedX = 0, m_speedY = 0;
+  QTimer m_timer;
+  QPointer<QLabel> m_indicator;
 };
 
-QDTView::QDTView(QWidget* parent) : QScrollArea(parent), m_canvas(new QDTCanvas(this)) {
+QDTView::QDTView(QWidget* parent) : QDScrollPaneView(parent), m_canvas(new QDTCanvas(this)) {
+  setMinMax(20, 20, 250, 250);
   setObjectName(QStringLiteral("diagram"));
   setWidget(m_canvas);
   setWidgetResizable(false);
@@ -392,9 +497,18 @@ void QDTView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: v->setValue(v->value() + v->singleStep()); break;
     case Qt::Key_PageUp: v->setValue(v->value() - v->pageStep()); break;
     case Qt::Key_PageDown: v->setValue(v->value() + v->pageStep()); break;
-    default: QScrollArea::keyPressEvent(event); return;
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Meta: static_cast<QDTCanvas*>(m_canvas)->keyPressed(event->key()); break;
+    default: QDScrollPaneView::keyPressEvent(event); return;
   }
 }
+
+void QDTView::keyReleaseEvent(QKeyEvent* event) {
+  static_cast<QDTCanvas*>(m_canvas)->keyReleased(event->key());
+  QDScrollPaneView::keyReleaseEvent(event);
+}
+
+int QDTView::mouseMode() const { return static_cast<QDTCanvas*>(m_canvas)->mode(); }
+QPoint QDTView::autoScrollSpeed() const { return static_cast<QDTCanvas*>(m_canvas)->speed(); }
 
 QSize QDTView::contentsSize() const { return m_canvas->size(); }
 
@@ -1335,7 +1449,7 @@ void QDTView::drawInstance(QPainter& p, TDFInstance* x, QDTGraphic* g) {
   const bool nested = m_db && m_tcf && (x->staticInstance() && x->staticInstance()->instanceType()
                                             ? x->staticInstance()->instanceType()->effectiveControlFlow()
                                             : m_tcf->controlFlow()) == TCF::NESTED;
-  if (!nested || (g->flags & QDTGraphic::Special)) {
+  if (!nested || (g->flags & QDTGraphic::Special) || m_overview) {
     bar(from, to);
     return;
   }
@@ -1802,6 +1916,83 @@ void QDTView::paintBars(QPainter& p, TDFObject* o, int top, int height) {
   }
 }
 
+namespace {
+
+// The navigator of the corner button: the whole diagram scaled down under the pane of the visible part.
+class QDTOverviewPane : public QDScrollPane {
+public:
+  QDTOverviewPane(QDTView* view, Mode mode, QWidget* parent, const char* name) : QDScrollPane(mode, parent, name), m_view(view) {}
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    m_view->paintOverview(painter, contentsRect());
+    paintPane(painter, false);
+  }
+  void paintPane(QPainter& painter, bool) override {
+    const QDTracerPref* pref = QDTracerPref::instance();
+    const QColor a = pref->paneForeground, b = pref->paneBackground;
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QColor(a.red() ^ b.red(), a.green() ^ b.green(), a.blue() ^ b.blue()));
+    painter.setBrush(Qt::NoBrush);
+    const int left = logicalToPixelX(paneX()), top = logicalToPixelY(paneY());
+    const int w = logicalToPixelX(paneX() + paneWidth()) - left, h = logicalToPixelY(paneY() + paneHeight()) - top;
+    if (w >= 2 && h >= 2) {
+      painter.drawRect(left, top, w - 1, h - 1);
+      if (w >= 3 && h >= 3) painter.drawRect(left + 1, top + 1, w - 3, h - 3);
+    } else {
+      const QRect r = contentsRect();
+      painter.drawLine(r.left(), top + h / 2, r.right(), top + h / 2);
+      painter.drawLine(left + w / 2, r.top(), left + w / 2, r.bottom());
+    }
+    painter.restore();
+  }
+
+private:
+  QDTView* m_view;
+};
+
+}  // namespace
+
+QDScrollPane* QDTView::newScrollPane(QDScrollPane::Mode mode, QWidget* parent, const char* name) {
+  return new QDTOverviewPane(this, mode, parent, name);
+}
+
+void QDTView::paintOverview(QPainter& p, const QRect& pane) {
+  QDTracerPref* pref = QDTracerPref::instance();
+  p.fillRect(pane, pref->paneBackground);
+  const QSize contents = contentsSize();
+  if (contents.isEmpty() || pane.isEmpty()) return;
+  // The printing zoom serves the overview: the whole contents fit the pane.
+  pref->printingZoom = std::min(float(pane.width()) / contents.width(), float(pane.height()) / contents.height()) * m_metrics.z;
+  const QDGMetrics saved = m_metrics;
+  m_metrics.setZoom(10, 11);
+  m_metrics.vx1 = 0;
+  m_metrics.vy1 = 0;
+  m_metrics.vx2 = pane.width();
+  m_metrics.vy2 = pane.height();
+  m_metrics.lifelineBottom = pane.height() - int(m_metrics.C / 10);
+  p.save();
+  p.translate(pane.topLeft());
+  p.setClipRect(QRect(QPoint(0, 0), pane.size()));
+  m_metrics.drawWorld(p);
+  m_overview = true;
+  for (TDFInstance* i : m_instances) layout(i);
+  for (TDFObject* o : m_placed)
+    if (o->kind() == TDFObject::InstanceDelete || o->kind() == TDFObject::DeleteAll) layout(o);
+  for (TDFInstance* i : m_instances) draw(p, i);
+  for (TDFObject* o : m_placed)
+    if (o->kind() == TDFObject::InstanceDelete) draw(p, o);
+  m_overview = false;
+  p.restore();
+  m_metrics = saved;
+  for (TDFInstance* i : m_instances) layout(i);
+  for (TDFObject* o : m_placed)
+    if (o->kind() == TDFObject::InstanceDelete || o->kind() == TDFObject::DeleteAll) layout(o);
+}
+
 QString QDTView::pageIndicatorText(const QPoint* at) const {
   const QDTracerPref* pref = QDTracerPref::instance();
   const int pw = pref->pageWidth(), ph = pref->pageHeight();
@@ -1907,6 +2098,13 @@ QMenu* QDTView::buildPopupFor(TDFObject* o) {
   menu->addAction(tr("Zoom Out"), this, &QDTView::zoomOutRequested);
   menu->addSeparator();
   menu->addAction(tr("Find ..."), this, &QDTView::findRequested);
+  if (TDFMessage* message = o ? o->asMessage() : nullptr) {
+    // One search from this message for its label, then the search dialog.
+    menu->addAction(tr("Find next Message"), this, [this, message] {
+      select(message);
+      emit findNextMessage(labelOf(message));
+    });
+  }
   menu->addSeparator();
   menu->addAction(tr("Edit filters ..."), this, &QDTView::filterEdit);
   if (!o) return menu;

@@ -5,7 +5,7 @@
 
 #include <QPixmap>
 #include <QRect>
-#include <QScrollArea>
+#include "toolkit/qdscrollpane.h"
 
 #include "tdfobjects.h"
 
@@ -95,7 +95,7 @@ public:
   bool shown() const { return (flags & 7) == Visible; }
 };
 
-class QDTView : public QScrollArea {
+class QDTView : public QDScrollPaneView {
   Q_OBJECT
 public:
   explicit QDTView(QWidget* parent = nullptr);
@@ -185,6 +185,9 @@ public:
   // static instance.
   TDFInstance* representative(TDFInstance* instance) const;
 
+  // The overview of the whole diagram, scaled into `pane` (the navigator of the corner button).
+  void paintOverview(QPainter& painter, const QRect& pane);
+
   // The page indicator's text for a point of the contents ("?" for none; empty without a page size).
   QString pageIndicatorText(const QPoint* at) const;
 
@@ -192,6 +195,8 @@ signals:
   void zoomInRequested();
   void zoomOutRequested();
   void findRequested();
+  // "Find next Message": search from the selected message for that label, the dialog open.
+  void findNextMessage(const QString& label);
   void filterEdit();
   // A filter made from the popup; the window takes it over.
   void filterAdded(QDTEvent* event);
@@ -200,8 +205,16 @@ signals:
   // What the status bar shows for the object under the mouse (empty: nothing).
   void statusText(const QString& text);
 
+public:
+  // The mouse mode (0 normal, 1 Shift, 3 dragging, 4 Control, 5 auto-scrolling) and the
+  // auto-scroll speed in pixels per tick.
+  int mouseMode() const;
+  QPoint autoScrollSpeed() const;
+
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  QDScrollPane* newScrollPane(QDScrollPane::Mode mode, QWidget* parent, const char* name) override;
 
 private:
   friend class QDTCanvas;
@@ -253,6 +266,7 @@ private:
   QMenu* m_popup = nullptr;
   std::vector<std::unique_ptr<QDTSlot>> m_popupSlots;
   TDFObject* m_current = nullptr;       // under the mouse
+  bool m_overview = false;              // laying out for the overview: lifelines are single bars
   std::unordered_set<const TDFStaticInstance*> m_marks;
   std::vector<std::pair<const TDFStaticInstance*, TDFInstance*>> m_groups;
   bool isGroup(const TDFInstance* instance) const;

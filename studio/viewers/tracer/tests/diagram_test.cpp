@@ -13,6 +13,12 @@
 #include "tdfobjects.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
@@ -190,6 +196,69 @@ TEST_F(Diagram, TheMouseFindsObjectsAndDescribesThem) {
   view->select(find(TDFObject::Message, QStringLiteral("main")));
   EXPECT_EQ(view->description(dial, true), QStringLiteral("at 120 us:dial \nfrom selection: 120 us"));
   EXPECT_EQ(view->description(dial, false), QStringLiteral("at 120 us:dial (from selection: 120 us)"));
+}
+
+// A mouse event on the diagram's drawing surface at a point of the contents.
+void mouse(QDTView* view, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::KeyboardModifiers keys = {}) {
+  QWidget* canvas = view->widget();
+  QMouseEvent event(type, at, canvas->mapToGlobal(at), button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button, keys);
+  QApplication::sendEvent(canvas, &event);
+}
+
+TEST_F(Diagram, ClicksSelectOrOpenLinksAndControlDragAutoScrolls) {
+  window->show();
+  view->resize(300, 200);
+  // A click on an instance head with a source link opens it; with Shift it selects it.
+  TDFInstance* file = instance(QStringLiteral("phone.c"));
+  ASSERT_FALSE(file->link().isEmpty());
+  const QPoint head = graphic(file)->box.center();
+  studio()->opened.clear();
+  mouse(view, QEvent::MouseMove, head, Qt::NoButton);
+  mouse(view, QEvent::MouseButtonPress, head, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, head, Qt::LeftButton);
+  EXPECT_EQ(studio()->opened, QStringList{QStringLiteral("0 ") + file->link()});
+  mouse(view, QEvent::MouseButtonRelease, head, Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(view->selected(), file);
+  // Control and a left press start auto-scrolling; the speed follows the mouse from the press point.
+  QTest::keyPress(view, Qt::Key_Control);
+  EXPECT_EQ(view->mouseMode(), 4);
+  const QPoint press(100, 100);
+  mouse(view, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(view->mouseMode(), 5);
+  ASSERT_NE(view->viewport()->findChild<QLabel*>(QStringLiteral("auto-scroll")), nullptr);
+  mouse(view, QEvent::MouseMove, press + QPoint(30, 2), Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(view->autoScrollSpeed(), QPoint(30, 0));
+  mouse(view, QEvent::MouseMove, press + QPoint(10, 40), Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(view->autoScrollSpeed(), QPoint(0, 40));
+  mouse(view, QEvent::MouseMove, press + QPoint(20, 20), Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(view->autoScrollSpeed(), QPoint(20, 20));  // diagonal
+  const int top = view->verticalScrollBar()->value();
+  QTRY_VERIFY_WITH_TIMEOUT(view->verticalScrollBar()->value() > top, 2000);
+  mouse(view, QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(view->mouseMode(), 4);
+  EXPECT_EQ(view->viewport()->findChild<QLabel*>(QStringLiteral("auto-scroll")), nullptr);
+  QTest::keyRelease(view, Qt::Key_Control);
+  EXPECT_EQ(view->mouseMode(), 0);
+}
+
+TEST_F(Diagram, TheOverviewDrawsEveryLifelineAndLeavesTheLayout) {
+  const QRect head = graphic(instance(QStringLiteral("obj0:Line")))->box;
+  QImage image(200, 200, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    view->paintOverview(painter, image.rect());
+  }
+  int background = 0, drawn = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y) == QDTracerPref::instance()->paneBackground) ++background;
+      else ++drawn;
+    }
+  EXPECT_GT(background, drawn);
+  EXPECT_GT(drawn, 100);
+  EXPECT_LT(QDTZoom::factor(10), 0.5f);
+  EXPECT_EQ(graphic(instance(QStringLiteral("obj0:Line")))->box, head);
 }
 
 TEST_F(Diagram, ACallWaitingForItsEndIsAStubAtItsRow) {

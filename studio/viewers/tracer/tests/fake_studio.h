@@ -28,6 +28,7 @@ public:
   }
   void connectTraceChannel(QObject*, QObject* receiver, const char* member) override { connected = receiver && member; }
   void releaseTraceChannel(int number) override { released = number; }
+  void openFile(const QString& text, int kind, int) override { opened << QStringLiteral("%1 %2").arg(kind).arg(text); }
   QMainWindow* main = nullptr;
   QDStOutputWidget console;
   std::function<void()> onProgress;
@@ -35,6 +36,7 @@ public:
   QObject channel;
   bool connected = false;
   int released = -1;
+  QStringList opened;
 };
 
 // The studio of a test suite, once per process: a main window and the viewer initialised with it.
