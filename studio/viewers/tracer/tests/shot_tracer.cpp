@@ -6,7 +6,8 @@
 // created and destroyed instances, notes, an action, a loop, a glyph, a
 // pending-then-completed call and a synchronisation (tracer-shapes.png), and
 // the print preview of its first page with header and footer
-// (tracer-print.png).
+// (tracer-print.png), and the overview pane over a smaller window
+// (tracer-overview.png).
 // Usage: shot_tracer OUT-DIR [TSF TDF]
 #include "qdteventdialog.h"
 #include "qdtracer.h"
@@ -123,5 +124,13 @@ int main(int argc, char** argv) {
   preview.fitInView();
   app.processEvents();
   ok = preview.grab().save(out + QStringLiteral("/tracer-print.png")) && ok;
+  preview.hide();
+
+  // The overview of the corner button over a smaller window.
+  shapesMain.resize(560, 420);
+  app.processEvents();
+  shapes->view()->spawnScrollPane();
+  app.processEvents();
+  ok = shapesMain.grab().save(out + QStringLiteral("/tracer-overview.png")) && ok;
   return ok ? 0 : 1;
 }
