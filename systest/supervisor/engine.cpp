@@ -423,7 +423,7 @@ private:
     }
   }
 
-  int wait_for(std::initializer_list<int> codes, int wait_seconds, Symbol* context = nullptr) {
+  int wait_for(const std::vector<int>& codes, int wait_seconds, Symbol* context = nullptr) {
     for (;;) {
       const int code = serve_event(wait_seconds, context);
       if (std::find(codes.begin(), codes.end(), code) != codes.end()) return code;
@@ -598,7 +598,7 @@ private:
   Symbol* host_of(const Node* id) { return id ? m_symbols.lookup(id->text) : nullptr; }
 
   // Sends a command to a host's agent and waits for one of `codes`.
-  int command(const Symbol* host, const std::string& text, std::initializer_list<int> codes,
+  int command(const Symbol* host, const std::string& text, const std::vector<int>& codes,
               Symbol* context = nullptr) {
     send(agent_of(host), text);
     return wait_for(codes, kWait, context);
@@ -666,7 +666,7 @@ private:
     struct Op {
       const char* command;
       int success;
-      std::initializer_list<int> codes;
+      std::vector<int> codes;
       const char* failure;
     };
     static const std::map<int, Op> ops{
