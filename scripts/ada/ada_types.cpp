@@ -522,6 +522,15 @@ int ada_type_number(fe_node* entity, const std::string& variant, int usage)
   return 0;
 }
 
+int ada_type_initialised(fe_node* entity)
+{
+  fe_node* t = registered_node(entity);
+  TypeField* f = field_of(t);
+  if (failed || f == nullptr || !(f->flags & TYPE_INIT) || type_name(t).empty() || limited(t))
+    return 0;
+  return f->number;
+}
+
 void ada_type_set_flags(fe_node* entity, int flags)
 {
   if (TypeField* f = field_of(registered_node(entity)))

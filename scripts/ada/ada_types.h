@@ -27,6 +27,10 @@ void ada_types_reset();
 // it with the usage; with a variant text (a component mask "1,0,1,") the
 // number of that variant (-2, -3, ...). 0 when it cannot be told.
 int ada_type_number(fe_node* entity, const std::string& variant, int usage);
+// The number of the type of an entity registered for initialisation, when
+// its Init procedure can be called from the harness (a named, non-limited
+// type); 0 otherwise.
+int ada_type_initialised(fe_node* entity);
 // Sets flag bits of the registered type of an entity.
 void ada_type_set_flags(fe_node* entity, int flags);
 // Closes the registry: the parts of every registered type (parents,

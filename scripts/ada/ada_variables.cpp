@@ -242,6 +242,17 @@ std::string check_call(const Generated& g, int number, const std::string& mode, 
   }
 }
 
+// The initialisation of the variable with a value: the call of its type's
+// Init procedure, which assigns and reports the value, or an assignment
+// where the type has no such procedure.
+std::string assign(const Generated& g, int number, const std::string& value)
+{
+  const int type = g.type.node != nullptr ? ada_type_initialised(g.type.node) : 0;
+  if (type == 0)
+    return g.var + " := " + value + ";";
+  return value_package + ".Init" + n(type) + "(" + n(number) + ",1," + g.var + "," + value + ");";
+}
+
 bool ordered(const Generated& g)
 {
   return g.type.kind == ADA_KIND_INTEGER || g.type.kind == ADA_KIND_DISCRETE || g.type.kind == ADA_KIND_REAL;
@@ -741,20 +752,20 @@ void generate(const std::string& operand, int var_flag, bool environment)
     init_line("Begin");
     switch (c.init) {
       case INIT_SIMPLE:
-        init_line("  " + g.var + " := " + (classwide ? std::string("Dravo_Value") : qualified(g, c.init_value)) + ";");
+        init_line("  " + assign(g, number, classwide ? std::string("Dravo_Value") : qualified(g, c.init_value)));
         break;
       case INIT_IN:
       case INIT_WITH:
         init_line("  Case " + g.loop + " is");
         for (std::size_t i = 0; i < c.init_list.size(); ++i)
-          init_line("    When " + n(static_cast<long long>(i) + 1) + " => " + g.var + " := " + qualified(g, c.init_list[i]) + ";");
+          init_line("    When " + n(static_cast<long long>(i) + 1) + " => " + assign(g, number, qualified(g, c.init_list[i])));
         init_line("    When Others => Null;");
         init_line("  End Case;");
         break;
-      case INIT_STEP: init_line("  " + g.var + " := " + g.memo + ";"); break;
+      case INIT_STEP: init_line("  " + assign(g, number, g.memo)); break;
       default:
         init_line("  " + g.memo + " := " + computed_value(c, g, number, element) + ";");
-        init_line("  " + g.var + " := " + g.memo + ";");
+        init_line("  " + assign(g, number, g.memo));
         break;
     }
     if (!ptu_noexcep())

@@ -14,6 +14,9 @@ package body Dravo is
    --  failed, and the nesting depth.
    Table_Depth  : Natural := 0;
    Table_Failed : Boolean := False;
+   --  Whether a check was made between them: the brackets of initial
+   --  values (Init procedures) report no A record.
+   Table_Checked : Boolean := False;
 
    procedure Put_Line (Text : String) is
       Line : aliased String := Text & ASCII.LF & ASCII.NUL;
@@ -89,6 +92,7 @@ package body Dravo is
       Passed : constant Boolean := Mode = UnCheck or else Ok;
    begin
       if Table_Depth > 0 then
+         Table_Checked := True;
          --  Inside a table only the failed elements are written.
          if not Passed then
             Table_Failed := True;
@@ -218,6 +222,7 @@ package body Dravo is
    procedure Edv_Ada (Mode : ModeCheck; Same : Boolean; N : Dravo_Int) is
    begin
       if Table_Depth > 0 then
+         Table_Checked := True;
          --  One element of a table: its A record comes at the table's end.
          if Mode = Check and then not Same then
             Table_Failed := True;
@@ -544,6 +549,7 @@ package body Dravo is
    begin
       if Table_Depth = 0 then
          Table_Failed := False;
+         Table_Checked := False;
       end if;
       Table_Depth := Table_Depth + 1;
    end Set_Mode_Tab_Ada;
@@ -555,7 +561,7 @@ package body Dravo is
          return;
       end if;
       Table_Depth := Table_Depth - 1;
-      if Table_Depth = 0 then
+      if Table_Depth = 0 and then Table_Checked then
          if Table_Failed then
             Put_Line ("A" & Image (N) & " BAD RA=F");
          else
