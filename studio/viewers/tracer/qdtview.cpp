@@ -502,6 +502,14 @@ void QDTView::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+void QDTView::focusOutEvent(QFocusEvent* event) {
+  // Losing the focus ends what keys started: auto-scroll, the hand modes.
+  static_cast<QDTCanvas*>(m_canvas)->setMode(QDTCanvas::Normal);
+  m_current = nullptr;
+  emit statusText(QString());
+  QDScrollPaneView::focusOutEvent(event);
+}
+
 void QDTView::keyReleaseEvent(QKeyEvent* event) {
   static_cast<QDTCanvas*>(m_canvas)->keyReleased(event->key());
   QDScrollPaneView::keyReleaseEvent(event);
@@ -565,7 +573,7 @@ QDTGraphic* QDTView::graphicOf(const TDFObject* object) const {
 QDTGraphic* QDTView::ensureGraphic(TDFObject* object) {
   auto* g = dynamic_cast<QDTGraphic*>(object->ownerData());
   if (!g) {
-    g = new QDTGraphic(object);
+    g = new QDTGraphic;
     object->setOwnerData(g);
   }
   if (g->generation != m_generation) {
@@ -1014,19 +1022,20 @@ void QDTView::select(TDFObject* object) {
 
 // ---- layout ----
 
-void QDTView::layoutTimeLabel(QDTGraphic* g, const QRect& box, int align) {
+void QDTView::layoutTimeLabel(QDTGraphic* g, const QRect& box, int align, TDFObject*) {
   g->label = QRect();
   if (!m_metrics.hasTime() || !m_tcf) return;
   QDTStyle* style = drawingStyle(m_tcf->defaultStyle(TCF::TIME));
   const QFont* font = style ? style->fontForZoom(m_metrics.fontKind) : nullptr;
   if (!font) return;
-  const QString text = m_db->formatTime(g->object->time());
+  const QString text = m_db->formatTime(m_layingOut->time());
   g->label = QFontMetrics(*font).boundingRect(box, align, text).intersected(box);
 }
 
 void QDTView::layout(TDFObject* o) {
   QDTGraphic* g = graphicOf(o);
   if (!g) return;
+  m_layingOut = o;
   const QDGMetrics& m = m_metrics;
   const float C = m.C, U = m.U, R = m.R, hu = m.halfUnit;
   const int rowY = g->row >= 0 || g->row == -2 ? m.rowY(g->row) : 0;
@@ -1197,6 +1206,7 @@ void QDTView::layout(TDFObject* o) {
       TDFNote* n = o->asNote();
       TDFObject* on = n->attached();
       TDFMessage* msg = on ? on->asMessage() : nullptr;
+      g->setConnector(QPoint(), QPoint());
       int column = 0;
       bool shift = false;
       TDFInstance* ms = msg ? representative(msg->source()) : nullptr;
@@ -1213,19 +1223,16 @@ void QDTView::layout(TDFObject* o) {
       g->box = QRect(x, int(g->row * R + m.topOffset + hu), int(C - 3 * U), int(R - U));
       if (!msg) {
         const int yc = int(g->box.top() - hu + m.halfRow);
-        g->c1 = QPoint(int(g->box.left() - U), yc);
-        g->c2 = QPoint(g->box.left() - 1, yc);
+        g->setConnector(QPoint(int(g->box.left() - U), yc), QPoint(g->box.left() - 1, yc));
       } else if (QDTGraphic* gm = graphicOf(msg); gm && (gm->flags & QDTGraphic::Special)) {
-        g->c1 = QPoint(int(gm->x1 + gm->loopWidth + hu), gm->y2 - gm->loopWidth);
-        g->c2 = g->box.topLeft();
+        g->setConnector(QPoint(int(gm->x1 + gm->loopWidth + hu), gm->y2 - gm->loopWidth), g->box.topLeft());
       } else if (gm) {
         const int cx = g->box.left() + g->box.width() / 2;
         const int ay = gm->x2 == gm->x1 || gm->y1 == gm->y2 ? gm->y1 : gm->y1 + (gm->y2 - gm->y1) * (cx - gm->x1) / (gm->x2 - gm->x1);
-        g->c1 = QPoint(cx, ay);
-        g->c2 = QPoint(cx, ay < g->box.bottom() ? g->box.top() : g->box.bottom());
+        g->setConnector(QPoint(cx, ay), QPoint(cx, ay < g->box.bottom() ? g->box.top() : g->box.bottom()));
       }
-      g->top = std::min({g->box.top(), g->c1.y(), g->c2.y()});
-      g->bottom = std::max({g->box.bottom(), g->c1.y(), g->c2.y()});
+      g->top = std::min({g->box.top(), g->c1().y(), g->c2().y()});
+      g->bottom = std::max({g->box.bottom(), g->c1().y(), g->c2().y()});
       if (!msg) layoutTimeLabel(g, m.labelBox(g->row, on && on->asInstance() ? barLeftOf(representative(on->asInstance())) : INT_MIN), rightV);
       else {
         TDFInstance* a = ms;
@@ -1665,10 +1672,10 @@ void QDTView::draw(QPainter& p, TDFObject* o) {
           p.restore();
         }
       }
-      if (g->c1 != g->c2 && !m.outsideX(std::min(g->c1.x(), g->c2.x()), std::max(g->c1.x(), g->c2.x())) &&
-          !m.outsideY(std::min(g->c1.y(), g->c2.y()), std::max(g->c1.y(), g->c2.y()))) {
+      if (g->c1() != g->c2() && !m.outsideX(std::min(g->c1().x(), g->c2().x()), std::max(g->c1().x(), g->c2().x())) &&
+          !m.outsideY(std::min(g->c1().y(), g->c2().y()), std::max(g->c1().y(), g->c2().y()))) {
         p.setPen(QPen(look.line, 0, look.pen));
-        p.drawLine(g->c1.x(), std::max(std::min(g->c1.y(), g->c2.y()), m.vy1), g->c2.x(), std::min(g->c2.y(), m.vy2));
+        p.drawLine(g->c1().x(), std::max(std::min(g->c1().y(), g->c2().y()), m.vy1), g->c2().x(), std::min(g->c2().y(), m.vy2));
       }
       drawTimeLabel(p, o, g);
       break;

@@ -77,22 +77,23 @@ public:
 // owner data, recomputed by each placement and layout.
 class QDTGraphic : public TDFOwnerData {
 public:
-  enum Flag { Visible = 1, Filtered = 2, OutsideTrigger = 4, Selected = 8, Special = 128 };  // Special: a return to itself
-  explicit QDTGraphic(TDFObject* o) : object(o) {}
-  TDFObject* object;
-  uint64_t generation = 0;  // the mapping that placed it
+  enum Flag { Visible = 1, Filtered = 2, OutsideTrigger = 4, Selected = 8, Special = 128 };  // Special: a group, a message or a return to itself
+  uint32_t generation = 0;  // the mapping that placed it
   int flags = Visible;
   int row = -1;
   int column = -1;          // an instance's lifeline
   QRect label;              // its time label (empty: none)
-  // The geometry of its kind: arrows run from (x1, y1) to (x2, y2); boxes are `box`.
+  // The geometry of its kind: arrows run from (x1, y1) to (x2, y2); boxes are `box`; `text` is a
+  // label's rectangle, or a note's connector.
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   QRect box, text;
   int loopWidth = 0, barLeft = 0, lifelineEnd = -1;
   float angle = 0;
-  QPoint c1, c2;            // a note's connector
   int top = 0, bottom = 0;
   bool shown() const { return (flags & 7) == Visible; }
+  QPoint c1() const { return text.topLeft(); }
+  QPoint c2() const { return text.bottomRight(); }
+  void setConnector(const QPoint& a, const QPoint& b) { text = QRect(a, b); }
 };
 
 class QDTView : public QDScrollPaneView {
@@ -214,6 +215,7 @@ public:
 protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   QDScrollPane* newScrollPane(QDScrollPane::Mode mode, QWidget* parent, const char* name) override;
 
 private:
@@ -233,7 +235,7 @@ private:
   void placeInstance(TDFInstance* instance, bool force1, bool force2, bool force3);
   void layout(TDFObject* object);
   void layoutAll();
-  void layoutTimeLabel(QDTGraphic* g, const QRect& box, int align);
+  void layoutTimeLabel(QDTGraphic* g, const QRect& box, int align, TDFObject* object = nullptr);
   void draw(QPainter& p, TDFObject* object);
   void drawInstance(QPainter& p, TDFInstance* instance, QDTGraphic* g);
   void drawMessage(QPainter& p, TDFMessage* message, QDTGraphic* g);
@@ -257,7 +259,7 @@ private:
   int m_arrows = 0;
   int m_zoom = QDTZoom::defaultType;
   bool m_world = false;
-  uint64_t m_generation = 1;            // placements of an older mapping are stale
+  uint32_t m_generation = 1;            // placements of an older mapping are stale
   TDFObject* m_selected = nullptr;
   const QDTFilterCenter* m_filters = nullptr;
   QDTTrigger* m_start = nullptr;
@@ -266,7 +268,8 @@ private:
   QMenu* m_popup = nullptr;
   std::vector<std::unique_ptr<QDTSlot>> m_popupSlots;
   TDFObject* m_current = nullptr;       // under the mouse
-  bool m_overview = false;              // laying out for the overview: lifelines are single bars
+  bool m_overview = false;
+  TDFObject* m_layingOut = nullptr;     // the object whose graphic `layout` computes              // laying out for the overview: lifelines are single bars
   std::unordered_set<const TDFStaticInstance*> m_marks;
   std::vector<std::pair<const TDFStaticInstance*, TDFInstance*>> m_groups;
   bool isGroup(const TDFInstance* instance) const;
