@@ -1426,6 +1426,10 @@ void gen_default(Gen& g, TypeField* f)
   if (!(f->flags & TYPE_DEFAULT))
     return;
   fe_node* t = f->type;
+  // An abstract type has no value of its own.
+  fe_node* own = raw_nature(t) == TN_CLASSE ? t->V.type.p12.node : t;
+  if (own && is_type(own) && type_flag(own, TF_ABSTRACT))
+    return;
   std::string R = type_name(t);
   const int what = what_type(t);
   if (what == 5)
@@ -1447,8 +1451,11 @@ void gen_default(Gen& g, TypeField* f)
   b("Begin");
   std::string value;
   if (fe_node* parent = derived_parent(t)) {
+    // A derived scalar's own first value: its parent's may lie outside
+    // the derived type's range.
     const std::string d = scalar_default(parent, std::string());
-    value = "Return " + R + "(" + (d.empty() ? g.pkg + ".Dravo_Default" : d) + ");";
+    value = what == 0 ? "Return " + R + "'First;"
+                      : "Return " + R + "(" + (d.empty() ? g.pkg + ".Dravo_Default" : d) + ");";
   } else if (get_type_nature(t) == TN_PRIVATE) {
     b("  Declare");
     b("    Virtual_Value : " + R + ";");

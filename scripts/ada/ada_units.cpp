@@ -100,6 +100,21 @@ AdaValueKind kind_of(fe_node* type, int nature)
   }
 }
 
+// The subtype mark of a subtype indication's text: an anonymous constraint
+// ("(1 .. 2)", "range 1 .. 9", "digits 4") is left out, as the harness
+// qualifies values and instantiates generics with the mark.
+std::string subtype_mark_text(const std::string& indication)
+{
+  std::string mark = indication.substr(0, indication.find('('));
+  const std::string up = ada_upper(mark);
+  for (const char* word : {" RANGE ", " DIGITS ", " DELTA "}) {
+    const std::size_t at = up.find(word);
+    if (at != std::string::npos && at < mark.size())
+      mark.erase(at);
+  }
+  return ada_trim(mark);
+}
+
 }  // namespace
 
 std::string ada_upper(std::string text)
@@ -211,7 +226,7 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
     if (fe_node* element = fe_array_element_type(base))
       type.element = fe_image_text(element, 6);
   }
-  type.subtype = fe_image_text(subtype, 6);
+  type.subtype = subtype_mark_text(fe_image_text(subtype, 6));
   if (type.subtype.empty() || fe_image_failed()) {
     problem = designator;
     return false;
