@@ -1261,13 +1261,14 @@ long probe_call(fe_node* call, fe_node* type, bool statement) {
   std::string called = known(call->V.call.begin_name)
                            ? excerpt(call->V.call.begin_name.offset, call->V.call.end_name.offset)
                            : fe_name_text(call->name);
-  ModifPos begin = at(call->begin), end = at(last_token_end(call));
+  // A call statement ends at its semicolon.
+  ModifPos begin = at(call->begin), end = statement ? at(call->end) : at(last_token_end(call));
   long n = fdc_write_call(g->fdc, alpha_intern(record_name()), called, begin.line, end.line);
   g->types_used |= COV_CALL;
   unit_mark_instrumented();
   g->need_system = true;
   if (statement) {
-    insert(begin, false, probe_hit_text("", COV_CALL, n, "\n"), key_now());
+    insert(end, true, probe_hit_text("", COV_CALL, n, "\n"), key_now());
   } else {
     insert(begin, false, format("\n%s(\n", drill->name.c_str()), key_now());
     if (S().generation == GEN_FLOW)
@@ -1788,6 +1789,272 @@ void instrument_exception_handlers(fe_node* first, const FePos& end_kw, bool in_
   if (any_jump) g->jump_seen = true;
 }
 
+// ---- select, accept and call statements ----
+
+// Statements of one part of a select, walked in their own pending-flow list.
+std::pair<bool, bool> walk_select_part(fe_node* list) {
+  return walk_part(list);
+}
+
+void instrument_accept(fe_node* s);
+
+// The branch of a terminate alternative: the hit function guards it (or joins its guard).
+long terminate_branch(fe_node* t, const FePos& when_kw, const FePos& arrow, ModifPos region_begin) {
+  if (!enabled(COV_BLOCK)) return -1;
+  fdc_open_on_first_branch();
+  g->any_branch = true;
+  long n = fdc_write_block(g->fdc, FDC_SIMPLE, alpha_intern(record_name()), block_path_text(), region_begin.line, t->end.line);
+  g->types_used |= COV_BLOCK;
+  unit_mark_instrumented();
+  const char* R = runtime();
+  const char* W = S().generation == GEN_INLINE ? "INLINE_" : S().generation == GEN_COUNT ? "COUNT_" : "FLOW_";
+  bool flow = S().generation == GEN_FLOW;
+  // The runtime's hit function (the Boolean form of the hit procedure).
+  std::string hit = format("%s.%s%s", R, W, "HIT");
+  if (known(when_kw) && known(arrow)) {
+    insert(at(when_kw, 3), true, format("\n%s(\n", hit.c_str()), key_now());
+    insert(at(arrow), false,
+           flow ? format("\n,%s%s, %s.%s, %lu )\n", g->trace.c_str(), access_attr(), R, "BLOCK", n)
+                : format("\n,%s.%s(%lu)%s )\n", g->trace.c_str(), "TB", n, access_attr()),
+           key_now());
+  } else {
+    insert(at(t->begin), false,
+           flow ? format("\nWHEN %s( %s%s, %s.%s, %lu ) =>\n", hit.c_str(), g->trace.c_str(), access_attr(), R, "BLOCK", n)
+                : format("\nWHEN %s( %s.%s(%lu)%s ) =>\n", hit.c_str(), g->trace.c_str(), "TB", n, access_attr()),
+           key_now());
+  }
+  rik_branch(n, COV_BLOCK, at(t->begin), false, at(t->end), true, key_now());
+  return n;
+}
+
+// One alternative of a selective accept: its branch after the accept or delay that opens it.
+long select_alternative(fe_node* first, ModifPos probe_at, ModifPos end, const FePos& when_kw, const FePos& arrow,
+                        bool* terminate_seen, bool* ends, bool* jump) {
+  fe_node* s = first;
+  while (s && (s->nature == N_PRAGMA || s->nature == N_LABEL)) s = s->next;
+  if (!s) return -1;
+  long n = -1;
+  switch (s->nature) {
+    case N_ENTRY_ACCEPT: case N_DELAY: {
+      ModifPos after = at(s->end);
+      n = branch_add_block(COV_BLOCK, &after, true, probe_at, false, end, true);
+      g->branch_table.emplace_back(s, n);
+      if (s->nature == N_ENTRY_ACCEPT) instrument_accept(s);
+      g->branch_table.pop_back();
+      std::tie(*ends, *jump) = walk_select_part(s->next);
+      break;
+    }
+    case N_TERMINATE:
+      if (*terminate_seen) sourced_warning("Only one terminate alternative is allowed in a select statement, here :\n", s);
+      *terminate_seen = true;
+      n = terminate_branch(s, when_kw, arrow, probe_at);
+      break;
+    default:
+      msg_internal_error(tr_text("Assertion Message", "Unexpected alternative statement %1.", "%1 is a node type name")
+                             .arg(fe_nature_name(s->nature)));
+  }
+  return n;
+}
+
+// The end of a select: its decision (or a pending flow when a part jumps) and the block after it.
+void select_end(fe_node* s, const std::string& ids, bool jump) {
+  if (jump) {
+    mark(s, M_JUMP);
+    g->jump_seen = true;
+    if (!g->pending.empty()) g->pending.back().push_back(PendingFlow{at(s->begin), at(s->end), key_now() - 1, ids, true});
+  } else {
+    rik_decision_ids(at(s->begin), at(s->end), ids, key_now());
+  }
+  seq_block_after(s);
+}
+
+void add_id(std::string& ids, long n) {
+  if (n >= 0) ids += (ids.empty() ? "" : "|") + std::to_string(n);
+}
+
+void instrument_select(fe_node* s) {
+  const v_select& v = s->V.select;
+  ++g->depth;
+  g->block_path.push_back("select");
+  std::vector<fe_node*> ors;
+  for (fe_node* o = v.or_select; o; o = o->next) ors.push_back(o);
+  auto part_end = [&](std::size_t k) {
+    if (k < ors.size()) return at(ors[k]->V.or_select.or_kw);
+    return v.else_statements && known(v.else_kw) ? at(v.else_kw) : at(v.end_kw);
+  };
+  std::string ids;
+  bool terminate_seen = false, any_jump = false, all_end = true;
+  bool ends = false, jump = false;
+  ModifPos probe_at = v.guard_condition && known(v.rs_kw) ? at(v.rs_kw, 1) : at(s->begin, 5);
+  if (v.guard_condition) decision_instrument_auto(v.guard_condition);
+  add_id(ids, select_alternative(v.alternative, probe_at, part_end(0), v.when_kw, v.rs_kw, &terminate_seen, &ends, &jump));
+  all_end = all_end && ends;
+  any_jump = any_jump || jump;
+  for (std::size_t k = 0; k < ors.size(); ++k) {
+    const v_or_select& o = ors[k]->V.or_select;
+    ++g->vg;
+    ends = jump = false;
+    ModifPos p = o.guard_condition && known(o.rs_kw) ? at(o.rs_kw, 1) : at(o.or_kw, 1);
+    if (o.guard_condition) decision_instrument_auto(o.guard_condition);
+    g->block_path.push_back("or");
+    add_id(ids, select_alternative(o.alternative, p, part_end(k + 1), o.when_kw, o.rs_kw, &terminate_seen, &ends, &jump));
+    g->block_path.pop_back();
+    all_end = all_end && ends;
+    any_jump = any_jump || jump;
+  }
+  if (v.else_statements) {
+    ++g->vg;
+    if (terminate_seen) sourced_warning("Else alternative not allowed with delay or terminate alternative, here :\n", v.else_statements);
+    g->block_path.push_back("else");
+    ModifPos p = at(v.else_kw, 3);
+    add_id(ids, branch_add_block(COV_BLOCK, &p, true, p, false, at(v.end_kw), true));
+    std::tie(ends, jump) = walk_select_part(v.else_statements);
+    g->block_path.pop_back();
+    all_end = all_end && ends;
+    any_jump = any_jump || jump;
+  }
+  g->block_path.pop_back();
+  select_end(s, ids, any_jump);
+  --g->depth;
+}
+
+// Conditional and timed entry calls: the call's part and the else (or delay) part.
+void instrument_call_select(fe_node* s) {
+  bool timed = s->nature == N_TIMED_SELECT;
+  fe_node* call_part = timed ? s->V.timed_select.alternative : s->V.select.alternative;
+  fe_node* other = timed ? s->V.timed_select.or_select : s->V.select.else_statements;
+  FePos other_kw = timed ? s->V.timed_select.or_kw : s->V.select.else_kw;
+  FePos end_kw = timed ? s->V.timed_select.end_kw : s->V.select.end_kw;
+  ++g->vg;
+  g->depth += 2;
+  g->block_path.push_back("select");
+  std::string ids;
+  ModifPos after_select = at(s->begin, 5);
+  ModifPos after_call = call_part ? at(call_part->end) : after_select;
+  add_id(ids, branch_add_block(COV_BLOCK, &after_call, true, after_select, false, at(other_kw), true));
+  auto [ends1, jump1] = walk_select_part(call_part);
+  g->block_path.push_back(timed ? "or" : "else");
+  ModifPos after_other = timed ? at(other_kw, 1) : at(other_kw, 3);
+  fe_node* rest = other;
+  ModifPos probe = after_other;
+  if (timed && other && other->nature == N_DELAY) {
+    probe = at(other->end);
+    rest = other->next;
+  }
+  add_id(ids, branch_add_block(COV_BLOCK, &probe, true, after_other, false, at(end_kw), true));
+  auto [ends2, jump2] = walk_select_part(rest);
+  g->block_path.pop_back();
+  g->block_path.pop_back();
+  if (ends1 && ends2) {
+    mark(s, M_NO_RETURN);
+    g->flow_ends = true;
+  }
+  select_end(s, ids, jump1 || jump2);
+  g->depth -= 2;
+}
+
+// Asynchronous select: the triggering and abortable parts, and with -BLOCK=ATC whether
+// and when control was transferred.
+void instrument_async_select(fe_node* s) {
+  ada95_feature_check(s, "Asynchronous Select");
+  const v_async_select& v = s->V.async_select;
+  g->vg += 2;
+  ++g->depth;
+  bool saved_ends = g->flow_ends, saved_jump = g->jump_seen;
+  g->block_path.push_back("select");
+  fe_node* trigger = v.alternative;
+  ModifPos after_select = at(s->begin, 5);
+  ModifPos after_trigger = trigger ? at(trigger->end) : after_select;
+  ModifPos after_abort = at(v.abort_kw, 4);
+  bool atc = enabled(COV_ATC) && !g->temps.empty();
+  int b = 0, r = 0;
+  if (atc) {
+    fdc_open_on_first_branch();
+    g->any_branch = true;
+    long f = -1;
+    for (const char* word : {"Never", "Occur", "Immediatly"}) {
+      long n = fdc_write_block(g->fdc, FDC_ATC, alpha_intern(record_name()), block_path_text() + "/" + word,
+                               s->begin.line, after_select.line);
+      if (f < 0) f = n;
+      unit_mark_instrumented();
+    }
+    g->types_used |= COV_ATC;
+    rik_add(at(s->begin), false, "@POPUP@", 1);
+    rik_add(after_select, true,
+            format("@-POPUP@%s:\n @BRANCH MARK=TB ID=%lu SUM=%d@%s@/BRANCH@\n @BRANCH MARK=TB ID=%lu SUM=%d@%s@/BRANCH@\n "
+                   "@BRANCH MARK=TB ID=%lu SUM=%d@%s@/BRANCH@\n@/POPUP@",
+                   "Asynchronous transfer control blocks", f, 23, "Control never transfered", f + 1, 23,
+                   "Control transfered", f + 2, 23, "Control immedialty transfered"),
+            1);
+    b = temp_alloc(1);
+    r = temp_alloc(2);
+    insert(at(s->begin), false, format("\n%s(%d) := %s;\n%s(%d) := %s;\n", "DVC_BOOL", b, "TRUE", "DVC_BRANCH", r, "0"),
+           key_now());
+    insert(after_trigger, true,
+           format("\nIF %s(%d) THEN\n%s\nELSE\n%s\n%s\nEND IF;\n", "DVC_BOOL", b, probe_hit_text("", COV_ATC, f + 2, "").c_str(),
+                  probe_unhit_from_temp(COV_ATC, f, r).c_str(), probe_hit_text("", COV_ATC, f + 1, "").c_str()),
+           key_now() - 1);
+    insert(after_abort, true,
+           format("\n%s(%d) := %s;\n%s(%d) := %s\n%s\n", "DVC_BOOL", b, "FALSE", "DVC_BRANCH", r,
+                  probe_get_branch_text(COV_ATC, f).c_str(), probe_hit_text("", COV_ATC, f, "").c_str()),
+           key_now() - 1);
+  }
+  std::string ids;
+  add_id(ids, branch_add_block(COV_BLOCK, &after_trigger, true, after_select, false, at(v.then_kw), true));
+  auto [ends1, jump1] = walk_select_part(trigger);
+  g->block_path.push_back("then_abort");
+  add_id(ids, branch_add_block(COV_BLOCK, &after_abort, true, after_abort, false, at(v.end_kw), true));
+  auto [ends2, jump2] = walk_select_part(v.then_abort_statements);
+  g->block_path.pop_back();
+  g->block_path.pop_back();
+  --g->depth;
+  g->flow_ends = saved_ends;
+  g->jump_seen = saved_jump;
+  if (ends1 && ends2) {
+    mark(s, M_NO_RETURN);
+    g->flow_ends = true;
+  }
+  if (atc) {
+    temp_release(1);
+    temp_release(2);
+  }
+  select_end(s, ids, jump1 || jump2);
+}
+
+// An accept: the branch of its do part (one is added when it has none), linked to its entry.
+void instrument_accept(fe_node* s) {
+  const v_entry_accept& v = s->V.entry_accept;
+  if (!v.entry_decl || v.entry_decl->nature != N_ENTRY_DECLARATION)
+    msg_internal_error(tr_text("Internal Error", "Accept without entry declaration link, line %1",
+                               "Accept is an ada statement name, %1 is a line number")
+                           .arg(s->begin.line));
+  g->block_path.push_back("accept");
+  if (v.statements) {
+    FePos first_exception = exception_keyword(v.exceptions);
+    ModifPos before_first = at(v.statements->begin);
+    long n = branch_add_block(COV_BLOCK, &before_first, false, at(s->begin), true,
+                              known(first_exception) ? at(first_exception) : at(s->end), known(first_exception));
+    g->branch_table.emplace_back(s, n);
+    walk_part(v.statements);
+    g->branch_table.pop_back();
+    if (v.exceptions && v.sig) instrument_exception_handlers(v.exceptions, v.sig->end_kw, true);
+  } else if (enabled(COV_BLOCK)) {
+    fdc_open_on_first_branch();
+    g->any_branch = true;
+    long n = fdc_write_block(g->fdc, FDC_SIMPLE, alpha_intern(record_name()), block_path_text(), s->begin.line, s->end.line);
+    g->types_used |= COV_BLOCK;
+    unit_mark_instrumented();
+    insert(at(s->end), false, probe_hit_text(" DO", COV_BLOCK, n, " END\n"), key_now());
+    rik_branch(n, COV_BLOCK, at(s->begin), false, at(s->end), true, key_now());
+  }
+  std::string name = signature_text(v.sig);
+  if (!name.empty() && known(v.sig->begin_name)) {
+    rik_link(at(v.sig->begin_name), false, name, "");
+    rik_jump(at(v.sig->begin_name), at(v.sig->end_name), name, "-S");
+  }
+  g->block_path.pop_back();
+}
+
 // ---- the walk ----
 
 void instr_list(fe_node* first) {
@@ -1827,7 +2094,15 @@ void instr_node(fe_node* node) {
       expr_walk(node->V.assign.variable);
       expr_walk(node->V.assign.expression);
       break;
-    case N_SPGM_CALL: call_instrument(node, true); break;
+    case N_SPGM_CALL: case N_ENTRY_CALL: call_instrument(node, true); break;
+    case N_SELECT: instrument_select(node); break;
+    case N_COND_SELECT: case N_TIMED_SELECT: instrument_call_select(node); break;
+    case N_ASYNC_SELECT: instrument_async_select(node); break;
+    case N_ENTRY_ACCEPT:
+      instrument_accept(node);
+      seq_block_after(node);
+      break;
+    case N_DELAY: expr_walk(node->V.delay.expression); break;
     case N_OBJECT: expr_walk(node->V.object.expression); break;
     case N_BLOCK: case N_SPGM_BODY: case N_PKG_BODY: case N_PKG_SPEC: case N_GEN_PKG: case N_GEN_SPGM:
     case N_SPGM_SPEC: case N_TASK_BODY: case N_OBJECT_TASK_SPEC: case N_TYPE_TASK_SPEC: case N_PROTECTED_BODY:

@@ -12,7 +12,9 @@
 # and a call is reached when gcov ran its line.
 # MAIN.warnings lists the texts of the warnings its units are expected to give.
 # A line holding "-- loop: 0=N 1=N 2+=N" gives the expected counts of the
-# logical blocks of the loop that starts on it.
+# logical blocks of the loop that starts on it; "-- atc: Never", "Occur" or
+# "Immediatly" the one transfer branch that the asynchronous select starting
+# on it reaches (with -BLOCK=ATC, which replaces -BLOCK=LOGICAL outside Ada 83).
 #
 #   coverage_check.pl [--ada83] PROGRAM-DIR WORK-DIR
 use strict;
@@ -166,8 +168,9 @@ sub read_trace {
 # Lines that gcov counts for a keyword rather than for the statements after it.
 my $keyword_line = qr/^\s*(?:when\b|else\b|elsif\b|exception\b|begin\b|end\b|loop\b|declare\b)/i;
 
-my %checked = (procedures => 0, blocks => 0, loops => 0, calls => 0);
-for my $options (['default'], ['retlogical', '-PROC=RET', '-BLOCK=LOGICAL'], ['calls', '-CALL', '-COND=MODIFIED']) {
+my %checked = (procedures => 0, blocks => 0, loops => 0, calls => 0, transfers => 0);
+for my $options (['default'], ['retlogical', '-PROC=RET', $ada83 ? '-BLOCK=LOGICAL' : '-BLOCK=ATC'],
+                 ['calls', '-CALL', '-COND=MODIFIED']) {
   my ($label, @flags) = @$options;
   for my $mode ('INLINE', 'COUNT', 'FLOW') {
     my $dir = "$work/$label-$mode";
@@ -225,6 +228,17 @@ for my $options (['default'], ['retlogical', '-PROC=RET', '-BLOCK=LOGICAL'], ['c
       for my $i (0 .. $#{$records->{BL}}) {
         my $r = $records->{BL}[$i];
         next unless $r;
+        if ($r->{kind} eq 'atc') {
+          next unless ($text[$r->{first} - 1] // '') =~ /-- atc: (\w+)/;
+          my $want = $1;
+          my ($which) = $r->{path} =~ m{/(\w+)$} or next;
+          $checked{transfers}++;
+          my $got = $count->('TB', $i) > 0 ? 1 : 0;
+          push @failures, "$label $mode: asynchronous select at line $r->{first}: $which " . ($got ? '' : 'not ')
+                          . "reached, expected $want"
+            if $got != ($which eq $want ? 1 : 0);
+          next;
+        }
         if ($r->{kind} eq 'logical') {
           next unless ($text[$r->{first} - 1] // '') =~ /-- loop: 0=(\d+) 1=(\d+) 2\+=(\d+)/;
           my %want = ('0' => $1, '1' => $2, '2+' => $3);
@@ -255,5 +269,5 @@ if (@failures) {
   exit 1;
 }
 print "ok: $name, $checked{procedures} procedure entries, $checked{blocks} blocks, $checked{loops} loop outcomes and "
-      . "$checked{calls} calls agree with gcov over " . scalar(@inputs) . " runs in 9 instrumentations\n";
+      . "$checked{calls} calls agree with gcov, $checked{transfers} transfer outcomes as expected, over " . scalar(@inputs) . " runs in 9 instrumentations\n";
 exit 0;

@@ -96,6 +96,48 @@ package body DRAVOCOV is
       TO_BRANCH (C).all := V;
    end INLINE_UNHIT;
 
+   function COUNT_HIT (C : SYSTEM.ADDRESS) return BOOLEAN is
+   begin
+      COUNT_HIT (C);
+      return True;
+   end COUNT_HIT;
+
+   function INLINE_HIT (C : SYSTEM.ADDRESS) return BOOLEAN is
+   begin
+      INLINE_HIT (C);
+      return True;
+   end INLINE_HIT;
+
+   function FLOW_HIT (L : SYSTEM.ADDRESS; C : T_COVERAGE; B : NATURAL) return BOOLEAN is
+   begin
+      FLOW_HIT (L, C, B);
+      return True;
+   end FLOW_HIT;
+
+   function COUNT_HIT (G : BOOLEAN; C : SYSTEM.ADDRESS) return BOOLEAN is
+   begin
+      if G then
+         COUNT_HIT (C);
+      end if;
+      return G;
+   end COUNT_HIT;
+
+   function INLINE_HIT (G : BOOLEAN; C : SYSTEM.ADDRESS) return BOOLEAN is
+   begin
+      if G then
+         INLINE_HIT (C);
+      end if;
+      return G;
+   end INLINE_HIT;
+
+   function FLOW_HIT (G : BOOLEAN; L : SYSTEM.ADDRESS; C : T_COVERAGE; B : NATURAL) return BOOLEAN is
+   begin
+      if G then
+         FLOW_HIT (L, C, B);
+      end if;
+      return G;
+   end FLOW_HIT;
+
    function HITCE (C : BOOLEAN; L : SYSTEM.ADDRESS; B : NATURAL) return BOOLEAN is
       P : constant LINK_PTR := TO_LINK (L);
    begin

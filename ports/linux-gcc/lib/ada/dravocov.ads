@@ -37,6 +37,14 @@ package DRAVOCOV is
    function INLINE_GET_BRANCH (C : SYSTEM.ADDRESS) return BRANCH;
    procedure INLINE_UNHIT (C : SYSTEM.ADDRESS; V : BRANCH);
 
+   --  The hits as functions (True), for the guard of a terminate alternative.
+   function COUNT_HIT (C : SYSTEM.ADDRESS) return BOOLEAN;
+   function INLINE_HIT (C : SYSTEM.ADDRESS) return BOOLEAN;
+   function FLOW_HIT (L : SYSTEM.ADDRESS; C : T_COVERAGE; B : NATURAL) return BOOLEAN;
+   function COUNT_HIT (G : BOOLEAN; C : SYSTEM.ADDRESS) return BOOLEAN;
+   function INLINE_HIT (G : BOOLEAN; C : SYSTEM.ADDRESS) return BOOLEAN;
+   function FLOW_HIT (G : BOOLEAN; L : SYSTEM.ADDRESS; C : T_COVERAGE; B : NATURAL) return BOOLEAN;
+
    function HITCE (C : BOOLEAN; L : SYSTEM.ADDRESS; B : NATURAL) return BOOLEAN;
 
    --  Multiple conditions (see DVW.COVERAGE): the vector of a decision, 0

@@ -79,6 +79,49 @@ package body DVW.COVERAGE is
       C.all := V;
    end INLINE_UNHIT;
 
+   function COUNT_HIT (C : P_BRANCH) return Boolean is
+   begin
+      COUNT_HIT (C);
+      return True;
+   end COUNT_HIT;
+
+   function INLINE_HIT (C : P_BRANCH) return Boolean is
+   begin
+      INLINE_HIT (C);
+      return True;
+   end INLINE_HIT;
+
+   function FLOW_HIT (L : P_LINK; C : T_COVERAGE; B : Natural) return Boolean is
+   begin
+      FLOW_HIT (L, C, B);
+      return True;
+   end FLOW_HIT;
+
+   --  A guarded alternative counts when its guard is open; the guard is given back.
+   function COUNT_HIT (G : Boolean; C : P_BRANCH) return Boolean is
+   begin
+      if G then
+         COUNT_HIT (C);
+      end if;
+      return G;
+   end COUNT_HIT;
+
+   function INLINE_HIT (G : Boolean; C : P_BRANCH) return Boolean is
+   begin
+      if G then
+         INLINE_HIT (C);
+      end if;
+      return G;
+   end INLINE_HIT;
+
+   function FLOW_HIT (G : Boolean; L : P_LINK; C : T_COVERAGE; B : Natural) return Boolean is
+   begin
+      if G then
+         FLOW_HIT (L, C, B);
+      end if;
+      return G;
+   end FLOW_HIT;
+
    function HITCE (C : Boolean; L : P_LINK; B : Natural) return Boolean is
    begin
       if C then

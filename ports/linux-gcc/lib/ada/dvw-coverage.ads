@@ -46,6 +46,14 @@ package DVW.COVERAGE is
    function INLINE_GET_BRANCH (C : P_BRANCH) return BRANCH;
    procedure INLINE_UNHIT (C : P_BRANCH; V : BRANCH);
 
+   --  The hits as functions (True), for the guard of a terminate alternative.
+   function COUNT_HIT (C : P_BRANCH) return Boolean;
+   function INLINE_HIT (C : P_BRANCH) return Boolean;
+   function FLOW_HIT (L : P_LINK; C : T_COVERAGE; B : Natural) return Boolean;
+   function COUNT_HIT (G : Boolean; C : P_BRANCH) return Boolean;
+   function INLINE_HIT (G : Boolean; C : P_BRANCH) return Boolean;
+   function FLOW_HIT (G : Boolean; L : P_LINK; C : T_COVERAGE; B : Natural) return Boolean;
+
    --  Records a condition's value and gives it back.
    function HITCE (C : Boolean; L : P_LINK; B : Natural) return Boolean;
 

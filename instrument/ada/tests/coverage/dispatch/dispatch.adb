@@ -43,7 +43,6 @@ procedure Dispatch is
 
    function Slow return Integer is
    begin
-      delay 0.2;
       return 1;
    end Slow;
 
@@ -64,6 +63,7 @@ begin
       Put_Line ("timed out");
    then abort
       R := R + Slow;
+      delay 0.2;
    end select;
    Put_Line (Integer'Image (R) & Integer'Image (Int_Stacks.Depth));
 end Dispatch;
