@@ -47,12 +47,15 @@ for vars in 1000 2000 4000 8000 16000; do
   [ -n "$previous" ] && ratio=$(awk -v a="$seconds" -v b="$previous" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
   printf '%8s %10s %10s %8s\n' "$vars" "$seconds" "$kb" "$ratio"
   previous=$seconds
-  [ "$vars" = 4000 ] && cp b.ada b4000.ada
+  if [ "$vars" = 4000 ]; then
+    mkdir h4000 && cp b.ada b_var_simule.ada b_var_simule_B.ada b_fct_simule.ada h4000/
+  fi
 done
 
 # gnat on the largest harness: its main unit, with the runtime and the unit.
 mkdir obj
-"$build/stage/bin/dravochop" -w b4000.ada obj > /dev/null
+"$build/stage/bin/dravochop" -w h4000/b.ada h4000/b_var_simule.ada h4000/b_var_simule_B.ada \
+  h4000/b_fct_simule.ada obj > /dev/null
 cp wide.ads wide.adb obj/
 cd obj
 /usr/bin/time -f '%e' -o ../g.txt gnatmake -q -gnat95 -c b.adb -aI"$port/lib/ada" > /dev/null 2>&1
