@@ -267,6 +267,17 @@ void setFontOn(QPainter& p, const QFont& font) {
   p.setFont(f);
 }
 
+// A framed box in a style's colours with its text centred inside (an instance's head, an action).
+void drawTextBox(QPainter& p, const QRect& box, const Look& look, const QString& text) {
+  p.setPen(QPen(look.line, 0, look.pen));
+  p.setBrush(look.fill);
+  p.drawRect(box.adjusted(0, 0, -1, -1));
+  if (!look.font) return;
+  setFontOn(p, *look.font);
+  p.setPen(look.text);
+  drawElided(p, box.adjusted(2, 2, -2, -2), Qt::AlignCenter, text);
+}
+
 const int leftV = Qt::AlignLeft | Qt::AlignVCenter;
 const int rightV = Qt::AlignRight | Qt::AlignVCenter;
 const int centred = Qt::AlignCenter;
@@ -807,6 +818,14 @@ void QDTView::placeInstance(TDFInstance* x, bool force1, bool force2, bool force
   (void)force2;
 }
 
+void QDTView::placeOnRow(TDFObject* o, int row) {
+  QDTGraphic* g = ensureGraphic(o);
+  setFlag(g, QDTGraphic::Visible, true);
+  g->row = row;
+  m_placed.push_back(o);
+  layout(o);
+}
+
 void QDTView::place(TDFObject* o, bool force1, bool force2, bool force3) {
   QDTGraphic* g = ensureGraphic(o);
   auto others = [&] {
@@ -848,13 +867,7 @@ void QDTView::place(TDFObject* o, bool force1, bool force2, bool force3) {
             layout(n);
           }
         }
-        if (TDFGlyph* gl = m->glyph()) {
-          QDTGraphic* gg = ensureGraphic(gl);
-          setFlag(gg, QDTGraphic::Visible, true);
-          gg->row = g->row;
-          m_placed.push_back(gl);
-          layout(gl);
-        }
+        if (TDFGlyph* gl = m->glyph()) placeOnRow(gl, g->row);
       } else {
         g->row = -1;
         if (m->note()) setFlag(ensureGraphic(m->note()), QDTGraphic::Visible, false);
@@ -884,13 +897,7 @@ void QDTView::place(TDFObject* o, bool force1, bool force2, bool force3) {
       m_placed.push_back(r);
       ++m_arrows;
       layout(r);
-      if (TDFGlyph* gl = r->glyph()) {
-        QDTGraphic* gg = ensureGraphic(gl);
-        setFlag(gg, QDTGraphic::Visible, true);
-        gg->row = g->row;
-        m_placed.push_back(gl);
-        layout(gl);
-      }
+      if (TDFGlyph* gl = r->glyph()) placeOnRow(gl, g->row);
       break;
     }
     case TDFObject::Instance: placeInstance(o->asInstance(), force1, force2, force3); break;
@@ -1424,16 +1431,7 @@ void QDTView::drawInstance(QPainter& p, TDFInstance* x, QDTGraphic* g) {
   const bool selected = g->flags & QDTGraphic::Selected;
   const Look look = lookOf(x, m_tcf, TCF::INSTANCE_TITLE, true, selected, m.fontKind);
   const QPen headPen(look.line, 0, look.pen);
-  if (!m.outside(g->box)) {
-    p.setPen(headPen);
-    p.setBrush(look.fill);
-    p.drawRect(g->box.adjusted(0, 0, -1, -1));
-    if (look.font) {
-      setFontOn(p, *look.font);
-      p.setPen(look.text);
-      drawElided(p, g->box.adjusted(2, 2, -2, -2), centred, x->text());
-    }
-  }
+  if (!m.outside(g->box)) drawTextBox(p, g->box, look, x->text());
   drawTimeLabel(p, x, g);
   // The lifeline from the head to its end.
   const int end = g->lifelineEnd >= 0 ? g->lifelineEnd : m.lifelineBottom;
@@ -1699,16 +1697,7 @@ void QDTView::draw(QPainter& p, TDFObject* o) {
     }
     case TDFObject::Action: {
       const Look look = lookOf(o, m_tcf, TCF::ACTION, true, selected, m.fontKind);
-      if (!m.outside(g->box)) {
-        p.setPen(QPen(look.line, 0, look.pen));
-        p.setBrush(look.fill);
-        p.drawRect(g->box.adjusted(0, 0, -1, -1));
-        if (look.font) {
-          setFontOn(p, *look.font);
-          p.setPen(look.text);
-          drawElided(p, g->box.adjusted(2, 2, -2, -2), centred, o->text());
-        }
-      }
+      if (!m.outside(g->box)) drawTextBox(p, g->box, look, o->text());
       drawTimeLabel(p, o, g);
       break;
     }

@@ -232,6 +232,8 @@ private:
   void unfilter(TDFInstance* instance);
   void updateVisibility(TDFObject* object);
   int takeRow(TDFObject* object);
+  // A glyph on the row of its message or return.
+  void placeOnRow(TDFObject* object, int row);
   void placeInstance(TDFInstance* instance, bool force1, bool force2, bool force3);
   void layout(TDFObject* object);
   void layoutAll();

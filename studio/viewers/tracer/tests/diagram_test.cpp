@@ -36,13 +36,8 @@ const QString kData = QStringLiteral(TRACER_DATA);
 const QString kPhoneTsf = kData + QStringLiteral("/phone.tsf");
 const QString kPhoneTdf = kData + QStringLiteral("/phone.tdf");
 
-class Diagram : public testing::Test {
+class Diagram : public StudioSuite {
 protected:
-  static void SetUpTestSuite() {
-    installFakeStudio();
-    QDTGenerateCSV::interactive = false;
-  }
-  static void TearDownTestSuite() { qDeleteAll(studio()->main->findChildren<QToolBar*>()); }
   void SetUp() override {
     QDTracerPref::instance()->defaults();
     window = std::make_unique<QDTracer>(0, QStringList{kPhoneTsf}, QStringList{kPhoneTdf});
@@ -50,8 +45,6 @@ protected:
     ASSERT_NE(window->database(), nullptr);
     view = window->view();
   }
-  static FakeStudio* studio() { return static_cast<FakeStudio*>(QDTracer::studio()); }
-
   // The n-th object of a kind (from 0) with a label.
   TDFObject* find(int kind, const QString& label = QString(), int n = 0) {
     for (TDFObject* o : window->database()->objects())

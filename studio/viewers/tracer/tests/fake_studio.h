@@ -3,6 +3,7 @@
 // studio's progress lets user input through), and live trace channels.
 #pragma once
 
+#include "qdtgeneratecsv.h"
 #include "qdtracer.h"
 
 #include "project/qdstnullstudio.h"
@@ -10,6 +11,9 @@
 #include "toolkit/qdoutput.h"
 
 #include <QMainWindow>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -47,3 +51,15 @@ inline FakeStudio* installFakeStudio() {
   QDTracer::initialize(nullptr, &studio);
   return &studio;
 }
+
+// A suite of tests on windows of the fake studio; the viewer's toolbar lives in the studio's main
+// window, which outlives the application, so it goes with the suite.
+class StudioSuite : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    installFakeStudio();
+    QDTGenerateCSV::interactive = false;
+  }
+  static void TearDownTestSuite() { qDeleteAll(studio()->main->findChildren<QToolBar*>()); }
+  static FakeStudio* studio() { return static_cast<FakeStudio*>(QDTracer::studio()); }
+};

@@ -51,20 +51,13 @@ void write(const QString& file, const QList<QByteArray>& content) {
   for (const QByteArray& l : content) f.write(l + '\n');
 }
 
-class Tracer : public testing::Test {
+class Tracer : public StudioSuite {
 protected:
-  static void SetUpTestSuite() {
-    installFakeStudio();
-    QDTGenerateCSV::interactive = false;
-  }
-  // The viewer's toolbar lives in the studio's main window, which here outlives the application.
-  static void TearDownTestSuite() { qDeleteAll(studio()->main->findChildren<QToolBar*>()); }
   void SetUp() override {
     studio()->console.clear();
     studio()->onProgress = nullptr;
     ASSERT_FALSE(QDTracer::isDisabled());
   }
-  static FakeStudio* studio() { return static_cast<FakeStudio*>(QDTracer::studio()); }
   QTemporaryDir tmp;
 };
 
