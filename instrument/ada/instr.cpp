@@ -2103,6 +2103,13 @@ void instr_node(fe_node* node) {
       seq_block_after(node);
       break;
     case N_DELAY: expr_walk(node->V.delay.expression); break;
+    case N_PRAGMA:
+      // A preelaborated unit cannot depend on the data package, which has elaboration code.
+      if (!S().init_unsupported && node->name && str_dup_upper(fe_name_text(node->name)) == "PREELABORATE") {
+        sourced_warning("Option -INIT_UNSUPPORTED should be used to not comment the pragma Preelaborate, here: \n", node);
+        insert(at(node->begin), false, "--COVERAGE: ", key_now());
+      }
+      break;
     case N_OBJECT: expr_walk(node->V.object.expression); break;
     case N_BLOCK: case N_SPGM_BODY: case N_PKG_BODY: case N_PKG_SPEC: case N_GEN_PKG: case N_GEN_SPGM:
     case N_SPGM_SPEC: case N_TASK_BODY: case N_OBJECT_TASK_SPEC: case N_TYPE_TASK_SPEC: case N_PROTECTED_BODY:
