@@ -1315,11 +1315,21 @@ void gen_check_in(Gen& g, TypeField* f)
   }
   Sink b = g.body;
   b(head + " Is");
+  const int what = what_type(t);
+  // An element of the value is compared with the elements of Min and Max
+  // at the same offset from their first index when the lengths agree.
+  const bool unc = (what == 1 || what == 6) && unconstrained(t);
+  if (unc) {
+    const std::vector<fe_node*> idx = array_indexes(t);
+    for (std::size_t i = 1; i <= idx.size(); ++i)
+      b("  J" + n(static_cast<long long>(i)) + ", K" + n(static_cast<long long>(i)) + " : " + type_name(idx[i - 1]) +
+        ";");
+    b("  " + mode_trans(idx, {"Min", "Max"}));
+  }
   b("Begin");
   b("  If (Error = 0) Then");
   Sink in = b;
   in.level += 2;
-  const int what = what_type(t);
   if (fe_node* parent = derived_parent(t)) {
     const std::string P = type_name(parent);
     in(g.pkg + ".Check_in" + n(number_of(parent)) + "(" + P + "(" + X + ")," + P + "(Min)," + P +
@@ -1339,25 +1349,48 @@ void gen_check_in(Gen& g, TypeField* f)
   } else if (what == 1 || what == 6) {
     fe_node* element = fe_array_element_type(t);
     const std::vector<fe_node*> idx = array_indexes(t);
+    const char* j = unc ? "J" : "I";
+    const char* k_ = unc ? "K" : "I";
     std::string inside = "If ";
     for (std::size_t i = 1; i <= idx.size(); ++i) {
       const std::string k = n(static_cast<long long>(i));
-      inside += std::string(i > 1 ? " Or Else " : "") + "I" + k + " Not In Min'First(" + k + ")..Min'Last(" + k +
-                ") Or Else I" + k + " Not In Max'First(" + k + ")..Max'Last(" + k + ")";
+      inside += std::string(i > 1 ? " Or Else " : "") + j + k + " Not In Min'First(" + k + ")..Min'Last(" + k +
+                ") Or Else " + k_ + k + " Not In Max'First(" + k + ")..Max'Last(" + k + ")";
     }
     in("Dravo_Bcl:");
     for (std::size_t i = 1; i <= idx.size(); ++i) {
-      const std::string k = n(static_cast<long long>(i));
+      const std::string k = n(static_cast<long long>(i)), I = type_name(idx[i - 1]);
       in("For I" + k + " In " + X + "'First(" + k + ").." + std::string(X) + "'Last(" + k + ") Loop");
       ++in.level;
+      if (unc) {
+        for (const char* side : {"Min", "Max"}) {
+          const std::string J = side[1] == 'i' ? "J" : "K";
+          in("If (Mode_Trans) Then");
+          in("  " + translation(J, I, i, side));
+          in("Else");
+          in("  " + J + k + ":=I" + k + ";");
+          in("End If; -- Mode_Trans");
+        }
+      }
+      // The element's position, for the masks of the variants.
+      in("Dravo.Dravo_bcl(" + n(static_cast<long long>(idx.size() - i)) + "," + I + "'POS(I" + k + "));");
     }
     const std::string Iidx = index_text("I", idx.size());
+    const std::string Jidx = index_text(j, idx.size()), Kidx = index_text(k_, idx.size());
     in(inside + " Then");
     in("  Error := 1;");
     if (callable(element)) {
       in("Else");
-      in("  " + g.pkg + ".Check_in" + n(number_of(element)) + "(" + X + Iidx + ",Min" + Iidx + ",Max" + Iidx +
-         ",Error,Variant);");
+      const std::string call = g.pkg + ".Check_in" + n(number_of(element)) + "(" + X + Iidx + ",Min" + Jidx + ",Max" +
+                               Kidx + ",Error,";
+      in(std::string("  Case Variant Is -- Variant on '") + X + Iidx + "'");
+      in("    When 1 => " + call + "1);");
+      for (const Variant& v : f->variants)
+        if (v.flags & 8)
+          in("    When " + n(-v.number) + " => " + call + "Dravo.Present(\"" + v.text + "\"," +
+             n(static_cast<long long>(idx.size())) + "));");
+      in("    When Others => Null;");
+      in(std::string("  End Case; -- Variant on '") + X + Iidx + "'");
     }
     in("End If;");
     in("Exit Dravo_Bcl When (Error = 1);");
