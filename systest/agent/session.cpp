@@ -205,11 +205,10 @@ private:
   void answer_tester(const std::string& arg, const char* what);
   TesterLink* tester(int number);
   int accept_side(int listener, const std::string& token, bool from_supervisor);
-  void accept_rendezvous();
+  void accept_link(int listener, std::vector<TesterLink>& links, const char* failure);
   void read_unnamed(std::size_t i);
   void name_rendezvous(std::size_t i, const std::string& name);
   void read_waiter(std::size_t r, std::size_t w);
-  void accept_tester();
   void read_tester(std::size_t i);
   void close_tester(std::size_t i);
   void check_deadlines();
@@ -284,14 +283,16 @@ int Session::run() {
       while (::read(g_child_pipe[0], drain, sizeof drain) > 0) {
       }
     }
-    if (m_rdv_listen >= 0 && ready(m_rdv_listen)) accept_rendezvous();
+    if (m_rdv_listen >= 0 && ready(m_rdv_listen))
+      accept_link(m_rdv_listen, m_unnamed, "580 INTERNAL ERROR : RDV accept failed!");
     for (std::size_t i = m_unnamed.size(); i-- > 0;)
       if (ready(m_unnamed[i].fd)) read_unnamed(i);
     for (std::size_t r = m_rendezvous.size(); r-- > 0;)
       for (std::size_t w = m_rendezvous[r].waiters.size(); w-- > 0;)
         if (r < m_rendezvous.size() && w < m_rendezvous[r].waiters.size() && ready(m_rendezvous[r].waiters[w]))
           read_waiter(r, w);
-    if (m_tst_listen >= 0 && ready(m_tst_listen)) accept_tester();
+    if (m_tst_listen >= 0 && ready(m_tst_listen))
+      accept_link(m_tst_listen, m_testers, "590 INTERNAL ERROR : DYNF accept failed!");
     for (std::size_t i = m_testers.size(); i-- > 0;)
       if (ready(m_testers[i].fd)) read_tester(i);
     check_deadlines();
@@ -767,13 +768,15 @@ void Session::answer_tester(const std::string& arg, const char*) {
   net_send_all(t->fd, text + "\r\n");
 }
 
-void Session::accept_rendezvous() {
-  const int fd = net_accept_within(m_rdv_listen, 0);
-  if (fd < 0) return send_line("580 INTERNAL ERROR : RDV accept failed!");
+// Takes a tester's connection on `listener` into `links`; it has until the
+// deadline to present its token.
+void Session::accept_link(int listener, std::vector<TesterLink>& links, const char* failure) {
+  const int fd = net_accept_within(listener, 0);
+  if (fd < 0) return send_line(failure);
   TesterLink t;
   t.fd = fd;
   t.deadline = net_now_ms() + m_options.wait_ms;
-  m_unnamed.push_back(std::move(t));
+  links.push_back(std::move(t));
 }
 
 void Session::read_unnamed(std::size_t i) {
@@ -837,15 +840,6 @@ void Session::read_waiter(std::size_t r, std::size_t w) {
   } else {
     send_line("603 error on rendezvous : " + name);
   }
-}
-
-void Session::accept_tester() {
-  const int fd = net_accept_within(m_tst_listen, 0);
-  if (fd < 0) return send_line("590 INTERNAL ERROR : DYNF accept failed!");
-  TesterLink t;
-  t.fd = fd;
-  t.deadline = net_now_ms() + m_options.wait_ms;
-  m_testers.push_back(std::move(t));
 }
 
 void Session::close_tester(std::size_t i) {

@@ -71,6 +71,15 @@ for my $first ("USR $user", 'HELP', 'EXEC /bin/true', 'CHAL short', 'RESP ' . ('
   my $silent = connect_side($tp);
   my $trace = connect_side($tp, $token);
   check((read_line($s, 4) // '') eq '225 trace port established', 'the right token is taken after a silent stranger');
+  # Nobody comes: every accept gives up at its deadline.
+  for (['TRWA', '525 establish trace port failed'], ['PUTF y.txt', '531 receive file failed'],
+       ['GETF /etc/hostname', '530 send file failed']) {
+    my ($command, $reply) = @$_;
+    my $t = time;
+    send_raw($s, "$command\r\n");
+    my $r = read_line($s, 5) // '(nothing)';
+    check($r eq $reply && time - $t <= 3, "$command without a connection gives up: $r");
+  }
   send_raw($s, "PUTF x.txt\r\n");
   my $d = connect_side($dp, 'f' x 64);
   send_raw($d, "stolen\r\n");
