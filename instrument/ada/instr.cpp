@@ -1214,8 +1214,14 @@ const Drill* drill_register(fe_node* call, fe_node* type) {
       break;
     }
   ModifPos where;
+  ModifPos body_where{0, 0};  // where the body of an explicit function goes
   std::string type_name;
+  auto body_position = [&](fe_node* unit) {
+    t_signature* sig = unit->nature == N_BLOCK ? unit->V.block.sig : fe_signature_of(unit);
+    if (sig && known(sig->begin_kw)) body_where = at(sig->begin_kw);
+  };
   if (open) {
+    body_position(open);
     where = at(last_token_end(child));
     if (child == type) {
       type_name = type->name ? fe_name_text(type->name) : std::string();
@@ -1229,16 +1235,36 @@ const Drill* drill_register(fe_node* call, fe_node* type) {
     if (!sig || !known(sig->is_kw)) return nullptr;
     where = at(sig->is_kw, 1);
     type_name = fe_full_name(type);
+    body_position(unit);
   }
   if (type_name.empty()) msg_internal_error(tr_text("Assertion Message", "Cannot retrieve type name."));
   (void)call;
   long n = ++g->drill_count;
   std::string stem = drill_stem();
-  Drill d{n, format("%sg%s%ld", stem.c_str(), "AP", n)};
   const char* word = S().generation == GEN_INLINE ? "INLINE_" : S().generation == GEN_COUNT ? "COUNT_" : "FLOW_";
-  insert(where, true, format("\nFUNCTION %s%sg%s%ld is new %s.%sHITCALL(\n%s);\n", stem.c_str(), "", "AP", n, runtime(),
-                             word, type_name.c_str()),
-         1);
+  const char* T = type_name.c_str();
+  const char* R = runtime();
+  if (!S().generic_restriction) {
+    Drill d{n, format("%sg%s%ld", stem.c_str(), "AP", n)};
+    insert(where, true, format("\nFUNCTION %s%sg%s%ld is new %s.%sHITCALL(\n%s);\n", stem.c_str(), "", "AP", n, R, word, T), 1);
+    return &g->drills.emplace(type, d).first->second;
+  }
+  // An explicit function in a package of its own; its body follows it, or in Ada 83 (where
+  // bodies come after every declaration) closes the declarative part.
+  Drill d{n, format("%s%ld.%s%ld", stem.c_str(), n, "AP", n)};
+  bool flow = S().generation == GEN_FLOW;
+  std::string profile =
+      flow ? format("%s%ld( %s:in\n%s\n;%s:IN %s;\n %s:IN %s.T_COVERAGE;\n %s:IN %s ) RETURN\n%s", "AP", n, "DVC_VL", T,
+                    "DVC_LK", "SYSTEM.ADDRESS", "DVC_CT", R, "DVC_BN", "STANDARD.NATURAL", T)
+           : format("%s%ld( %s:in\n%s\n; %s:IN %s ) RETURN\n%s", "AP", n, "DVC_VL", T, "DVC_BN", "SYSTEM.ADDRESS", T);
+  std::string spec = format("\nPACKAGE %s%s%ld IS", stem.c_str(), "", n) + "\nFUNCTION " + profile + ";END;\n";
+  std::string body = format("\nPACKAGE BODY %s%s%ld IS\n", stem.c_str(), "", n) + "FUNCTION " + profile + " IS\nBEGIN " +
+                     (flow ? format("%s.%s%s(\n%s,\n%s,\n%s);\n", R, "FLOW_", "HIT", "DVC_LK", "DVC_CT", "DVC_BN")
+                           : format("%s.%s%s(\n%s);\n", R, word, "HIT", "DVC_BN")) +
+                     format("RETURN %s; END;\n", "DVC_VL") + format("END %s%s%ld;\n", stem.c_str(), "", n);
+  insert(where, true, spec, 1);
+  if (S().ada83 && body_where.line) insert(body_where, false, body, 1);
+  else insert(where, true, body, 1);
   return &g->drills.emplace(type, d).first->second;
 }
 

@@ -64,6 +64,10 @@ if (open my $warnings, '<', "$program/$name.warnings") {
   while (my $line = <$warnings>) { chomp $line; push @allowed, qr/\Q$line\E/ if $line =~ /\S/; }
 }
 
+# MAIN.callflags: more options for the instrumentation with calls (-RESTRICTION=NOGENERIC).
+my @call_flags;
+if (open my $flags, '<', "$program/$name.callflags") { @call_flags = split ' ', join ' ', <$flags>; }
+
 my @inputs;
 if (open my $args, '<', "$program/$name.args") {
   while (my $line = <$args>) { chomp $line; push @inputs, [split ' ', $line]; }
@@ -170,7 +174,7 @@ my $keyword_line = qr/^\s*(?:when\b|else\b|elsif\b|exception\b|begin\b|end\b|loo
 
 my %checked = (procedures => 0, blocks => 0, loops => 0, calls => 0, transfers => 0);
 for my $options (['default'], ['retlogical', '-PROC=RET', $ada83 ? '-BLOCK=LOGICAL' : '-BLOCK=ATC'],
-                 ['calls', '-CALL', '-COND=MODIFIED']) {
+                 ['calls', '-CALL', '-COND=MODIFIED', @call_flags]) {
   my ($label, @flags) = @$options;
   for my $mode ('INLINE', 'COUNT', 'FLOW') {
     my $dir = "$work/$label-$mode";

@@ -206,6 +206,21 @@ package body DVW.COVERAGE is
    package BRANCH_ADDRESS is new System.Address_To_Access_Conversions (BRANCH);
    package LINK_ADDRESS is new System.Address_To_Access_Conversions (T_LINK);
 
+   procedure COUNT_HIT (C : System.Address) is
+   begin
+      COUNT_HIT (P_BRANCH (BRANCH_ADDRESS.To_Pointer (C)));
+   end COUNT_HIT;
+
+   procedure INLINE_HIT (C : System.Address) is
+   begin
+      BRANCH_ADDRESS.To_Pointer (C).all := 1;
+   end INLINE_HIT;
+
+   procedure FLOW_HIT (L : System.Address; C : T_COVERAGE; B : Natural) is
+   begin
+      FLOW_HIT (P_LINK (LINK_ADDRESS.To_Pointer (L)), C, B);
+   end FLOW_HIT;
+
    function COUNT_HITCALL (V : T; C : System.Address) return T is
    begin
       COUNT_HIT (P_BRANCH (BRANCH_ADDRESS.To_Pointer (C)));

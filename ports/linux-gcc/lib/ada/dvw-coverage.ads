@@ -46,6 +46,12 @@ package DVW.COVERAGE is
    function INLINE_GET_BRANCH (C : P_BRANCH) return BRANCH;
    procedure INLINE_UNHIT (C : P_BRANCH; V : BRANCH);
 
+   --  The hits of a cell (or a trace object) given by its address, for the
+   --  drill functions written without the HITCALL generics.
+   procedure COUNT_HIT (C : System.Address);
+   procedure INLINE_HIT (C : System.Address);
+   procedure FLOW_HIT (L : System.Address; C : T_COVERAGE; B : Natural);
+
    --  The hits as functions (True), for the guard of a terminate alternative.
    function COUNT_HIT (C : P_BRANCH) return Boolean;
    function INLINE_HIT (C : P_BRANCH) return Boolean;
