@@ -14,6 +14,7 @@ our @EXPORT = qw(start_agent stop_agent open_session connect_plain read_line sen
 
 our $SECRET = 'a shared secret of the test agents';
 our $FAILED = 0;
+our $HOST = '127.0.0.1';  # where the agent is reached
 
 sub fail_test { print "FAIL: $_[0]\n"; $FAILED++; }
 
@@ -58,7 +59,7 @@ sub stop_agent {
 
 sub connect_plain {
   my ($port) = @_;
-  my $s = IO::Socket::INET->new(PeerAddr => '127.0.0.1', PeerPort => $port, Proto => 'tcp') or die "connect: $!";
+  my $s = IO::Socket::INET->new(PeerAddr => $HOST, PeerPort => $port, Proto => 'tcp') or die "connect: $!";
   binmode $s;
   $s->autoflush(1);
   ${*$s}{buf} = '';

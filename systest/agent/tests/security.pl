@@ -10,6 +10,7 @@ use lib $FindBin::Bin;
 use AgentTest;
 use Digest::SHA qw(hmac_sha256_hex);
 use File::Temp qw(tempdir);
+use IO::Socket::INET;
 
 $SIG{PIPE} = 'IGNORE';
 my $user = scalar getpwuid($>);
@@ -140,6 +141,27 @@ for my $first ("USR $user", 'HELP', 'EXEC /bin/true', 'CHAL short', 'RESP ' . ('
   }
 }
 stop_agent($agent);
+# Loopback only, unless an interface is named.
+my ($outside) = grep { /^\d+\.\d+\.\d+\.\d+$/ && !/^127\./ } split ' ', `hostname -I 2>/dev/null` // '';
+if ($outside) {
+  my $a = start_agent();
+  my $s = IO::Socket::INET->new(PeerAddr => $outside, PeerPort => $a->{port}, Proto => 'tcp', Timeout => 2);
+  check(!$s, "not reachable on $outside by default");
+  stop_agent($a);
+  $a = start_agent(args => ["-LISTEN=127.0.0.1,$outside"]);
+  local $AgentTest::HOST = $outside;
+  my ($t, $token) = eval { open_session($a->{port}, $user) };
+  check($t, "reachable on $outside when named");
+  if ($t) {
+    send_raw($t, "PORT\r\nTRWA\r\n");
+    my ($tp) = (read_line($t) // '') =~ /%(\d+)/;
+    my $trace = connect_side($tp, $token);
+    check((read_line($t) // '') eq '225 trace port established', 'the trace port listens where the supervisor came from');
+  }
+  stop_agent($a);
+} else {
+  print "ok - # skip: no address beyond loopback\n";
+}
 # Without an access file location every greeting is refused.
 {
   local $ENV{KOLVANEDIR};
