@@ -1815,6 +1815,52 @@ void instrument_exception_handlers(fe_node* first, const FePos& end_kw, bool in_
   if (any_jump) g->jump_seen = true;
 }
 
+// ---- declarations ----
+
+// Record components: their default values, and the components of each variant.
+void instr_record_components(fe_node* first) {
+  for (fe_node* c = first; c; c = c->next) {
+    if (c->nature == N_OBJECT) {
+      expr_walk(c->V.object.expression);
+    } else if (c->nature == N_DISCRIM_CASE) {
+      for (fe_node* v = c->V.discrim_case.variant_list; v; v = v->next)
+        if (v->nature == N_VARIANT) instr_record_components(v->V.variant.field_list);
+    }
+  }
+}
+
+void instr_subtype_constraint(fe_node* subtype) {
+  if (subtype && subtype->nature == N_SUBTYPE)
+    for (fe_node* c = subtype->V.subtype.constraint; c; c = c->next) expr_walk(c);
+}
+
+// A type declaration: the expressions it elaborates (component defaults, index ranges,
+// constraints), and the Ada 95 features it uses. Discriminant defaults, which a partial
+// and a full view repeat, are left as written so that the two stay conformant.
+void instr_type(fe_node* t) {
+  switch (type_nature(t)) {
+    case TN_MODULAR: ada95_feature_check(t, "Modular Type"); break;
+    case TN_UNCONSTR_ARRAY: instr_subtype_constraint(t->V.type.p12.node); break;
+    case TN_CONSTR_ARRAY:
+      instr_subtype_constraint(t->V.type.p12.node);
+      for (fe_node* i = t->V.type.p13.node; i; i = i->next) {
+        if (i->nature == N_RANGE) expr_walk(i);
+        else if (i->nature == N_SUBTYPE) instr_subtype_constraint(i);
+      }
+      break;
+    case TN_RECORD:
+      if (t->V.type.tagged) ada95_feature_check(t, "Tagged Record");
+      instr_record_components(t->V.type.p12.node);
+      break;
+    case TN_ACCESS_SUBPRG: ada95_feature_check(t, "Access to subprogram"); break;
+    case TN_TAG_EXTENDED:
+      ada95_feature_check(t, "Record Extension");
+      instr_record_components(t->V.type.p15.node);
+      break;
+    default: break;
+  }
+}
+
 // ---- select, accept and call statements ----
 
 // Statements of one part of a select, walked in their own pending-flow list.
@@ -2137,6 +2183,8 @@ void instr_node(fe_node* node) {
       }
       break;
     case N_OBJECT: expr_walk(node->V.object.expression); break;
+    case N_TYPE: instr_type(node); break;
+    case N_SUBTYPE: instr_subtype_constraint(node); break;
     case N_BLOCK: case N_SPGM_BODY: case N_PKG_BODY: case N_PKG_SPEC: case N_GEN_PKG: case N_GEN_SPGM:
     case N_SPGM_SPEC: case N_TASK_BODY: case N_OBJECT_TASK_SPEC: case N_TYPE_TASK_SPEC: case N_PROTECTED_BODY:
     case N_OBJECT_PROTECTED_SPEC: case N_TYPE_PROTECTED_SPEC: case N_ENTRY_DECLARATION: case N_ENTRY_BODY:

@@ -46,6 +46,13 @@ procedure Dispatch is
       return 1;
    end Slow;
 
+   type Pair is record
+      Left : Integer := Factor (3);
+      Right : Integer := 0;
+   end record;
+   type Table is array (1 .. Factor (4)) of Integer;
+   P : Pair;
+   T : constant Table := (others => 1);
    S : Shape;
    Q : Square;
    R : Integer;
@@ -65,5 +72,5 @@ begin
       R := R + Slow;
       delay 0.2;
    end select;
-   Put_Line (Integer'Image (R) & Integer'Image (Int_Stacks.Depth));
+   Put_Line (Integer'Image (R) & Integer'Image (Int_Stacks.Depth) & Integer'Image (P.Left + T'Length));
 end Dispatch;
