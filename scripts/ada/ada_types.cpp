@@ -168,7 +168,8 @@ fe_node* index_base(fe_node* index)
   return b;
 }
 
-std::vector<fe_node*> array_indexes(fe_node* t)
+// The index nodes of an array type as declared.
+std::vector<fe_node*> index_nodes(fe_node* t)
 {
   std::vector<fe_node*> out;
   fe_node* a = t;
@@ -177,6 +178,15 @@ std::vector<fe_node*> array_indexes(fe_node* t)
   if (!a || a->nature != N_TYPE)
     return out;
   for (fe_node* i = a->V.type.p13.node; i; i = i->next)
+    out.push_back(i);
+  return out;
+}
+
+// The base types of the indexes of an array type.
+std::vector<fe_node*> array_indexes(fe_node* t)
+{
+  std::vector<fe_node*> out;
+  for (fe_node* i : index_nodes(t))
     out.push_back(index_base(i));
   return out;
 }
@@ -206,12 +216,7 @@ std::string mark_of(fe_node* indication)
 std::vector<std::string> index_subtypes(fe_node* t)
 {
   std::vector<std::string> out;
-  fe_node* a = t;
-  if (a && a->nature == N_TYPEINC && a->V.type.p12.node)
-    a = a->V.type.p12.node;
-  if (!a || a->nature != N_TYPE)
-    return out;
-  for (fe_node* i = a->V.type.p13.node; i; i = i->next)
+  for (fe_node* i : index_nodes(t))
     out.push_back(i->nature == N_SUBTYPE ? mark_of(i) : type_name(index_base(i)));
   return out;
 }
@@ -282,6 +287,17 @@ void record_structure(fe_node* t, RecordPart& part, int guard = 0)
       part.components.push_back(c);
     component_list(t->V.type.p12.node, part);
   }
+}
+
+// Every component of a record's structure, variants included, in order.
+std::vector<Component> all_components(const RecordPart& part)
+{
+  std::vector<Component> out = part.components;
+  for (const auto& v : part.variants) {
+    const std::vector<Component> inner = all_components(v.second);
+    out.insert(out.end(), inner.begin(), inner.end());
+  }
+  return out;
 }
 
 // The specific types of a class: its root and the extensions the root's
@@ -404,43 +420,6 @@ TypeField* add_part(fe_node* part, TypeField* owner)
   return f;
 }
 
-void register_parts(TypeField* f)
-{
-  fe_node* t = f->type;
-  if (fe_node* parent = derived_parent(t)) {
-    add_part(parent, f);
-    return;
-  }
-  const int what = what_type(t);
-  if (what == 1 || what == 6) {
-    add_part(fe_array_element_type(t), f);
-    for (fe_node* i : array_indexes(t))
-      add_part(i, f);
-  } else if (what == 2 || what == 3) {
-    RecordPart part;
-    record_structure(t, part);
-    std::function<void(const RecordPart&)> walk = [&](const RecordPart& p) {
-      for (const Component& c : p.components)
-        add_part(c.type, f);
-      for (const auto& v : p.variants)
-        walk(v.second);
-    };
-    walk(part);
-  } else if (what == 5) {
-    for (fe_node* member : class_members(t)) {
-      RecordPart part;
-      record_structure(member, part);
-      std::function<void(const RecordPart&)> walk = [&](const RecordPart& p) {
-        for (const Component& c : p.components)
-          add_part(c.type, f);
-        for (const auto& v : p.variants)
-          walk(v.second);
-      };
-      walk(part);
-    }
-  }
-}
-
 // The types of a type's parts, for the passing down of usages.
 std::vector<fe_node*> parts_of(fe_node* t)
 {
@@ -453,20 +432,26 @@ std::vector<fe_node*> parts_of(fe_node* t)
   if (what == 1 || what == 6) {
     out.push_back(fe_array_element_type(t));
   } else if (what == 2 || what == 3 || what == 5) {
-    std::vector<fe_node*> members = what == 5 ? class_members(t) : std::vector<fe_node*>{t};
-    std::function<void(const RecordPart&)> walk = [&](const RecordPart& p) {
-      for (const Component& c : p.components)
-        out.push_back(c.type);
-      for (const auto& v : p.variants)
-        walk(v.second);
-    };
-    for (fe_node* m : members) {
+    for (fe_node* m : what == 5 ? class_members(t) : std::vector<fe_node*>{t}) {
       RecordPart part;
       record_structure(m, part);
-      walk(part);
+      for (const Component& c : all_components(part))
+        out.push_back(c.type);
     }
   }
   return out;
+}
+
+// Registers the parts of a type (and an array's index types) after it.
+void register_parts(TypeField* f)
+{
+  fe_node* t = f->type;
+  for (fe_node* part : parts_of(t))
+    add_part(part, f);
+  const int what = what_type(t);
+  if (derived_parent(t) == nullptr && (what == 1 || what == 6))
+    for (fe_node* i : array_indexes(t))
+      add_part(i, f);
 }
 
 void propagate(TypeField* f, int guard = 0)
@@ -673,6 +658,78 @@ std::string translation(const std::string& J, const std::string& I, std::size_t 
          "'Pos(" + std::string(X) + "'First(" + k + ")));";
 }
 
+// For index level i of a loop over an array: the indices of the other
+// values (J of Min or Value, K of Max) at the same offset from their first
+// index when the lengths agree, and the element's position for masks.
+void index_level(const Sink& in, const std::vector<fe_node*>& idx, std::size_t i,
+                 std::initializer_list<std::pair<const char*, const char*>> sides)
+{
+  const std::string k = n(static_cast<long long>(i)), I = type_name(idx[i - 1]);
+  for (const auto& [J, side] : sides) {
+    in("If (Mode_Trans) Then");
+    in("  " + translation(J, I, i, side));
+    in("Else");
+    in("  " + std::string(J) + k + ":=I" + k + ";");
+    in("End If; -- Mode_Trans");
+  }
+}
+
+void position_call(const Sink& in, const std::vector<fe_node*>& idx, std::size_t i)
+{
+  in("Dravo.Dravo_bcl(" + n(static_cast<long long>(idx.size() - i)) + "," + type_name(idx[i - 1]) + "'POS(I" +
+     n(static_cast<long long>(i)) + "));");
+}
+
+// Opens one loop per index of DRAVO_X ("Dravo_Bcl" labels the outermost
+// when `labelled`), with the indices of the other values (`sides`, for an
+// unconstrained array) and the element positions; with `value_guard` the
+// element is handled only where Value has one. Returns the sink inside.
+Sink open_index_loops(Sink in, const std::vector<fe_node*>& idx, bool unc,
+                      std::initializer_list<std::pair<const char*, const char*>> sides, bool value_guard,
+                      bool labelled)
+{
+  if (labelled)
+    in("Dravo_Bcl:");
+  for (std::size_t i = 1; i <= idx.size(); ++i) {
+    const std::string k = n(static_cast<long long>(i));
+    in("For I" + k + " In " + X + "'First(" + k + ").." + std::string(X) + "'Last(" + k + ") Loop");
+    ++in.level;
+    if (unc) {
+      index_level(in, idx, i, sides);
+      if (value_guard) {
+        in("If J" + k + " In Value'First(" + k + ")..Value'Last(" + k + ") Then");
+        ++in.level;
+      }
+    }
+    position_call(in, idx, i);
+  }
+  return in;
+}
+
+// Closes what open_index_loops opened.
+void close_index_loops(Sink in, std::size_t dims, bool guarded, bool labelled)
+{
+  for (std::size_t i = dims; i >= 1; --i) {
+    const std::string k = n(static_cast<long long>(i));
+    if (guarded) {
+      --in.level;
+      in("End If; -- If I" + k + " In ...");
+    }
+    --in.level;
+    in(std::string("End Loop") + (labelled && i == 1 ? " Dravo_Bcl" : "") + "; -- For I" + k);
+  }
+}
+
+// The handler that ends a block, unless handlers are not allowed.
+void handler(const Sink& out, const Gen& g, const std::string& call)
+{
+  if (g.noexcep)
+    return;
+  out("Exception");
+  out("  When Others =>");
+  out("    " + call);
+}
+
 // --- Position functions --------------------------------------------------
 
 void gen_position(Gen& g, TypeField* f)
@@ -784,6 +841,45 @@ void record_walk(const Sink& b, const RecordPart& part, int& position,
   b(std::string("End Case; -- ") + X + "." + part.discriminant);
 }
 
+// Writes a component's statement: the sink, the component, its position
+// (from 1) and the member type its values are converted to ("" for none).
+using ComponentWriter = std::function<void(const Sink&, const Component&, int, const std::string&)>;
+
+// The statements of every component of a record type, or of each member of
+// a class ("If DRAVO_X in C and Then <other> in C Then", its components
+// converted to C); "Null;" where there is none.
+void record_members(const Sink& in, fe_node* t, const std::vector<std::string>& others,
+                    const ComponentWriter& component)
+{
+  if (raw_nature(t) != TN_CLASSE) {
+    RecordPart part;
+    record_structure(t, part);
+    int position = 1;
+    record_walk(in, part, position, [&](const Sink& s, const Component& c, int p) { component(s, c, p, ""); });
+    if (position == 1)
+      in("Null;");
+    return;
+  }
+  const std::vector<fe_node*> members = class_members(t);
+  for (std::size_t m = 0; m < members.size(); ++m) {
+    const std::string C = fe_full_name(members[m]);
+    std::string test = std::string(X) + " in " + C;
+    for (const std::string& o : others)
+      test += " and Then " + o + " in " + C;
+    in(std::string(m == 0 ? "If " : "Elsif ") + test + " Then");
+    RecordPart part;
+    record_structure(members[m], part);
+    Sink deeper = in;
+    ++deeper.level;
+    int position = 1;
+    for (const Component& c : part.components)
+      component(deeper, c, position++, C);
+    if (position == 1)
+      deeper("Null;");
+  }
+  in(members.empty() ? std::string("Null;") : std::string("End if; -- ") + X + " in class");
+}
+
 std::string init_head(TypeField* f)
 {
   const std::string T = type_name(f->type);
@@ -835,23 +931,7 @@ void gen_init(Gen& g, TypeField* f)
     const std::string dims = n(static_cast<long long>(idx.size()));
     b("Dravo.Set_Mode_Tab_Ada(Dravo.Dravo_Int(0),Dravo.Dravo_Int(" + dims + "));");
     b("Begin -- array bloc");
-    Sink in = b;
-    for (std::size_t i = 1; i <= idx.size(); ++i) {
-      const std::string k = n(static_cast<long long>(i)), I = type_name(idx[i - 1]);
-      ++in.level;
-      in("For I" + k + " In " + X + "'First(" + k + ").." + std::string(X) + "'Last(" + k + ") Loop");
-      ++in.level;
-      if (unc) {
-        in("If (Mode_Trans) Then");
-        in("  " + translation("J", I, i, "Value"));
-        in("Else");
-        in("  J" + k + ":=I" + k + ";");
-        in("End If; -- Mode_Trans");
-        in("If J" + k + " In Value'First(" + k + ")..Value'Last(" + k + ") Then");
-        ++in.level;
-      }
-      in("Dravo.Dravo_bcl(" + n(static_cast<long long>(idx.size() - i)) + "," + I + "'POS(I" + k + "));");
-    }
+    Sink in = open_index_loops(b, idx, unc, {{"J", "Value"}}, true, false);
     const std::string Iidx = index_text("I", idx.size()), Jidx = index_text(unc ? "J" : "I", idx.size());
     const std::string last = type_name(idx.back()) + "'POS(I" + dims + ")";
     in(std::string("Case Variant Is -- Variant on '") + X + Iidx + "'");
@@ -867,21 +947,8 @@ void gen_init(Gen& g, TypeField* f)
     in("  When Others =>");
     in("    Null;");
     in(std::string("End Case; -- Variant on '") + X + Iidx + "'");
-    for (std::size_t i = idx.size(); i >= 1; --i) {
-      const std::string k = n(static_cast<long long>(i));
-      if (unc) {
-        --in.level;
-        in("End If; -- If I" + k + " In ...");
-      }
-      --in.level;
-      in("End Loop; -- For I" + k);
-      --in.level;
-    }
-    if (!g.noexcep) {
-      b("Exception");
-      b("  When Others =>");
-      b("    Dravo.Excep_Ada(1);");
-    }
+    close_index_loops(in, idx.size(), unc, false);
+    handler(b, g, "Dravo.Excep_Ada(1);");
     b("End; -- array bloc");
     b("Dravo.Unset_Mode_Tab_Ada(Dravo.Dravo_Int(0),Dravo.Dravo_Int(" + dims + "));");
     if (what == 6)
@@ -891,61 +958,27 @@ void gen_init(Gen& g, TypeField* f)
     b("Begin -- str bloc");
     Sink in = b;
     ++in.level;
-    auto component = [&](const std::string& conv) {
-      return [&g, f, conv](const Sink& s, const Component& c, int p) {
-        if (!callable(c.type))
-          return;
-        const std::string sel = "." + c.name;
-        const std::string obj = conv.empty() ? X + sel : conv + "(" + X + ")" + sel;
-        const std::string val = conv.empty() ? "Value" + sel : conv + "(Value)" + sel;
-        variant_groups(s, f, p, 2, X + sel, [&](const std::string& v) {
-          return g.pkg + ".Init" + n(number_of(c.type)) + "(" + n(p) + "," + v + "," + obj + "," + val + ");";
-        });
-      };
+    auto component = [&g, f](const Sink& s, const Component& c, int p, const std::string& conv) {
+      if (!callable(c.type))
+        return;
+      const std::string sel = "." + c.name;
+      const std::string obj = conv.empty() ? X + sel : conv + "(" + X + ")" + sel;
+      const std::string val = conv.empty() ? "Value" + sel : conv + "(Value)" + sel;
+      variant_groups(s, f, p, 2, X + sel, [&](const std::string& v) {
+        return g.pkg + ".Init" + n(number_of(c.type)) + "(" + n(p) + "," + v + "," + obj + "," + val + ");";
+      });
     };
-    if (what == 2 && !fe_type_discriminants(t)) {
-      RecordPart part;
-      record_structure(t, part);
-      int position = 1;
-      record_walk(in, part, position, component(""));
-      if (position == 1)
-        in("Null;");
-    } else if (what == 5) {
-      const std::vector<fe_node*> members = class_members(t);
-      for (std::size_t m = 0; m < members.size(); ++m) {
-        const std::string C = fe_full_name(members[m]);
-        in(std::string(m == 0 ? "If " : "Elsif ") + X + " in " + C + " and Then Value in " + C + " Then");
-        RecordPart part;
-        record_structure(members[m], part);
-        Sink deeper = in;
-        ++deeper.level;
-        int position = 1;
-        for (const Component& c : part.components)
-          component(C)(deeper, c, position++);
-        if (position == 1)
-          deeper("Null;");
-      }
-      if (!members.empty())
-        in(std::string("End if; -- ") + X + " in class");
-      else
-        in("Null;");
+    if ((what == 2 && !fe_type_discriminants(t)) || what == 5) {
+      record_members(in, t, {"Value"}, component);
     } else {
       in(std::string(X) + " := Value;");
     }
-    if (!g.noexcep) {
-      b("Exception");
-      b("  When Others =>");
-      b("    Dravo.Excep_ada(1);");
-    }
+    handler(b, g, "Dravo.Excep_ada(1);");
     b("End; -- str bloc");
     b("Dravo.UnSet_Mode_Str_Ada(Dravo.Dravo_Int(N));");
   }
   --b.level;
-  if (!g.noexcep) {
-    b("Exception");
-    b("  When Others =>");
-    b("    Dravo.Excep_ada(1);");
-  }
+  handler(b, g, "Dravo.Excep_ada(1);");
   b("End; -- Procedure Init" + num + "(" + T + ")");
   b("");
 }
@@ -1155,24 +1188,7 @@ void gen_edp(Gen& g, TypeField* f)
     const std::string dims = n(static_cast<long long>(idx.size()));
     b("Dravo.Set_Mode_Tab_Ada(Dravo.Dravo_Int(N),Dravo.Dravo_Int(" + dims + "));");
     b("Begin -- array bloc");
-    Sink in = b;
-    for (std::size_t i = 1; i <= idx.size(); ++i) {
-      const std::string k = n(static_cast<long long>(i)), I = type_name(idx[i - 1]);
-      ++in.level;
-      in("For I" + k + " In " + X + "'First(" + k + ").." + std::string(X) + "'Last(" + k + ") Loop");
-      ++in.level;
-      if (unc) {
-        for (const char* side : {"Min", "Max"}) {
-          const std::string J = side[1] == 'i' ? "J" : "K";
-          in("If (Mode_Trans) Then");
-          in("  " + translation(J, I, i, side));
-          in("Else");
-          in("  " + J + k + ":=I" + k + ";");
-          in("End If; -- Mode_Trans");
-        }
-      }
-      in("Dravo.Dravo_bcl(" + n(static_cast<long long>(idx.size() - i)) + "," + I + "'POS(I" + k + "));");
-    }
+    Sink in = open_index_loops(b, idx, unc, {{"J", "Min"}, {"K", "Max"}}, false, false);
     const std::string Iidx = index_text("I", idx.size());
     const std::string Jidx = index_text(unc ? "J" : "I", idx.size()), Kidx = index_text(unc ? "K" : "I", idx.size());
     std::string cond = "If ((Dravo.\"=\"(Mode_Valid,Dravo.StdValue))";
@@ -1206,16 +1222,8 @@ void gen_edp(Gen& g, TypeField* f)
     in("Else");
     element_case(false);
     in("End if; -- Local_Mode_Valid = Dravo.StdValue");
-    for (std::size_t i = idx.size(); i >= 1; --i) {
-      --in.level;
-      in("End Loop; -- For I" + n(static_cast<long long>(i)));
-      --in.level;
-    }
-    if (!g.noexcep) {
-      b("Exception");
-      b("  When Others =>");
-      b("    Dravo.Erv_ada(Dravo.Dravo_int(N));");
-    }
+    close_index_loops(in, idx.size(), false, false);
+    handler(b, g, "Dravo.Erv_ada(Dravo.Dravo_int(N));");
     b("End; -- array bloc");
     b("Dravo.Unset_Mode_Tab_Ada(Dravo.Dravo_Int(N),Dravo.Dravo_Int(" + dims + "));");
   } else {
@@ -1229,50 +1237,19 @@ void gen_edp(Gen& g, TypeField* f)
       const std::string mode = valid ? "Mode_Valid" : "Dravo.BadValue";
       if (what != 2)
         c(std::string("Dravo_Tag.Edv_Ada(Mode_Check,") + X + "'TAG,0," + (valid ? "Min" : X) + "'TAG," + mode + ");");
-      auto component = [&](const std::string& conv) {
-        return [&, conv](const Sink& s, const Component& comp, int p) {
-          if (!callable(comp.type))
-            return;
-          const std::string sel = "." + comp.name;
-          auto v = [&](const std::string& o) { return (conv.empty() ? o : conv + "(" + o + ")") + sel; };
-          const std::string values =
-              valid ? v(X) + "," + v("Min") + "," + v("Max") : v(X) + "," + v(X) + "," + v(X);
-          variant_groups(s, f, p, 12, X + sel, [&](const std::string& var) {
-            return g.pkg + ".Edp" + n(number_of(comp.type)) + "(" + n(p) + ",Mode_Check," + mode + "," + var + "," +
-                   values + ");";
-          });
-        };
+      auto component = [&](const Sink& s, const Component& comp, int p, const std::string& conv) {
+        if (!callable(comp.type))
+          return;
+        const std::string sel = "." + comp.name;
+        auto v = [&](const std::string& o) { return (conv.empty() ? o : conv + "(" + o + ")") + sel; };
+        const std::string values = valid ? v(X) + "," + v("Min") + "," + v("Max") : v(X) + "," + v(X) + "," + v(X);
+        variant_groups(s, f, p, 12, X + sel, [&](const std::string& var) {
+          return g.pkg + ".Edp" + n(number_of(comp.type)) + "(" + n(p) + ",Mode_Check," + mode + "," + var + "," +
+                 values + ");";
+        });
       };
-      if (what == 5) {
-        const std::vector<fe_node*> members = class_members(t);
-        for (std::size_t m = 0; m < members.size(); ++m) {
-          const std::string C = fe_full_name(members[m]);
-          c(std::string(m == 0 ? "If " : "Elsif ") + X + " in " + C + " and Then Min in " + C +
-            " and Then Max in " + C + " Then");
-          RecordPart part;
-          record_structure(members[m], part);
-          Sink deeper = c;
-          ++deeper.level;
-          int position = 1;
-          for (const Component& comp : part.components)
-            component(C)(deeper, comp, position++);
-          if (position == 1)
-            deeper("Null;");
-        }
-        c(members.empty() ? std::string("Null;") : std::string("End if; -- ") + X + " in class");
-      } else {
-        RecordPart part;
-        record_structure(t, part);
-        int position = 1;
-        record_walk(c, part, position, component(""));
-        if (position == 1)
-          c("Null;");
-      }
-      if (!g.noexcep) {
-        in("Exception");
-        in("  When Others =>");
-        in("    Dravo.Erv_ada(Dravo.Dravo_int(N));");
-      }
+      record_members(c, t, {"Min", "Max"}, component);
+      handler(in, g, "Dravo.Erv_ada(Dravo.Dravo_int(N));");
       in("End; -- str bloc");
       in("Dravo.UnSet_Mode_Str_Ada(Dravo.Dravo_Int(N));");
     };
@@ -1283,11 +1260,7 @@ void gen_edp(Gen& g, TypeField* f)
     b("End if; -- Mode_Valid");
   }
   --b.level;
-  if (!g.noexcep) {
-    b("Exception");
-    b("  When Others =>");
-    b("    Dravo.Erv_ada(Dravo.Dravo_int(N));");
-  }
+  handler(b, g, "Dravo.Erv_ada(Dravo.Dravo_int(N));");
   b("End; -- Procedure Edp" + num + "(" + T + ")");
   b("");
   if (f->flags & TYPE_SINGLE) {
@@ -1357,24 +1330,8 @@ void gen_check_in(Gen& g, TypeField* f)
       inside += std::string(i > 1 ? " Or Else " : "") + j + k + " Not In Min'First(" + k + ")..Min'Last(" + k +
                 ") Or Else " + k_ + k + " Not In Max'First(" + k + ")..Max'Last(" + k + ")";
     }
-    in("Dravo_Bcl:");
-    for (std::size_t i = 1; i <= idx.size(); ++i) {
-      const std::string k = n(static_cast<long long>(i)), I = type_name(idx[i - 1]);
-      in("For I" + k + " In " + X + "'First(" + k + ").." + std::string(X) + "'Last(" + k + ") Loop");
-      ++in.level;
-      if (unc) {
-        for (const char* side : {"Min", "Max"}) {
-          const std::string J = side[1] == 'i' ? "J" : "K";
-          in("If (Mode_Trans) Then");
-          in("  " + translation(J, I, i, side));
-          in("Else");
-          in("  " + J + k + ":=I" + k + ";");
-          in("End If; -- Mode_Trans");
-        }
-      }
-      // The element's position, for the masks of the variants.
-      in("Dravo.Dravo_bcl(" + n(static_cast<long long>(idx.size() - i)) + "," + I + "'POS(I" + k + "));");
-    }
+    const Sink outer = in;
+    in = open_index_loops(in, idx, unc, {{"J", "Min"}, {"K", "Max"}}, false, true);
     const std::string Iidx = index_text("I", idx.size());
     const std::string Jidx = index_text(j, idx.size()), Kidx = index_text(k_, idx.size());
     in(inside + " Then");
@@ -1394,39 +1351,21 @@ void gen_check_in(Gen& g, TypeField* f)
     }
     in("End If;");
     in("Exit Dravo_Bcl When (Error = 1);");
-    for (std::size_t i = idx.size(); i >= 1; --i) {
-      --in.level;
-      in(std::string("End Loop") + (i == 1 ? " Dravo_Bcl" : "") + "; -- For I" + n(static_cast<long long>(i)));
-    }
+    close_index_loops(in, idx.size(), false, true);
+    in = outer;
   } else {
     if (what != 2)
       in(std::string("If not Dravo_Tag.Check_tag(") + X + "'TAG,Min'TAG) Then Error := 1; End If;");
-    std::vector<fe_node*> members = what == 5 ? class_members(t) : std::vector<fe_node*>{t};
-    for (std::size_t m = 0; m < members.size(); ++m) {
-      const std::string C = what == 5 ? fe_full_name(members[m]) : std::string();
-      if (what == 5)
-        in(std::string(m == 0 ? "If " : "Elsif ") + X + " in " + C + " and Then Min in " + C + " and Then Max in " +
-           C + " Then");
-      RecordPart part;
-      record_structure(members[m], part);
-      Sink deeper = in;
-      deeper.level += what == 5 ? 1 : 0;
-      int position = 1;
-      auto component = [&](const Sink& s, const Component& comp, int p) {
-        if (!callable(comp.type))
-          return;
-        auto v = [&](const std::string& o) { return (C.empty() ? o : C + "(" + o + ")") + "." + comp.name; };
-        variant_groups(s, f, p, 8, std::string(X) + "." + comp.name, [&](const std::string& var) {
-          return g.pkg + ".Check_in" + n(number_of(comp.type)) + "(" + v(X) + "," + v("Min") + "," + v("Max") +
-                 ",Error," + var + ");";
-        });
-      };
-      record_walk(deeper, part, position, component);
-      if (position == 1)
-        deeper("Null;");
-    }
-    if (what == 5)
-      in(members.empty() ? std::string("Null;") : std::string("End if; -- ") + X + " in class");
+    auto component = [&](const Sink& s, const Component& comp, int p, const std::string& conv) {
+      if (!callable(comp.type))
+        return;
+      auto v = [&](const std::string& o) { return (conv.empty() ? o : conv + "(" + o + ")") + "." + comp.name; };
+      variant_groups(s, f, p, 8, std::string(X) + "." + comp.name, [&](const std::string& var) {
+        return g.pkg + ".Check_in" + n(number_of(comp.type)) + "(" + v(X) + "," + v("Min") + "," + v("Max") +
+               ",Error," + var + ");";
+      });
+    };
+    record_members(in, t, {"Min", "Max"}, component);
   }
   b("  End if; -- Error = 0");
   if (!g.noexcep) {
@@ -1625,14 +1564,9 @@ void describe(Gen& g, TypeField* f)
       for (fe_node* m : members) {
         RecordPart part;
         record_structure(m, part);
-        std::function<void(const RecordPart&)> walk = [&](const RecordPart& p) {
-          for (const Component& c : p.components)
-            if (written.insert(ada_upper(c.name)).second)
-              ddt(n(number_of(c.type)) + " " + c.name);
-          for (const auto& v : p.variants)
-            walk(v.second);
-        };
-        walk(part);
+        for (const Component& c : all_components(part))
+          if (written.insert(ada_upper(c.name)).second)
+            ddt(n(number_of(c.type)) + " " + c.name);
       }
     }
   }
