@@ -323,28 +323,72 @@ void resolveExpr(RikNode* node, int mark, RikExpr* e) {
   resolveExpr(node, mark, e->right.get());
 }
 
-RikLink* findLinkBelow(RikNode* n, const QString& name, RikNode* skip) {
-  if (n == skip) return nullptr;
-  for (RikLink* l : n->links)
-    if (l->name == name) return l;
-  for (RikNode* c = n->firstChild; c; c = c->next)
-    if (RikLink* l = findLinkBelow(c, name, skip)) return l;
-  return nullptr;
-}
+// The links of a context by name, with each node's place in the tree walk
+// (trees in file order, each in preorder), so that a jump finds its link
+// among the few of its name instead of searching the tree.
+class LinkIndex {
+public:
+  explicit LinkIndex(RikContext* ctx) {
+    size_t order = 0;
+    for (auto& f : ctx->files)
+      for (RikNode* n = f->first; n; n = n->next) number(n, order);
+  }
 
-RikLink* resolveJump(RikContext* ctx, RikJump* j) {
-  if (RikLink* l = findLinkBelow(j->node, j->name, nullptr)) return l;
-  RikNode* from = j->node;
-  for (RikNode* up = from->parent; up; from = up, up = up->parent)
-    for (RikNode* c = up->firstChild; c; c = c->next)
-      if (c != from)
-        if (RikLink* l = findLinkBelow(c, j->name, nullptr)) return l;
-  for (auto& f : ctx->files)
-    for (RikNode* n = f->first; n; n = n->next)
-      if (n != from)
-        if (RikLink* l = findLinkBelow(n, j->name, nullptr)) return l;
-  return nullptr;
-}
+  // The link a jump leads to: the first of its name below the jump's node;
+  // else below the other children of the nearest ancestor that has one, in
+  // their order (an ancestor's own links are not candidates); else in the
+  // other trees, in order.
+  RikLink* resolve(const RikJump* j) const {
+    const RikNode* jumpTop = topOf(j->node);
+    RikLink* best = nullptr;
+    std::pair<int, size_t> bestKey;
+    if (const auto same = m_byTree.find({jumpTop, j->name}); same != m_byTree.end())
+      for (RikLink* l : same->second) {
+        std::pair<int, size_t> key;
+        if (below(l->node, j->node)) {
+          key = {0, m_order.at(l->node)};
+        } else {
+          int level = 1;
+          const RikNode* up = j->node->parent;
+          for (; up && !below(l->node, up); up = up->parent) ++level;
+          if (!up || up == l->node) continue;
+          key = {level, m_order.at(l->node)};
+        }
+        if (!best || key < bestKey) {
+          best = l;
+          bestKey = key;
+        }
+      }
+    if (best) return best;
+    if (const auto all = m_byName.find(j->name); all != m_byName.end())
+      for (RikLink* l : all->second)
+        if (topOf(l->node) != jumpTop) return l;
+    return nullptr;
+  }
+
+private:
+  void number(RikNode* n, size_t& order) {
+    m_order[n] = order++;
+    for (RikLink* l : n->links) {
+      m_byName[l->name].push_back(l);
+      m_byTree[{topOf(n), l->name}].push_back(l);
+    }
+    for (RikNode* c = n->firstChild; c; c = c->next) number(c, order);
+  }
+  static const RikNode* topOf(const RikNode* n) {
+    while (n->parent) n = n->parent;
+    return n;
+  }
+  // Whether n is `top` or lies below it.
+  static bool below(const RikNode* n, const RikNode* top) {
+    for (; n; n = n->parent)
+      if (n == top) return true;
+    return false;
+  }
+  std::map<QString, std::vector<RikLink*>> m_byName;                           // all trees, in order
+  std::map<std::pair<const RikNode*, QString>, std::vector<RikLink*>> m_byTree;  // one tree's, in order
+  std::map<const RikNode*, size_t> m_order;
+};
 
 void markJumpTokens(RikElement* e, bool inside) {
   if (e->kind == 22 && e->jump && e->jump->link) inside = true;
@@ -450,11 +494,12 @@ void ApiRikBuild(RikContext* c) {
         }
       }
     c->merged.clear();
+    const LinkIndex links(c);
     for (size_t i = 0; i < c->files.size(); ++i) {
       DRik* rec = c->files[i].get();
       rec->next = i + 1 < c->files.size() ? c->files[i + 1].get() : nullptr;
       mergeFamilies(c, rec);
-      for (RikJump& j : rec->jumps) j.link = resolveJump(c, &j);
+      for (RikJump& j : rec->jumps) j.link = links.resolve(&j);
       markJumpTokens(rec->section, false);
     }
     c->root.firstChild = c->files.empty() ? nullptr : c->files.front()->first;

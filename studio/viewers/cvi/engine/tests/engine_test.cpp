@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 QStringList g_messages;
@@ -369,4 +371,41 @@ TEST_F(Engine, GivesKeysBranchesAndReleasesViews) {
   EXPECT_TRUE(ApiRikGetFirstCoverage(context, second, f));
   ApiRikReleaseView(context, second);
   EXPECT_EQ(g_fatal, 2);
+}
+
+// Which link a jump leads to: its own subtree first, then the other children
+// of the nearest ancestor (whatever comes earlier in the file), then the other
+// trees; an ancestor's own link is no candidate.
+TEST_F(Engine, ResolvesJumpsNearestFirst) {
+  const QByteArray head = "VE 3.0e CCOV\n@RIK\n  TOKEN=\"CCOV\"\n  SRC=\"%1.c\"\n  DIR=\"./\"\n  DATE=0\n  CHECKSUM=%2&%2\n"
+                          "  SUMS\n   (\"&Functions\"=0)\n";
+  auto fdc = [&](const char* name, int key, const QByteArray& body) {
+    return QString::fromLatin1(head).arg(QLatin1String(name)).arg(key).toLatin1() + body + "@/NODE /RIK@\n";
+  };
+  ASSERT_EQ(load("a.fdc", fdc("a", 1,
+                              "NODE TYPE=FILE NAME=\"a.c\"@@LINK NAME=\"far\"@\n"
+                              "@NODE TYPE=FUNCTION NAME=\"early\"@@LINK NAME=\"x\"@@LINK NAME=\"y\"@early\n@/NODE@"
+                              "@NODE TYPE=CLASS NAME=\"k\"@\n"
+                              "@NODE TYPE=FUNCTION NAME=\"j\"@@LINK NAME=\"self\"@"
+                              "@JUMP NAME=\"self\"@to self@/JUMP@\n@JUMP NAME=\"x\"@to x@/JUMP@\n"
+                              "@JUMP NAME=\"far\"@to far@/JUMP@\n@JUMP NAME=\"z\"@to z@/JUMP@\n"
+                              "@JUMP NAME=\"y\"@to y@/JUMP@\n@/NODE@"
+                              "@NODE TYPE=FUNCTION NAME=\"late\"@@LINK NAME=\"x\"@late\n@/NODE@@/NODE@\n")),
+            RIK_LOADED_FDC);
+  ASSERT_EQ(load("b.fdc", fdc("b", 2, "NODE TYPE=FILE NAME=\"b.c\"@@NODE TYPE=FUNCTION NAME=\"other\"@"
+                                      "@LINK NAME=\"z\"@@LINK NAME=\"far\"@other\n@/NODE@")),
+            RIK_LOADED_FDC);
+  build();
+  std::map<QString, QString> targets;
+  for (RikNode* top = ApiRikGetNodeFirstChild(ApiRikGetRootNode(context)); top; top = ApiRikGetNodeNext(top)) {
+    for (RikText* t = ApiRikGetFirstText(context, view, top); t; t = ApiRikGetNextText(t))
+      if (ApiRikGetTextString(t).startsWith(QLatin1String("to ")))
+        targets[ApiRikGetTextString(t)] = (ApiRikGetTextKind(t) & 0x80) ? ApiRikGetNodeName(ApiRikGetJumpTarget(t)) : QString();
+  }
+  EXPECT_EQ(targets[QStringLiteral("to self")], QStringLiteral("j"));
+  EXPECT_EQ(targets[QStringLiteral("to x")], QStringLiteral("late"));   // sibling of j before the earlier function
+  EXPECT_EQ(targets[QStringLiteral("to y")], QStringLiteral("early"));  // found one level up
+  EXPECT_EQ(targets[QStringLiteral("to far")], QStringLiteral("other"));  // the file node's own link is no candidate
+  EXPECT_EQ(targets[QStringLiteral("to z")], QStringLiteral("other"));
+  EXPECT_EQ(g_fatal, 0);
 }
