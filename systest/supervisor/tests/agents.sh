@@ -32,7 +32,7 @@ stop_agents() {
   i=1
   while [ $i -le "${AGENT_COUNT:-0}" ]; do
     eval "pg=\$AGENT_PGID_$i"
-    [ -z "$pg" ] || kill -TERM -- "-$pg" 2>/dev/null
+    [ -z "$pg" ] || kill -TERM "-$pg" 2>/dev/null
     i=$((i + 1))
   done
 }
