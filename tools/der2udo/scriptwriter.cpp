@@ -16,6 +16,7 @@ const char* const kOutputStructure = "     VAR ACCESS_DATA_OUT(rtY,%1), INIT==, 
 const char* const kInputGlobal = "     VAR %1, INIT=%2, EV==";
 const char* const kOutputGlobal = "     VAR %1, INIT==, EV=%2";
 
+// Texts of the information file were read as Latin-1 and go back as they came.
 void put(QIODevice& out, const QString& text) { out.write(text.toLatin1()); }
 
 }  // namespace
@@ -157,7 +158,7 @@ void ScriptLog::logScript(const QString& scriptPath) {
     m_failed(s_logName);
     return;
   }
-  put(log, QStringLiteral("PTU %1\n").arg(scriptPath));
+  log.write("PTU " + scriptPath.toLocal8Bit() + '\n');
 }
 
 void ScriptLog::writeDefinitions(const QStringList& definitions) {
@@ -170,7 +171,7 @@ void ScriptLog::writeDefinitions(const QStringList& definitions) {
   QString path = m_scriptPath;
   if (path.endsWith(QLatin1String(".ptu"))) path.chop(4);
   path += QLatin1String(".def");
-  put(log, QStringLiteral("DEF %1\n").arg(path));
+  log.write("DEF " + path.toLocal8Bit() + '\n');
   QSaveFile def(path);
   if (!def.open(QIODevice::WriteOnly)) {
     m_failed(path);
