@@ -908,7 +908,10 @@ void Session::check_deadlines() {
   for (std::size_t i = m_unnamed.size(); i-- > 0;) {
     TesterLink& t = m_unnamed[i];
     if (t.token_ok && !t.reader.pending().empty() && now - t.quiet_since >= 100) {
-      std::string name = t.reader.pending();
+      // What follows the token line: the reader may still hold that line.
+      const std::string& held = t.reader.pending();
+      const std::size_t end = held.rfind("\r\n");
+      std::string name = end == std::string::npos ? held : held.substr(end + 2);
       if (!name.empty() && name.back() == '\r') name.pop_back();
       name_rendezvous(i, name);
       continue;
