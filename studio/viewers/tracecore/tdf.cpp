@@ -238,8 +238,11 @@ void TDF::bindInstance(TDFInstance* instance, TDFStaticInstance* staticInstance)
 }
 
 bool TDF::nests(const TDFInstance* instance) const {
+  // An instance met only as a message target keeps no activations until NI binds it (the binding
+  // records its creating call then, so that call counts once).
   const TDFStaticInstance* s = instance->staticInstance();
-  if (s && s->instanceType()) return s->instanceType()->effectiveControlFlow() == TCF::NESTED;
+  if (!s) return false;
+  if (s->instanceType()) return s->instanceType()->effectiveControlFlow() == TCF::NESTED;
   return m_configuration && m_configuration->controlFlow() == TCF::NESTED;
 }
 

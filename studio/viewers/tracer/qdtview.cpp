@@ -39,10 +39,6 @@ const float zoomTable[QDTZoom::count] = {0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 
 
 QColor colorOf(const RGBValue& v) { return QColor(v.red, v.green, v.blue); }
 
-QString nameOf(const TDFInstance* instance) {
-  return instance ? instance->text() : QCoreApplication::translate("QDTView", "World", "Name of the World Instance");
-}
-
 }  // namespace
 
 QString QDTView::labelOf(const TDFObject* o) {

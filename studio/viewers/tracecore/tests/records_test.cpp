@@ -240,6 +240,17 @@ TEST_F(RecordsTest, CountsActivationsOfNestedCalls) {
   EXPECT_TRUE(caught.messages.isEmpty()) << qPrintable(caught.messages.join('\n'));
 }
 
+TEST_F(RecordsTest, ACreatingCallCountsOnceWhenItsTargetIsAnnouncedAfterIt) {
+  // The call creates instance 3 before NI binds it: its return is the one toggle of 3.
+  feed("NI 33 1\nNI 34 2\nCI 2\nME 2 3\nNI 34 3\nMR\n");
+  TDFInstance* created = instance(3);
+  ASSERT_NE(created->creatingMessage(), nullptr);
+  ASSERT_EQ(created->activationToggles().size(), 1u);
+  EXPECT_NE(created->activationToggles()[0]->asReturn(), nullptr);
+  EXPECT_FALSE(created->isActive());
+  EXPECT_EQ(created->activationDepth(), 0);
+}
+
 TEST_F(RecordsTest, ClearingEverythingForgetsDefinitionsAndCounters) {
   feed("NI 33 1\nNO \"pending\"\nMC 1 2\nzz\n");
   db->clear(false);
