@@ -70,6 +70,9 @@ struct TesterLink {
   long long quiet_since = 0;  // when the last bytes of an unfinished name came
 };
 
+// Tester connections a session keeps at once, on each of its two ports.
+constexpr std::size_t kMaxLinks = 1024;
+
 struct Rendezvous {
   std::string name;
   std::vector<int> waiters;
@@ -773,6 +776,11 @@ void Session::answer_tester(const std::string& arg, const char*) {
 void Session::accept_link(int listener, std::vector<TesterLink>& links, const char* failure) {
   const int fd = net_accept_within(listener, 0);
   if (fd < 0) return send_line(failure);
+  if (links.size() >= kMaxLinks) {
+    std::fprintf(stderr, "dvsagtd: more than %zu tester connections; one more refused\n", kMaxLinks);
+    ::close(fd);
+    return;
+  }
   TesterLink t;
   t.fd = fd;
   t.deadline = net_now_ms() + m_options.wait_ms;
