@@ -180,6 +180,7 @@ void Testers::report(int code, int agent, const std::string& line, int timeout) 
         answer(agent, "DFKO", s);
       } else {
         store(e);
+        m_known[name] = {agent, s};
         answer(agent, "DFOK", s);
       }
       return;
@@ -233,10 +234,16 @@ void Testers::report(int code, int agent, const std::string& line, int timeout) 
       }
       const std::string message =
           read_fields(rest == std::string::npos ? std::string() : text.substr(rest + 1), 1)[0];
-      Entry* sender = find_active_by_name(sender_name);
-      if (!sender) err_fatal("CITUNKWNT", sender_name, "");
+      // The sender may have ended before the receiver reports its message:
+      // every tester registered during the run is known by its name.
+      auto sender = m_known.find(sender_name);
+      if (sender == m_known.end()) {
+        err_info("CITUNKWNT", sender_name, "");
+        answer(agent, "DFKO", s);
+        return;
+      }
       record("CS " + block(field(f, 3)));
-      record("CI " + std::to_string(m_ids.instance(sender->agent, sender->registration)));
+      record("CI " + std::to_string(m_ids.instance(sender->second.first, sender->second.second)));
       time();
       record("ME " + std::to_string(number(field(f, 2))) + " " + me + " \"" + message + "\"");
       break;

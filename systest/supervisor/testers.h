@@ -74,6 +74,7 @@ private:
   AgentSender m_agent;
   StudioSender m_studio;
   std::vector<Entry> m_entries;
+  std::map<std::string, std::pair<int, int>> m_known;  // every registered name: agent, registration
   TraceIdentifiers m_ids;
   bool m_streaming = false;
   bool m_studio_port = false;

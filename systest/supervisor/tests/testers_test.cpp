@@ -106,3 +106,20 @@ TEST(TesterFields, QuotesCommasAndQuestionMarksDelimitFields) {
   };
   for (const auto& [text, want] : table) EXPECT_EQ(read_fields(text, 2), want) << text;
 }
+
+TEST_F(TestersTest, AMessageFromATesterThatHasEndedStillNamesItsSender) {
+  testers.start_stream(3, true);
+  testers.report(700, 1, "700 boot dynfollow : 4 \"north_0\"", 300);
+  testers.report(700, 2, "700 boot dynfollow : 6 \"south_0\"", 300);
+  testers.report(702, 1, "702 end dynfollow : 4 End_of \"north_0\"", 300);
+  sent.agent.clear();
+  testers.report(709, 2, "709 tsf interrecv_message dynfollow : 6 TSF_interrecv south_0 8 2 north_0 \"42\"", 300);
+  testers.report(709, 2, "709 tsf interrecv_message dynfollow : 6 TSF_interrecv south_0 8 2 nobody_0 \"42\"", 300);
+  const std::string north = std::to_string(testers.identifiers().instance(1, 4));
+  const std::string south = std::to_string(testers.identifiers().instance(2, 6));
+  const std::vector<std::string> got = studio_after_start();
+  ASSERT_GE(got.size(), 4u);
+  EXPECT_EQ(got[got.size() - 3], "TDF 3 CI " + north + "\r\n");
+  EXPECT_EQ(got.back(), "TDF 3 ME 8 " + south + " \"42\"\r\n");
+  EXPECT_EQ(sent.agent, (std::vector<std::pair<int, std::string>>{{2, "DFOK 6\r\n"}, {2, "DFKO 6\r\n"}}));
+}
