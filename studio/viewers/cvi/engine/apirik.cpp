@@ -410,7 +410,7 @@ void load(RikContext* c, const QByteArray& path, const QByteArray& data, qint64 
     if (records.empty()) { *result = RIK_FDC_NO_SECTION; return; }
     const DRik* r0 = records.front().get();
     for (auto& f : c->files)
-      if (f->src == r0->src && f->dir == r0->dir && f->key == r0->key && f->checksum == r0->checksum) {
+      if (f->key == r0->key && f->checksum == r0->checksum && f->src == r0->src && f->dir == r0->dir) {
         *result = RIK_LOADED_FDC;
         return;
       }
