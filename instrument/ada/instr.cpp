@@ -134,7 +134,6 @@ struct State {
   long decision_ids = 0;
   std::map<fe_node*, Drill> drills;
   long drill_count = 0;
-  bool in_spec = false;
   std::unordered_set<const fe_node*> walked;
   fdc_file* fdc = nullptr;
   bool any_branch = false;
@@ -718,6 +717,8 @@ std::string signature_text(t_signature* sig) {
   return sig && sig->signature ? fe_name_text(sig->signature) : std::string();
 }
 
+bool is_specification(const fe_node* node);
+
 // ---- decisions and conditions ----
 
 void expr_walk_as(fe_node* node, bool ops);
@@ -1197,8 +1198,10 @@ bool limited_type(fe_node* t) {
 
 // The drill function that wraps the calls returning one type: a generic
 // instance of the runtime, declared where the type is visible.
-std::string drill_stem() {
-  return S().prefix + (g->in_spec ? "DVCFCTs" : "DVCFCTb");
+// The stem of the drill functions declared in a unit: a specification's and a body's
+// differ, so that those of a package body never clash with those of its specification.
+std::string drill_stem(const fe_node* unit) {
+  return S().prefix + (unit && is_specification(unit) ? "DVCFCTs" : "DVCFCTb");
 }
 
 const Drill* drill_register(fe_node* call, fe_node* type) {
@@ -1240,7 +1243,7 @@ const Drill* drill_register(fe_node* call, fe_node* type) {
   if (type_name.empty()) msg_internal_error(tr_text("Assertion Message", "Cannot retrieve type name."));
   (void)call;
   long n = ++g->drill_count;
-  std::string stem = drill_stem();
+  std::string stem = drill_stem(open ? open : g->units.front());
   const char* word = S().generation == GEN_INLINE ? "INLINE_" : S().generation == GEN_COUNT ? "COUNT_" : "FLOW_";
   const char* T = type_name.c_str();
   const char* R = runtime();

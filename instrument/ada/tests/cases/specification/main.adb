@@ -1,0 +1,5 @@
+with Pkg;
+procedure Main is
+begin
+   Pkg.Show;
+end Main;
