@@ -22,30 +22,7 @@ export KOLVANEDIR="$stage"
 cp "$src/reports/system/tests/fixtures/exchange.tdc" "$work/run.tdc"
 
 generate() {
-  perl -e '
-    my ($records, $file, $fixture) = @ARGV;
-    open my $in, "<", $fixture or die "$fixture: $!";
-    my @lines = <$in>;
-    close $in;
-    # The fixture: header and preamble (6 lines with the root scenario),
-    # the second, passing repetition of "meet" with its termination, then the end.
-    my @head = @lines[0 .. 5];
-    my @meet = @lines[35 .. 63];
-    my @tail = @lines[64 .. $#lines];
-    open my $out, ">", $file or die;
-    print $out @head;
-    my $n = 6;
-    my $i = 0;
-    while ($n + @meet + @tail <= $records) {
-      my @m = @meet;
-      # Every eighth repetition fails its call.
-      s/^a28 "0"/a28 "1"/ for $i % 8 ? () : @m;
-      print $out @m;
-      $n += @m;
-      $i++;
-    }
-    print $out @tail;
-  ' "$1" "$2" "$src/reports/system/tests/fixtures/exchange.rio"
+  perl "$src/bench/exchange-rio.pl" "$1" "$2" "$src/reports/system/tests/fixtures/exchange.rio"
 }
 
 printf '%10s %9s %9s %10s %9s\n' records seconds "peak MB" "ns/record" "x step"

@@ -108,11 +108,12 @@ void add_time_points(std::vector<RodRecord>& recs) {
   recs = std::move(out);
 }
 
-// One closing step from `from`: the block's end record goes behind its last
-// continuation record; returns the position behind the end record, or npos.
-size_t close_once(std::vector<RodRecord>& recs, size_t from, std::initializer_list<const char*> begin,
-                  std::initializer_list<const char*> cont, const char* end) {
-  size_t j = from;
+// One closing step from `from`: the position of the first record behind the
+// next block's continuation records (where its end record goes), or npos
+// when no block begins from there on; `j` gets the block's first record.
+size_t close_once(const std::vector<RodRecord>& recs, size_t from, std::initializer_list<const char*> begin,
+                  std::initializer_list<const char*> cont, size_t& j) {
+  j = from;
   while (j < recs.size() && !tag_in(recs[j].tag, begin)) ++j;
   if (j >= recs.size()) return std::string::npos;
   size_t k = j + 1;
@@ -121,31 +122,53 @@ size_t close_once(std::vector<RodRecord>& recs, size_t from, std::initializer_li
     if (!tag_in(recs[k].tag, cont)) break;
     ++k;
   }
-  RodRecord closing;
-  if (std::strcmp(end, "FW") == 0) {
-    closing = recs[j];
-    closing.tag = "FW";
-    closing.type = rod_type_of_tag("FW");
-    auto& e = closing.elems;
-    if (closing.nfields >= 5) {
-      const long long len = std::get<long long>(e[3]);
-      e[4] = std::get<long long>(e[4]) + len;
-      e[2] = std::get<long long>(e[2]) + len;
-    }
-  } else {
-    closing = make_record(end);
+  return k;
+}
+
+// The end record of the block that begins with `first`.
+RodRecord closing_record(const RodRecord& first, const char* end) {
+  if (std::strcmp(end, "FW") != 0) return make_record(end);
+  RodRecord closing = first;
+  closing.tag = "FW";
+  closing.type = rod_type_of_tag("FW");
+  auto& e = closing.elems;
+  if (closing.nfields >= 5) {
+    const long long len = std::get<long long>(e[3]);
+    e[4] = std::get<long long>(e[4]) + len;
+    e[2] = std::get<long long>(e[2]) + len;
   }
-  recs.insert(recs.begin() + static_cast<long>(k), std::move(closing));
+  return closing;
+}
+
+// Puts the end record of the next block from `from` on in place; returns the
+// position behind it, or npos.
+size_t close_in_place(std::vector<RodRecord>& recs, size_t from, std::initializer_list<const char*> begin,
+                      std::initializer_list<const char*> cont, const char* end) {
+  size_t j = 0;
+  const size_t k = close_once(recs, from, begin, cont, j);
+  if (k == std::string::npos) return k;
+  recs.insert(recs.begin() + static_cast<long>(k), closing_record(recs[j], end));
   return k + 1;
 }
 
 void close_each(std::vector<RodRecord>& recs, std::initializer_list<const char*> begin,
                 std::initializer_list<const char*> cont, const char* end) {
+  // One pass: the records are copied over with each closing record put in
+  // behind its block's last continuation record.
+  const size_t n = recs.size();
+  std::vector<RodRecord> out;
+  out.reserve(n + n / 8);
   size_t at = 0;
-  while (at < recs.size() - 1) {
-    at = close_once(recs, at, begin, cont, end);
-    if (at == std::string::npos) return;
+  while (at + 1 < n) {
+    size_t j = 0;
+    const size_t k = close_once(recs, at, begin, cont, j);
+    if (k == std::string::npos) break;
+    RodRecord closing = closing_record(recs[j], end);
+    for (; at < k; ++at) out.push_back(std::move(recs[at]));
+    out.push_back(std::move(closing));
   }
+  for (; at < n; ++at) out.push_back(std::move(recs[at]));
+  recs = std::move(out);
 }
 
 void close_blocks(std::vector<RodRecord>& recs) {
@@ -165,8 +188,8 @@ void close_blocks(std::vector<RodRecord>& recs) {
     }
     while (i < recs.size() && tag_in(recs[i].tag, {"CO"})) ++i;
     size_t next = (i < recs.size() && tag_in(recs[i].tag, {"DW"}))
-                      ? close_once(recs, i, {"DW"}, {"DX", "FX", "CH", "FF"}, "FO")
-                      : close_once(recs, i, {"SN"}, {"CH", "FN"}, "FO");
+                      ? close_in_place(recs, i, {"DW"}, {"DX", "FX", "CH", "FF"}, "FO")
+                      : close_in_place(recs, i, {"SN"}, {"CH", "FN"}, "FO");
     if (next == std::string::npos) eof();
     i = next;
   }
@@ -241,13 +264,6 @@ void drop_unflagged(std::vector<RodElem>& list) {
     if (e.kind != RodElem::Record) drop_unflagged(e.items);
 }
 
-bool qualifies(const std::vector<RodElem>& v, size_t from) {
-  if (from >= v.size() || !is_block(v[from])) return false;
-  for (size_t i = from; i < v.size(); ++i)
-    if (is_block_of(v[i], "XI") || is_block_of(v[i], "DS")) return true;
-  return false;
-}
-
 void group_runs(std::vector<RodElem>& v, size_t from);
 
 // Groups the runs at v[from...] into one list of runs in their place.
@@ -273,8 +289,15 @@ void take_runs(std::vector<RodElem>& v, size_t from) {
 }
 
 void group_runs(std::vector<RodElem>& v, size_t from) {
+  // Runs begin at the first block that has an "XI" or "DS" block at or after it.
+  size_t last = v.size();
+  for (size_t i = v.size(); i-- > from;)
+    if (is_block_of(v[i], "XI") || is_block_of(v[i], "DS")) {
+      last = i;
+      break;
+    }
   for (size_t p = from; p < v.size(); ++p) {
-    if (qualifies(v, p)) {
+    if (last < v.size() && p <= last && is_block(v[p])) {
       take_runs(v, p);
       return;
     }

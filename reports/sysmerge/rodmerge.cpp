@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <list>
+#include <map>
 #include <iterator>
 #include <sstream>
 
@@ -57,37 +59,47 @@ const long long* time_of(const RodElem& e) {
   return nullptr;
 }
 
-// Inserts by time in [from, to): before the first later element, equal times
-// keeping their order. An element with no time of its own (a matching report
-// written behind the events it waited for) goes by the time of the element
-// that preceded it in its file, `previous`.
-void insert_by_time(std::vector<RodElem>& list, RodElem&& e, size_t from, size_t to,
-                    const long long* previous = nullptr) {
-  const long long* t = time_of(e);
-  if (!t) t = previous;
-  if (!t) throw MergeStop{"UNEXPTEOF", ""};
-  const auto key = static_cast<std::uint32_t>(*t);
-  size_t at = from;
-  for (; at < to; ++at) {
-    const long long* u = time_of(list[at]);
-    if (u && static_cast<std::uint32_t>(*u) > key) break;
-  }
-  list.insert(list.begin() + static_cast<long>(at), std::move(e));
-}
-
 // Inserts from[first, last) by time into `into` from its element `lead` on,
 // in front of its last `keep` elements (a merged block's end record stays last).
+// Each element goes before the first later element, behind those of the same
+// time, the elements placed before it counting like the others. That first
+// later element is always one later than everything in front of it (a step),
+// so only the steps are kept, by time, and each place is found among them.
 void insert_all(std::vector<RodElem>& into, size_t lead, size_t keep, std::vector<RodElem>& from, size_t first,
                 size_t last) {
+  const size_t end = into.size() - keep;
+  std::list<RodElem> seq;
+  std::map<std::uint32_t, std::list<RodElem>::iterator> steps;
+  for (size_t i = lead; i < end; ++i) {
+    const long long* u = time_of(into[i]);
+    const bool step = u && (steps.empty() || static_cast<std::uint32_t>(*u) > steps.rbegin()->first);
+    const std::uint32_t key = u ? static_cast<std::uint32_t>(*u) : 0;
+    const auto at = seq.insert(seq.end(), std::move(into[i]));
+    if (step) steps.emplace_hint(steps.end(), key, at);
+  }
   long long previous = 0;
   bool have = false;
   for (size_t i = first; i < last; ++i) {
-    if (const long long* t = time_of(from[i])) {
+    // An element with no time of its own (a matching report written behind
+    // the events it waited for) goes by the time of the one before it in its file.
+    const long long* t = time_of(from[i]);
+    const bool timed = t != nullptr;
+    if (timed) {
       previous = *t;
       have = true;
     }
-    insert_by_time(into, std::move(from[i]), lead, into.size() - keep, have ? &previous : nullptr);
+    if (!have) throw MergeStop{"UNEXPTEOF", ""};
+    const auto key = static_cast<std::uint32_t>(previous);
+    const auto later = steps.upper_bound(key);
+    const auto at = seq.insert(later == steps.end() ? seq.end() : later->second, std::move(from[i]));
+    if (timed && (later == steps.begin() || std::prev(later)->first < key)) steps.emplace_hint(later, key, at);
   }
+  std::vector<RodElem> out;
+  out.reserve(lead + seq.size() + keep);
+  for (size_t i = 0; i < lead; ++i) out.push_back(std::move(into[i]));
+  for (RodElem& e : seq) out.push_back(std::move(e));
+  for (size_t i = end; i < into.size(); ++i) out.push_back(std::move(into[i]));
+  into = std::move(out);
 }
 
 // Inserts the contents of a block (begin and end records excepted) into a
