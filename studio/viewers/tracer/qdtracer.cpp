@@ -17,6 +17,7 @@
 #include "project/qdstplugin.h"
 #include "toolkit/qdinstall.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QLocale>
@@ -623,7 +624,23 @@ void QDTracer::pollSurvey() {
   }
 }
 
-void QDTracer::setZoom(int type) { m_view->setZoomType(type); }
+void QDTracer::setZoom(int type) {
+  // One zoom change at a time in the process: a redraw lets events through.
+  static bool changing = false;
+  if (changing || type == m_view->zoomType() || type < 0 || type >= QDTZoom::count) return;
+  changing = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  setFocus();
+  QDTToolBar* bar = m_active ? toolBar() : nullptr;  // the toolbar follows the active window
+  if (bar) {
+    bar->setBusy(true);
+    bar->showZoom(type);
+  }
+  m_view->setZoomType(type);
+  QApplication::restoreOverrideCursor();
+  if (bar) bar->setBusy(false);
+  changing = false;
+}
 void QDTracer::mnZoom() {
   QDZoomDialog dialog(this);
   dialog.setObjectName(QStringLiteral("zoom"));
