@@ -318,17 +318,20 @@ class AnnotatedWriter {
     out_->append(opening_marker(item, mask_));
     std::size_t j = i + 1;
     if (item.kind == RIK_LINK || item.kind == RIK_UNREACHABLE || item.kind == RIK_SHORTCUT) return j;
+    ++cmp_.depth;
     while (j < items_.size() && source_pos_before(&items_[j]->start, items_[j]->key, &item.end, -item.key))
       j = emit_item(j);
     if (item.last_line != 0) {
       if (item.last_line <= lines_) {
         cmp_.emit_upto(&source_, &input_, item.last_line, item.end, true);
+        cmp_.close_inner_alternative(cmp_.depth);
       } else if (!end_comment_written_) {
         out_->append("@COMMENT@/* " + cc("End of previous Coverage branches") + " */@/COMMENT@");
         end_comment_written_ = true;
       }
       out_->append(closing_marker(item));
     }
+    --cmp_.depth;
     return j;
   }
 

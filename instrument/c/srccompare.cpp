@@ -482,6 +482,7 @@ void SourceCompare::emit_upto(cmp_reader* src, cmp_reader* in, uint32_t line, Mo
       out_->append("@ALT@ @-ALT@");
       make_current(in);
       in_alternative_ = true;
+      alternative_depth_ = depth;
     }
     write_rest_but_last(in);
     later_line_ = true;
@@ -516,6 +517,14 @@ void SourceCompare::emit_upto(cmp_reader* src, cmp_reader* in, uint32_t line, Mo
       make_current(src);
       return;
     }
+    if (!in_alternative_ && !include && column <= e.in_start) {
+      // A marker in front of a mismatch goes before its alternative, which
+      // opens with the first marker inside it: what it encloses may go on
+      // past the mismatch.
+      write_upto(src, e.src_start);
+      make_current(src);
+      return;
+    }
     if (!in_alternative_) {
       // A mismatch begins here.
       write_upto(src, e.src_start);
@@ -524,6 +533,7 @@ void SourceCompare::emit_upto(cmp_reader* src, cmp_reader* in, uint32_t line, Mo
       if (!was_in_comment) out_->append("@ALT@");
       make_current(in);
       in_alternative_ = true;
+      alternative_depth_ = depth;
       std::string hidden = tr_text("Code Coverage", "Hidden branches").toLocal8Bit().toStdString();
       bool last = cursor_ + 1 >= entries_.size();
       if (!last) {
@@ -544,6 +554,17 @@ void SourceCompare::emit_upto(cmp_reader* src, cmp_reader* in, uint32_t line, Mo
     }
   }
   write_upto(in, column);
+}
+
+bool SourceCompare::close_inner_alternative(int inner) {
+  if (!in_alternative_ || later_line_ || alternative_depth_ < inner || cursor_ >= entries_.size()) return false;
+  const cmp_entry& e = entries_[cursor_];
+  if (e.kind == 3 || !input_ || !source_) return false;
+  write_upto(input_, e.in_start + e.in_length);
+  close_alternative();
+  ++cursor_;
+  make_current(source_);
+  return true;
 }
 
 void SourceCompare::finish(cmp_reader* r) {

@@ -68,6 +68,12 @@ class SourceCompare {
   void put_text(std::string_view text);
   // Within a comment of the source or an inactive region.
   bool in_comment() const { return span_open_ || region_open_; }
+  // How many markers the writer has open; an alternative remembers it when it opens.
+  int depth = 0;
+  // Before the closing marker of a construct whose contents go `depth` deep:
+  // an alternative of one line that opened inside it ends here, its input
+  // text written whole, so that the markers nest. False when none was open.
+  bool close_inner_alternative(int depth);
 
  private:
   void put_run(const std::string& line, std::size_t from, std::size_t to);
@@ -95,6 +101,7 @@ class SourceCompare {
   uint32_t last_source_line_ = 0;
   bool lines_equal_ = false;
   bool in_alternative_ = false;
+  int alternative_depth_ = 0;
   bool later_line_ = false;
   bool alternative_closed_ = false;  // by finishing the input: the source takes over
   std::vector<cmp_entry> entries_;
