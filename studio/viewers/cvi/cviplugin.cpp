@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QToolBar>
 
@@ -46,8 +47,10 @@ public:
   QDStViewerWindow* create(QStringList& files, QWidget* parent, const char* name) override {
     QStringList descriptions, traces;
     for (const QString& file : files) {
-      if (QDir::match(QStringLiteral("*.fdc"), file)) descriptions.append(file);
-      else if (QDir::match(QStringLiteral("*.tio"), file)) traces.append(file);
+      // By the name's suffix: a wildcard's `*` does not reach over the `/` of a full path.
+      const QString suffix = QFileInfo(file).suffix();
+      if (suffix.compare(QLatin1String("fdc"), Qt::CaseInsensitive) == 0) descriptions.append(file);
+      else if (suffix.compare(QLatin1String("tio"), Qt::CaseInsensitive) == 0) traces.append(file);
     }
     auto* window = new QDCVI(parent, name, descriptions, traces);
     window->setAttribute(Qt::WA_DeleteOnClose);
