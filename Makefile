@@ -24,7 +24,7 @@ demo: build
 
 # Builds everything and runs every test through CTest.
 check: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --timeout 1200 -j $(JOBS)
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local/kolvane)
