@@ -42,6 +42,23 @@ std::string quoted_name(const std::string& text) {
   return text.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
 }
 
+// A text as a quoted field of a trace record: a double quote the text holds
+// (not already escaped) gets a backslash, so the record stays one record.
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"' && (i == 0 || text[i - 1] != '\\')) out += '\\';
+    out += text[i];
+  }
+  return out + "\"";
+}
+
+// A field the tester wrote in double quotes, without them.
+std::string unquoted(const std::string& text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  return text;
+}
+
 }  // namespace
 
 uint32_t TraceIdentifiers::next(uint32_t& counter) {
@@ -192,7 +209,7 @@ void Testers::report(int code, int agent, const std::string& line, int timeout) 
     case 704:
       record("CS " + block(field(f, 3)));
       time();
-      record("NI " + std::to_string(number(field(f, 2)) + 1) + " " + me + " \"" + field(f, 1) + "\"");
+      record("NI " + std::to_string(number(field(f, 2)) + 1) + " " + me + " " + quoted(field(f, 1)));
       break;
     case 705:
       record("CS " + block(field(f, 4)));
@@ -210,7 +227,7 @@ void Testers::report(int code, int agent, const std::string& line, int timeout) 
       record("CS " + block(field(f, 4)));
       record("CI " + std::to_string(kWorld));
       time();
-      record("ME " + std::to_string(number(field(f, 3))) + " " + me + " \"(type " + field(f, 1) + ")\"");
+      record("ME " + std::to_string(number(field(f, 3))) + " " + me + " " + quoted("(type " + unquoted(field(f, 1)) + ")"));
       break;
     case 711:
     case 712:
@@ -245,7 +262,7 @@ void Testers::report(int code, int agent, const std::string& line, int timeout) 
       record("CS " + block(field(f, 3)));
       record("CI " + std::to_string(m_ids.instance(sender->second.first, sender->second.second)));
       time();
-      record("ME " + std::to_string(number(field(f, 2))) + " " + me + " \"" + message + "\"");
+      record("ME " + std::to_string(number(field(f, 2))) + " " + me + " " + quoted(message));
       break;
     }
     case 701: {

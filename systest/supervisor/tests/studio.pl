@@ -7,6 +7,9 @@ use strict;
 use warnings;
 use IO::Socket::INET;
 
+# The supervisor closes after TDFEND without reading the last answers.
+$SIG{PIPE} = 'IGNORE';
+
 my ($port_file, $log_file) = @ARGV;
 my $server = IO::Socket::INET->new(LocalAddr => '127.0.0.1', LocalPort => 0, Listen => 5, Proto => 'tcp', ReuseAddr => 1)
   or die "studio: $!\n";

@@ -123,3 +123,15 @@ TEST_F(TestersTest, AMessageFromATesterThatHasEndedStillNamesItsSender) {
   EXPECT_EQ(got.back(), "TDF 3 ME 8 " + south + " \"42\"\r\n");
   EXPECT_EQ(sent.agent, (std::vector<std::pair<int, std::string>>{{2, "DFOK 6\r\n"}, {2, "DFKO 6\r\n"}}));
 }
+
+TEST_F(TestersTest, AWaitedMessageIsLabelledWithItsTypeAndQuotesStayInsideTheText) {
+  testers.start_stream(3, true);
+  testers.report(707, 1, "707 tsf waittil_message dynfollow : 4 TSF_waittil \"PlantAlarm\" 9 17 2", 300);
+  testers.report(704, 1, "704 tsf declareinstance dynfollow : 4 TSF_declare_ni odd\"name 0 2", 300);
+  const std::string me = std::to_string(testers.identifiers().instance(1, 4));
+  const std::vector<std::string> got = studio_after_start();
+  ASSERT_EQ(got.size(), 7u);
+  EXPECT_EQ(got[1], "TDF 3 CI 77777777\r\n");
+  EXPECT_EQ(got[3], "TDF 3 ME 17 " + me + " \"(type PlantAlarm)\"\r\n");
+  EXPECT_EQ(got[6], "TDF 3 NI 1 " + me + " \"odd\\\"name\"\r\n");
+}
