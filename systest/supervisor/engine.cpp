@@ -57,6 +57,16 @@ int reply_code(const std::string& line) {
   return std::atoi(line.c_str());
 }
 
+// A text from a peer as it may appear in a message: control characters as "?".
+std::string printable(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
+
+bool has_control(const std::string& text) { return printable(text) != text; }
+
 long long now_seconds() { return static_cast<long long>(std::time(nullptr)); }
 
 struct Instance {
@@ -395,7 +405,7 @@ private:
         m_testers.report(code, a.number, line, m_timeout);
         return code;
       default:
-        fatal_after_shutdown("UNKNOWMSG", line);
+        fatal_after_shutdown("UNKNOWMSG", printable(line));
     }
   }
 
@@ -472,6 +482,8 @@ private:
     const std::size_t colon = line.find(": ");
     if (colon == std::string::npos) return;
     const std::string name = line.substr(colon + 2);
+    // A name with control characters could forge lines where it is relayed.
+    if (has_control(name)) fatal_after_shutdown("UNKNOWMSG", printable(line));
     Rendezvous* r = find_rendezvous(name);
     if (!r) fatal_after_shutdown("RDVUNKNOW", name, a.host->name);
     if (r->state != 0) reset(*r);
@@ -488,7 +500,7 @@ private:
     Rendezvous* r = colon == std::string::npos ? nullptr : find_rendezvous(line.substr(colon + 2));
     if (!r) {
       m_error_mode = 1;
-      fatal_after_shutdown("UNKNOWRDV", line);
+      fatal_after_shutdown("UNKNOWRDV", printable(line));
     }
     if (r->state == 0) r->state = 2;
     release(*r);
