@@ -56,7 +56,7 @@ void write_rdd(const std::vector<std::string>& rods, const MergeOptions& options
     RodRecord first;
     RodTree tree = rod_load_file(rod, ++id, options.time, first);
     if (id == 1) header_field = first.elems.size() >= 2 ? std::get<std::string>(first.elems[1]) : "\"\"";
-    rod_synchronise(merged, tree);
+    rod_synchronise(merged, tree, options.time);
     rod_add_file_info(tree, rod, id);
     rod_merge(merged, std::move(tree), options.time);
   }

@@ -54,8 +54,9 @@ void rod_add_file_info(RodTree& tree, const std::string& path, int id);
 // Merges a file's tree into the merged tree (empty at first).
 void rod_merge(RodTree& merged, RodTree&& file, bool timed);
 
-// Brings the new tree's clock onto the merged tree's.
-void rod_synchronise(RodTree& merged, RodTree& file);
+// Brings the new tree's clock onto the merged tree's (`timed`: trees shaped
+// for the merge by time, which hold no run records).
+void rod_synchronise(RodTree& merged, RodTree& file, bool timed);
 
 // Numbers equal instance names: "Pump", "Pump 2", "Pump 3".
 void rod_number_duplicates(RodTree& merged);

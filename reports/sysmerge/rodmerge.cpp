@@ -299,17 +299,27 @@ std::vector<int> scaled_elements(int type) {
   }
 }
 
-void scale_times(RodTree& t, long long k) {
-  walk_tree(t, [k](RodRecord& r) {
+// A time in one fine unit brought onto a unit `num`/`den` times finer,
+// rounded to the nearest count (half away from zero).
+long long rescale(long long v, long long num, long long den) {
+  const __int128 p = static_cast<__int128>(v) * num;
+  const __int128 q = (p >= 0 ? p + den / 2 : p - den / 2) / den;
+  return static_cast<long long>(q);
+}
+
+// Brings a tree from `from_ms` to `to_ms` milliseconds per fine unit: the
+// scaled elements grow by the exact ratio (3 against 2 is 1.5, not 1).
+void scale_times(RodTree& t, long long from_ms, long long to_ms) {
+  walk_tree(t, [&](RodRecord& r) {
     if (tag_is(r, "SY") && r.nfields >= 5) {
-      r.at(3) = num(r.at(3)) * k;
-      r.at(4) = num(r.at(4)) * k;
-      r.at(5) = num(r.at(5)) / k;
+      r.at(3) = rescale(num(r.at(3)), from_ms, to_ms);
+      r.at(4) = rescale(num(r.at(4)), from_ms, to_ms);
+      r.at(5) = to_ms;
       return;
     }
     for (int e : scaled_elements(r.type))
       if (e <= r.nfields)
-        if (auto* v = std::get_if<long long>(&r.at(e))) *v *= k;
+        if (auto* v = std::get_if<long long>(&r.at(e))) *v = rescale(*v, from_ms, to_ms);
   });
 }
 
@@ -327,10 +337,24 @@ const RodRecord* first_record(const std::vector<RodElem>& list) {
   return nullptr;
 }
 
-long long run_start(const std::vector<RodElem>& body) {
+const RodRecord* first_timed_record(const std::vector<RodElem>& list) {
+  for (const RodElem& e : list) {
+    if (e.kind == RodElem::Record && record_time(e.rec)) return &e.rec;
+    if (e.kind != RodElem::Record)
+      if (const RodRecord* r = first_timed_record(e.items)) return r;
+  }
+  return nullptr;
+}
+
+// The start of a body's first run. Merged by time, a body holds no run
+// records at all, so its first timed record stands for its start.
+long long run_start(const std::vector<RodElem>& body, bool timed) {
   const RodRecord* r = first_record(body);
-  if (!r || !(tag_is(*r, "XI") || tag_is(*r, "DS"))) throw MergeStop{"UNEXPTEOF", ""};
-  return num(r->at(tag_is(*r, "XI") ? 1 : 5));
+  if (timed && r && !(tag_is(*r, "XI") || tag_is(*r, "DS"))) r = first_timed_record(body);
+  if (!r) throw MergeStop{"UNEXPTEOF", ""};
+  if (tag_is(*r, "XI") || tag_is(*r, "DS")) return num(r->at(tag_is(*r, "XI") ? 1 : 5));
+  if (!timed) throw MergeStop{"UNEXPTEOF", ""};
+  return *record_time(*r);
 }
 
 void print_record(std::FILE* out, const RodRecord& r) {
@@ -419,7 +443,7 @@ void rod_add_file_info(RodTree& tree, const std::string& path, int id) {
   insert_cf(tree.heads, insert_cf) || insert_cf(tree.body, insert_cf) || insert_cf(tree.tails, insert_cf);
 }
 
-void rod_synchronise(RodTree& merged, RodTree& file) {
+void rod_synchronise(RodTree& merged, RodTree& file, bool timed) {
   if (merged.heads.empty()) return;
   auto msy = find_all(merged.heads, "SY");
   auto nsy = find_all(file.heads, "SY");
@@ -435,9 +459,8 @@ void rod_synchronise(RodTree& merged, RodTree& file) {
     const long long m2ms = num(msy.front()->at(5)), n2ms = num(nsy.front()->at(5));
     if (m2ms != n2ms && m2ms > 0 && n2ms > 0) {
       const bool scale_merged = m2ms > n2ms;
-      const long long k = scale_merged ? m2ms / n2ms : n2ms / m2ms;
       const RodValue unit = (scale_merged ? nsy : msy).front()->at(6);
-      scale_times(scale_merged ? merged : file, k);
+      scale_times(scale_merged ? merged : file, std::max(m2ms, n2ms), std::min(m2ms, n2ms));
       for (RodRecord* r : scale_merged ? msy : nsy) r->at(6) = unit;
     }
     const RodValue host = nsy.front()->at(1);
@@ -466,7 +489,7 @@ void rod_synchronise(RodTree& merged, RodTree& file) {
       }
   }
   if (count) return align(merged, file, sum / count);
-  align(merged, file, run_start(merged.body) - run_start(file.body));
+  align(merged, file, run_start(merged.body, timed) - run_start(file.body, timed));
 }
 
 void rod_merge(RodTree& merged, RodTree&& file, bool timed) {

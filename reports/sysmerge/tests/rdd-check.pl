@@ -3,7 +3,9 @@
 # from (in merge order) and checks that every record of every file that the
 # merge keeps is in it under its (id, num) pair, that header records keep
 # their text, and that each file has its description record with the size
-# and checksum of the file.
+# and checksum of the file (a CRC-16 computed here, bit by bit, whose check
+# value over "123456789" is printed first). Equal instance names are
+# expected numbered in file order: "X", "X 2", "X 3".
 use strict;
 use warnings;
 use File::Basename qw(basename);
@@ -28,6 +30,7 @@ sub crc16 {
   return $crc;
 }
 
+printf "checksum check value: 0x%04X\n", crc16('123456789');
 open my $in, '<', $rdd or die "$rdd: $!";
 my @lines = <$in>;
 close $in;
@@ -46,6 +49,21 @@ sub has_pair {
   }
   return 0;
 }
+# The name each file's instance record should carry: its instance name (or
+# result file name when it has no instance), numbered from 2 when an earlier
+# file has the same name.
+my (%seen_name, @ie_name);
+for my $i (0 .. $#rods) {
+  open my $r, '<', $rods[$i] or die "$rods[$i]: $!";
+  my ($ie) = grep { /^IE / } <$r>;
+  close $r;
+  next unless $ie;
+  my (undef, @f) = fields($ie);
+  my $k = $f[0] eq '"0"' ? 1 : 2;
+  my $name = $f[$k];
+  $f[$k] = substr($name, 0, -1) . ' ' . $seen_name{$name} . '"' if $seen_name{$name}++;
+  $ie_name[$i] = [$k, $f[$k]];
+}
 my %whole = map { $_ => 1 } qw(RE SC IT DE PR PE RU IE BF BC DB);
 # Dropped by the merge: comments, call and unit traces, unflagged coverage, end records.
 my %skipped = map { $_ => 1 } qw(PT DP FP SE UN CO PP PQ DA PA CF SY PO);
@@ -58,6 +76,7 @@ for my $id (1 .. @rods) {
   for my $num (1 .. $#rl) {
     my ($tag, @f) = fields($rl[$num]);
     next if $skipped{$tag};
+    $f[$ie_name[$id - 1][0]] = $ie_name[$id - 1][1] if $tag eq 'IE' && $ie_name[$id - 1];
     my @hits = grep { has_pair($_, $id, $num) } @{ $by_tag{$tag} || [] };
     if (!@hits) {
       $missing++;

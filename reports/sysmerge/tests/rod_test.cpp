@@ -97,7 +97,7 @@ TEST(RodMerge, SameScenarioBecomesOneRunAndConclusionsRank) {
     RodTree merged;
     rod_merge(merged, load("a.rod", run(c.first, 10, "Pump", "1"), 1), false);
     RodTree second = load("b.rod", run(c.second, 10, "Pump", "1"), 2);
-    rod_synchronise(merged, second);
+    rod_synchronise(merged, second, false);
     rod_merge(merged, std::move(second), false);
     const std::string text = print(merged);
     EXPECT_NE(text.find("DS \"s\" \"n\" \"f.pts\" \"1\" \"100\" \"1\" \"4\" \"2\" \"4\" \n"), std::string::npos) << text;
@@ -121,7 +121,7 @@ TEST(RodMerge, SameHostClocksAlignAndInstanceNamesAreNumbered) {
   rod_merge(merged, load("a.rod", run("1", 10, "Pump", "1"), 1), false);
   for (int id : {2, 3}) {
     RodTree later = load("b.rod", run("1", 12, "Pump", "1"), id);
-    rod_synchronise(merged, later);
+    rod_synchronise(merged, later, false);
     rod_merge(merged, std::move(later), false);
   }
   rod_number_duplicates(merged);
