@@ -1,9 +1,10 @@
 #!/bin/sh
 # Builds a virtual tester of the sample system test in the current folder:
 #   build.sh c|cpp
-# the lift sample's script with two declared instances (north, south; the
-# south tester checks a floor the cabin is not on in the first scenario), compiled by
-# dvspreproC or dvspreproCPP into vt.c or vt.cc and vt.tdc, linked into ./vt
+# the lift sample's script with two declared instances (north, south; in
+# the first scenario the south tester checks a floor the cabin is not on),
+# compiled by dvspreproC or dvspreproCPP into vt.c or vt.cc and vt.tdc,
+# linked into ./vt
 # with the C or the C++ lift and the staged port's system-test runtime, on a
 # stepping clock (stepclock.c) so that every run gives the same times.
 set -e

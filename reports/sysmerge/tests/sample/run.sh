@@ -4,9 +4,9 @@
 # north again, each in its own folder), and merges two and three of their
 # results with the real report generator, in full and with -TIME. The
 # result descriptions are left in golden/ with the run's dates, absolute
-# folders and file sizes and checksums masked; every kept record of every
-# tester is found by tests/rdd-check.pl, which also checks each CF size and
-# checksum against its own CRC-16 of the file.
+# folders, file sizes and checksums and the machine's name masked; every
+# kept record of every tester is found by tests/rdd-check.pl, which also
+# checks each CF size and checksum against its own CRC-16 of the file.
 here="$DV_SOURCE_DIR/reports/sysmerge/tests"
 sh "$here/sample/build.sh" "$1" || exit 1
 mkdir -p tools golden tester1 tester2 tester3
@@ -30,7 +30,8 @@ for run in "two:$two" "three:$three" "two-time:$two:-TIME" "three-time:$three:-T
   echo "== $name: status $?"
   grep -v -e STARTEXEC -e COPYRIGHT out.txt
   sed -e '1s/"RDD file" "[^"]*" $/"RDD file" "DATE" /' -e 's/^\(DE\|PE\) "[^"]*"/\1 "DATE"/' \
-      -e 's/^\(CF "[^"]*" "[^"]*"\) "[^"]*" "[0-9]*" "[0-9]*"/\1 "ABS" "SIZE" "CRC"/' "$name.rdd" >"golden/$name.rdd"
+      -e 's/^\(CF "[^"]*" "[^"]*"\) "[^"]*" "[0-9]*" "[0-9]*"/\1 "ABS" "SIZE" "CRC"/' \
+      -e 's/^SY \("[^"]*" \)\{5\}/SY "SYSTEM" /' "$name.rdd" >"golden/$name.rdd"
 done
 sed "s|$PWD/||" tools/calls.txt
 echo "== read back"
