@@ -32,11 +32,10 @@ for run in "two:$two" "three:$three" "two-time:$two:-TIME" "three-time:$three:-T
   sed -e '1s/"RDD file" "[^"]*" $/"RDD file" "DATE" /' -e 's/^\(DE\|PE\) "[^"]*"/\1 "DATE"/' \
       -e 's/^\(CF "[^"]*" "[^"]*"\) "[^"]*" "[0-9]*" "[0-9]*"/\1 "ABS" "SIZE" "CRC"/' \
       -e 's/^SY \("[^"]*" \)\{5\}/SY "SYSTEM" /' "$name.rdd" >"golden/$name.rdd"
+  # Read back before the next run writes the report data again.
+  [ -z "$opt" ] && perl "$here/rdd-check.pl" "$name.rdd" $(echo "$list" | tr , ' ' | sed 's/\.rio/.rod/g')
 done
 sed "s|$PWD/||" tools/calls.txt
-echo "== read back"
-perl "$here/rdd-check.pl" two.rdd tester1/north.rod tester2/south.rod
-perl "$here/rdd-check.pl" three.rdd tester1/north.rod tester2/south.rod tester3/north.rod
 echo "instance names: $(grep '^IE' three.rdd | cut -d'"' -f6 | tr '\n' ',')"
 echo "scenario up: $(grep -e '^DS "up"' -e '^FS "up"' three.rdd | tr '\n' ' ')"
 # Merged by time, the body follows a stable sort by time only where each
