@@ -6,6 +6,8 @@
 #   boot INSTANCE   opens the tester connection with its boot text
 #   line TEXT       sends one line and prints the answer ("Ok", "Ko" or a line)
 #   end INSTANCE    announces the end
+#   lines N         sends N diagram lines, each answered (after boot)
+#   rounds NAME N   meets at rendezvous NAME N times, prints the failures
 # It finds its agent through DVS_PORT_RDV, DVS_PORT_TSTAGT and DVS_AGT_TOKEN.
 use strict;
 use warnings;
@@ -56,6 +58,18 @@ while (@ARGV) {
     print $tester "End_of \"$arg\"\r\n";
     print "end ", answer($tester, 0), "\n";
     close $tester;
+  } elsif ($what eq 'lines') {
+    for (1 .. $arg) { print $tester "TSF_notify 1 1 1\r\n"; answer($tester, 0); }
+  } elsif ($what eq 'rounds') {
+    my $count = shift @ARGV;
+    my $failed = 0;
+    for (1 .. $count) {
+      my $s = connect_to($ENV{DVS_PORT_RDV});
+      print $s "$arg\r\n";
+      $failed++ if answer($s, 0) ne 'Ok';
+      close $s;
+    }
+    print "rounds failed: $failed\n" if $failed;
   } elsif ($what eq 'sleep') {
     sleep $arg;
   }
