@@ -19,7 +19,9 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace spv {
@@ -118,8 +120,6 @@ public:
       m_testers.start_stream(m_studio.channel, true);
     }
     statements(program.root->first);
-    const long long end = now_seconds() + 0;
-    (void)end;
     while (m_running > 0) serve_event(kWait, nullptr);
     shutdown();
   }
@@ -194,7 +194,7 @@ private:
     }
   }
 
-  void connect_host(Node* n, Symbol& host) {
+  void connect_host(Symbol& host) {
     if (host.port_expr) host.port = evaluate(host.port_expr);
     const int port = host.port > 0 ? host.port : m_default_port;
     const int fd = dvs::net_connect(host.machine, port, 10000);
@@ -208,7 +208,6 @@ private:
     Agent& a = *agent;
     m_agents.push_back(std::move(agent));
     err_info("AGTDREACH", host.name, "");
-    (void)n;
 
     std::string line;
     if (read_until(a, {110, 210}, kHelloSeconds * 1000, line, "NOTDVSAGT") < 0)
@@ -506,7 +505,7 @@ private:
     release(*r);
   }
 
-  void local_arrival(const Node* at, const std::string& name) {
+  void local_arrival(const std::string& name) {
     Rendezvous* r = find_rendezvous(name);
     if (!r) fatal_after_shutdown("RDVUNKNOW", name, "local");
     if (r->state == 1) reset(*r);
@@ -519,7 +518,6 @@ private:
         return;
       }
     }
-    (void)at;
     release(*r);
   }
 
@@ -633,6 +631,11 @@ private:
     auto it = m_data_ports.find(a.number);
     if (it == m_data_ports.end()) return -1;
     const int fd = dvs::net_connect(a.host->machine, it->second, 10000);
+    if (fd >= 0) {
+      // An agent that stops reading fails the transfer instead of holding the run.
+      const timeval idle{kTransferIdleMs / 1000, 0};
+      ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &idle, sizeof idle);
+    }
     if (fd >= 0 && !dvs::net_send_all(fd, a.token + "\r\n")) {
       ::close(fd);
       return -1;
@@ -746,7 +749,7 @@ private:
 
   void statement(const Node* n) {
     switch (n->kind) {
-      case N_HOST: connect_host(const_cast<Node*>(n), *m_symbols.lookup(n->first->text)); return;
+      case N_HOST: connect_host(*m_symbols.lookup(n->first->text)); return;
       case N_EXECUTE: case N_DO: start(n); return;
       case N_STOP: {
         Symbol* p = m_symbols.lookup(n->first->text);
@@ -787,7 +790,7 @@ private:
         return;
       }
       case N_TIMEOUT: m_timeout = std::atoi(n->first->text.c_str()); return;
-      case N_RENDEZVOUS: local_arrival(n, n->first->text); return;
+      case N_RENDEZVOUS: local_arrival(n->first->text); return;
       case N_PAUSE: {
         int seconds = evaluate(n->first);
         if (seconds < 0) {
