@@ -517,7 +517,8 @@ void SourceCompare::emit_upto(cmp_reader* src, cmp_reader* in, uint32_t line, Mo
       make_current(src);
       return;
     }
-    if (!in_alternative_ && !include && column <= e.in_start) {
+    if (!in_alternative_ && !include && column <= e.in_start && (e.kind == 1 || e.kind == 2) &&
+        cursor_ + 1 < entries_.size()) {
       // A marker in front of a mismatch goes before its alternative, which
       // opens with the first marker inside it: what it encloses may go on
       // past the mismatch.
