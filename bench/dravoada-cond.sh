@@ -38,16 +38,8 @@ ADA
   printf '"%s" DEC SPEC\n' "${1%.adb}.ads" > "${1%.adb}.alk"
 }
 
-now() { date +%s.%N; }
-# The fastest of three runs.
-best() {
-  b=""
-  for r in 1 2 3; do
-    s=$(now); "$@" > /dev/null 2>&1; t=$(echo "$(now) - $s" | bc)
-    if [ -z "$b" ] || [ "$(echo "$t < $b" | bc)" = 1 ]; then b=$t; fi
-  done
-  echo "$b"
-}
+# now, best RUNS COMMAND... (the fastest of RUNS runs) and ratio.
+. "$src/bench/feada95-common.sh"
 
 for flags in "-COND=MODIFIED" "-COND=FORCEEVALUATION"; do
   echo "dravoada $flags"
@@ -56,7 +48,7 @@ for flags in "-COND=MODIFIED" "-COND=FORCEEVALUATION"; do
     f="$work/dec$n/dec.adb"
     mkdir -p "$work/dec$n"
     gen "$f" $n
-    t=$(best "$ada" "$f" "$work/dec$n/out.adb" -LINK="$work/dec$n/dec.alk" -FDCNAME="$work/dec$n/dec.fdc" $flags)
+    t=$(best 3 "$ada" "$f" "$work/dec$n/out.adb" -LINK="$work/dec$n/dec.alk" -FDCNAME="$work/dec$n/dec.fdc" $flags)
     ratio=""
     [ -n "$prev" ] && ratio=$(echo "scale=2; $t / $prev" | bc)
     printf '%6d decisions: %7.3fs%s\n' $((n * 3)) "$t" "${ratio:+ (x$ratio)}"

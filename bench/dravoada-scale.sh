@@ -46,16 +46,8 @@ ADA
   printf '"%s" BIG SPEC\n' "${1%.adb}.ads" > "${1%.adb}.alk"
 }
 
-now() { date +%s.%N; }
-# The fastest of three runs.
-best() {
-  b=""
-  for r in 1 2 3; do
-    s=$(now); "$@" > /dev/null 2>&1; t=$(echo "$(now) - $s" | bc)
-    if [ -z "$b" ] || [ "$(echo "$t < $b" | bc)" = 1 ]; then b=$t; fi
-  done
-  echo "$b"
-}
+# now, best RUNS COMMAND... (the fastest of RUNS runs) and ratio.
+. "$src/bench/feada95-common.sh"
 
 for flags in "" "-PROC=RET -BLOCK=LOGICAL"; do
   echo "dravoada ${flags:-(default mask)}"
@@ -64,7 +56,7 @@ for flags in "" "-PROC=RET -BLOCK=LOGICAL"; do
     f="$work/big$n/big.adb"
     mkdir -p "$work/big$n"
     gen "$f" $n
-    t=$(best "$ada" "$f" "$work/big$n/out.adb" -LINK="$work/big$n/big.alk" -FDCNAME="$work/big$n/big.fdc" $flags)
+    t=$(best 3 "$ada" "$f" "$work/big$n/out.adb" -LINK="$work/big$n/big.alk" -FDCNAME="$work/big$n/big.fdc" $flags)
     ratio=""
     [ -n "$prev" ] && ratio=$(echo "scale=2; $t / $prev" | bc)
     printf '%6d lines: %7.3fs%s\n' $(wc -l < "$f") "$t" "${ratio:+ (x$ratio)}"
@@ -96,8 +88,8 @@ gnatchop -q "$work/loop/chop/hot.adb" "$work/loop/count"
 (cd "$work/loop/count" && gnatmake -q -O2 -I"$src/ports/linux-gcc/lib/ada" hot.adb)
 (cd "$work/loop/gcov" && gnatmake -q -O2 hot.adb -cargs -fprofile-arcs -largs -fprofile-arcs)
 export DVC_TIO_NAME="$work/loop/hot.tio"
-plain=$(best "$work/loop/plain/hot")
-count=$(best "$work/loop/count/hot")
-gcov=$(best sh -c "cd $work/loop/gcov && ./hot")
+plain=$(best 3 "$work/loop/plain/hot")
+count=$(best 3 "$work/loop/count/hot")
+gcov=$(best 3 sh -c "cd $work/loop/gcov && ./hot")
 printf 'hot loop (-O2): plain %.3fs, COUNT probes %.3fs (x%s), gcov counters %.3fs (x%s)\n' \
   "$plain" "$count" "$(echo "scale=2; $count / $plain" | bc)" "$gcov" "$(echo "scale=2; $gcov / $plain" | bc)"

@@ -1,4 +1,4 @@
-# Shared by the Ada front-end benches (sourced).
+# Shared by the Ada front-end and instrumentor benches (sourced).
 
 now() { date +%s.%N; }
 
