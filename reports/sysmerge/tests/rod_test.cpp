@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -14,8 +15,15 @@ using namespace dvsmerge;
 
 namespace {
 
+// Each test writes into a folder of its own: ctest runs the tests of this
+// program side by side, and they use the same file names.
 std::string write_rod(const std::string& name, const std::string& body) {
-  const std::string path = testing::TempDir() + name;
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) /
+                                    ("rod_test_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" +
+                                     std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / name).string();
   std::ofstream(path) << "DRAVO Gravenel \"v2.6a\" \"DVS_C++\" \"ROD file\" \"date\"\n" << body;
   return path;
 }
