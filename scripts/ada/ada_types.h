@@ -41,7 +41,7 @@ void ada_types_close();
 // the stub-variables package).
 std::vector<std::string> ada_type_units();
 
-// Writers of the generated texts: the specification and body of the
+// Writers of the generated texts: the package declaration and body of the
 // stub-variables package and the type description file.
 struct AdaTypeWriters {
   std::function<void(const std::string&)> spec, body, ddt;
@@ -49,8 +49,8 @@ struct AdaTypeWriters {
 // Writes the support of every registered type and the type description
 // file; `package` is the stub-variables package, `stamp` the run stamp.
 void ada_types_generate(const AdaTypeWriters& out, const std::string& package, const std::string& stamp);
-// The P_Nonil package of the specification and its body (NoNil functions of
-// access types).
+// The P_Nonil package, in the package declaration and its body (NoNil
+// functions of access types).
 void ada_types_nonil(const AdaTypeWriters& out);
 
 // The value of the position-th (from 1) comma-separated item of a variant's
