@@ -1,5 +1,6 @@
 // The command line of dvsmerge: its tables for the foundation's decoder and
 // the options it hands to the report generator.
+#include "reports/system/cmdtables.h"
 #include "reports/sysmerge/merge.h"
 
 #include "foundation/cmdline.h"
@@ -19,29 +20,9 @@ const char* const kUsageFrench =
     "\t[-LANDSCAPE]\n\t[-NOLOG]\n\t[-LOG]\n\t[-NORO]\n\t[-SUMMARY|-NOSUMMARY]\n\t[-RDD=<nom_fichier>]\n"
     "\t[-TIME]\n";
 
-CmdNames same(const char* name) { return {name, name, name}; }
-
-CmdParameter text_value(CmdNames names, int longest, char list = 'N') {
-  CmdParameter p;
-  p.names = names;
-  p.kind = 'C';
-  p.list = list;
-  p.minimum = 1;
-  p.maximum = longest;
-  return p;
-}
-
-CmdOption option(const char* name, CmdParameter* value, int no_allowed, int default_on,
-                 std::vector<CmdKeyword> keywords = {}, int default_keyword = 0) {
-  CmdOption o;
-  o.names = same(name);
-  o.value = value;
-  o.no_allowed = no_allowed;
-  o.default_on = default_on;
-  o.keywords = std::move(keywords);
-  o.default_keyword = default_keyword;
-  return o;
-}
+using dvscmd::option;
+using dvscmd::same;
+using dvscmd::text_value;
 
 struct Tables {
   CmdParameter files =

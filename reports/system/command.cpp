@@ -1,5 +1,6 @@
 // The command line of dvspostpro: its tables for the foundation's decoder,
 // the effective-options text and the file names of a run.
+#include "reports/system/cmdtables.h"
 #include "reports/system/postpro.h"
 
 #include "foundation/cmdline.h"
@@ -22,28 +23,9 @@ const char* const kUsageFrench =
     "\t[-COMMENT|-NOCOMMENT]\n\t[-PORTRAIT]\n\t[-LANDSCAPE]\n\t[-LOG|-NOLOG]\n\t[-ROD]\n"
     "\t[-NORO]\n\t[-SUMMARY|-NOSUMMARY]\n";
 
-CmdNames same(const char* name) { return {name, name, name}; }
-
-CmdParameter text_value(CmdNames names, int longest) {
-  CmdParameter p;
-  p.names = names;
-  p.kind = 'C';
-  p.minimum = 1;
-  p.maximum = longest;
-  return p;
-}
-
-CmdOption option(const char* name, CmdParameter* value, int no_allowed, int default_on,
-                 std::vector<CmdKeyword> keywords = {}, int default_keyword = 0) {
-  CmdOption o;
-  o.names = same(name);
-  o.value = value;
-  o.no_allowed = no_allowed;
-  o.default_on = default_on;
-  o.keywords = std::move(keywords);
-  o.default_keyword = default_keyword;
-  return o;
-}
+using dvscmd::option;
+using dvscmd::same;
+using dvscmd::text_value;
 
 struct Tables {
   CmdParameter rio = text_value({"fichier_RIO", "fichier_RIO", "RIO_file"}, 255);
