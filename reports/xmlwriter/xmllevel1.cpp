@@ -433,6 +433,25 @@ std::string xml_escape(const std::string& text) {
   return out;
 }
 
+std::string xml_clean_text(const QString& text) {
+  QString clean;
+  clean.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    if ((c < 0x20 && c != '\t') || c == 0x7f) {
+      clean += QString::asprintf("\\%03o", static_cast<unsigned>(c));
+    } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+      clean += text.at(i);
+      clean += text.at(++i);
+    } else if (QChar::isSurrogate(c) || c == 0xfffe || c == 0xffff) {
+      clean += QChar(0xfffd);
+    } else {
+      clean += text.at(i);
+    }
+  }
+  return clean.toUtf8().toStdString();
+}
+
 void xml_write_escaped(FILE* file, const char* text) {
   if (text) put(file, xml_escape(text));
 }

@@ -4,6 +4,8 @@
 // is written at a time: the writer keeps one state for the process.
 #pragma once
 
+#include <QString>
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -172,6 +174,10 @@ void xml_freeze_node_depth(bool frozen);
 
 // The text with '"', '&', '<' and '>' replaced by their entities.
 std::string xml_escape(const std::string& text);
+// The text as UTF-8 that an XML document can hold: control characters
+// (tab aside) become a backslash and three octal digits, characters XML
+// excludes become U+FFFD.
+std::string xml_clean_text(const QString& text);
 // Writes the escaped text; nothing for none.
 void xml_write_escaped(FILE* file, const char* text);
 // Writes the opening tag of `name`, or its closing tag and a line feed.
