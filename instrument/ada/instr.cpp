@@ -113,6 +113,21 @@ struct McRecord {
   int32_t key = 0;
 };
 
+// Parameter defaults: what the instrumentation of a specification's default
+// expressions inserted (one list per parameter, in the order of the profile),
+// replayed in its body's profile so that the two stay conformant.
+struct DefaultModification {
+  int kind;  // 0 call, 1 condition
+  std::string open, close;
+};
+struct DefaultRecording {
+  uint16_t mask = 0;  // the coverage the specification was instrumented with
+  std::vector<std::vector<DefaultModification>> params;
+};
+
+// Recordings of the run, by specification node (those of other files come from the reference pass).
+std::map<const fe_node*, DefaultRecording> g_recordings;
+
 // The drill function of a type: the instance that wraps calls returning it.
 struct Drill {
   long number;
@@ -156,6 +171,13 @@ struct State {
   // Decisions analysed for modified or multiple conditions, declared in the data package.
   std::vector<struct McRecord> mc_records;
   std::vector<bool> exit_seen;
+  // Parameter defaults: the recording being made, or the one being replayed (parameter, next modification).
+  bool param_mode = false;
+  DefaultRecording* recording = nullptr;
+  const DefaultRecording* replay = nullptr;
+  std::size_t replay_param = 0, replay_next = 0;
+  // Another file walked only to number its branches and record its defaults.
+  bool reference = false;
 };
 
 State* g = nullptr;
@@ -259,6 +281,8 @@ std::pair<std::string, long> previous_word(long offset) {
 
 
 void sourced_warning(const QString& text, const fe_node* node) {
+  // Another file walked for its numbering tells its own run's warnings there.
+  if (g && g->reference) return;
   QString where = tr_text("User Warning", "  %1 at %2:%3")
                       .arg(node && node->file ? QString::fromLocal8Bit(fe_name_text(node->file->name))
                                               : tr_text("User Warning", "<no-file-descriptor>"))
@@ -791,10 +815,37 @@ std::string hitce_name() {
   return S().init_unsupported ? std::string("DVW_COVERAGE_HITCE") : format("%s.%s", runtime(), "HITCE");
 }
 
+// ---- parameter defaults ----
+
+// Keeps what a probe inserted in a default expression of a specification.
+void record_modification(int kind, const std::string& open, const std::string& close) {
+  if (g->param_mode && g->recording && !g->recording->params.empty())
+    g->recording->params.back().push_back({kind, open, close});
+}
+
+// Inserts around a call or condition of a body's default what its specification received.
+void replay_modification(int kind, ModifPos begin, ModifPos end) {
+  if (!g->param_mode) internal("Cannot replay modification out of parameter instrumentation.");
+  const DefaultRecording* r = g->replay;
+  if (!r) internal("Cannot replay modification without replay informations");
+  if (g->replay_param >= r->params.size()) internal("Want to replay with bad argument position.");
+  const std::vector<DefaultModification>& mods = r->params[g->replay_param];
+  if (g->replay_next >= mods.size()) internal("Cannot replay null modification.");
+  const DefaultModification& m = mods[g->replay_next++];
+  if (m.kind != kind) internal("Want to replay bat nature modification");
+  if (m.open.empty() && m.close.empty()) return;
+  insert(begin, false, m.open, key_now());
+  insert(end, true, m.close, key_now());
+}
+
 // The probe of one elementary condition: HITCE records its two outcomes.
 long probe_decision(fe_node* node, bool convert, bool close_here, const std::string& type_name,
                     const std::string& text, ModifPos begin, ModifPos end, McRecord& rec, int32_t key) {
   if (!enabled(COV_COND)) return -1;
+  if (g->replay) {
+    replay_modification(1, begin, end);
+    return -1;
+  }
   fdc_open_on_first_branch();
   g->any_branch = true;
   long n = fdc_write_condition(g->fdc, alpha_intern(record_name()), text, false, begin.line, end.line);
@@ -817,6 +868,7 @@ long probe_decision(fe_node* node, bool convert, bool close_here, const std::str
   }
   (void)rec;
   (void)node;
+  record_modification(1, open, close);
   insert(begin, false, open, key);
   insert(end, true, close, key);
   rik_add(begin, false, "@POPUP@", key);
@@ -1089,7 +1141,8 @@ long probe_multiple_condition(McRecord& rec) {
 // conditions its vectors described and its probe written.
 void decision_instrument(fe_node* node, bool is_condition) {
   if (!node || (marks(node) & M_PROCESSED)) return;
-  bool mc = enabled(COV_MODIFIED | COV_MULTIPLE);
+  // A default expression, whose texts a body replays, gets its basic conditions only.
+  bool mc = enabled(COV_MODIFIED | COV_MULTIPLE) && !g->param_mode;
   McRecord rec;
   rec.id = ++g->decision_ids;
   rec.node = node;
@@ -1283,8 +1336,15 @@ void rik_call_jump(fe_node* call, fe_node* decl) {
 // A call branch: its AP record, then the wrapper of a function call or the probe before a call statement.
 long probe_call(fe_node* call, fe_node* type, bool statement) {
   fe_node* decl = call->V.call.object;
+  if (g->replay && !statement) {
+    replay_modification(0, at(call->begin), at(last_token_end(call)));
+    return -1;
+  }
   const Drill* drill = nullptr;
-  if (!statement && !(drill = drill_register(call, type))) return -1;
+  if (!statement && !(drill = drill_register(call, type))) {
+    record_modification(0, std::string(), std::string());
+    return -1;
+  }
   fdc_open_on_first_branch();
   g->any_branch = true;
   std::string called = known(call->V.call.begin_name)
@@ -1299,11 +1359,13 @@ long probe_call(fe_node* call, fe_node* type, bool statement) {
   if (statement) {
     insert(end, true, probe_hit_text("", COV_CALL, n, "\n"), key_now());
   } else {
-    insert(begin, false, format("\n%s(\n", drill->name.c_str()), key_now());
-    if (S().generation == GEN_FLOW)
-      insert(end, true, format("\n,%s%s, %s.%s, %lu )\n", g->trace.c_str(), "'ADDRESS", runtime(), "CALL", n), key_now());
-    else
-      insert(end, true, format("\n, %s.%s(%lu)%s )\n", g->trace.c_str(), "TA", n, "'ADDRESS"), key_now());
+    std::string open = format("\n%s(\n", drill->name.c_str());
+    std::string close = S().generation == GEN_FLOW
+                            ? format("\n,%s%s, %s.%s, %lu )\n", g->trace.c_str(), "'ADDRESS", runtime(), "CALL", n)
+                            : format("\n, %s.%s(%lu)%s )\n", g->trace.c_str(), "TA", n, "'ADDRESS");
+    record_modification(0, open, close);
+    insert(begin, false, open, key_now());
+    insert(end, true, close, key_now());
   }
   rik_branch(n, COV_CALL, begin, false, end, true, key_now());
   rik_call_jump(call, decl);
@@ -2130,6 +2192,48 @@ void instrument_accept(fe_node* s) {
   g->block_path.pop_back();
 }
 
+// ---- parameter defaults ----
+
+// One parameter's default expression, walked in parameter mode.
+void instrument_param_spec(fe_node* p) {
+  if (p->nature != N_PARAM_SPEC) internal("Bad nature in parameter specification instrumentation.");
+  g->param_mode = true;
+  if (g->recording) g->recording->params.emplace_back();
+  g->replay_next = 0;
+  ++g->depth;
+  expr_walk(p->V.param_spec.default_value);
+  --g->depth;
+  g->param_mode = false;
+  ++g->replay_param;
+}
+
+// The default expressions of a profile: recorded for its body when `spec` is
+// given, replayed from a specification's recording when `replay` is, else
+// instrumented as they stand (a body that is its own declaration).
+void instr_profile(fe_node* first, const fe_node* spec, const DefaultRecording* replay) {
+  DefaultRecording* saved_recording = g->recording;
+  const DefaultRecording* saved_replay = g->replay;
+  std::size_t saved_param = g->replay_param, saved_next = g->replay_next;
+  g->recording = nullptr;
+  if (spec) {
+    DefaultRecording& r = g_recordings[spec];
+    r = DefaultRecording{};
+    r.mask = g->masks.back();
+    g->recording = &r;
+  }
+  g->replay = replay;
+  g->replay_param = 0;
+  // The body decides what to probe as its specification did.
+  if (replay) g->masks.push_back(replay->mask);
+  for (fe_node* p = first; p; p = p->next)
+    if (p->nature == N_PARAM_SPEC) instrument_param_spec(p);
+  if (replay) g->masks.pop_back();
+  g->recording = saved_recording;
+  g->replay = saved_replay;
+  g->replay_param = saved_param;
+  g->replay_next = saved_next;
+}
+
 // ---- the walk ----
 
 void instr_list(fe_node* first) {
@@ -2399,6 +2503,14 @@ void instr_unit(fe_node* node) {
 
   switch (node->nature) {
     case N_SPGM_BODY: {
+      // The defaults of a body that completes a declaration repeat what the declaration
+      // received; those of a nested body that is its own declaration are walked here.
+      if (fe_node* written = node->V.spgm_body.written_spec) {
+        auto recorded = g_recordings.find(spec);
+        if (recorded != g_recordings.end()) instr_profile(written->V.spgm_spec.formal_parameters, nullptr, &recorded->second);
+      } else if (spec && !(marks(node) & M_COMPILATION) && g->units.size() > 1) {
+        instr_profile(spec->V.spgm_spec.formal_parameters, nullptr, nullptr);
+      }
       instr_declarations(node->V.spgm_body.declaration);
       if (!sig || !known(sig->begin_kw)) break;
       walk_body(node, sig, node->V.spgm_body.statements, node->V.spgm_body.exceptions, BodyKind::subprogram);
@@ -2473,6 +2585,9 @@ void instr_unit(fe_node* node) {
       break;
     case N_SPGM_SPEC: case N_GEN_SPGM: {
       mark(node, M_PROCESSED);
+      // A declaration inside another unit, where the trace renaming and drill functions are visible.
+      if (S().specification && !(marks(node) & M_COMPILATION))
+        instr_profile(node->V.spgm_spec.formal_parameters, node, nullptr);
       bool function = node->V.spgm_spec.flags & SF_FUNCTION;
       const char* type = node->nature == N_GEN_SPGM ? (function ? "FUNCTION_GEN" : "PROCEDURE_GEN")
                                                     : (function ? "FUNCTION_DECL" : "PROCEDURE_DECL");
@@ -3078,22 +3193,72 @@ void rik_write(const MetricsCounts& m) {
 
 }  // namespace
 
-void instrument_file_end(fe_node* first) {
-  AdaSettings& s = ada_settings();
-  State state;
+namespace {
+
+// The run state of one source file.
+void state_open(State& state, const std::string& source) {
   g = &state;
   g->depth = 10;
-  g->source_path = s.source;
-  std::size_t slash = s.source.find_last_of('/');
-  g->source_name = slash == std::string::npos ? s.source : s.source.substr(slash + 1);
-  g->source_dir = absolute_dir(s.source);
+  g->source_path = source;
+  std::size_t slash = source.find_last_of('/');
+  g->source_name = slash == std::string::npos ? source : source.substr(slash + 1);
+  g->source_dir = absolute_dir(source);
   {
-    std::ifstream in(s.source, std::ios::binary);
+    std::ifstream in(source, std::ios::binary);
     g->source_text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   g->line_starts.push_back(0);
   for (std::size_t i = 0; i < g->source_text.size(); ++i)
     if (g->source_text[i] == '\n') g->line_starts.push_back(static_cast<long>(i) + 1);
+}
+
+// The declarations that the bodies of this file complete in other files: each such
+// file is walked as its own instrumentation would walk it, with nothing written
+// (its description goes to a scratch file, deleted), so that the bodies replay
+// the texts and branch numbers its parameter defaults receive.
+void reference_pass(fe_node* first) {
+  std::vector<FeFile*> files;
+  for (fe_node* u = first; u; u = u->next) {
+    fe_node* spec = u->nature == N_PKG_BODY ? u->V.pkg_body.spec_pkg
+                    : u->nature == N_SPGM_BODY ? u->V.spgm_body.specif
+                                               : nullptr;
+    if (spec && spec->file && spec->file != u->file && spec->file->name &&
+        std::find(files.begin(), files.end(), spec->file) == files.end())
+      files.push_back(spec->file);
+  }
+  if (files.empty()) return;
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string scratch = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/dravoada-XXXXXX";
+  int fd = ::mkstemp(scratch.data());
+  if (fd < 0) msg_fatal_error(tr_text("Fatal Error", "Error creating FDC file."));
+  ::close(fd);
+  int dflt = S().units.empty() ? 1 : 0;
+  for (FeFile* file : files) {
+    State state;
+    state_open(state, fe_name_text(file->name));
+    g->reference = true;
+    fdc_set_file_name(scratch);
+    for (Cell* c = file->units; c; c = c->next) {
+      mark(c->node, M_COMPILATION);
+      unit_mark(c->node, dflt);
+    }
+    for (Cell* c = file->units; c; c = c->next) instr_unit(c->node);
+    if (g->fdc) fdc_discard(g->fdc);
+    fdc_free_all();
+    modif_free(&g->mods);
+    modif_free(&g->rik);
+    g = nullptr;
+  }
+  std::remove(scratch.c_str());
+}
+
+}  // namespace
+
+void instrument_file_end(fe_node* first) {
+  AdaSettings& s = ada_settings();
+  if (s.specification && (s.mask & (COV_CALL | COV_COND))) reference_pass(first);
+  State state;
+  state_open(state, s.source);
   if (s.fdcname_given) fdc_set_file_name(s.fdcname);
   else fdc_set_file_name(std::nullopt);
   if (!s.fdcdir_given) fdc_set_directory(std::string());
