@@ -12,6 +12,13 @@
 # the harness of a driver script through the port's compiler driver with
 # the contracts of every script of the node (its own $OTIFILE and
 # @OTIFILES). A contract script (.otc) has no harness to compile.
+#
+# Under a system-testing node ($DVSMODE) the node is a virtual tester of a
+# system-test script (.pts): stage p compiles the script with dvspreproC,
+# or dvspreproCPP when $TDP_LANGUAGE is CPP, and the interface files
+# @DVS_INTERFACE_FILES into <INTDIR>/<tester> (.c or .cc, its .tdc and
+# static trace); stage c compiles the tester into <INTDIR>/<tester>.o with
+# the agent link switched on. Gravenel.pl links and deploys it.
 use strict;
 use warnings;
 use File::Basename qw(basename dirname);
@@ -26,6 +33,7 @@ my $script = $node->value('FILENAME');
 $node->fail('no test script given ($FILENAME)') if $script eq '';
 my $script_dir = dirname(File::Spec->rel2abs($script));
 ada_test_script() if $node->value('TDP_LANGUAGE') =~ /\AADA(?:83|95)?\z/i;
+virtual_tester() if $node->number('DVSMODE') && $script =~ /\.pts\z/i;
 my $language = $node->value('TDP_LANGUAGE') eq 'CPP' ? 'CPP' : 'C';
 my $files = $node->test_files($language);
 object_test_script() if $node->object_test && $script =~ /\.(?:otd|otc|stb|dcl)\z/i;
@@ -80,6 +88,43 @@ if ($node->stage('c')) {
 }
 
 $node->finish;
+
+# A virtual tester of a system-test script (see the head of this file).
+sub virtual_tester {
+  my $language = $node->value('TDP_LANGUAGE') eq 'CPP' ? 'CPP' : 'C';
+  my $root = File::Spec->catfile($node->directory('INTDIR'), $node->file_name($node->item));
+  my $source = $root . ($language eq 'CPP' ? '.cc' : '.c');
+  if ($node->stage('p')) {
+    $node->fail("the test script $script does not exist") unless -f $script;
+    my @interfaces = map { File::Spec->rel2abs($_) } $node->list('DVS_INTERFACE_FILES');
+    $node->fail('no interface file given (@DVS_INTERFACE_FILES)') unless @interfaces;
+    my @command = ($node->tool($language eq 'CPP' ? 'dvspreproCPP' : 'dvspreproC'), $script, join(',', @interfaces),
+                   $root);
+    push @command, "-STUDIO_LOG=" . $node->value('LOGFILENAME') if $node->value('LOGFILENAME') ne '';
+    push @command, '-INCL=' . join(',', $script_dir, $node->list('INCLUDE_DIR_LIST'));
+    push @command, map { "-DEFINE=$_" } $node->list('GENERATION_CONDITION');
+    push @command, '-FAMILY=' . join(',', $node->list('VT_FAM_SELECTION')) if $node->list('VT_FAM_SELECTION');
+    push @command, '-SCN=' . join(',', $node->list('VT_ITEM_SELECTION')) if $node->list('VT_ITEM_SELECTION');
+    push @command, $node->words('DVS_ADD_OPTIONS');
+    $node->note("compiling the virtual tester ", $node->item, " of $script");
+    my $status = $node->run(@command);
+    $node->fail("the script compiler ended with status $status")
+      if $status != 0 && !($status == 3 && $node->number('CONTONWARN'));
+  }
+  if ($node->stage('c')) {
+    $node->fail("no tester source $source: the script was not compiled") unless -f $source;
+    # The tester always talks to its agent: rendezvous and messages between
+    # testers go through it.
+    my @command = ($node->compiler($language), '-c', $source, '-DDVS_DYNFLW=1',
+                   $node->compile_options($language, $script_dir, File::Spec->catdir($node->port, 'lib')),
+                   '-o', "$root." . $node->object_extension);
+    $node->note("compiling the virtual tester $source");
+    my $status = $node->run(@command);
+    $node->fail("the compiler ended with status $status") if $status != 0;
+    $node->produced(OBJ => "$root." . $node->object_extension);
+  }
+  $node->finish;
+}
 
 # An Ada script: stage p writes the link file of the units beside the script
 # and in the include directories (dravoalk), then compiles the script with
