@@ -4,6 +4,7 @@
 // front end started on the code under test, and the flavour table of
 // dravopreproADA.
 #include "scripts/ada/ada_flavour.h"
+#include "scripts/ada/ada_stubs.h"
 
 #include "analysis/ada/fe.h"
 #include "analysis/ada/messages.h"
@@ -17,6 +18,7 @@
 #include "scripts/ada/ada_units.h"
 #include "scripts/ada/ada_variables.h"
 #include "scripts/engine/diag.h"
+#include "scripts/engine/environments.h"
 #include "scripts/engine/output.h"
 #include "scripts/engine/settings.h"
 #include "scripts/engine/statements.h"
@@ -110,11 +112,80 @@ bool unit_name(const std::string& text)
   return true;
 }
 
+// The names of a chain of identifier nodes joined with ".", spelled as the
+// text writes them (the front end keeps names in upper case); `from` moves
+// past them.
+std::string spelled_chain(const std::string& text, const fe_node* chain, std::size_t& from)
+{
+  const std::string upper_text = ada_upper(text);
+  std::string joined;
+  for (const fe_node* part = chain; part != nullptr; part = part->next) {
+    const std::string name = part->name ? fe_name_text(part->name) : "";
+    const std::size_t at = upper_text.find(name, from);
+    if (at == std::string::npos)
+      return std::string();
+    joined += (joined.empty() ? "" : ".") + text.substr(at, name.size());
+    from = at + name.size();
+  }
+  return joined;
+}
+
+// Native lines of the script kept for the front end, line for line (so
+// that its messages name the script's lines).
+struct PendingText {
+  std::string text, file;
+  int first_line = 0, last_line = 0;
+
+  void add(const std::string& line, const std::string& in_file, int at)
+  {
+    if (text.empty()) {
+      file = in_file;
+      first_line = last_line = at;
+    } else {
+      for (; last_line < at; ++last_line)
+        text += '\n';
+    }
+    text += line;
+  }
+};
+// The context clauses before BEGIN.
+PendingText script_header;
+
+// The header and the begin line as the front end reads them (the program's
+// scope opened, the begin node returned); false when it refused the line.
+bool analyse_begin_line(const std::string& text, BeginLine& b)
+{
+  fe_node* main = fe_analyse_begin(script_header.text.c_str(), script_header.first_line, text.c_str(),
+                                   ptu_current_file().c_str(), ptu_current_line());
+  fe_trace_text("callfe:ada_get_compil_unit \n");
+  if (main == nullptr || main->nature != N_PTU_MAIN)
+    return false;
+  const v_ptu_main& p = main->V.ptu_main;
+  b.separate = (p.flags & 1) != 0;
+  b.generic = (p.flags & 2) != 0;
+  std::size_t from = 0;
+  b.parent = spelled_chain(text, p.generic_package, from);
+  if (p.instance_package != p.generic_package)
+    b.instance = spelled_chain(text, p.instance_package, from);
+  else
+    b.instance = b.parent;
+  b.proc = spelled_chain(text, p.dravo_proc, from);
+  return true;
+}
+
 // Reads the begin line; false with `problem` set when it has another form.
 bool read_begin_line(const std::string& operand, BeginLine& b, std::string& problem)
 {
   b = BeginLine();
   const std::string text = ada_trim(operand);
+  if (ptu_settings().analysed) {
+    if (!analyse_begin_line(text, b)) {
+      b = BeginLine();
+      problem = text;
+      return false;
+    }
+    return true;
+  }
   if (text.empty())
     return true;
   std::vector<std::string> parts;
@@ -184,7 +255,97 @@ void write_configuration_pragmas()
     line("pragma Restrictions (No_Allocators);");
 }
 
-void native_line(const std::string&) { write_configuration_pragmas(); }
+// --- The script's blocks and native declarations in the front end. ---
+
+bool analysed() { return ptu_settings().analysed; }
+void trace(const std::string& text) { fe_trace_text(text.c_str()); }
+
+// Front-end scopes stand for the blocks of the script: the program (1), a
+// service (2) and a test (3). A block is opened at the next statement, after
+// the engine has closed the block it replaces.
+struct PendingBlock {
+  const char* word = nullptr;
+  std::string name;
+  int level = 0;
+};
+PendingBlock pending_block;
+
+void open_block(const char* word, const std::string& name, int level)
+{
+  trace(std::string("callfe:openblock ") + word + " " + name + " " + n(level) + "\n");
+  pending_block = {word, name, level};
+}
+
+void sync_blocks()
+{
+  if (pending_block.word == nullptr)
+    return;
+  if (fe_script_scope_level() >= 1) {
+    fe_close_script_scopes(pending_block.level);
+    fe_open_script_scopes(pending_block.level, pending_block.word, pending_block.name.c_str());
+  }
+  pending_block = PendingBlock();
+}
+
+void end_block(const char* word, int level)
+{
+  trace(std::string("callfe:ADAL_end_block ") + word + " " + n(level) + "\n");
+  if (pending_block.level >= level)
+    pending_block = PendingBlock();
+  fe_close_script_scopes(level);
+}
+
+// The engine's levels (1 service, 2 test) are one below the blocks'.
+void level_released(int level)
+{
+  if (!analysed())
+    return;
+  if (level == 1)
+    end_block("SERVICE", 2);
+  else if (level == 2)
+    end_block("TEST", 3);
+}
+
+// Native declarations met since the last statement, outside elements and
+// the blocks whose native lines are statements.
+PendingText pending_declarations;
+
+void native_line(const std::string& text)
+{
+  write_configuration_pragmas();
+  const StatementState& st = ptu_state();
+  // The lines of a DEFINE STUB block are the stub's, not the harness's.
+  if (st.stub_open && !text.empty() && text.front() == '#')
+    ada_stub_block_line(text.substr(1));
+  if (!analysed() || !ptu_generation_active() || text.empty() || text[0] != '#' || st.element_open ||
+      st.initialization_open || st.termination_open || st.stub_open || st.environment_open || st.structure_open)
+    return;
+  (st.begin_seen ? pending_declarations : script_header).add(text.substr(1), ptu_current_file(), ptu_current_line());
+}
+
+// Analyses native declarations in the current block: their objects become
+// known to the tested variables; a type is refused inside a test. 1 when
+// the front end returned a tree.
+int analyse_native_declarations(const std::string& text, const std::string& file, int line)
+{
+  if (text.empty())
+    return 0;
+  fe_node* tree = fe_analyse_declarations(text.c_str(), file.c_str(), line);
+  for (fe_node* d = tree; d != nullptr; d = d->next)
+    if ((d->nature == N_TYPE || d->nature == N_TYPEINC) && ptu_state().test_open)
+      ptu_error("ASYNTAXER",
+                i18n_translate("Error Parameter", "You can't define a type in a service bloc").toStdString());
+  return tree != nullptr ? 1 : 0;
+}
+
+void flush_declarations()
+{
+  sync_blocks();
+  PendingText p = std::move(pending_declarations);
+  pending_declarations = PendingText();
+  if (!p.text.empty())
+    analyse_native_declarations(p.text, p.file, p.first_line);
+}
 
 // The run stamp: the time the generation starts, or the time that
 // SOURCE_DATE_EPOCH gives for reproducible builds (same stamp, same files).
@@ -223,6 +384,7 @@ void program_prologue(const std::string& program_name)
   const PtuSettings& s = ptu_settings();
   take_run_stamp();
   ada_types_reset();
+  ada_stubs_reset();
   ada_set_value_package(s.base_name);
   write_configuration_pragmas();
   line("WITH Dravo;");
@@ -258,6 +420,12 @@ void constant_definition(const std::string& name, const std::string& value)
   if (!text.empty() && text.front() == '[')
     return;
   line(name + " : CONSTANT " + type + " := " + text + ";");
+  // The front end learns the constant in the current block, so that the
+  // script's declarations and values may name it.
+  if (analysed() && fe_script_scope_level() > 0) {
+    sync_blocks();
+    fe_analyse_constant((name + " = " + text).c_str(), ptu_current_file().c_str(), ptu_current_line());
+  }
 }
 
 // Under the SEPAR restriction the test procedures are subunits of the
@@ -322,6 +490,9 @@ std::string repeat_loop(const std::string& count)
   ++ptu_state().dynamic_loop_count;
   gen_write_wrapped_main("For " + j + " In 1 .. DRAVO.DRAVO_INT(" + count + ") Loop", LANG_ADA);
   gen_write_test_trailer("End Loop;");
+  if (analysed())
+    trace("callfe:ADAL_analyse_expr " + count + " \ncallfe:ADAL_define " + j +
+          " \ncallfe:ADAL_get_etype  \ncallfe:ADAL_free_tree  \n");
   return j;
 }
 
@@ -334,6 +505,7 @@ void declare_repeat(int item, const std::string& count)
 void element_open(int, int, int)
 {
   ada_element_started();
+  ada_stubs_element_started();
   if (!noedit()) {
     line("Dravo.Start_Chrono_Ada;");
     check_part("Dravo.Stop_Chrono_Ada;");
@@ -472,6 +644,7 @@ void write_stub_files()
     ddt.write_line(rest);
   };
   const AdaTypeWriters writers{to_spec, to_body, to_ddt};
+  ada_stubs_register_types();
   ada_types_close();
   for (const char* text : {"With Dravo;", "With Dravo_Tag;", "With Unchecked_Conversion;"})
     to_spec(text);
@@ -487,15 +660,10 @@ void write_stub_files()
   ada_write_value_functions(to_spec, to_body);
   ada_types_nonil(writers);
   ada_types_generate(writers, package, stamp_text);
-  for (const char* text : {"  Procedure Check_All;", "  Procedure Init_All;"})
-    to_spec(text);
-  to_spec("End; -- Package " + package);
-  for (const char* text : {"  Procedure Check_All is", "  Begin", "    Null;", "  End; -- Procedure Check_All", "",
-                           "  Procedure Init_All is", "  Begin", "    Null;", "  End; -- Procedure Init_All", ""})
-    to_body(text);
-  to_body("End; -- Package body " + package);
-  for (const char* text : {"Package Dravo_Unused Is", "    Type Unused is (Unused_1,Unused_2);", "End Dravo_Unused;"})
-    stubs.write_line(text);
+  // The call-table packages, stub bodies, Check_All and Init_All.
+  const AdaStubWriters stub_writers{to_spec, to_body, [&stubs](const std::string& text) { stubs.write_line(text); },
+                                    [&mdt](const std::string& text) { mdt.write_line(text); }};
+  ada_stubs_generate(stub_writers, package);
   const bool keep = ptu_error_count() == 0;
   for (OutputFile* f : {&spec, &body, &stubs, &ddt, &mdt})
     f->close(keep);
@@ -503,9 +671,22 @@ void write_stub_files()
 
 void trailer() { write_stub_files(); }
 
-// The end of a DEFINE STUB block: its lines were read (so that none reaches
-// the harness), but no stub is generated for Ada units yet.
-void stub_block_end() { ptu_error("NOTSUPPORTED", "DEFINE STUB"); }
+// The end of a DEFINE STUB block: the stub named after DEFINE STUB, with
+// the block's lines.
+void stub_block_end()
+{
+  const StatementState& st = ptu_state();
+  ada_stub_block_end(st.stub_name + " " + st.stub_rest);
+}
+
+// An environment's statements at the end of an element: its STUB
+// instructions before its variables.
+void environment_statements(const std::vector<std::pair<int, std::string>>& statements, bool after_variables)
+{
+  if (!after_variables)
+    ada_stub_environment(statements);
+  ada_environment_statements(statements, after_variables);
+}
 
 const PtuVariableTexts no_variable_texts = {};
 
@@ -529,29 +710,41 @@ void register_catalogues()
 bool statement(int code, const std::string& statement_text, const std::string& operand)
 {
   (void)statement_text;
+  if (analysed() && code != ST_BEGIN)
+    flush_declarations();
   switch (code) {
+    case ST_SERVICE:
+      if (analysed())
+        open_block("SERVICE", ada_trim(operand), 2);
+      return false;
+    case ST_TEST:
+      if (analysed())
+        open_block("TEST", ada_trim(operand), 3);
+      return false;
     case ST_BEGIN: {
       std::string problem;
       if (!read_begin_line(operand, begin_line, problem)) {
         ptu_error("ASYNTAXER", problem);
         begin_line = BeginLine();
       }
+      if (analysed())
+        trace("callfe:openblock DEBUT  1\n");
       return false;  // the engine opens the harness
     }
     case ST_STUB:
-      // Stubs of Ada units are not generated yet: a run that describes
-      // calls must not pass for one whose stubs replaced the units.
-      if (ptu_settings().analysed) {
-        ptu_error("NOTSUPPORTED", "STUB");
-        return true;
-      }
-      return false;
+      if (!ptu_settings().analysed)
+        return false;
+      if (ptu_state().environment_open)
+        ptu_env_store_statement(ST_STUB, operand);
+      else
+        ada_stub_instruction(operand, 0);
+      return true;
     case ST_FORMAT: {
       // Display formats are the report's: the statement is checked and
       // traced, and no format is recorded.
       std::string variable, format;
       if (ptu_settings().analysed && ptu_format_operand(operand, variable, format))
-        fe_trace_text(("callfe:ADA_enregistrer_format " + operand + " \n").c_str());
+        trace("callfe:ADA_enregistrer_format " + operand + " \n");
       return ptu_settings().analysed;
     }
     case ST_VAR:
@@ -588,9 +781,9 @@ const PtuFlavour& ptu_ada_flavour()
       nullptr,
       nullptr,
       nullptr,
-      nullptr,
+      level_released,
       stub_block_end,
-      ada_environment_statements,
+      environment_statements,
       nullptr,
       description_preamble,
   };

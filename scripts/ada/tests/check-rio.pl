@@ -1,8 +1,12 @@
 #!/usr/bin/perl
 # check-rio.pl TDC RIO: reads the variable records of an Ada test
-# description (V<n> ... 0_NAME <name> ...) and the results of a run (V, A,
-# R and W records) and prints, for every result of a described variable,
-# "<name> [<loop values>] PASS|FAIL <obtained>", then the count of each.
+# description (V<n> ... 0_NAME <name> ...), its stub description, and the
+# results of a run (V, A, R, W, M and L records) and prints, for every
+# result of a described variable, "<name> [<loop values>] PASS|FAIL
+# <obtained>", for every stub checked "stub <name> calls PASS|FAIL <count>"
+# and each recorded mismatch "stub <name> call <n> <parameter> PASS|FAIL
+# <obtained>", a call no description covers "stub <name> call <n> not
+# described", then the count of each verdict.
 # Values drawn at random read "(random)". A result for a variable the
 # description lacks, and a described variable
 # with no result, are printed as errors and make the status 1.
@@ -28,17 +32,49 @@ sub records {
 }
 
 # Variables by number; those whose values are drawn at random show no value.
-my (%name, %random);
+# The stub description (the file of the E98 record) names each stub by
+# number and its checked parameters by position.
+my (%name, %random, %stub, %stub_param, $mdt);
 for my $r (records($tdc)) {
+  $mdt = $1 if $r =~ /^E98 (\S+)/;
   next unless $r =~ /^V(\d+) .* 0_NAME (\S+) 0_INIT (\S+)/;
   $name{$1} = $2;
   $random{$1} = 1 if $3 eq '0_RANDOM' || $3 eq '0_BOUNDS';
+}
+if (defined $mdt && -e $mdt) {
+  my $current;
+  for my $r (records($mdt)) {
+    if ($r =~ /^M(\d+) (?:PROCEDURE|FUNCTION) ([^(\s]+)/) { $current = $1; $stub{$1} = $2; next; }
+    $stub_param{$current}{$1} = $2 if defined $current && $r =~ /^V(\d+) \S+ 0_NAME (.+)$/;
+  }
 }
 
 my (%seen, %loop);
 my ($pass, $fail, $status) = (0, 0, 0);
 my $bad;
+# Inside a stub's report: its number and the call whose inputs follow.
+my ($in_stub, $stub_call);
 for my $r (records($rio)) {
+  if ($r =~ /^M(\d+)(?: (\d+))?$/) {
+    ($in_stub, $stub_call) = $1 ? ($1, $2) : (undef, undef);
+    next;
+  }
+  if ($r =~ /^L(\d+) X (\d+)$/) {
+    print "stub ", $stub{$1} // "M$1", " call $2 not described\n";
+    next;
+  }
+  if (defined $in_stub && $r =~ /^V(\d+) (.*) RA=([TF])/) {
+    my ($p, $value, $verdict) = ($1, $2, $3 eq 'T' ? 'PASS' : 'FAIL');
+    my $what = $stub{$in_stub} // "M$in_stub";
+    if ($p == 0) {
+      print "stub $what calls $verdict $value\n";
+    } else {
+      print "stub $what call $stub_call ", $stub_param{$in_stub}{$p} // "V$p", " $verdict $value\n";
+    }
+    $verdict eq 'PASS' ? $pass++ : $fail++;
+    next;
+  }
+  ($in_stub, $stub_call) = (undef, undef);
   my $previous_bad = $bad;
   $bad = $r =~ /^A(\d+) BAD/ ? $1 : undef;
   if ($r =~ /^R(\d+) (\d+) (\d+)$/) { $loop{$1} = "J$2=$3"; next; }

@@ -586,34 +586,48 @@ package body Dravo is
    end Same;
 
    procedure Searchpos (Call : Dravo_Int; Ranges : Stub_Range;
-                        Error : out Boolean; Position : out Dravo_Int) is
-      Base : Dravo_Int := 0;
+                        Error : out Dravo_Int; Position : out Dravo_Int) is
    begin
+      Error := No_Described_Call;
+      Position := Ranges'First;
       for I in Ranges'Range loop
-         if Call >= Ranges (I).First and then Call <= Ranges (I).Last then
-            Error := False;
-            Position := Base + Call - Ranges (I).First + 1;
+         if Ranges (I).Min >= 1 and then Call >= Ranges (I).Min
+           and then Call <= Ranges (I).Max
+         then
+            Error := 0;
+            Position := I;
             return;
          end if;
-         if Ranges (I).Last >= Ranges (I).First then
-            Base := Base + Ranges (I).Last - Ranges (I).First + 1;
+      end loop;
+      for I in Ranges'Range loop
+         if Ranges (I).Min = 1 and then Ranges (I).Max = 0 then
+            Error := 0;
+            Position := I;
+            return;
          end if;
       end loop;
-      Error := True;
-      Position := 0;
    end Searchpos;
 
    procedure Begin_Check_Stub (Stub : Dravo_Int; Ranges : Stub_Range; Count : Dravo_Int) is
       Expected : Dravo_Int := 0;
+      Others_Given : Boolean := False;
    begin
       for I in Ranges'Range loop
-         if Ranges (I).Last >= Ranges (I).First then
-            Expected := Expected + Ranges (I).Last - Ranges (I).First + 1;
+         if Ranges (I).Min >= 1 and then Ranges (I).Max >= Ranges (I).Min then
+            Expected := Expected + Ranges (I).Max - Ranges (I).Min + 1;
+         elsif Ranges (I).Min = 1 and then Ranges (I).Max = 0 then
+            Others_Given := True;
          end if;
       end loop;
       Put_Line ("M" & Image (Stub));
-      Put_Line ("V0 " & Image (Count) & " RA=" & Verdict (Check, Count = Expected)
-                & " MI=" & Image (Expected) & " MA=" & Image (Expected));
+      --  OTHERS takes any further calls: the count is then a minimum.
+      if Others_Given then
+         Put_Line ("V0 " & Image (Count) & " RA=" & Verdict (Check, Count >= Expected)
+                   & " MI=" & Image (Expected) & " MA=" & Image (Dravo_Int'Last));
+      else
+         Put_Line ("V0 " & Image (Count) & " RA=" & Verdict (Check, Count = Expected)
+                   & " MI=" & Image (Expected) & " MA=" & Image (Expected));
+      end if;
    end Begin_Check_Stub;
 
    procedure Edv_Muet_Check (Stub : Dravo_Int; Call : Dravo_Int) is
@@ -621,9 +635,11 @@ package body Dravo is
       Put_Line ("M" & Image (Stub) & " " & Image (Call));
    end Edv_Muet_Check;
 
-   procedure Edv_Chrono_Muet_Ada (Stub : Dravo_Int; Error : Boolean; Call : Dravo_Int) is
+   procedure Edv_Chrono_Muet_Ada (Stub : Dravo_Int; Error : Dravo_Int; Call : Dravo_Int) is
    begin
-      if Error then
+      if Error = No_Described_Call then
+         Put_Line ("L" & Image (Stub) & " X " & Image (Call));
+      elsif Error /= 0 then
          Put_Line ("L" & Image (Stub) & " E " & Image (Call));
       else
          Put_Line ("L" & Image (Stub) & " O " & Image (Call));

@@ -10,13 +10,18 @@ package Dravo is
    type ModeCheck is (Check, UnCheck);
    type ModeValid is (StdValue, BadValue);
 
-   --  A range of call numbers of a stub, and a list of them.
+   --  The calls one described call of a stub covers: Min .. Max; (0, 0)
+   --  an entry no description filled; (1, 0) OTHERS, every call that no
+   --  other entry covers.
    type Slice_Muet is record
-      First : Dravo_Int;
-      Last  : Dravo_Int;
+      Min : Dravo_Int;
+      Max : Dravo_Int;
    end record;
-   type Stub_Range is array (Positive range <>) of Slice_Muet;
-   Null_Range : constant Slice_Muet := (First => 1, Last => 0);
+   type Stub_Range is array (Dravo_Int range <>) of Slice_Muet;
+   --  The ranges of a stub without described calls.
+   Null_Range : constant Stub_Range (1 .. 1) := (1 => (Min => 0, Max => 0));
+   --  The error flag of a call that no description covers.
+   No_Described_Call : constant Dravo_Int := 2;
 
    --  One address: an access to a constrained object is one word under gnat.
    type Access_Proautan is access all Dravo_Int;
@@ -118,12 +123,18 @@ package Dravo is
       type T (<>) is private;
    function Same (Left : T; Right : T) return Boolean;
 
-   --  The number of calls of a stub: searchpos gives the position of call
-   --  Call in the ranges, Error when it lies in none.
+   --  The described call that covers call number Call: Position is the
+   --  entry whose range holds it (else an OTHERS entry) and Error 0. When
+   --  none does, Error is No_Described_Call and Position the first entry,
+   --  so that a stub body can always index its table with it.
    procedure Searchpos (Call : Dravo_Int; Ranges : Stub_Range;
-                        Error : out Boolean; Position : out Dravo_Int);
+                        Error : out Dravo_Int; Position : out Dravo_Int);
+   --  The calls of a stub in the element (an "M" record, then its count
+   --  against the described count).
    procedure Begin_Check_Stub (Stub : Dravo_Int; Ranges : Stub_Range; Count : Dravo_Int);
+   --  One recorded mismatch of a stub: its call number.
    procedure Edv_Muet_Check (Stub : Dravo_Int; Call : Dravo_Int);
-   procedure Edv_Chrono_Muet_Ada (Stub : Dravo_Int; Error : Boolean; Call : Dravo_Int);
+   --  One call of a stub, with its error flag ("L" record).
+   procedure Edv_Chrono_Muet_Ada (Stub : Dravo_Int; Error : Dravo_Int; Call : Dravo_Int);
 
 end Dravo;

@@ -1,0 +1,37 @@
+with Sensor;
+with Store;
+with Scale;
+package body Ctl is
+   package Int_Store is new Store (Integer);
+   L : Sensor.Lock;
+   procedure Log (Code : Integer) is separate;
+
+   procedure Run is
+      V : Sensor.Level;
+   begin
+      Sensor.Read (1, V);
+      Total := Integer (Sensor."+" (Sensor.Average (V, 10), 5));
+      Sensor.Bump (Counter'Access);
+      Swapped := 7;
+      Sensor.Swap (Swapped);
+      Sensor.Trace (3);
+      Sensor.Inner.Reset;
+      Int_Store.Put (4);
+      Stored := Int_Store.Count;
+      L.Seize (9);
+      Owner := L.Owner;
+      Result := Scale (21);
+      Log (Result);
+   end Run;
+
+   procedure Twice is
+      V : Sensor.Level;
+   begin
+      Raised := False;
+      Sensor.Read (1, V);
+      Sensor.Read (2, V);
+      Total := Integer (V);
+   exception
+      when Sensor.Fault => Raised := True;
+   end Twice;
+end Ctl;

@@ -1,0 +1,13 @@
+--  The unit under test of the stubs case: it calls every stubbed unit.
+package Ctl is
+   Result : Integer := 0;
+   Total : Integer := 0;
+   Limit : Integer := 0;
+   Counter : aliased Integer := 0;
+   Swapped : Integer := 0;
+   Stored : Natural := 0;
+   Owner : Integer := 0;
+   Raised : Boolean := False;
+   procedure Run;
+   procedure Twice;
+end Ctl;

@@ -1,0 +1,2 @@
+--  A library function that the stubs case replaces.
+function Scale (X : Integer) return Integer;

@@ -1,0 +1,20 @@
+--  A package that the stubs case replaces: its body is the stub's.
+package Sensor is
+   type Level is range 0 .. 1000;
+   Fault : exception;
+   procedure Read (Channel : in Integer; Value : out Level);
+   function Average (A, B : Level) return Level;
+   function "+" (L : Level; R : Integer) return Level;
+   procedure Bump (Counter : access Integer);
+   procedure Swap (X : in out Integer);
+   procedure Trace (Code : Integer);
+   package Inner is
+      procedure Reset;
+   end Inner;
+   protected type Lock is
+      procedure Seize (Id : Integer);
+      function Owner return Integer;
+   private
+      Holder : Integer := 0;
+   end Lock;
+end Sensor;
