@@ -8,6 +8,10 @@ fe_node* fe_goal_compilation(fe_node* compilation);
 fe_node* fe_goal_declarations(fe_node* declarations);
 fe_node* fe_goal_expression(fe_node* expression);
 
+// Script texts (actions_script.cpp): the begin line, a named constant.
+fe_node* fe_begin_line(fe_node* parent, fe_node* instance, fe_node* procedure, bool generic);
+fe_node* fe_script_constant(fe_node* identifier, fe_node* equal, fe_node* expression);
+
 // Compilation units, context clauses and subunits.
 fe_node* fe_append(fe_node* list, fe_node* node);
 void fe_loaded_begin();

@@ -51,6 +51,19 @@ fe_node* fe_parse_unit(const std::string& name, bool body);
 // The tree stored by the last goal rule.
 extern fe_node* fe_parse_result;
 
+// Texts of a component-test script (script.cpp), each traced before it is
+// parsed: the header's context clauses and the begin line (an N_PTU_MAIN;
+// the program's scope is opened first, the header read in it), native
+// declarations (their list) and a named constant (its object).
+fe_node* fe_analyse_begin(const char* header, int header_line, const char* text, const char* file, int line);
+fe_node* fe_analyse_declarations(const char* text, const char* file, int line);
+fe_node* fe_analyse_constant(const char* text, const char* file, int line);
+// Opens scopes named "_<name>_<suffix>" until `level` script levels are open;
+// closes them down to below `level`; the number open.
+void fe_open_script_scopes(int level, const char* name, const char* suffix);
+void fe_close_script_scopes(int level);
+int fe_script_scope_level();
+
 // Appends a link file to the list to read.
 void link_file_add(const char* name, int kind);
 // Reads every listed link file (and those they name).

@@ -45,6 +45,29 @@ goal
   : SEL_COMPILATION compilation { fe_parse_result = fe_goal_compilation($2); }
   | SEL_DECLAR declarative_part { fe_parse_result = fe_goal_declarations($2); }
   | SEL_EXPR expression { fe_parse_result = fe_goal_expression($2); }
+  | SEL_BEGIN script_context { fe_parse_result = $2; }
+  | SEL_BEGIN_LINE begin_line { fe_parse_result = $2; }
+  | SEL_CONST identifier '=' expression { fe_parse_result = fe_script_constant($2, $3, $4); }
+  ;
+
+/* The header of a test script: the context clauses of the harness, read in
+   the program's scope. */
+script_context
+  : %empty { $$ = nullptr; }
+  | script_context with_clause { $$ = $1; }
+  | script_context use_clause { $$ = $1; }
+  | script_context pragma { $$ = $1; }
+  | script_context error ';' { $$ = $1; }
+  ;
+
+/* The begin line of a test script: the unit the harness is a separate
+   body of (or a generic and its instance), and the test procedure. */
+begin_line
+  : %empty { $$ = fe_begin_line(nullptr, nullptr, nullptr, false); }
+  | dotted_name { $$ = fe_begin_line($1, $1, nullptr, false); }
+  | dotted_name ',' identifier { $$ = fe_begin_line($1, $1, $3, false); }
+  | K_GENERIC '(' dotted_name ',' dotted_name ')' { $$ = fe_begin_line($3, $5, nullptr, true); }
+  | K_GENERIC '(' dotted_name ',' dotted_name ')' ',' identifier { $$ = fe_begin_line($3, $5, $8, true); }
   ;
 
 compilation

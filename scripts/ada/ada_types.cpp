@@ -495,6 +495,10 @@ int ada_type_number(fe_node* entity, const std::string& variant, int usage)
     internal_error("get_type_number : no type");
     return 0;
   }
+  // The stub-variables package cannot see the types the script declares:
+  // their values are initialised and checked in the harness itself.
+  if (is_type_node(t) && type_flag(t, TF_FROM_PTU))
+    return 0;
   TypeField* f = local_add(t, nullptr, variant, usage, nullptr);
   if (!f)
     return 0;

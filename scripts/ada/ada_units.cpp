@@ -145,6 +145,18 @@ void ada_units_start(const std::string& standard_link, const std::string& projec
   started = true;
 }
 
+fe_node* ada_script_object(const std::string& name)
+{
+  if (!started || fe_script_scope_level() == 0)
+    return nullptr;
+  // The blocks from the innermost out: the nearest declaration hides the others.
+  const fe_name* wanted = fe_name_intern(ada_upper(ada_trim(name)));
+  for (FeScope* scope = scope_current(); scope != nullptr; scope = scope->up)
+    if (fe_node* found = scope_lookup_name(scope, wanted, nullptr))
+      return found->nature == N_OBJECT ? found : nullptr;
+  return nullptr;
+}
+
 namespace {
 
 // The subtype node of the designator as ada_type_variable finds it.
@@ -168,8 +180,9 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
   std::size_t names = 0;
   while (names < steps.size() && !steps[names].index)
     ++names;
-  fe_node* object = nullptr;
-  std::size_t used = 0;
+  // An object the script declares hides the units' names.
+  fe_node* object = ada_script_object(steps[0].text);
+  std::size_t used = object != nullptr ? 1 : 0;
   for (std::size_t k = names; k-- > 1 && object == nullptr;) {
     std::string unit;
     for (std::size_t i = 0; i < k; ++i)

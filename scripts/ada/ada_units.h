@@ -44,6 +44,9 @@ struct AdaComponent {
 
 // Starts the front end with the standard and the project link files.
 void ada_units_start(const std::string& standard_link, const std::string& project_link);
+// The object of that name the script's own declarations made visible in
+// the current block, or null.
+fe_node* ada_script_object(const std::string& name);
 // Types a designator (Pkg.X, Pkg.X.F, Pkg.X(3)); false with `problem` set
 // when the variable is not found or its type cannot be told.
 bool ada_type_variable(const std::string& designator, AdaVariableType& type, std::string& problem);
