@@ -4,6 +4,7 @@
 // front end started on the code under test, and the flavour table of
 // dravopreproADA.
 #include "scripts/ada/ada_flavour.h"
+#include "scripts/ada/ada_stubs.h"
 
 #include "analysis/ada/fe.h"
 #include "analysis/ada/messages.h"
@@ -17,6 +18,7 @@
 #include "scripts/ada/ada_units.h"
 #include "scripts/ada/ada_variables.h"
 #include "scripts/engine/diag.h"
+#include "scripts/engine/environments.h"
 #include "scripts/engine/output.h"
 #include "scripts/engine/settings.h"
 #include "scripts/engine/statements.h"
@@ -312,6 +314,9 @@ void native_line(const std::string& text)
 {
   write_configuration_pragmas();
   const StatementState& st = ptu_state();
+  // The lines of a DEFINE STUB block are the stub's, not the harness's.
+  if (st.stub_open && !text.empty() && text.front() == '#')
+    ada_stub_block_line(text.substr(1));
   if (!analysed() || !ptu_generation_active() || text.empty() || text[0] != '#' || st.element_open ||
       st.initialization_open || st.termination_open || st.stub_open || st.environment_open || st.structure_open)
     return;
@@ -379,6 +384,7 @@ void program_prologue(const std::string& program_name)
   const PtuSettings& s = ptu_settings();
   take_run_stamp();
   ada_types_reset();
+  ada_stubs_reset();
   ada_set_value_package(s.base_name);
   write_configuration_pragmas();
   line("WITH Dravo;");
@@ -499,6 +505,7 @@ void declare_repeat(int item, const std::string& count)
 void element_open(int, int, int)
 {
   ada_element_started();
+  ada_stubs_element_started();
   if (!noedit()) {
     line("Dravo.Start_Chrono_Ada;");
     check_part("Dravo.Stop_Chrono_Ada;");
@@ -637,6 +644,7 @@ void write_stub_files()
     ddt.write_line(rest);
   };
   const AdaTypeWriters writers{to_spec, to_body, to_ddt};
+  ada_stubs_register_types();
   ada_types_close();
   for (const char* text : {"With Dravo;", "With Dravo_Tag;", "With Unchecked_Conversion;"})
     to_spec(text);
@@ -652,15 +660,10 @@ void write_stub_files()
   ada_write_value_functions(to_spec, to_body);
   ada_types_nonil(writers);
   ada_types_generate(writers, package, stamp_text);
-  for (const char* text : {"  Procedure Check_All;", "  Procedure Init_All;"})
-    to_spec(text);
-  to_spec("End; -- Package " + package);
-  for (const char* text : {"  Procedure Check_All is", "  Begin", "    Null;", "  End; -- Procedure Check_All", "",
-                           "  Procedure Init_All is", "  Begin", "    Null;", "  End; -- Procedure Init_All", ""})
-    to_body(text);
-  to_body("End; -- Package body " + package);
-  for (const char* text : {"Package Dravo_Unused Is", "    Type Unused is (Unused_1,Unused_2);", "End Dravo_Unused;"})
-    stubs.write_line(text);
+  // The call-table packages, stub bodies, Check_All and Init_All.
+  const AdaStubWriters stub_writers{to_spec, to_body, [&stubs](const std::string& text) { stubs.write_line(text); },
+                                    [&mdt](const std::string& text) { mdt.write_line(text); }};
+  ada_stubs_generate(stub_writers, package);
   const bool keep = ptu_error_count() == 0;
   for (OutputFile* f : {&spec, &body, &stubs, &ddt, &mdt})
     f->close(keep);
@@ -668,9 +671,22 @@ void write_stub_files()
 
 void trailer() { write_stub_files(); }
 
-// The end of a DEFINE STUB block: its lines were read (so that none reaches
-// the harness), but no stub is generated for Ada units yet.
-void stub_block_end() { ptu_error("NOTSUPPORTED", "DEFINE STUB"); }
+// The end of a DEFINE STUB block: the stub named after DEFINE STUB, with
+// the block's lines.
+void stub_block_end()
+{
+  const StatementState& st = ptu_state();
+  ada_stub_block_end(st.stub_name + " " + st.stub_rest);
+}
+
+// An environment's statements at the end of an element: its STUB
+// instructions before its variables.
+void environment_statements(const std::vector<std::pair<int, std::string>>& statements, bool after_variables)
+{
+  if (!after_variables)
+    ada_stub_environment(statements);
+  ada_environment_statements(statements, after_variables);
+}
 
 const PtuVariableTexts no_variable_texts = {};
 
@@ -716,13 +732,13 @@ bool statement(int code, const std::string& statement_text, const std::string& o
       return false;  // the engine opens the harness
     }
     case ST_STUB:
-      // Stubs of Ada units are not generated yet: a run that describes
-      // calls must not pass for one whose stubs replaced the units.
-      if (ptu_settings().analysed) {
-        ptu_error("NOTSUPPORTED", "STUB");
-        return true;
-      }
-      return false;
+      if (!ptu_settings().analysed)
+        return false;
+      if (ptu_state().environment_open)
+        ptu_env_store_statement(ST_STUB, operand);
+      else
+        ada_stub_instruction(operand, 0);
+      return true;
     case ST_FORMAT: {
       // Display formats are the report's: the statement is checked and
       // traced, and no format is recorded.
@@ -767,7 +783,7 @@ const PtuFlavour& ptu_ada_flavour()
       nullptr,
       level_released,
       stub_block_end,
-      ada_environment_statements,
+      environment_statements,
       nullptr,
       description_preamble,
   };
