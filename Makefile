@@ -17,10 +17,13 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds everything and runs the main job end to end, then the same job
-# through the studio (its project plug-in, no window).
+# through the studio (its project plug-in, no window), then the sample
+# system test (two virtual testers on two agents) and its planted fault.
 demo: build
 	./build-aux/demo $(BUILD)
 	./samples/heating-project/studio-run $(BUILD)/stage $(BUILD)/demo/studio
+	./samples/heating-systest/run $(BUILD)/stage $(BUILD)/demo/systest
+	./samples/heating-systest/run $(BUILD)/stage $(BUILD)/demo/systest-fault --fault
 
 # Builds everything and runs every test through CTest.
 check: build
