@@ -162,6 +162,8 @@ if ($node->stage('r')) {
   # dvsmerge finds dvspostpro and dvsuml beside itself, or in DVS_DIR.
   my $bin = dirname($command[0]);
   my %env = $bin ne '.' && -x File::Spec->catfile($bin, 'dvspostpro') ? (DVS_DIR => $bin) : ();
+  # The report document's project rows come from the node's environment file.
+  $env{KOLV_STUDIO_HEADER_FILE} = File::Spec->rel2abs($ARGV[0]);
   $node->note("merging the results into $rdd");
   my $status = $node->run(\%env, @command);
   for my $rio (@results) {

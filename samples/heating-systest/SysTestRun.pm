@@ -106,4 +106,39 @@ sub rendezvous_met {
   return map { /MEETINGAT,\s+Rendezvous (\S+)/ ? $1 : () } <$fh>;
 }
 
+# What the report library makes of a report document, through the outline
+# program of the build's development programs beside the staged tree.
+sub report_read_back {
+  my ($stage, $document) = @_;
+  my $outline = File::Spec->catfile($stage, '..', 'devbin', 'xrd-outline');
+  return 'not read back (no xrd-outline in the build)' unless -x $outline;
+  open my $fh, '-|', $outline, $document or return "not read back: $!";
+  my %states;
+  while (<$fh>) {
+    ++$states{$1} if /^\s*node [^|]*\|[^|]*\|(ok|ko|NE)\|/;
+  }
+  close $fh;
+  return 'refused by the report library' if $?;
+  return sprintf 'read back by the report library: %d node(s) ok, %d ko', $states{ok} // 0, $states{ko} // 0;
+}
+
+# What the trace core reads of a sequence-diagram trace: its lifelines and
+# the number of its messages and rendezvous.
+sub trace_read_back {
+  my ($stage, $tsf, $tdf) = @_;
+  my $dump = File::Spec->catfile($stage, '..', 'devbin', 'tdfdump');
+  return 'not read back (no tdfdump in the build)' unless -x $dump;
+  open my $fh, '-|', $dump, $tsf, $tdf or return "not read back: $!";
+  my (@lifelines, $messages, $meetings);
+  while (<$fh>) {
+    push @lifelines, $1 if /^instance (\S+?)#/;
+    ++$messages if /^message /;
+    ++$meetings if /^synchronisation /;
+  }
+  close $fh;
+  return 'refused by the trace core' if $?;
+  return sprintf 'read by the trace core: lifelines %s, %d message(s), %d rendezvous mark(s)', join(' ', @lifelines),
+    $messages // 0, $meetings // 0;
+}
+
 1;
