@@ -52,6 +52,42 @@ for vars in 1000 2000 4000 8000 16000; do
   fi
 done
 
+# Stubs: a package of 250 to 4000 procedures, every one stubbed (the
+# completion of an empty DEFINE STUB block) and one call of each described
+# (50 STUB instructions an element).
+printf '%8s %10s %10s %8s\n' stubs seconds max-kB ratio
+previous=
+for stubs in 250 500 1000 2000 4000; do
+  perl -e '
+    my $n = shift;
+    open(my $s, ">", "many.ads") or die;
+    print $s "package Many is\n";
+    print $s "   procedure P$_ (X : in Integer; Y : out Integer);\n" for 1 .. $n;
+    print $s "end Many;\n";
+    close $s;
+    print "HEADER wide, 1, 1\n#WITH Wide;\nBEGIN\nDEFINE STUB Many\nEND DEFINE\nSERVICE S\n  TEST T\n  FAMILY F\n";
+    for my $v (1 .. $n) {
+      print "    ELEMENT\n    VAR Wide.R.C1, INIT = 0, EV = 1\n" if $v % 50 == 1;
+      print "    STUB Many.P$v ($v, $v)\n";
+      print "    #Wide.Touch;\n    END ELEMENT\n" if $v % 50 == 0;
+    }
+    print "  END TEST\nEND SERVICE\n";' "$stubs" > s.ptu
+  "$build/stage/bin/dravoalk" -s units.alk . > /dev/null
+  seconds=
+  for k in 1 2 3; do
+    /usr/bin/time -f '%e %M' -o t.txt "$build/stage/bin/dravopreproADA" s.ptu s.ada . -ADALINK=units.alk \
+      -STANDARD="$port/ana/ada95.alk" > s.log 2>&1 || { cat s.log; exit 1; }
+    read -r s kb < t.txt
+    if [ -z "$seconds" ] || awk -v a="$s" -v b="$seconds" 'BEGIN { exit !(a < b) }'; then seconds=$s; fi
+  done
+  ratio=-
+  [ -n "$previous" ] && ratio=$(awk -v a="$seconds" -v b="$previous" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+  printf '%8s %10s %10s %8s\n' "$stubs" "$seconds" "$kb" "$ratio"
+  previous=$seconds
+done
+rm -f many.ads
+"$build/stage/bin/dravoalk" -s units.alk . > /dev/null
+
 # gnat on the largest harness: its main unit, with the runtime and the unit.
 mkdir obj
 "$build/stage/bin/dravochop" -w h4000/b.ada h4000/b_var_simule.ada h4000/b_var_simule_B.ada \

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 
 namespace {
@@ -221,6 +222,7 @@ struct Stubs {
   std::string block;        // lines of the open DEFINE STUB block
   int next_numstub = 1;
   int environment_level = 0;
+  std::map<std::string, std::vector<Spgm*>> by_name;  // the accepted stubs by upper-case name
 };
 Stubs stubs;
 
@@ -745,7 +747,7 @@ std::string full_profile(const Spgm* s)
 void number_unit(Unit* u)
 {
   int next = 1;
-  std::vector<Spgm*> seen;
+  std::map<std::string, Spgm*> seen;
   for (Item& it : u->items) {
     if (it.kind == Item::UNIT) {
       number_unit(it.unit);
@@ -754,14 +756,11 @@ void number_unit(Unit* u)
     if (it.kind != Item::SPGM)
       continue;
     Spgm* s = it.spgm;
-    for (Spgm* earlier : seen)
-      if (full_profile(earlier) == full_profile(s)) {
-        s->alias = earlier;
-        break;
-      }
-    if (s->alias == nullptr) {
+    const auto [earlier, fresh] = seen.emplace(full_profile(s), s);
+    if (!fresh) {
+      s->alias = earlier->second;
+    } else {
       s->number = next++;
-      seen.push_back(s);
     }
   }
   for (Item& it : u->items)
@@ -1216,21 +1215,21 @@ std::vector<Spgm*> candidates(const std::string& name)
     }
   }
   std::vector<Spgm*> out;
-  for (const auto& s : stubs.spgms) {
-    if (ada_upper(s->name) != ada_upper(last) || s->owner == nullptr)
+  const auto named = stubs.by_name.find(ada_upper(last));
+  if (named == stubs.by_name.end())
+    return out;
+  for (Spgm* s : named->second) {
+    if (s->owner == nullptr)
       continue;
     if (!prefix.empty()) {
       const std::string owner = ada_upper(s->owner->full_name);
       bool ok = owner == prefix || (owner.size() > prefix.size() &&
                                     owner.compare(owner.size() - prefix.size(), prefix.size(), prefix) == 0 &&
                                     owner[owner.size() - prefix.size() - 1] == '.');
-      // A stub of a subprogram is named by the subprogram itself.
-      if (!ok && s->owner->kind == UNIT_SUBPROGRAM)
-        ok = false;
       if (!ok)
         continue;
     }
-    out.push_back(s.get());
+    out.push_back(s);
   }
   return out;
 }
@@ -1374,6 +1373,7 @@ void ada_stub_block_end(const std::string& operand)
     return;
   u->numstub = stubs.next_numstub++;
   stubs.list.insert(stubs.list.begin(), u);
+  each_spgm(u, [](Spgm* s) { stubs.by_name[ada_upper(s->name)].push_back(s); });
 }
 
 void ada_stubs_element_started()
