@@ -184,7 +184,8 @@ $node->finish;
 # The copies a deployment record starts: label, occurrence id and result file.
 sub copies {
   my ($d) = @_;
-  my $base = $d->{instance} ne '' ? $d->{instance} : $node->file_name($d->{tester});
+  # The supervisor knows a tester by a word.
+  my $base = $d->{instance} ne '' ? $d->{instance} : $d->{tester} =~ s/\W/_/gr;
   return map {
     my $label = $d->{number} > 1 ? "${base}_$_" : $base;
     { label => $label, occid => $d->{occid} + $_, rio => File::Spec->catfile($d->{outdir}, "$label.rio") }
