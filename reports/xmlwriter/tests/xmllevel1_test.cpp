@@ -199,4 +199,10 @@ TEST(XmlLevel1Texts, TargetsNameAFileAndALine) {
   EXPECT_EQ(xrd_tag_from_text(nullptr), "TAG");
 }
 
+TEST(XmlLevel1Texts, CleanTextsAreWellFormedUtf8) {
+  const QString text = QString::fromUtf8("T\xc3\xa9l\x01\x1f\x7f\t<&>") + QChar(0xfffe) + QChar(0xd800) + u'x';
+  EXPECT_EQ(xml_clean_text(text), "T\xc3\xa9l\\001\\037\\177\t<&>\xef\xbf\xbd\xef\xbf\xbdx");
+  EXPECT_EQ(xml_clean_text(QString::fromUtf8("\xf0\x9f\x98\x80")), "\xf0\x9f\x98\x80");
+}
+
 }  // namespace
