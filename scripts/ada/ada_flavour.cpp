@@ -306,8 +306,8 @@ void level_released(int level)
     end_block("TEST", 3);
 }
 
-// Native declarations met since the last statement, outside elements and
-// the blocks whose native lines are statements.
+// Native declarations met since the last statement, in the program and in
+// services (a test is a block of statements of its service's procedure).
 PendingText pending_declarations;
 
 void native_line(const std::string& text)
@@ -317,25 +317,20 @@ void native_line(const std::string& text)
   // The lines of a DEFINE STUB block are the stub's, not the harness's.
   if (st.stub_open && !text.empty() && text.front() == '#')
     ada_stub_block_line(text.substr(1));
-  if (!analysed() || !ptu_generation_active() || text.empty() || text[0] != '#' || st.element_open ||
-      st.initialization_open || st.termination_open || st.stub_open || st.environment_open || st.structure_open)
+  if (!analysed() || !ptu_generation_active() || text.empty() || text[0] != '#' || st.test_open ||
+      st.element_open || st.initialization_open || st.termination_open || st.stub_open || st.environment_open ||
+      st.structure_open)
     return;
   (st.begin_seen ? pending_declarations : script_header).add(text.substr(1), ptu_current_file(), ptu_current_line());
 }
 
 // Analyses native declarations in the current block: their objects become
-// known to the tested variables; a type is refused inside a test. 1 when
-// the front end returned a tree.
+// known to the tested variables. 1 when the front end returned a tree.
 int analyse_native_declarations(const std::string& text, const std::string& file, int line)
 {
   if (text.empty())
     return 0;
-  fe_node* tree = fe_analyse_declarations(text.c_str(), file.c_str(), line);
-  for (fe_node* d = tree; d != nullptr; d = d->next)
-    if ((d->nature == N_TYPE || d->nature == N_TYPEINC) && ptu_state().test_open)
-      ptu_error("ASYNTAXER",
-                i18n_translate("Error Parameter", "You can't define a type in a service bloc").toStdString());
-  return tree != nullptr ? 1 : 0;
+  return fe_analyse_declarations(text.c_str(), file.c_str(), line) != nullptr ? 1 : 0;
 }
 
 void flush_declarations()
@@ -714,12 +709,13 @@ bool statement(int code, const std::string& statement_text, const std::string& o
     flush_declarations();
   switch (code) {
     case ST_SERVICE:
-      if (analysed())
-        open_block("SERVICE", ada_trim(operand), 2);
-      return false;
     case ST_TEST:
-      if (analysed())
-        open_block("TEST", ada_trim(operand), 3);
+      // The block's name is the first word (a test may go on with LOOP n).
+      if (analysed()) {
+        const std::string name = ada_trim(operand);
+        open_block(code == ST_SERVICE ? "SERVICE" : "TEST", name.substr(0, name.find_first_of(" \t")),
+                   code == ST_SERVICE ? 2 : 3);
+      }
       return false;
     case ST_BEGIN: {
       std::string problem;
