@@ -358,7 +358,19 @@ int hrep_id_from_name(const HrepList& headers, const char* name) {
   if (wanted.empty()) return 0;
   for (const auto& h : headers)
     if (occurrence_name(h.get()) == wanted) return h->id;
-  return 0;
+  // Testers name the receiver with their own count of its occurrences
+  // ("boiler_0"): a name that only one occurrence bears still finds it.
+  const std::size_t underscore = wanted.rfind('_');
+  if (underscore == std::string::npos) return 0;
+  const std::string bare = wanted.substr(0, underscore);
+  int found = 0;
+  for (const auto& h : headers) {
+    const std::string name = occurrence_name(h.get());
+    if (name.substr(0, name.rfind('_')) != bare) continue;
+    if (found) return 0;
+    found = h->id;
+  }
+  return found;
 }
 
 bool rep_peek_wait_end(RddStream* stream, int id) {

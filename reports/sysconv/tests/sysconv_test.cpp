@@ -126,6 +126,9 @@ TEST_F(ResultModel, FindsFilesAndOccurrencesByName) {
   EXPECT_EQ(GetFullLinkName(first), "/t1/b.rod");
   EXPECT_EQ(hrep_id_from_name(headers, "\"VT_1\""), 2);
   EXPECT_EQ(hrep_id_from_name(headers, "VT 3_1"), 0);
+  // A receiver named with another occurrence count is found when its name is unique.
+  EXPECT_EQ(hrep_id_from_name(headers, "VT_0"), 2);
+  EXPECT_EQ(hrep_id_from_name(headers, "XX_0"), 0);
   // The search leaves the names as they were.
   EXPECT_STREQ(hrep_instance_name(headers[1].get()), "VT 3");
 }
