@@ -25,6 +25,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -582,6 +583,27 @@ bool generic_type(fe_node* type)
   return base && (base->nature == N_GENERIC_TYPE || base->generic_level != 0);
 }
 
+// Whether the call tables hold values of a type through its wrapper type
+// (unconstrained arrays and class-wide types).
+bool wrapper_type(fe_node* type)
+{
+  fe_node* base = type ? fe_base_type_of(type) : nullptr;
+  if (!base)
+    return false;
+  const int nature = get_type_nature(base);
+  return nature == TN_UNCONSTR_ARRAY || nature == TN_CLASSE;
+}
+
+// The type number and wrapper of a parameter, registered as a stub input
+// when it has one.
+void register_param(Param& p)
+{
+  if (p.mode == MODE_NO || p.type == nullptr)
+    return;
+  p.wrapper = wrapper_type(p.type);
+  p.number = ada_type_number(p.type, "", p.has_in() ? USE_STUB : USE_PART);
+}
+
 // Gives a stub subprogram the formals, types and result of its declaration.
 void bind_declaration(Spgm* s, fe_node* d, bool implicit)
 {
@@ -622,6 +644,12 @@ void bind_declaration(Spgm* s, fe_node* d, bool implicit)
       fe_report(FE_Erreur, 31, d, {"RETURN"});
     }
   }
+  for (Param& p : s->params)
+    register_param(p);
+  if (s->function && !s->noreturn && s->return_type) {
+    s->return_wrapper = wrapper_type(s->return_type);
+    s->return_number = ada_type_number(s->return_type, "", USE_PART);
+  }
 }
 
 // Types the bracketed globals through the variables they stand for.
@@ -638,6 +666,7 @@ void bind_globals(Spgm* s)
       continue;
     }
     g.type = type.node;
+    register_param(g);
   }
 }
 
@@ -661,6 +690,16 @@ void complete_unit(Unit* u)
   for (fe_node* part : {pub, priv})
     for (fe_node* d = part; d; d = d->next)
       decls.push_back(d);
+  // Subprograms imported by pragma Import or Interface get no stub.
+  std::set<std::string> imported;
+  for (fe_node* d : decls) {
+    if (d->nature != N_PRAGMA || (upper_name(d) != "IMPORT" && upper_name(d) != "INTERFACE"))
+      continue;
+    fe_node* second = d->V.pragma.args ? d->V.pragma.args->next : nullptr;
+    fe_node* entity = second && second->nature == N_ASSOC ? second->V.assoc.expression : second;
+    if (entity)
+      imported.insert(mark_tail(fe_image_text(entity, 0)));
+  }
   std::vector<fe_node*> taken;
   auto is_taken = [&taken](fe_node* d) {
     for (fe_node* t : taken)
@@ -702,7 +741,7 @@ void complete_unit(Unit* u)
     if (is_spgm(d)) {
       const long flags = d->V.spgm_spec.flags;
       if ((flags & (SF_ABSTRACT | SF_EXTERN_INTERFACE | SF_IMPLICIT | SF_DERIVED)) != 0 ||
-          d->V.spgm_spec.body_stub != nullptr)
+          d->V.spgm_spec.body_stub != nullptr || imported.count(upper_name(d)) != 0)
         continue;
       Spgm* s = new_spgm();
       s->owner = u;
@@ -1265,6 +1304,27 @@ Param& formal_of(Spgm* s, int index)
                                                     : s->globals[index - static_cast<int>(s->params.size())];
 }
 
+// The target parameter each parameter of an alias stands for (-1: none):
+// in order, the alias's own _NO parameters passed over while the
+// target's parameter is not _NO. False when the alias runs out first.
+bool pairing(const Spgm* own, const Spgm* target, std::vector<int>& map)
+{
+  map.assign(own->params.size(), -1);
+  std::size_t j = 0;
+  for (std::size_t k = 0; k < own->params.size(); ++k) {
+    const bool target_no = j < target->params.size() && target->params[j].mode == MODE_NO;
+    if (own->params[k].mode == MODE_NO && !target_no)
+      continue;
+    if (j >= target->params.size())
+      break;
+    map[k] = static_cast<int>(j++);
+  }
+  for (; j < target->params.size(); ++j)
+    if (target->params[j].mode != MODE_NO)
+      return false;
+  return true;
+}
+
 void fill_line(const std::string& text) { gen_write_wrapped(text, LANG_ADA); }
 
 // A front-end message about a STUB instruction, at its script line.
@@ -1430,6 +1490,11 @@ void ada_stub_instruction(const std::string& operand, int environment_level)
     return;
   }
   Spgm* target = found->alias ? found->alias : found;
+  std::vector<int> map;
+  if (!pairing(found, target, map)) {
+    ptu_error("INTERNERR", "genenation_muet_ada95");
+    return;
+  }
   if (target->described_level < environment_level)
     return;
   target->described_level = environment_level;
@@ -1464,9 +1529,11 @@ void ada_stub_instruction(const std::string& operand, int environment_level)
     for (AdaStubValue& v : call.globals)
       values.push_back(&v);
     for (AdaStubValue* v : values) {
-      Param& own = formal_of(found, v->formal);
-      Param& p = formal_of(target, v->formal);
-      (void)own;
+      const int own = static_cast<int>(found->params.size());
+      const int index = v->formal < own ? map[v->formal] : v->formal - own + static_cast<int>(target->params.size());
+      if (index < 0)
+        continue;
+      Param& p = formal_of(target, index);
       const std::string& c = p.name;
       if (p.has_in()) {
         if (v->disable_in) {
@@ -1516,43 +1583,29 @@ void ada_stub_environment(const std::vector<std::pair<int, std::string>>& statem
       ada_stub_instruction(operand, level);
 }
 
-namespace {
-
-bool wrapper_type(fe_node* type)
-{
-  fe_node* base = type ? fe_base_type_of(type) : nullptr;
-  if (!base)
-    return false;
-  const int nature = get_type_nature(base);
-  return nature == TN_UNCONSTR_ARRAY || nature == TN_CLASSE;
-}
-
-}  // namespace
-
 void ada_stubs_register_types()
 {
   for (const auto& s : stubs.spgms) {
     if (s->alias != nullptr || s->decl == nullptr)
       continue;
     for (std::vector<Param>* list : {&s->params, &s->globals})
-      for (Param& p : *list) {
-        if (p.mode == MODE_NO || p.type == nullptr)
-          continue;
-        p.wrapper = wrapper_type(p.type);
-        p.number = ada_type_number(p.type, "", p.has_in() ? USE_STUB : USE_PART);
-      }
+      for (Param& p : *list)
+        register_param(p);
     if (s->function && !s->noreturn && s->return_type) {
       s->return_wrapper = wrapper_type(s->return_type);
       s->return_number = ada_type_number(s->return_type, "", USE_PART);
     }
   }
   // An alias reads its target's type numbers.
-  for (const auto& s : stubs.spgms)
-    if (s->alias)
-      for (std::size_t i = 0; i < s->params.size() && i < s->alias->params.size(); ++i) {
-        s->params[i].number = s->alias->params[i].number;
-        s->params[i].wrapper = s->alias->params[i].wrapper;
-      }
+  for (const auto& s : stubs.spgms) {
+    std::vector<int> map;
+    if (s->alias && pairing(s.get(), s->alias, map))
+      for (std::size_t i = 0; i < s->params.size(); ++i)
+        if (map[i] >= 0) {
+          s->params[i].number = s->alias->params[static_cast<std::size_t>(map[i])].number;
+          s->params[i].wrapper = s->alias->params[static_cast<std::size_t>(map[i])].wrapper;
+        }
+  }
 }
 
 namespace {
@@ -1682,6 +1735,28 @@ void Gen::unit(Unit* u, int d, const std::string& prefix, int depth)
   body(0, "");
 }
 
+// The object a function without a described result returns: of the
+// result subtype, or of one element along each index of an unconstrained
+// array result.
+std::string virtual_return(fe_node* result)
+{
+  const std::string mark = fe_image_text(result, 6);
+  fe_node* base = result ? fe_base_type_of(result) : nullptr;
+  if (base == nullptr || get_type_nature(base) != TN_UNCONSTR_ARRAY || base->nature != N_TYPE)
+    return "Virtual_return : " + mark + ";";
+  std::string text = "Virtual_return : " + mark + "(";
+  bool first = true;
+  for (fe_node* i = base->V.type.p13.node; i; i = i->next) {
+    fe_node* b = fe_base_type_of(i);
+    if (b && is_pseudo_type(b))
+      b = standard_type_of_universal(b);
+    const std::string index = full_name_of(b);
+    text += (first ? "" : ",") + index + "'First.." + index + "'First";
+    first = false;
+  }
+  return text + ");";
+}
+
 // The Edp call of Check for parameter number p.
 std::string edp_call(const Gen& g, const Param& p, int number, const std::string& c)
 {
@@ -1701,6 +1776,11 @@ void Gen::spgm(Spgm* s, int d, const std::string& prefix)
       i += p.has_in() ? 1 : 0;
       j += p.has_out() ? 1 : 0;
     }
+  std::vector<int> map;
+  if (!pairing(s, target, map)) {
+    ptu_error("INTERNERR", "generate_var_simule_stub_part");
+    return;
+  }
   const int size = target->owner ? target->owner->size : 10;
   const int N = counter;
   const std::string key = target->key_name();
@@ -1857,7 +1937,7 @@ void Gen::spgm(Spgm* s, int d, const std::string& prefix)
       user_statements(e);
       if (s->function) {
         bodies(e, "Declare");
-        bodies(e + 1, "Virtual_return : " + fe_image_text(decl->V.spgm_spec.type_return, 6) + ";");
+        bodies(e + 1, virtual_return(decl->V.spgm_spec.type_return));
         bodies(e, "Begin");
         bodies(e + 1, "return Virtual_return;");
         bodies(e, "End; -- bloc declare");
@@ -1879,8 +1959,9 @@ void Gen::spgm(Spgm* s, int d, const std::string& prefix)
           bool global;
         };
         std::vector<Role> roles;
-        for (std::size_t k = 0; k < s->params.size() && k < target->params.size(); ++k)
-          roles.push_back({&s->params[k], &target->params[k], false});
+        for (std::size_t k = 0; k < s->params.size(); ++k)
+          if (map[k] >= 0)
+            roles.push_back({&s->params[k], &target->params[static_cast<std::size_t>(map[k])], false});
         for (std::size_t k = 0; k < s->globals.size() && k < target->globals.size(); ++k)
           roles.push_back({&s->globals[k], &target->globals[k], true});
         if (i > 0) {
@@ -1960,6 +2041,16 @@ void Gen::spgm(Spgm* s, int d, const std::string& prefix)
     if (!ada_trim(s->statements).empty()) {
       bodies(d + 1, "else -- Dravo_f_Idx < 0");
       user_statements(d + 2);
+    } else if (s->function) {
+      // Called before the first element (while the code under test is
+      // elaborated): a function without statements of its own still
+      // returns, rather than ending in Program_Error.
+      bodies(d + 1, "else -- Dravo_f_Idx < 0");
+      bodies(d + 2, "Declare");
+      bodies(d + 3, virtual_return(decl->V.spgm_spec.type_return));
+      bodies(d + 2, "Begin");
+      bodies(d + 3, "return Virtual_return;");
+      bodies(d + 2, "End; -- bloc declare");
     }
     bodies(d + 1, "end if; -- Dravo_f_Idx >= 0");
   }

@@ -4,6 +4,9 @@ with Scale;
 package body Ctl is
    package Int_Store is new Store (Integer);
    L : Sensor.Lock;
+   --  A stubbed function called while the unit is elaborated, before the
+   --  harness describes any call.
+   Initial : constant Integer := Scale (0);
    procedure Log (Code : Integer) is separate;
 
    procedure Run is
@@ -15,12 +18,15 @@ package body Ctl is
       Swapped := 7;
       Sensor.Swap (Swapped);
       Sensor.Trace (3);
+      Sensor.Put (1);
+      Sensor.Put (2, True);
+      Sensor.Show ("abc");
       Sensor.Inner.Reset;
       Int_Store.Put (4);
       Stored := Int_Store.Count;
       L.Seize (9);
       Owner := L.Owner;
-      Result := Scale (21);
+      Result := Scale (21) + Initial * 0;
       Log (Result);
    end Run;
 

@@ -8,6 +8,16 @@ package Sensor is
    procedure Bump (Counter : access Integer);
    procedure Swap (X : in out Integer);
    procedure Trace (Code : Integer);
+   --  Overloads that differ by a parameter the stub does not take share
+   --  one call table; a text is passed through a wrapper type.
+   procedure Put (X : Integer);
+   procedure Put (X : Integer; Trace : Boolean);
+   procedure Show (Text : String);
+   --  No stub: abstract, and imported.
+   type Shape is abstract tagged null record;
+   function Area (S : Shape) return Integer is abstract;
+   function Pid return Integer;
+   pragma Import (C, Pid, "getpid");
    package Inner is
       procedure Reset;
    end Inner;
