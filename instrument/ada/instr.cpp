@@ -132,6 +132,16 @@ std::map<const fe_node*, DefaultRecording> g_recordings;
 struct Drill {
   long number;
   std::string name;
+  std::string trace;  // the trace its calls name, when not the unit's (the library drill package's own renaming)
+};
+
+// The library drill package of a compilation unit: declared in front of it,
+// for calls whose drill function has no place inside the unit (its profile or
+// generic formal part, or with -RESTRICTION=NOGENERIC a type of another library unit).
+struct RootDrill {
+  long number;
+  std::string type_name;  // full expanded name
+  bool explicit_function;
 };
 
 struct State {
@@ -178,6 +188,9 @@ struct State {
   std::size_t replay_param = 0, replay_next = 0;
   // Another file walked only to number its branches and record its defaults.
   bool reference = false;
+  // A generic formal part is being walked.
+  bool formal_mode = false;
+  std::vector<RootDrill> root_drills;
 };
 
 State* g = nullptr;
@@ -1257,6 +1270,43 @@ std::string drill_stem(const fe_node* unit) {
   return S().prefix + (unit && is_specification(unit) ? "DVCFCTs" : "DVCFCTb");
 }
 
+// The name of the library drill package of the compilation unit.
+std::string root_drill_package() {
+  fe_node* unit = g->units.front();
+  return drill_stem(unit) + ident_from_text(fe_full_name(unit));
+}
+
+const char* hitcall_word() {
+  return S().generation == GEN_INLINE ? "INLINE_" : S().generation == GEN_COUNT ? "COUNT_" : "FLOW_";
+}
+
+// The profile of an explicit drill function (after its name) and its statements.
+std::string drill_profile(long n, const std::string& type) {
+  const char* T = type.c_str();
+  return S().generation == GEN_FLOW
+             ? format("%s%ld( %s:in\n%s\n;%s:IN %s;\n %s:IN %s.T_COVERAGE;\n %s:IN %s ) RETURN\n%s", "AP", n, "DVC_VL", T,
+                      "DVC_LK", "SYSTEM.ADDRESS", "DVC_CT", runtime(), "DVC_BN", "STANDARD.NATURAL", T)
+             : format("%s%ld( %s:in\n%s\n; %s:IN %s ) RETURN\n%s", "AP", n, "DVC_VL", T, "DVC_BN", "SYSTEM.ADDRESS", T);
+}
+std::string drill_statements() {
+  const char* R = runtime();
+  return (S().generation == GEN_FLOW ? format("%s.%s%s(\n%s,\n%s,\n%s);\n", R, "FLOW_", "HIT", "DVC_LK", "DVC_CT", "DVC_BN")
+                                     : format("%s.%s%s(\n%s);\n", R, hitcall_word(), "HIT", "DVC_BN")) +
+         format("RETURN %s; END;\n", "DVC_VL");
+}
+
+// A drill function of the library drill package.
+const Drill* drill_register_root(fe_node* type) {
+  std::string type_name = fe_full_name(type);
+  if (type_name.empty()) msg_internal_error(tr_text("Assertion Message", "Cannot retrieve full type name."));
+  long n = ++g->drill_count;
+  bool explicit_function = S().generic_restriction;
+  g->root_drills.push_back({n, type_name, explicit_function});
+  std::string package = root_drill_package();
+  Drill d{n, format("%s.%s%ld", package.c_str(), "AP", n), package + ".\nCOVVAR"};
+  return &g->drills.emplace(type, d).first->second;
+}
+
 const Drill* drill_register(fe_node* call, fe_node* type) {
   auto found = g->drills.find(type);
   if (found != g->drills.end()) return &found->second;
@@ -1288,16 +1338,20 @@ const Drill* drill_register(fe_node* call, fe_node* type) {
   } else {
     fe_node* unit = g->units.front();
     t_signature* sig = unit->nature == N_BLOCK ? unit->V.block.sig : fe_signature_of(unit);
-    if (!sig || !known(sig->is_kw)) return nullptr;
+    // The profile or formal part of the compilation unit sees nothing declared inside it.
+    bool outside = (g->param_mode || g->formal_mode) && g->units.size() == 1;
+    if (S().generic_restriction || outside || !sig || !known(sig->is_kw)) return drill_register_root(type);
     where = at(sig->is_kw, 1);
     type_name = fe_full_name(type);
     body_position(unit);
   }
   if (type_name.empty()) msg_internal_error(tr_text("Assertion Message", "Cannot retrieve type name."));
+  // A formal part holds no declaration: a type declared in it (a formal type) gets no drill function.
+  if (g->formal_mode && open == g->units.back()) return nullptr;
   (void)call;
   long n = ++g->drill_count;
   std::string stem = drill_stem(open ? open : g->units.front());
-  const char* word = S().generation == GEN_INLINE ? "INLINE_" : S().generation == GEN_COUNT ? "COUNT_" : "FLOW_";
+  const char* word = hitcall_word();
   const char* T = type_name.c_str();
   const char* R = runtime();
   if (!S().generic_restriction) {
@@ -1308,16 +1362,10 @@ const Drill* drill_register(fe_node* call, fe_node* type) {
   // An explicit function in a package of its own; its body follows it, or in Ada 83 (where
   // bodies come after every declaration) closes the declarative part.
   Drill d{n, format("%s%ld.%s%ld", stem.c_str(), n, "AP", n)};
-  bool flow = S().generation == GEN_FLOW;
-  std::string profile =
-      flow ? format("%s%ld( %s:in\n%s\n;%s:IN %s;\n %s:IN %s.T_COVERAGE;\n %s:IN %s ) RETURN\n%s", "AP", n, "DVC_VL", T,
-                    "DVC_LK", "SYSTEM.ADDRESS", "DVC_CT", R, "DVC_BN", "STANDARD.NATURAL", T)
-           : format("%s%ld( %s:in\n%s\n; %s:IN %s ) RETURN\n%s", "AP", n, "DVC_VL", T, "DVC_BN", "SYSTEM.ADDRESS", T);
+  std::string profile = drill_profile(n, type_name);
   std::string spec = format("\nPACKAGE %s%s%ld IS", stem.c_str(), "", n) + "\nFUNCTION " + profile + ";END;\n";
   std::string body = format("\nPACKAGE BODY %s%s%ld IS\n", stem.c_str(), "", n) + "FUNCTION " + profile + " IS\nBEGIN " +
-                     (flow ? format("%s.%s%s(\n%s,\n%s,\n%s);\n", R, "FLOW_", "HIT", "DVC_LK", "DVC_CT", "DVC_BN")
-                           : format("%s.%s%s(\n%s);\n", R, word, "HIT", "DVC_BN")) +
-                     format("RETURN %s; END;\n", "DVC_VL") + format("END %s%s%ld;\n", stem.c_str(), "", n);
+                     drill_statements() + format("END %s%s%ld;\n", stem.c_str(), "", n);
   insert(where, true, spec, 1);
   if (S().ada83 && body_where.line) insert(body_where, false, body, 1);
   else insert(where, true, body, 1);
@@ -1360,9 +1408,10 @@ long probe_call(fe_node* call, fe_node* type, bool statement) {
     insert(end, true, probe_hit_text("", COV_CALL, n, "\n"), key_now());
   } else {
     std::string open = format("\n%s(\n", drill->name.c_str());
+    const std::string& trace = drill->trace.empty() ? g->trace : drill->trace;
     std::string close = S().generation == GEN_FLOW
-                            ? format("\n,%s%s, %s.%s, %lu )\n", g->trace.c_str(), "'ADDRESS", runtime(), "CALL", n)
-                            : format("\n, %s.%s(%lu)%s )\n", g->trace.c_str(), "TA", n, "'ADDRESS");
+                            ? format("\n,%s%s, %s.%s, %lu )\n", trace.c_str(), "'ADDRESS", runtime(), "CALL", n)
+                            : format("\n, %s.%s(%lu)%s )\n", trace.c_str(), "TA", n, "'ADDRESS");
     record_modification(0, open, close);
     insert(begin, false, open, key_now());
     insert(end, true, close, key_now());
@@ -2234,6 +2283,77 @@ void instr_profile(fe_node* first, const fe_node* spec, const DefaultRecording* 
   g->replay_next = saved_next;
 }
 
+// ---- generic formal parts ----
+
+bool has_constraint(const fe_node* subtype) {
+  return subtype && subtype->nature == N_SUBTYPE && subtype->V.subtype.constraint;
+}
+
+void instr_generic_type(fe_node* t) {
+  switch (type_nature(t)) {
+    case TN_G_ARRAY:
+      // A constrained component subtype is legal Ada: told, and the walk goes on.
+      if (has_constraint(t->V.type.p12.node))
+        sourced_warning("Seen unexpected constraint on subtype of generic array, here :", t);
+      break;
+    case TN_G_ACCESS:
+      if (has_constraint(t->V.type.p12.node))
+        msg_warning(tr_text("User Warning", "Subtype constraint for generic access type not yet supported (line %1)",
+                            "%1 is a line number")
+                        .arg(t->begin.line));
+      break;
+    case TN_G_ACCESS_SPGM:
+      for (fe_node* p = t->V.type.p12.node; p; p = p->next)
+        if (p->nature == N_PARAM_SPEC) instrument_param_spec(p);
+      break;
+    default: break;
+  }
+}
+
+// A generic formal part: the defaults of formal objects, formal subprograms'
+// parameters and the actuals of formal packages. Of a library unit, the part
+// sees the data package (through the unit's context clause) but nothing
+// declared inside the unit: its probes name the data package's trace, and
+// its calls' drill functions go to the library drill package.
+void instr_generic_formals(fe_node* first) {
+  if (!first) return;
+  bool saved_mode = g->formal_mode;
+  std::string saved_trace = g->trace;
+  DefaultRecording* saved_recording = g->recording;
+  g->recording = nullptr;
+  g->formal_mode = true;
+  if (g->units.size() == 1) g->trace = data_package_name(g->source_path) + ".TRACES";
+  for (fe_node* f = first; f; f = f->next) {
+    switch (f->nature) {
+      case N_PARAM_SPEC: instrument_param_spec(f); break;
+      case N_GENERIC_OBJECT: expr_walk(f->V.generic_object.expression); break;
+      case N_GENERIC_TYPE: instr_generic_type(f); break;
+      case N_GENERIC_SUBROUTINE_PARAM:
+        for (fe_node* p = f->V.spgm_spec.formal_parameters; p; p = p->next)
+          if (p->nature == N_PARAM_SPEC) instrument_param_spec(p);
+        break;
+      case N_GENERIC_PACKAGE_PARAM:
+        for (fe_node* a = f->V.generic_package_param.list_assoc_param_generic; a; a = a->next) {
+          fe_node* v = a->nature == N_PARAM_ASSOC ? a->V.param_assoc.param_value
+                       : a->nature == N_ASSOC     ? a->V.assoc.expression
+                                                  : a;
+          if (v && (v->nature < N_GENERIC_OBJECT || v->nature > N_GENERIC_PACKAGE_PARAM)) expr_walk(v);
+        }
+        break;
+      case N_USE: break;
+      case N_USE_TYPE: ada95_feature_check(f, "Use Type"); break;
+      default:
+        msg_internal_error(tr_text("Assertion Message", "Unhandled generic parameter (%1) line %2\n",
+                                   "%1 is a node type name, %2 a line number")
+                               .arg(fe_nature_name(f->nature))
+                               .arg(f->begin.line));
+    }
+  }
+  g->formal_mode = saved_mode;
+  g->trace = saved_trace;
+  g->recording = saved_recording;
+}
+
 // ---- the walk ----
 
 void instr_list(fe_node* first) {
@@ -2443,6 +2563,60 @@ void rik_unit(fe_node* node, t_signature* sig, const char* type, long vg, const 
   if (jump_suffix) rik_jump(at(sig->begin_name), at(sig->end_name), sig_text, jump_suffix);
 }
 
+// Where the context clauses of a compilation unit begin.
+FePos with_keyword(t_signature* sig) {
+  return known(sig->with_kw) ? sig->with_kw
+         : known(sig->separate_kw) ? sig->separate_kw
+         : known(sig->private_kw) ? sig->private_kw
+         : sig->generic_kw;
+}
+ModifPos with_location(fe_node* node, t_signature* sig) {
+  FePos where = with_keyword(sig);
+  return known(where) ? at(where) : unit_start(node, sig);
+}
+
+// The library drill package of a closed compilation unit, in front of it (and
+// of its context clauses, whose text it repeats so that it sees the same
+// units), and the unit's WITH of it; the bodies of its explicit functions
+// follow the unit.
+void root_drill_package_write(fe_node* node, t_signature* sig) {
+  const char* R = runtime();
+  std::string P = data_package_name(g->source_path);
+  std::string S = root_drill_package();
+  std::string context;
+  if (known(sig->with_kw)) {
+    FePos end = known(sig->separate_kw) ? sig->separate_kw
+                : known(sig->private_kw) ? sig->private_kw
+                : known(sig->generic_kw) ? sig->generic_kw
+                                         : FePos{};
+    long stop = known(end) ? end.offset : [&] {
+      ModifPos u = unit_start(node, sig);
+      return g->line_starts[u.line - 1] + static_cast<long>(u.column) - 1;
+    }();
+    if (stop > sig->with_kw.offset) context = g->source_text.substr(sig->with_kw.offset, stop - sig->with_kw.offset);
+  }
+  std::string text = format("WITH %s; WITH %s; WITH\n%s;\n", "SYSTEM", R, P.c_str());
+  text += format("\n%s%s\nPACKAGE %s%s IS\n", "", context.c_str(), S.c_str(), "");
+  text += format("\n%s : %s.%s RENAMES\n%s.%s;", "COVVAR", R, "T_LINK", P.c_str(), "TRACES");
+  std::string bodies;
+  for (const RootDrill& d : g->root_drills) {
+    if (d.explicit_function) {
+      text += "\nFUNCTION " + drill_profile(d.number, d.type_name) + ";\n";
+      bodies += "FUNCTION " + drill_profile(d.number, d.type_name) + " IS\nBEGIN " + drill_statements();
+    } else {
+      text += format("\nFUNCTION %s%ld is new %s.%sHITCALL(\n%s);\n", "AP", d.number, R, hitcall_word(),
+                     d.type_name.c_str());
+    }
+  }
+  text += format("END %s%s;\n", S.c_str(), "") + format("WITH %s%s;\n", S.c_str(), "");
+  // Before every context clause that the unit's closing adds at the same place.
+  insert(with_location(node, sig), false, text, 2);
+  if (!bodies.empty())
+    insert(at(node->end), true, format("\nPACKAGE BODY %s%s IS\n", S.c_str(), "") + bodies + format("END %s%s;\n", S.c_str(), ""),
+           1);
+  g->root_drills.clear();
+}
+
 // The units that declare what another part completes.
 bool is_specification(const fe_node* node) {
   switch (node->nature) {
@@ -2508,8 +2682,13 @@ void instr_unit(fe_node* node) {
       if (fe_node* written = node->V.spgm_body.written_spec) {
         auto recorded = g_recordings.find(spec);
         if (recorded != g_recordings.end()) instr_profile(written->V.spgm_spec.formal_parameters, nullptr, &recorded->second);
-      } else if (spec && !(marks(node) & M_COMPILATION) && g->units.size() > 1) {
+      } else if (spec && !(sig && known(sig->separate_kw))) {
+        // (A subunit's profile repeats its stub's, which stays as written.)
+        if (spec->nature == N_GEN_SPGM) instr_generic_formals(spec->V.spgm_spec.generic_parameters);
+        std::string saved_trace = g->trace;
+        if (marks(node) & M_COMPILATION) g->trace = data_package_name(g->source_path) + ".TRACES";
         instr_profile(spec->V.spgm_spec.formal_parameters, nullptr, nullptr);
+        g->trace = saved_trace;
       }
       instr_declarations(node->V.spgm_body.declaration);
       if (!sig || !known(sig->begin_kw)) break;
@@ -2546,6 +2725,7 @@ void instr_unit(fe_node* node) {
       break;
     }
     case N_PKG_SPEC: case N_GEN_PKG: {
+      if (node->nature == N_GEN_PKG) instr_generic_formals(node->V.pkg_spec.generic_parameters);
       instr_list(node->V.pkg_spec.public_part);
       instr_list(node->V.pkg_spec.private_part);
       if (sig) {
@@ -2585,9 +2765,14 @@ void instr_unit(fe_node* node) {
       break;
     case N_SPGM_SPEC: case N_GEN_SPGM: {
       mark(node, M_PROCESSED);
-      // A declaration inside another unit, where the trace renaming and drill functions are visible.
-      if (S().specification && !(marks(node) & M_COMPILATION))
+      if (node->nature == N_GEN_SPGM) instr_generic_formals(node->V.spgm_spec.generic_parameters);
+      if (S().specification) {
+        // A library unit's profile sees the data package, not what the unit declares.
+        std::string saved_trace = g->trace;
+        if (marks(node) & M_COMPILATION) g->trace = data_package_name(g->source_path) + ".TRACES";
         instr_profile(node->V.spgm_spec.formal_parameters, node, nullptr);
+        g->trace = saved_trace;
+      }
       bool function = node->V.spgm_spec.flags & SF_FUNCTION;
       const char* type = node->nature == N_GEN_SPGM ? (function ? "FUNCTION_GEN" : "PROCEDURE_GEN")
                                                     : (function ? "FUNCTION_DECL" : "PROCEDURE_DECL");
@@ -2682,13 +2867,10 @@ void instr_unit(fe_node* node) {
   } else if (node->V.block.declaration) {
     g->vg = saved_vg;
   }
-  // A closed compilation unit gets its context clauses.
+  // A closed compilation unit gets its library drill package and its context clauses.
+  if (g->units.size() == 1 && sig && !g->root_drills.empty()) root_drill_package_write(node, sig);
   if (g->units.size() == 1 && g->need_runtime && sig) {
-    FePos where = known(sig->with_kw) ? sig->with_kw
-                  : known(sig->separate_kw) ? sig->separate_kw
-                  : known(sig->private_kw) ? sig->private_kw
-                  : sig->generic_kw;
-    ModifPos p = known(where) ? at(where) : unit_start(node, sig);
+    ModifPos p = with_location(node, sig);
     insert(p, false, format("\nWITH %s;\n", runtime()), 1);
     if (g->need_system) insert(p, false, format("\nWITH %s ;\n", "SYSTEM"), 1);
     g->with_queue.emplace_back(p, std::string());

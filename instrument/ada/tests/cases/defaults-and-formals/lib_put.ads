@@ -1,0 +1,2 @@
+with Util;
+procedure Lib_Put (X : Integer := Util.Twice (5));
