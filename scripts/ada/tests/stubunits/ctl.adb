@@ -21,6 +21,7 @@ package body Ctl is
       Sensor.Put (1);
       Sensor.Put (2, True);
       Sensor.Show ("abc");
+      Sensor.Note (6);
       Sensor.Inner.Reset;
       Int_Store.Put (4);
       Stored := Int_Store.Count;

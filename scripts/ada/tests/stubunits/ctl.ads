@@ -8,6 +8,7 @@ package Ctl is
    Stored : Natural := 0;
    Owner : Integer := 0;
    Raised : Boolean := False;
+   Noted : Integer := 0;
    procedure Run;
    procedure Twice;
 end Ctl;

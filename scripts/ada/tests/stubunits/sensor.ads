@@ -13,6 +13,7 @@ package Sensor is
    procedure Put (X : Integer);
    procedure Put (X : Integer; Trace : Boolean);
    procedure Show (Text : String);
+   procedure Note (Code : Integer);
    --  No stub: abstract, and imported.
    type Shape is abstract tagged null record;
    function Area (S : Shape) return Integer is abstract;
