@@ -74,6 +74,7 @@ void fe_message_to_prepro(int severity, int number, const fe_name* file, int lin
 void prepare_analysis()
 {
   fe_set_message_handler(fe_message_to_prepro);
+  ada_stubs_message_handler(fe_message_to_prepro);
   if (std::getenv("DRAVO_FE95TRACE") != nullptr)
     fe_trace_open();
   const PtuSettings& s = ptu_settings();

@@ -1327,6 +1327,31 @@ bool pairing(const Spgm* own, const Spgm* target, std::vector<int>& map)
 
 void fill_line(const std::string& text) { gen_write_wrapped(text, LANG_ADA); }
 
+fe_message_handler run_handler = nullptr;
+
+void swallow(int, int, const fe_name*, int, int, const FeArgs&) {}
+
+// Whether a value's text fits a type, as the front end resolves it; a
+// name the front end does not know leaves the question open (true). The
+// trial reports nothing.
+bool value_fits(fe_node* type, const std::string& text)
+{
+  if (type == nullptr || ada_trim(text).empty())
+    return true;
+  fe_set_message_handler(swallow);
+  const std::string& file = ptu_current_file();
+  fe_node* x = fe_parse(text.c_str(), file.c_str(), std::max(ptu_current_line(), 0), SEL_EXPR);
+  bool fits = true;
+  if (x == nullptr) {
+    fits = false;
+  } else if (x->nature != N_LEXICAL) {
+    int fit = 0;
+    fits = resolve_expected_type(type, x, 1, &fit, nullptr) != nullptr;
+  }
+  fe_set_message_handler(run_handler);
+  return fits;
+}
+
 // A front-end message about a STUB instruction, at its script line.
 void report_here(int number, const FeArgs& args = {})
 {
@@ -1338,6 +1363,8 @@ void report_here(int number, const FeArgs& args = {})
 }  // namespace
 
 void ada_stubs_reset() { stubs = Stubs(); }
+
+void ada_stubs_message_handler(fe_message_handler handler) { run_handler = handler; }
 
 bool ada_stubs_any() { return !stubs.list.empty(); }
 
@@ -1458,9 +1485,29 @@ void ada_stub_instruction(const std::string& operand, int environment_level)
   // The first stub of that name that accepts the first description; the
   // others must fit it too.
   Spgm* found = nullptr;
+  std::vector<Spgm*> accepted;
   for (Spgm* s : candidates(name)) {
     AdaStubCall first = calls[0];
-    if (ada_stub_bind(first, formals_for(s->params), formals_for(s->globals), s->function, s->noreturn) == 0) {
+    if (ada_stub_bind(first, formals_for(s->params), formals_for(s->globals), s->function, s->noreturn) == 0)
+      accepted.push_back(s);
+  }
+  // Homographs that take the description alike are told apart by the
+  // types its values fit.
+  for (Spgm* s : accepted) {
+    if (found == nullptr)
+      found = s;
+    if (accepted.size() == 1)
+      break;
+    AdaStubCall first = calls[0];
+    ada_stub_bind(first, formals_for(s->params), formals_for(s->globals), s->function, s->noreturn);
+    bool fits = s->function && !s->noreturn ? value_fits(s->return_type, first.return_value) : true;
+    for (const std::vector<AdaStubValue>* list : {&first.values, &first.globals})
+      for (const AdaStubValue& v : *list) {
+        const Param& p = formal_of(s, v.formal);
+        for (const std::string* text : {&v.in_min, &v.in_max, &v.out})
+          fits = fits && value_fits(p.type, *text);
+      }
+    if (fits) {
       found = s;
       break;
     }

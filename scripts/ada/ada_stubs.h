@@ -5,6 +5,8 @@
 // bodies, Check and Init procedures and stub description lines.
 #pragma once
 
+#include "analysis/ada/messages.h"
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,6 +14,9 @@
 
 // Forgets every stub (a new run).
 void ada_stubs_reset();
+// The run's front-end message handler, put back after the trials that
+// tell overloaded stubs apart.
+void ada_stubs_message_handler(fe_message_handler handler);
 // A native line met while a DEFINE STUB block is open (its text without "#").
 void ada_stub_block_line(const std::string& text);
 // The end of a DEFINE STUB block: `operand` is what followed DEFINE STUB

@@ -22,6 +22,8 @@ package body Ctl is
       Sensor.Put (2, True);
       Sensor.Show ("abc");
       Sensor.Note (6);
+      Sensor.Set (2.5);
+      Sensor.Set (2);
       Sensor.Inner.Reset;
       Int_Store.Put (4);
       Stored := Int_Store.Count;

@@ -14,6 +14,9 @@ package Sensor is
    procedure Put (X : Integer; Trace : Boolean);
    procedure Show (Text : String);
    procedure Note (Code : Integer);
+   --  Homographs told apart by the types of the described values.
+   procedure Set (V : Integer);
+   procedure Set (V : Float);
    --  No stub: abstract, and imported.
    type Shape is abstract tagged null record;
    function Area (S : Shape) return Integer is abstract;
