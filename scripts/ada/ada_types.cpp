@@ -520,6 +520,16 @@ int ada_type_initialised(fe_node* entity)
   return f->number;
 }
 
+int ada_type_checked(fe_node* entity)
+{
+  fe_node* t = registered_node(entity);
+  TypeField* f = field_of(t);
+  if (failed || f == nullptr || !(f->flags & TYPE_CHECK) || !(f->flags & TYPE_SINGLE) || type_name(t).empty() ||
+      limited(t))
+    return 0;
+  return f->number;
+}
+
 void ada_type_set_flags(fe_node* entity, int flags)
 {
   if (TypeField* f = field_of(registered_node(entity)))

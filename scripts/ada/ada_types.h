@@ -31,6 +31,10 @@ int ada_type_number(fe_node* entity, const std::string& variant, int usage);
 // its Init procedure can be called from the harness (a named, non-limited
 // type); 0 otherwise.
 int ada_type_initialised(fe_node* entity);
+// The number of the type of an entity registered for checks, when its Edp
+// procedures can be called from the harness (a named, non-limited type
+// declared in a unit); 0 otherwise.
+int ada_type_checked(fe_node* entity);
 // Sets flag bits of the registered type of an entity.
 void ada_type_set_flags(fe_node* entity, int flags);
 // Closes the registry: the parts of every registered type (parents,

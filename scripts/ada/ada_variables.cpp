@@ -237,6 +237,19 @@ std::string check_call(const Generated& g, int number, const std::string& mode, 
     case ADA_KIND_CLASSWIDE:
       return "Dravo.Edv_Ada(" + mode + ",Dravo_Same(" + v + "," + (min == v ? v : std::string("Dravo_Value")) + ")," +
              n(number) + ");";
+    case ADA_KIND_RECORD:
+    case ADA_KIND_ARRAY:
+    case ADA_KIND_ACCESS:
+      // Through the check procedures of the type, which report each
+      // component against its expected value.
+      if (const int type = ada_type_checked(g.type.node)) {
+        const std::string edp = value_package + ".Edp" + n(type);
+        if (min == max)
+          return edp + "_1(" + n(number) + "," + mode + ",1," + v + "," + qualified(g, min) + ");";
+        return edp + "(" + n(number) + "," + mode + ",Dravo.StdValue,1," + v + "," + qualified(g, min) + "," +
+               qualified(g, max) + ");";
+      }
+      [[fallthrough]];
     default:
       return "Dravo.Edv_Ada(" + mode + ",Dravo_Same(" + v + "," + qualified(g, min) + ")," + n(number) + ");";
   }

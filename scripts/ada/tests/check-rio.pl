@@ -3,7 +3,8 @@
 # description (V<n> ... 0_NAME <name> ...), its stub description, and the
 # results of a run (V, A, R, W, M and L records) and prints, for every
 # result of a described variable, "<name> [<loop values>] PASS|FAIL
-# <obtained>", for every stub checked "stub <name> calls PASS|FAIL <count>"
+# <obtained>" (and, indented, "<name>|<path> FAIL <obtained>" for each failed
+# component or element of a composite value), for every stub checked "stub <name> calls PASS|FAIL <count>"
 # and each recorded mismatch "stub <name> call <n> <parameter> PASS|FAIL
 # <obtained>", a call no description covers "stub <name> call <n> not
 # described", then the count of each verdict.
@@ -75,6 +76,12 @@ for my $r (records($rio)) {
     next;
   }
   ($in_stub, $stub_call) = (undef, undef);
+  # A failed part of a composite value (the variable, then the path of its
+  # component or element); the A record that follows is the verdict.
+  if ($r =~ /^V(\d+)((?:\|\d+)+) (.*) RA=F/) {
+    print "  ", $name{$1} // "V$1", "$2 FAIL $3\n";
+    next;
+  }
   my $previous_bad = $bad;
   $bad = $r =~ /^A(\d+) BAD/ ? $1 : undef;
   if ($r =~ /^R(\d+) (\d+) (\d+)$/) { $loop{$1} = "J$2=$3"; next; }

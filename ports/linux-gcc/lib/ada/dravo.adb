@@ -18,6 +18,22 @@ package body Dravo is
    --  values (Init procedures) report no A record.
    Table_Checked : Boolean := False;
 
+   --  Positions of the table elements being handled, by remaining levels.
+   Max_Levels : constant := 16;
+   Positions : array (0 .. Max_Levels - 1) of Dravo_big_int := (others => 0);
+
+   --  The key of a record written inside brackets: the number of the
+   --  outermost bracket (the variable), then "|" and the position of each
+   --  part nested in it, so that a component's record names its variable.
+   Max_Key     : constant := 400;
+   Max_Nesting : constant := 32;
+   Key_Root    : Dravo_Int := 0;
+   Key_Path    : String (1 .. Max_Key);
+   Key_Last    : Natural := 0;
+   --  By bracket depth: the path's length before the bracket, its index count.
+   Key_Starts  : array (1 .. Max_Nesting) of Natural := (others => 0);
+   Key_Counts  : array (1 .. Max_Nesting) of Dravo_Int := (others => 1);
+
    procedure Put_Line (Text : String) is
       Line : aliased String := Text & ASCII.LF & ASCII.NUL;
       Dummy : CS.int;
@@ -79,6 +95,33 @@ package body Dravo is
       return Trim (Dravo_Float'Image (Value));
    end Image;
 
+   --  The positions of the innermost bracket's indexes but the last (the
+   --  last is the number its element is reported with), "|" before each.
+   function Leading_Indexes return String is
+      Count : Dravo_Int := 1;
+
+      function From (Remaining : Dravo_Int) return String is
+      begin
+         if Remaining < 1 or else Remaining > Positions'Last then
+            return "";
+         end if;
+         return "|" & Image (Positions (Remaining)) & From (Remaining - 1);
+      end From;
+   begin
+      if Table_Depth in Key_Counts'Range then
+         Count := Key_Counts (Table_Depth);
+      end if;
+      return From (Count - 1);
+   end Leading_Indexes;
+
+   function Key (N : Dravo_Int) return String is
+   begin
+      if Table_Depth = 0 then
+         return Image (N);
+      end if;
+      return Image (Key_Root) & Key_Path (1 .. Key_Last) & Leading_Indexes & "|" & Image (N);
+   end Key;
+
    function Verdict (Mode : ModeCheck; Ok : Boolean) return String is
    begin
       if Mode = UnCheck or else Ok then
@@ -96,7 +139,7 @@ package body Dravo is
          --  Inside a table only the failed elements are written.
          if not Passed then
             Table_Failed := True;
-            Put_Line ("V" & Image (N) & " " & Value & " RA=F MI=" & Min & " MA=" & Max);
+            Put_Line ("V" & Key (N) & " " & Value & " RA=F MI=" & Min & " MA=" & Max);
          end if;
          return;
       end if;
@@ -307,7 +350,7 @@ package body Dravo is
    procedure Ptu_Ada (Value : Boolean; N : Dravo_Int; Radix : Dravo_Int) is
       pragma Unreferenced (Radix);
    begin
-      Put_Line ("N" & Image (N) & " " & Boolean'Image (Value));
+      Put_Line ("N" & Key (N) & " " & Boolean'Image (Value));
    end Ptu_Ada;
 
    procedure Ptu_Ada (Value : Character; N : Dravo_Int; Radix : Dravo_Int) is
@@ -318,24 +361,20 @@ package body Dravo is
    procedure Ptu_Ada (Value : Dravo_Float; N : Dravo_Int; Radix : Dravo_Int) is
       pragma Unreferenced (Radix);
    begin
-      Put_Line ("N" & Image (N) & " " & Image (Value));
+      Put_Line ("N" & Key (N) & " " & Image (Value));
    end Ptu_Ada;
 
    procedure Ptu_Ada (Value : Access_Proautan; N : Dravo_Int; Radix : Dravo_Int) is
       pragma Unreferenced (Radix);
    begin
-      Put_Line ("N" & Image (N) & " " & Address_Image (Value));
+      Put_Line ("N" & Key (N) & " " & Address_Image (Value));
    end Ptu_Ada;
 
    procedure Ptu_Ada (Value : String; N : Dravo_Int; Radix : Dravo_Int) is
       pragma Unreferenced (Radix);
    begin
-      Put_Line ("N" & Image (N) & " """ & Value & """");
+      Put_Line ("N" & Key (N) & " """ & Value & """");
    end Ptu_Ada;
-
-   --  Positions of the table elements being handled, by remaining levels.
-   Max_Levels : constant := 16;
-   Positions : array (0 .. Max_Levels - 1) of Dravo_big_int := (others => 0);
 
    procedure Dravo_bcl (Remaining : Dravo_Int; Position : Dravo_big_int) is
    begin
@@ -536,22 +575,38 @@ package body Dravo is
 
    procedure Ptu_Ada (Value : Dravo_big_int; N : Dravo_Int; Radix : Dravo_Int := 10) is
    begin
-      Put_Line ("N" & Image (N) & " " & Image (Value, Radix));
+      Put_Line ("N" & Key (N) & " " & Image (Value, Radix));
    end Ptu_Ada;
 
    procedure Ptu_Ada (Value : String; N : Dravo_Int) is
    begin
-      Put_Line ("N" & Image (N) & " " & Value);
+      Put_Line ("N" & Key (N) & " " & Value);
    end Ptu_Ada;
 
    procedure Set_Mode_Tab_Ada (N : Dravo_Int; Count : Dravo_Int) is
-      pragma Unreferenced (N, Count);
    begin
       if Table_Depth = 0 then
          Table_Failed := False;
          Table_Checked := False;
+         Key_Root := N;
+         Key_Last := 0;
+      elsif Table_Depth < Max_Nesting then
+         --  A nested part: its position (after the enclosing table's
+         --  leading indexes) joins the key.
+         declare
+            Part : constant String := Leading_Indexes & "|" & Image (N);
+         begin
+            Key_Starts (Table_Depth + 1) := Key_Last;
+            if Key_Last + Part'Length <= Max_Key then
+               Key_Path (Key_Last + 1 .. Key_Last + Part'Length) := Part;
+               Key_Last := Key_Last + Part'Length;
+            end if;
+         end;
       end if;
       Table_Depth := Table_Depth + 1;
+      if Table_Depth in Key_Counts'Range then
+         Key_Counts (Table_Depth) := Count;
+      end if;
    end Set_Mode_Tab_Ada;
 
    procedure Unset_Mode_Tab_Ada (N : Dravo_Int; Count : Dravo_Int) is
@@ -559,6 +614,9 @@ package body Dravo is
    begin
       if Table_Depth = 0 then
          return;
+      end if;
+      if Table_Depth in 2 .. Max_Nesting then
+         Key_Last := Key_Starts (Table_Depth);
       end if;
       Table_Depth := Table_Depth - 1;
       if Table_Depth = 0 and then Table_Checked then
