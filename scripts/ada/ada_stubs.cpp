@@ -197,7 +197,7 @@ struct Spgm {
 };
 
 struct Item {
-  enum { SPGM, UNIT, USER } kind = USER;
+  enum { SPGM, UNIT, USER, TASK } kind = USER;
   Spgm* spgm = nullptr;
   Unit* unit = nullptr;
   std::string text;
@@ -749,6 +749,15 @@ void complete_unit(Unit* u)
       Item it;
       it.kind = Item::SPGM;
       it.spgm = s;
+      u->items.push_back(it);
+    } else if ((d->nature == N_OBJECT_TASK_SPEC && d->V.object_task_spec.body_task == nullptr &&
+                d->V.object_task_spec.body_stub == nullptr) ||
+               (d->nature == N_TYPE_TASK_SPEC && d->V.type_task_spec.body_task == nullptr &&
+                d->V.type_task_spec.body_stub == nullptr)) {
+      // A task without body: a body that does nothing.
+      Item it;
+      it.kind = Item::TASK;
+      it.text = fe_name_text(d->name);
       u->items.push_back(it);
     } else if ((d->nature == N_PKG_SPEC && d->V.pkg_spec.body_stub == nullptr) ||
                (d->nature == N_TYPE_PROTECTED_SPEC && d->V.type_protected_spec.body_stub == nullptr) ||
@@ -1763,6 +1772,13 @@ void Gen::unit(Unit* u, int d, const std::string& prefix, int depth)
     } else if (it.kind == Item::UNIT) {
       close_user(d + 1);
       unit(it.unit, d + 1, inner, depth + 1);
+    } else if (it.kind == Item::TASK) {
+      close_user(d + 1);
+      bodies(d + 1, "Task Body " + it.text + " Is");
+      bodies(d + 1, "Begin");
+      bodies(d + 2, "Null;");
+      bodies(d + 1, "End " + it.text + ";");
+      bodies(0, "");
     } else {
       if (!user_open)
         bodies(d + 1, "-- begin user code");

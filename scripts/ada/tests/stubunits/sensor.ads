@@ -25,6 +25,7 @@ package Sensor is
    package Inner is
       procedure Reset;
    end Inner;
+   task type Worker;
    protected type Lock is
       procedure Seize (Id : Integer);
       function Owner return Integer;
