@@ -4,6 +4,8 @@
 // actions, each linked to its place in the report document.
 #include "reports/sysconv/dvsuml.h"
 
+#include "reports/xmlwriter/xmllevel1.h"
+
 #include <QCoreApplication>
 
 #include <cstdlib>
@@ -66,21 +68,6 @@ QString translate(const char* context, const char* text) {
   return QCoreApplication::translate(context, text);
 }
 
-// A link as the static trace holds it: UTF-8 with the four markup escapes.
-std::string escape_link(const std::string& link) {
-  std::string out;
-  for (const char c : link) {
-    switch (c) {
-      case '"': out += "&quot;"; break;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 void time_record(unsigned long t) {
   if (t) g_trace.last_time = t;
   std::fprintf(g_trace.tdf, "TM %lu\n", g_trace.last_time);
@@ -101,7 +88,7 @@ void set_instance(const Instance* c) {
 long declare(const Instance* instance, const char* opcode, const std::string& text, const std::string* link) {
   Block* block = instance->block;
   const long n = block->count++;
-  if (link) std::fprintf(block->file, "LK \"%s\"\n", escape_link(dvs_utf8(link->c_str())).c_str());
+  if (link) std::fprintf(block->file, "LK \"%s\"\n", xml_escape(dvs_utf8(link->c_str())).c_str());
   std::fprintf(block->file, "%s %ld %s\n", opcode, n, tdf_quote(text).c_str());
   return n;
 }
@@ -110,23 +97,19 @@ void select_block(const Instance* c) {
   std::fprintf(g_trace.tdf, "CS %ld\n", c->block->sequence);
 }
 
-void action_on(const Instance* c, int style, const std::string& text, const std::string& link, unsigned long t) {
+// An action ("AC") or a synchronisation ("SY") on an instance.
+void event_on(const char* opcode, const Instance* c, int style, const std::string& text, const std::string& link,
+              unsigned long t) {
   const long n = declare(c, "TX", text, &link);
   set_instance(c);
   select_block(c);
   time_record(t);
   style_record(style);
-  std::fprintf(g_trace.tdf, "AC %ld %ld\n", n, c->class_id);
+  std::fprintf(g_trace.tdf, "%s %ld %ld\n", opcode, n, c->class_id);
 }
 
-void synchronisation_on(const Instance* c, int style, const std::string& text, const std::string& link,
-                        unsigned long t) {
-  const long n = declare(c, "TX", text, &link);
-  set_instance(c);
-  select_block(c);
-  time_record(t);
-  style_record(style);
-  std::fprintf(g_trace.tdf, "SY %ld %ld\n", n, c->class_id);
+void action_on(const Instance* c, int style, const std::string& text, const std::string& link, unsigned long t) {
+  event_on("AC", c, style, text, link, t);
 }
 
 void note_on(const Instance* c, int style, const std::string& text, const std::string& link, unsigned long t) {
@@ -431,8 +414,8 @@ void dispatch(RddRecord* record) {
       break;
     case RDD_RD:
       if (Instance* c = tester_of(record))
-        synchronisation_on(c, rep_get_equals(record, "rval", "0") ? 310 : 312, text_of(rep_get(record, "ident")),
-                           XrdFullTag(record), rep_get_ulong(record, "link"));
+        event_on("SY", c, rep_get_equals(record, "rval", "0") ? 310 : 312, text_of(rep_get(record, "ident")),
+                 XrdFullTag(record), rep_get_ulong(record, "link"));
       break;
     case RDD_DS: process_scenario(record); break;
     case RDD_FS: process_end_scenario(record); break;
