@@ -1419,7 +1419,6 @@ void ada_stub_block_end(const std::string& operand)
   u->size = size == 0 ? 10 : size;
   u->name = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
   if (!locate_spec(u, parent, name)) {
-    fe_report(FE_Erreur, 28, nullptr, {parent.empty() ? name : parent + "." + name});
     ptu_error("ASYNTAXER", "Stub " + name + " undefined");
     return;
   }
