@@ -22,13 +22,14 @@ my $source = $node->value('FILENAME');
 $node->fail('no source file given ($FILENAME)') if $source eq '';
 
 # An Ada source is compiled by gnatmake with the harness (UnitTesting.pl);
-# here gnat checks its syntax.
+# here gnat checks its syntax and, with coverage on, dravoada instruments it.
 if ($source =~ /\.ad[abs]\z/i) {
   if ($node->stage('c')) {
     $node->fail("the source file $source does not exist") unless -f $source;
     $node->note("checking the Ada source $source");
     my $status = $node->run($node->ini('GNATGCC', 'gcc'), '-c', '-gnat95', '-gnats', $source);
     $node->fail("gnat ended with status $status") if $status != 0;
+    ada_coverage($source) if $node->value('CODE_INSERTION') ne '0' && $node->number('DVCMODE');
   }
   $node->finish;
 }
@@ -65,3 +66,48 @@ if ($node->stage('c')) {
 }
 
 $node->finish;
+
+# The coverage of an Ada source: dravoada writes its instrumented copy and
+# its description (<INTDIR>/<file>.fdc, noted FDC), gnatchop splits the copy
+# into units in <INTDIR>/ada_cov, which UnitTesting.pl builds in place of the
+# source. The units are found through the link file TestScript.pl wrote
+# (<INTDIR>/units.alk), else through one of the source's own folder.
+sub ada_coverage {
+  my ($source) = @_;
+  my $intdir = $node->directory('INTDIR');
+  my $units = File::Spec->catdir($intdir, 'ada_cov');
+  mkdir $units unless -d $units;
+  my $file = basename($source);
+  my $fdc = File::Spec->catfile($intdir, "$file.fdc");
+  my $copy = File::Spec->catfile($intdir, "$file.cov");
+  my $link = File::Spec->catfile($intdir, 'units.alk');
+  unless (-f $link) {
+    $link = File::Spec->catfile($intdir, 'source.alk');
+    my $status = $node->run($node->tool('dravoalk'), '-s', $link, dirname(File::Spec->rel2abs($source)));
+    $node->fail("dravoalk ended with status $status") if $status != 0;
+  }
+  my @options = ada_coverage_options();
+  push @options, '-ADA83' if $node->value('TDP_LANGUAGE') =~ /\AADA83\z/i;
+  unlink $fdc, $copy;
+  $node->note("instrumenting $source");
+  my $status = $node->run($node->tool('dravoada'), $source, $copy, "-LINK=$link", "-FDCNAME=$fdc", @options);
+  $node->fail("dravoada ended with status $status") if $status != 0;
+  # A unit without any branch of the levels asked (a specification, say) is built as it is.
+  $copy = $source unless -f $copy;
+  $status = $node->run($node->ini('GNATCHOP', 'gnatchop'), '-q', '-w', $copy, $units);
+  $node->fail("gnatchop ended with status $status") if $status != 0;
+  unlink $copy unless $copy eq $source;
+  $node->produced(FDC => $fdc) if -f $fdc;
+}
+
+# The levels of the node's coverage as dravoada options: those the C driver
+# takes, the information mode made an instrumentation mode.
+sub ada_coverage_options {
+  my %mode = ('-COMPACT' => '-INSTRUMENTATION=INLINE', '-COUNT' => '-INSTRUMENTATION=COUNT');
+  my @options;
+  for ($node->analysis_options) {
+    if (/\A-(?:PROC|CALL|BLOCK|COND)\b/) { push @options, $_ }
+    elsif ($mode{$_}) { push @options, $mode{$_} }
+  }
+  return @options;
+}

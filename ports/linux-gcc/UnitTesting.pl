@@ -37,12 +37,12 @@ my $node = DvPort::Node->start('UnitTesting.pl');
 my $language = $node->value('TDP_LANGUAGE') eq 'CPP' ? 'CPP' : 'C';
 my $script = $node->value('UNITTESTING_TESTSCRIPTNAME');
 $node->fail('the node has no active test script ($UNITTESTING_TESTSCRIPTNAME)') if $script eq '';
+# The node's name made a file name names what the environment leaves unnamed.
+my $base = $node->file_name($node->value('NAME') || $node->item);
 ada_unit_testing() if $node->value('TDP_LANGUAGE') =~ /\AADA(?:83|95)?\z/i;
 my $files = $node->test_files($language);
 my $intdir = $node->directory('INTDIR');
 my $runtime = File::Spec->catfile($intdir, 'TP.' . $node->object_extension);
-# The node's name made a file name names what the environment leaves unnamed.
-my $base = $node->file_name($node->value('NAME') || $node->item);
 my $program = $node->value('TESTPROGRAM_ABS');
 $program = $node->value('TESTPROGRAM') if $program eq '';
 $program = File::Spec->catfile($intdir, $base) if $program eq '';
@@ -226,8 +226,11 @@ sub coverage_report {
 # An Ada node: the runtime (the port's lib/ada) is compiled with the
 # harness, so stage t has nothing to do; stage l builds the test program
 # with gnatmake from the harness's units (<INTDIR>/ada, split by
-# TestScript.pl) and the units of the link file; stage e runs it. No Ada
-# report generator is installed with this port: stage r says so.
+# TestScript.pl), the instrumented units when coverage is on
+# (<INTDIR>/ada_cov, written by Source.pl, found before the sources) and the
+# units of the link file; stage e runs it, the coverage trace going to
+# $DVC_TIO_NAME. No Ada report generator is installed with this port: stage
+# r says so, and writes the coverage report by dravocov.
 sub ada_unit_testing {
   my $files = $node->test_files('C');
   my $intdir = $node->directory('INTDIR');
@@ -241,7 +244,9 @@ sub ada_unit_testing {
     $node->fail("no harness unit $main: build the test script first") unless -f $main;
     my $objects = File::Spec->catdir($intdir, 'ada_obj');
     make_path($objects);
-    my @dirs = ($units, File::Spec->catdir($node->port, 'lib', 'ada'), link_file_dirs("$intdir/units.alk"));
+    my $covered = File::Spec->catdir($intdir, 'ada_cov');
+    my @dirs = ($units, ($node->number('DVCMODE') && -d $covered ? ($covered) : ()),
+                File::Spec->catdir($node->port, 'lib', 'ada'), link_file_dirs("$intdir/units.alk"));
     unlink $program;
     $node->note("building the test program $program");
     my $status = $node->run($node->ini('GNATMAKE', 'gnatmake'), '-q', '-gnat95', $main, map({ "-aI$_" } @dirs),
@@ -251,14 +256,19 @@ sub ada_unit_testing {
   }
   if ($node->stage('e')) {
     $node->fail("no test program $program: build the node first") unless -f $program && -x _;
-    unlink $files->{rio};
+    my $trace = coverage_trace();
+    unlink grep { defined } $files->{rio}, $trace;
     $node->note("running the test program $program");
-    my $status = $node->run($program, $node->words('ARGUMENTS'));
+    my $status = $node->run(defined $trace ? { DVC_TIO_NAME => $trace } : {}, $program, $node->words('ARGUMENTS'));
     $node->warning("the test program ended with status $status") if $status != 0;
     $node->error("the test program wrote no results ($files->{rio})") unless -f $files->{rio};
     $node->produced(RIO => $files->{rio}) if -f $files->{rio};
+    $node->produced(TIO => $trace) if defined $trace && -f $trace;
   }
-  $node->note('test report: no Ada report generator is installed') if $node->stage('r');
+  if ($node->stage('r')) {
+    $node->note('test report: no Ada report generator is installed');
+    coverage_report(File::Spec->catfile($node->directory('OUTDIR'), $base)) if $node->number('DVCMODE');
+  }
   $node->finish;
 }
 
