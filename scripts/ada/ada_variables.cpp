@@ -234,9 +234,14 @@ std::string check_call(const Generated& g, int number, const std::string& mode, 
     case ADA_KIND_STRING:
       return "Dravo.Edv_Ada(" + mode + ",Standard.String(" + v + ")," + n(number) + ",Standard.String(" +
              qualified(g, min) + "));";
-    case ADA_KIND_CLASSWIDE:
-      return "Dravo.Edv_Ada(" + mode + ",Dravo_Same(" + v + "," + (min == v ? v : std::string("Dravo_Value")) + ")," +
-             n(number) + ");";
+    case ADA_KIND_CLASSWIDE: {
+      // The expected value is the constant of the class-wide type the check
+      // declares (its tag and components), or the variable itself.
+      const std::string expected = min == v ? v : std::string("Dravo_Value");
+      if (const int type = ada_type_checked(g.type.node))
+        return value_package + ".Edp" + n(type) + "_1(" + n(number) + "," + mode + ",1," + v + "," + expected + ");";
+      return "Dravo.Edv_Ada(" + mode + ",Dravo_Same(" + v + "," + expected + ")," + n(number) + ");";
+    }
     case ADA_KIND_RECORD:
     case ADA_KIND_ARRAY:
     case ADA_KIND_ACCESS:
