@@ -23,6 +23,22 @@ perl -e '
 printf 'package body Wide is\n   procedure Touch is\n   begin\n      R.C1 := R.C1 + 1;\n   end Touch;\nend Wide;\n' > wide.adb
 "$build/stage/bin/dravoalk" -s units.alk .
 
+# least_time BASE SIZE: compiles BASE.ptu three times and prints the size,
+# the least time, the peak memory and the ratio to the previous size.
+least_time() {
+  seconds=
+  for k in 1 2 3; do
+    /usr/bin/time -f '%e %M' -o t.txt "$build/stage/bin/dravopreproADA" "$1.ptu" "$1.ada" . -ADALINK=units.alk \
+      -STANDARD="$port/ana/ada95.alk" > "$1.log" 2>&1 || { cat "$1.log"; exit 1; }
+    read -r s kb < t.txt
+    if [ -z "$seconds" ] || awk -v a="$s" -v b="$seconds" 'BEGIN { exit !(a < b) }'; then seconds=$s; fi
+  done
+  ratio=-
+  [ -n "$previous" ] && ratio=$(awk -v a="$seconds" -v b="$previous" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+  printf '%8s %10s %10s %8s\n' "$2" "$seconds" "$kb" "$ratio"
+  previous=$seconds
+}
+
 printf '%8s %10s %10s %8s\n' vars seconds max-kB ratio
 previous=
 for vars in 1000 2000 4000 8000 16000; do
@@ -36,17 +52,7 @@ for vars in 1000 2000 4000 8000 16000; do
       print "    #Wide.Touch;\n    END ELEMENT\n" if $c == 50;
     }
     print "  END TEST\nEND SERVICE\n";' "$vars" > b.ptu
-  seconds=
-  for k in 1 2 3; do
-    /usr/bin/time -f '%e %M' -o t.txt "$build/stage/bin/dravopreproADA" b.ptu b.ada . -ADALINK=units.alk \
-      -STANDARD="$port/ana/ada95.alk" > /dev/null 2>&1
-    read -r s kb < t.txt
-    if [ -z "$seconds" ] || awk -v a="$s" -v b="$seconds" 'BEGIN { exit !(a < b) }'; then seconds=$s; fi
-  done
-  ratio=-
-  [ -n "$previous" ] && ratio=$(awk -v a="$seconds" -v b="$previous" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-  printf '%8s %10s %10s %8s\n' "$vars" "$seconds" "$kb" "$ratio"
-  previous=$seconds
+  least_time b "$vars"
   if [ "$vars" = 4000 ]; then
     mkdir h4000 && cp b.ada b_var_simule.ada b_var_simule_B.ada b_fct_simule.ada h4000/
   fi
@@ -73,17 +79,7 @@ for stubs in 250 500 1000 2000 4000; do
     }
     print "  END TEST\nEND SERVICE\n";' "$stubs" > s.ptu
   "$build/stage/bin/dravoalk" -s units.alk . > /dev/null
-  seconds=
-  for k in 1 2 3; do
-    /usr/bin/time -f '%e %M' -o t.txt "$build/stage/bin/dravopreproADA" s.ptu s.ada . -ADALINK=units.alk \
-      -STANDARD="$port/ana/ada95.alk" > s.log 2>&1 || { cat s.log; exit 1; }
-    read -r s kb < t.txt
-    if [ -z "$seconds" ] || awk -v a="$s" -v b="$seconds" 'BEGIN { exit !(a < b) }'; then seconds=$s; fi
-  done
-  ratio=-
-  [ -n "$previous" ] && ratio=$(awk -v a="$seconds" -v b="$previous" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-  printf '%8s %10s %10s %8s\n' "$stubs" "$seconds" "$kb" "$ratio"
-  previous=$seconds
+  least_time s "$stubs"
 done
 rm -f many.ads
 "$build/stage/bin/dravoalk" -s units.alk . > /dev/null

@@ -1004,6 +1004,36 @@ bool read_value(const Cursor& c, std::size_t from, std::size_t to, AdaStubValue&
   return true;
 }
 
+// The token that closes the bracket opening at `from` (or `to`).
+std::size_t matching(const Cursor& c, std::size_t from, std::size_t to, const char* open, const char* close)
+{
+  int depth = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    if (c.toks[i].up == open)
+      ++depth;
+    else if (c.toks[i].up == close && --depth == 0)
+      return i;
+  }
+  return to;
+}
+
+// The comma-separated values of tokens [from, to).
+bool read_values(const Cursor& c, std::size_t from, std::size_t to, std::vector<AdaStubValue>& out,
+                 std::string& problem)
+{
+  if (to <= from)
+    return true;
+  for (auto [a, b] : split_tokens(c, from, to, ",")) {
+    AdaStubValue v;
+    if (!read_value(c, a, b, v)) {
+      problem = c.text(a, b);
+      return false;
+    }
+    out.push_back(v);
+  }
+  return true;
+}
+
 int literal(const std::string& text, bool& ok)
 {
   ok = !text.empty() && text.size() < 9 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -1084,52 +1114,21 @@ bool ada_stub_read_calls(const std::string& text, std::string& name, std::vector
       problem = c.text(from, to);
       return false;
     }
-    // The value list up to its closing parenthesis.
-    int depth = 0;
-    std::size_t close = from;
-    for (; close < to; ++close) {
-      if (c.toks[close].up == "(")
-        ++depth;
-      else if (c.toks[close].up == ")" && --depth == 0)
-        break;
-    }
-    if (close >= to) {
-      problem = c.text(from, to);
+    // The value list, then the bracketed globals.
+    const std::size_t close = matching(c, from, to, "(", ")");
+    if (close >= to || !read_values(c, from + 1, close, call.values, problem)) {
+      if (problem.empty())
+        problem = c.text(from, to);
       return false;
     }
-    if (close > from + 1)
-      for (auto [a, b] : split_tokens(c, from + 1, close, ",")) {
-        AdaStubValue v;
-        if (!read_value(c, a, b, v)) {
-          problem = c.text(a, b);
-          return false;
-        }
-        call.values.push_back(v);
-      }
     std::size_t k = close + 1;
     if (k < to && c.toks[k].up == "[") {
-      const std::size_t end = find_top(c, k + 1, to, "]");
-      std::size_t bracket = k;
-      for (int d = 0; bracket < to; ++bracket) {
-        if (c.toks[bracket].up == "[")
-          ++d;
-        else if (c.toks[bracket].up == "]" && --d == 0)
-          break;
-      }
-      (void)end;
-      if (bracket >= to) {
-        problem = c.text(from, to);
+      const std::size_t bracket = matching(c, k, to, "[", "]");
+      if (bracket >= to || !read_values(c, k + 1, bracket, call.globals, problem)) {
+        if (problem.empty())
+          problem = c.text(from, to);
         return false;
       }
-      if (bracket > k + 1)
-        for (auto [a, b] : split_tokens(c, k + 1, bracket, ",")) {
-          AdaStubValue v;
-          if (!read_value(c, a, b, v)) {
-            problem = c.text(a, b);
-            return false;
-          }
-          call.globals.push_back(v);
-        }
       k = bracket + 1;
     }
     // Result part, then RAISE.
