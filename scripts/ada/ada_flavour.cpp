@@ -665,7 +665,13 @@ void write_stub_files()
     f->close(keep);
 }
 
-void trailer() { write_stub_files(); }
+void trailer()
+{
+  write_stub_files();
+  // The symbol table file is the C flavours'; the Ada run only traces it.
+  if (analysed() && !ptu_settings().symbtab.empty())
+    trace("callfe:ADAL_generer_tabsymb " + ptu_settings().symbtab + " \n");
+}
 
 // The end of a DEFINE STUB block: the stub named after DEFINE STUB, with
 // the block's lines.
