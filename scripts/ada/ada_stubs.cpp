@@ -174,26 +174,17 @@ struct Spgm {
     const std::string op = ada_stub_operator_name(name);
     return op.empty() ? name : op;
   }
-  bool has_disable_in() const
+  // Whether a parameter or global carries the flag.
+  bool any(bool Param::*flag) const
   {
-    for (const Param& p : params)
-      if (p.disable_in)
-        return true;
-    for (const Param& p : globals)
-      if (p.disable_in)
-        return true;
+    for (const std::vector<Param>* list : {&params, &globals})
+      for (const Param& p : *list)
+        if (p.*flag)
+          return true;
     return false;
   }
-  bool has_disable_out() const
-  {
-    for (const Param& p : params)
-      if (p.disable_out)
-        return true;
-    for (const Param& p : globals)
-      if (p.disable_out)
-        return true;
-    return false;
-  }
+  bool has_disable_in() const { return any(&Param::disable_in); }
+  bool has_disable_out() const { return any(&Param::disable_out); }
 };
 
 struct Item {
