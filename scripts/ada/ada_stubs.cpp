@@ -1705,6 +1705,16 @@ struct Gen {
     user_open = false;
   }
 
+  // The handler of Check or Init (none under NOEXCEP).
+  void handler_part(int level, const char* when, int code) const
+  {
+    if (noexcep)
+      return;
+    body(level, "Exception");
+    body(level + 1, when);
+    body(level + 2, "Dravo.Excep_Ada(" + n(code) + ");");
+  }
+
   void unit(Unit* u, int d, const std::string& prefix, int depth);
   void spgm(Spgm* s, int d, const std::string& prefix);
   void check_init(Unit* u, const std::string& prefix, bool check) const;
@@ -2163,11 +2173,7 @@ void Gen::spgm(Spgm* s, int d, const std::string& prefix)
     body(d + 3, "end; -- declare");
     body(d + 2, "end loop; -- for");
   }
-  if (!noexcep) {
-    body(d + 1, "Exception");
-    body(d + 2, "when others =>");
-    body(d + 3, "Dravo.Excep_Ada(8);");
-  }
+  handler_part(d + 1, "when others =>", 8);
   body(d + 1, "end Check;");
   body(0, "");
   body(d + 1, "Procedure Init is");
@@ -2194,11 +2200,7 @@ void Gen::spgm(Spgm* s, int d, const std::string& prefix)
       body(d + 2, "End Loop; -- For I");
     }
   }
-  if (!noexcep) {
-    body(d + 1, "Exception");
-    body(d + 2, "When Others =>");
-    body(d + 3, "Dravo.Excep_Ada(1);");
-  }
+  handler_part(d + 1, "When Others =>", 1);
   body(d + 1, "End Init;");
   body(0, "");
   body(d, "End; -- Package Dvt_" + n(s->number) + "_" + s->name);
