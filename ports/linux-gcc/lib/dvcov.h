@@ -95,7 +95,20 @@ int _dvc_cond_end(struct _dvc_file *file, _dvc_cell *conditions, const unsigned 
   static struct _dvc_file _dvc_file_##f __attribute__((unused)) = {                  \
       0, 0, key, sum, DVC_INFORMATION, {np, nc, nb, nk}, {tp, tc, tb, tk}};
 
+/* Links the file on the first entry into one of its functions. On x86-64
+   without optimisation the test of a linked file is one compare and one
+   jump, as an optimised build makes it. */
+#if defined(__x86_64__) && !defined(__OPTIMIZE__) && defined(__GNUC__)
+#define _DVC_LINK(f)                                                                                            \
+  __extension__({                                                                                              \
+    __label__ _dvc_linked;                                                                                     \
+    __asm__ goto("cmpl $0, %0\n\tjne %l1" : : "m"(_dvc_file_##f.linked) : "cc" : _dvc_linked);                \
+    _dvc_link(&_dvc_file_##f);                                                                                 \
+  _dvc_linked:;                                                                                                \
+  })
+#else
 #define _DVC_LINK(f) (_dvc_file_##f.linked ? (void)0 : _dvc_link(&_dvc_file_##f))
+#endif
 
 /* The probes of functions, calls and blocks. When the table form is already
    known (the instrumented file defines it before it includes this header)
@@ -118,8 +131,9 @@ int _dvc_cond_end(struct _dvc_file *file, _dvc_cell *conditions, const unsigned 
 #define _DVC_BLOC_exp _DVC_BLOC
 
 /* What _dvc_loop_end does, compiled into the function that leaves the loop
-   (gcc inlines it even without optimisation), one form for each kind of
-   table and of loop: no call, and no test of either, when a loop ends. */
+   (gcc inlines it even without optimisation), for compact bits, one form for
+   loops and one for do loops: no call, and no test of either, when a loop
+   ends. */
 #define _DVC_LOOP_LEAVE(form, once, mark)                                                            \
   static __inline__ __attribute__((always_inline, unused)) void _dvc_loop_leave##once##_##form(     \
       struct _dvc_loop *loop) {                                                                      \
@@ -131,20 +145,78 @@ int _dvc_cond_end(struct _dvc_file *file, _dvc_cell *conditions, const unsigned 
       mark;                                                                                          \
     }                                                                                                \
   }
-_DVC_LOOP_LEAVE(0, 0, loop->table[block] = 1u)
 _DVC_LOOP_LEAVE(1, 0, loop->table[block >> 6] |= 1ull << (block & 63))
-_DVC_LOOP_LEAVE(2, 0, _DVC_INCREMENT(loop->table[block]))
-_DVC_LOOP_LEAVE(0, 1, loop->table[block] = 1u)
 _DVC_LOOP_LEAVE(1, 1, loop->table[block >> 6] |= 1ull << (block & 63))
-_DVC_LOOP_LEAVE(2, 1, _DVC_INCREMENT(loop->table[block]))
 #define _DVC_LOOP_LEAVER(once, m) _DVC_LOOP_LEAVER_(once, m)
 #define _DVC_LOOP_LEAVER_(once, m) _dvc_loop_leave##once##_##m
 
 /* A loop's record lives in the block that the instrumentor opens before the
-   loop and is closed after it, and is read when that block is left. */
-#define _DVC_LOOP_RECORD(f, b, once)                                                                        \
-  struct _dvc_loop _dvc_loop_##f##_##b __attribute__((cleanup(_DVC_LOOP_LEAVER(once, DVC_INFORMATION)))) = { \
-      0, _DVC_TAB_BLOC(f), b, DVC_INFORMATION, once, _DVC_LOOP_GUARD(_DVC_TAB_BLOC(f), b)}
+   loop and is closed after it, and is read when that block is left. Flags
+   and counts keep a short record, the loop's first cell: the logical block
+   of k iterations is the cell k (k - 1 for do) after it. */
+struct _dvc_loop_run {
+  unsigned long iterations;
+  _dvc_cell *cell;          /* the cell of "0 loop" (of "1 loop" for do) */
+  unsigned long guard;      /* _DVC_LOOP_GUARD(cell, 0) while the record is set up */
+};
+
+/* Without optimisation on x86-64 the leaving is written out in a dozen
+   instructions; the compiler would reload the record's address for every
+   field it reads. */
+#if defined(__x86_64__) && !defined(__OPTIMIZE__) && defined(__GNUC__)
+#define _DVC_RUN_LEAVE(form, once, skip, mark)                                                     \
+  static __inline__ __attribute__((always_inline, unused)) void _dvc_run_leave##once##_##form(    \
+      struct _dvc_loop_run *loop) {                                                                \
+    __asm__ __volatile__("movq 8(%0), %%rdx\n\t"                                                   \
+                         "movq %%rdx, %%rax\n\t"                                                   \
+                         "xorq $0x5D1C0A7E, %%rax\n\t"                                             \
+                         "cmpq %%rax, 16(%0)\n\t"                                                  \
+                         "jne 1f\n\t"                                                              \
+                         "movq $0, 16(%0)\n\t"                                                     \
+                         "movq (%0), %%rax\n\t"                                                    \
+                         "cmpq $2, %%rax\n\t"                                                      \
+                         "jb 2f\n\t"                                                               \
+                         "movl $2, %%eax\n"                                                         \
+                         "2:\n\t" skip mark "\n"                                                   \
+                         "1:"                                                                      \
+                         :                                                                         \
+                         : "r"(loop)                                                               \
+                         : "rax", "rdx", "memory", "cc");                                          \
+  }
+_DVC_RUN_LEAVE(0, 0, "", "movq $1, (%%rdx,%%rax,8)")
+_DVC_RUN_LEAVE(2, 0, "", "addq $1, (%%rdx,%%rax,8)")
+_DVC_RUN_LEAVE(0, 1, "testq %%rax, %%rax\n\tje 1f\n\t", "movq $1, -8(%%rdx,%%rax,8)")
+_DVC_RUN_LEAVE(2, 1, "testq %%rax, %%rax\n\tje 1f\n\t", "addq $1, -8(%%rdx,%%rax,8)")
+#else
+#define _DVC_RUN_LEAVE(form, once, mark)                                                           \
+  static __inline__ __attribute__((always_inline, unused)) void _dvc_run_leave##once##_##form(    \
+      struct _dvc_loop_run *loop) {                                                                \
+    if (loop->guard == _DVC_LOOP_GUARD(loop->cell, 0)) {                                           \
+      unsigned long block = loop->iterations < 2 ? loop->iterations : 2;                          \
+      loop->guard = 0;                                                                             \
+      if (once && block-- == 0) return;                                                            \
+      mark;                                                                                        \
+    }                                                                                              \
+  }
+_DVC_RUN_LEAVE(0, 0, loop->cell[block] = 1u)
+_DVC_RUN_LEAVE(2, 0, ++loop->cell[block])
+_DVC_RUN_LEAVE(0, 1, loop->cell[block] = 1u)
+_DVC_RUN_LEAVE(2, 1, ++loop->cell[block])
+#endif
+
+/* The record of each table form: compact bits keep the table and the bit
+   of the loop's first block. */
+#define _DVC_LOOP_RECORD(f, b, once) _DVC_LOOP_RECORD_FORM(DVC_INFORMATION, f, b, once)
+#define _DVC_LOOP_RECORD_FORM(m, f, b, once) _DVC_LOOP_RECORD_FORM_(m, f, b, once)
+#define _DVC_LOOP_RECORD_FORM_(m, f, b, once) _DVC_LOOP_RECORD_##m(f, b, once)
+#define _DVC_LOOP_RECORD_RUN(m, f, b, once)                                                          \
+  struct _dvc_loop_run _dvc_loop_##f##_##b __attribute__((cleanup(_dvc_run_leave##once##_##m))) = { \
+      0, _DVC_TAB_BLOC(f) + (b), _DVC_LOOP_GUARD(_DVC_TAB_BLOC(f), b)}
+#define _DVC_LOOP_RECORD_0(f, b, once) _DVC_LOOP_RECORD_RUN(0, f, b, once)
+#define _DVC_LOOP_RECORD_2(f, b, once) _DVC_LOOP_RECORD_RUN(2, f, b, once)
+#define _DVC_LOOP_RECORD_1(f, b, once)                                                               \
+  struct _dvc_loop _dvc_loop_##f##_##b __attribute__((cleanup(_DVC_LOOP_LEAVER(once, 1)))) = {        \
+      0, _DVC_TAB_BLOC(f), b, 1, once, _DVC_LOOP_GUARD(_DVC_TAB_BLOC(f), b)}
 #define _DVC_LOOP_bef(f, b) _DVC_LOOP_RECORD(f, b, 0)
 #define _DVC_LOOP_bef1(f, b) _DVC_LOOP_RECORD(f, b, 1)
 #define _DVC_LOOP_in(f, b) _DVC_INCREMENT(_dvc_loop_##f##_##b.iterations)
