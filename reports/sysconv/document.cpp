@@ -575,6 +575,8 @@ void xrd_open(const std::string& path) {
   }
   g_doc.path = path;
   g_doc.file = dvs_create_output(path);
+  // A run that cannot write its report document does not end as if it had.
+  if (!g_doc.file) throw DvsumlExit{-1};
 }
 
 void xrd_write(const char* generation_time, const HrepList* headers, const std::string& report_name,

@@ -147,12 +147,26 @@ TEST_F(ResultModel, TellsFailuresAndInvolvedOccurrences) {
 
 TEST_F(ResultModel, BuildsTagsFromTheOccurrences) {
   XrdTagSetHeaders(&headers);
-  EXPECT_EQ(XrdTagFrom("12", "0"), "inst12line0");
-  EXPECT_EQ(XrdFullTagFrom(2, 17), "inst2line17:vt2rio:phonepts");
-  EXPECT_EQ(XrdFullTagFrom(9, 1), "inst9line1:INSTANCE:phonepts");
+  const std::pair<std::string, std::string> cases[] = {
+      {XrdTagFrom("12", "0"), "inst12line0"},
+      {XrdTagFrom(nullptr, "3"), "TAG"},
+      {XrdTagSectionFrom("2"), "vt2rio"},
+      {XrdTagSectionFrom("9"), "INSTANCE"},
+      {XrdTagSectionFrom(nullptr), "INSTANCE"},
+      {XrdTagDoc().value_or("none"), "phonepts"},
+      {XrdFullTagFrom(2, 17), "inst2line17:vt2rio:phonepts"},
+      {XrdFullTagFrom(9, 1), "inst9line1:INSTANCE:phonepts"},
+      {xrd_tag_clean("my vt.1:a"), "myvt1a"},
+      {xrd_tag_clean("main.pts"), "mainpts"},
+      {xrd_tag_clean("a\x01\"#&/\\\x7f" "b\xc3\xa9"), "ab\xc3\xa9"},
+      {xrd_tag_from_text(" in ner "), "inner"},
+  };
+  for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
+  rep_rewind(stream.get());
+  EXPECT_EQ(XrdFullTag(rep_find(stream.get(), "DW")), "inst1line20:vt1rio:phonepts");
   XrdTagSetHeaders(nullptr);
-  EXPECT_EQ(xrd_tag_clean("my vt.1:a"), "myvt1a");
-  EXPECT_EQ(xrd_tag_clean("a\x01\"#&/\\\x7f" "b\xc3\xa9"), "ab\xc3\xa9");
+  EXPECT_EQ(XrdTagSection(rep_current(stream.get())), "INSTANCE");
+  EXPECT_EQ(XrdTagDoc(), std::optional<std::string>("DOCUMENT"));
 }
 
 TEST(Matching, JoinsTheExpectedEventsThatMatch) {
