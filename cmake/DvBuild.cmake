@@ -166,6 +166,13 @@ function(dv_add_gtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  # The test code itself needs no optimisation, and expanding gtest's macros
+  # at -O3 costs twice the time. Where the program reuses a precompiled Qt
+  # header it must stay optimised (-O1) for the header to remain valid.
+  if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT DV_SANITIZE)
+    target_compile_options(${name} PRIVATE
+      $<IF:$<BOOL:$<TARGET_PROPERTY:DV_PCH_USED>>,-O1,-O0>)
+  endif()
   set(labels ${A_LABELS})
   if(NOT labels)
     set(labels quick)
@@ -322,6 +329,7 @@ function(dv_precompile_dir dir)
       dv_pch_carrier(core ${shape} carrier)
     endif()
     target_precompile_headers(${t} REUSE_FROM ${carrier})
+    set_property(TARGET ${t} PROPERTY DV_PCH_USED TRUE)
   endforeach()
   get_directory_property(subdirs DIRECTORY ${dir} SUBDIRECTORIES)
   foreach(sub ${subdirs})
