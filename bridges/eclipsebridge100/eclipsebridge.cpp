@@ -481,6 +481,12 @@ PreferencePageInterface* pageOf(JNIEnv* env, jobject node) {
   return page;
 }
 
+// One page operation on the page a node names.
+void onPage(JNIEnv* env, jobject node, void (PreferencePageInterface::*operation)()) {
+  Entry entry(env);
+  if (PreferencePageInterface* page = pageOf(env, node)) (page->*operation)();
+}
+
 }  // namespace
 
 extern "C" {
@@ -530,25 +536,19 @@ JNIEXPORT jint JNICALL Java_org_fennick_viewbridge_internal_jni_QtJniPreference_
   return LumeGuardedPtr::registerObject(w);
 }
 
-JNIEXPORT void JNICALL Java_org_fennick_viewbridge_internal_jni_QtJniPreference_setPreferenceAccepted(JNIEnv* env,
-                                                                                                      jclass,
+JNIEXPORT void JNICALL Java_org_fennick_viewbridge_internal_jni_QtJniPreference_setPreferenceAccepted(JNIEnv* env, jclass,
                                                                                                       jobject node) {
-  Entry entry(env);
-  if (PreferencePageInterface* page = pageOf(env, node)) page->apply();
+  onPage(env, node, &PreferencePageInterface::apply);
 }
 
-JNIEXPORT void JNICALL Java_org_fennick_viewbridge_internal_jni_QtJniPreference_setPreferenceRejected(JNIEnv* env,
-                                                                                                      jclass,
+JNIEXPORT void JNICALL Java_org_fennick_viewbridge_internal_jni_QtJniPreference_setPreferenceRejected(JNIEnv* env, jclass,
                                                                                                       jobject node) {
-  Entry entry(env);
-  if (PreferencePageInterface* page = pageOf(env, node)) page->cancel();
+  onPage(env, node, &PreferencePageInterface::cancel);
 }
 
-JNIEXPORT void JNICALL Java_org_fennick_viewbridge_internal_jni_QtJniPreference_setPreferenceDefaults(JNIEnv* env,
-                                                                                                      jclass,
+JNIEXPORT void JNICALL Java_org_fennick_viewbridge_internal_jni_QtJniPreference_setPreferenceDefaults(JNIEnv* env, jclass,
                                                                                                       jobject node) {
-  Entry entry(env);
-  if (PreferencePageInterface* page = pageOf(env, node)) page->defaults();
+  onPage(env, node, &PreferencePageInterface::defaults);
 }
 
 JNIEXPORT void JNICALL Java_org_fennick_viewbridge_internal_jni_QtJniPreference_setPreferenceChanged(JNIEnv* env,

@@ -50,6 +50,13 @@ void writeFile(const QString& path, const QByteArray& text) {
   f.write(text);
 }
 
+// Every test may run alone in its process: the server is started once, over the test viewers.
+void ensureServer() {
+  if (LumeServer::_initialized) return;
+  QCoreApplication::addLibraryPath(QStringLiteral(TEST_VIEWER_DIR));
+  ASSERT_EQ(LumeServer::initialize(QStringLiteral("/opt/kolvane"), nullptr), LumeResult::Success);
+}
+
 class HostStudio : public NullStudio {
 public:
   QString installDir() override { return QStringLiteral("/host/install"); }
@@ -62,9 +69,7 @@ TEST(LumeServer, AnswersEveryServiceQueryWithItsResultCode) {
   LumeService* s = reinterpret_cast<LumeService*>(1);
   EXPECT_EQ(LumeServer::queryService(QStringLiteral("LumeViewerInfoService"), &s), LumeResult::NotInitialized);
   EXPECT_EQ(s, nullptr);
-
-  QCoreApplication::addLibraryPath(QStringLiteral(TEST_VIEWER_DIR));
-  ASSERT_EQ(LumeServer::initialize(QStringLiteral("/opt/kolvane"), nullptr), LumeResult::Success);
+  ensureServer();
   EXPECT_TRUE(LumeServer::_initialized);
 
   const struct {
@@ -108,6 +113,7 @@ TEST(LumeServer, AnswersEveryServiceQueryWithItsResultCode) {
 }
 
 TEST(LumeServer, StudioInterfaceAnswersItselfOrForwardsToTheHost) {
+  ensureServer();
   StudioInterface* studio = LumePluginCenter::instance()->studioInterface();
   QUnknownInterface* answer = nullptr;
   EXPECT_EQ(studio->queryInterface(QDStInterfaceId::studio, &answer), 0);
@@ -148,6 +154,7 @@ TEST(LumeServer, StudioInterfaceAnswersItselfOrForwardsToTheHost) {
 }
 
 TEST(LumeServer, PreferencesSetUpThePluginsOnceAndComeBackAsText) {
+  ensureServer();
   auto settings = service<LumeViewerSettingsService>("LumeViewerSettingsService");
   EXPECT_EQ(settings->getViewerSettingsList(), (QStringList{"Alpha", "Beta"}));
   ASSERT_NE(pluginObject("Alpha"), nullptr);
@@ -203,6 +210,7 @@ private:
 }  // namespace
 
 TEST(LumeServer, PreferencesTextChainsTheProvidersAndSkipsEmptyOnes) {
+  ensureServer();
   delete LumeServerPref::instance();  // recreated empty on next use
   EXPECT_EQ(LumeServerPref::instance()->installDir(), QString());
   ChainProvider first("First"), empty(nullptr), third("Third");
@@ -218,6 +226,7 @@ TEST(LumeServer, PreferencesTextChainsTheProvidersAndSkipsEmptyOnes) {
 }
 
 TEST(LumeServer, FactoryChoosesTheViewerByItsPatterns) {
+  ensureServer();
   auto factory = service<LumeViewerFactoryService>("LumeViewerFactoryService");
   const struct {
     QStringList files;
@@ -252,6 +261,7 @@ TEST(LumeServer, FactoryChoosesTheViewerByItsPatterns) {
 }
 
 TEST(LumeServer, RawDumpIsSplitIntoTheResultFilesOfItsDirectory) {
+  ensureServer();
   QTemporaryDir dir;
   const QString d = dir.path();
   writeFile(d + "/a.spt", "CO coverage line\nAC trace line\n");
@@ -273,6 +283,7 @@ TEST(LumeServer, RawDumpIsSplitIntoTheResultFilesOfItsDirectory) {
 }
 
 TEST(LumeServer, LinksSayWhatTheyPointTo) {
+  ensureServer();
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkpath("src"));
   writeFile(dir.path() + "/src/main.c", "int main(void) { return 0; }\n");
