@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -121,6 +122,7 @@ struct DefaultModification {
   std::string open, close;
 };
 struct DefaultRecording {
+  std::string file;   // the source the specification lies in
   uint16_t mask = 0;  // the coverage the specification was instrumented with
   std::vector<std::vector<DefaultModification>> params;
 };
@@ -186,6 +188,7 @@ struct State {
   DefaultRecording* recording = nullptr;
   const DefaultRecording* replay = nullptr;
   std::size_t replay_param = 0, replay_next = 0;
+  std::set<std::string> warned_files;  // files told to be instrumented with the same options
   // Another file walked only to number its branches and record its defaults.
   bool reference = false;
   // A generic formal part is being walked.
@@ -847,6 +850,10 @@ void replay_modification(int kind, ModifPos begin, ModifPos end) {
   const DefaultModification& m = mods[g->replay_next++];
   if (m.kind != kind) internal("Want to replay bat nature modification");
   if (m.open.empty() && m.close.empty()) return;
+  // The texts name branches of the other file's description: it must be instrumented alike.
+  if (r->file != g->source_path && g->warned_files.insert(r->file).second)
+    msg_warning(tr_text("User Warning", "File %1 must be instrumented with same parameters as command line.")
+                    .arg(qs(r->file)));
   insert(begin, false, m.open, key_now());
   insert(end, true, m.close, key_now());
 }
@@ -2267,6 +2274,7 @@ void instr_profile(fe_node* first, const fe_node* spec, const DefaultRecording* 
   if (spec) {
     DefaultRecording& r = g_recordings[spec];
     r = DefaultRecording{};
+    r.file = g->source_path;
     r.mask = g->masks.back();
     g->recording = &r;
   }
