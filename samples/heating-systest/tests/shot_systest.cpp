@@ -2,7 +2,7 @@
 // the report document of a fresh run (systest_report.png, the failed tester
 // of the planted fault selected) and the trace viewer on its sequence
 // diagram (systest_trace.png). The run is samples/heating-systest/run with
-// --fault, into OUT-DIR/systest-run.
+// --fault, in a temporary folder.
 // Usage: shot_systest OUT-DIR
 #include "qdreporter.h"
 #include "qdtracer.h"
@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -30,16 +31,15 @@ public:
 
 // Runs the sample with its planted fault; the folder of its results, or
 // empty when the run did not end as expected.
-QString runSample(const QString& out) {
-  const QString work = out + QStringLiteral("/systest-run");
+QString runSample(const QString& folder) {
+  const QString work = folder + QStringLiteral("/run");
   QProcess run;
   run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   run.setStandardOutputFile(QProcess::nullDevice());
   run.start(QStandardPaths::findExecutable(QStringLiteral("perl")),
             {QStringLiteral(SYSTEST_SOURCE "/run"), QStringLiteral(SYSTEST_STAGE), work, QStringLiteral("--fault")});
   if (!run.waitForFinished(180000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
-    std::fprintf(stderr, "shot_systest: the sample system test did not run as expected (see %s)\n",
-                 qPrintable(work));
+    std::fprintf(stderr, "shot_systest: the sample system test did not run as expected\n");
     return QString();
   }
   return work + QStringLiteral("/project/linux-gcc");
@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString out = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".")).absolutePath();
   QDir().mkpath(out);
-  const QString results = runSample(out);
+  QTemporaryDir folder;
+  const QString results = folder.isValid() ? runSample(folder.path()) : QString();
   if (results.isEmpty()) return 1;
   DRepdocView::setInteractive(false);
 

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QDateTime>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -48,6 +49,26 @@ QString g_workingDirectory;
 const char* const kResultKinds[] = {"XRD", "TSF", "FDC", "TIO", "TDF", "TZF", "TMF"};
 
 const QString kExportFeature = QStringLiteral("KolvaneHtmlExport");
+
+// The virtual testers whose system-test report data (first line naming a
+// "DVS_" generator) close their root scenario "KO", added to failures.
+// Component-test report data are judged by QDStNode::testsPassed.
+bool systemTestsPassed(QDStNode* node, QStringList* failures) {
+  bool passed = true;
+  QStringList rods;
+  node->outFileNames(QStringLiteral("ROD"), rods);
+  for (const QString& name : rods) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly) || !file.readLine().contains("DVS_")) continue;
+    while (!file.atEnd()) {
+      if (!file.readLine().trimmed().startsWith("BC \"\" \"0\" \"KO\"")) continue;
+      passed = false;
+      failures->append(KolvaneProject::tr("%1: the virtual tester failed").arg(QDir::toNativeSeparators(name)));
+      break;
+    }
+  }
+  return passed;
+}
 
 StudioInterface* studio() { return QDStData::studioIFace(); }
 
@@ -460,7 +481,7 @@ void KolvaneProject::finishRun() {
   }
   // The scripts end well whatever the verdicts: a run passes only when its tests did.
   QStringList failures;
-  if (m_action != Build && !node->testsPassed(&failures)) {
+  if (m_action != Build && (!node->testsPassed(&failures) | !systemTestsPassed(node, &failures))) {
     for (const QString& f : failures) error(f);
     emit executionTerminated(ProjectInterface::Failed);
     return;
