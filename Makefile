@@ -18,12 +18,14 @@ build: configure
 
 # Builds everything and runs the main job end to end, then the same job
 # through the studio (its project plug-in, no window), then the sample
-# system test (two virtual testers on two agents) and its planted fault.
+# system test (two virtual testers on two agents), its planted fault and the
+# studio's run of it.
 demo: build
 	./build-aux/demo $(BUILD)
 	./samples/heating-project/studio-run $(BUILD)/stage $(BUILD)/demo/studio
 	./samples/heating-systest/run $(BUILD)/stage $(BUILD)/demo/systest
 	./samples/heating-systest/run $(BUILD)/stage $(BUILD)/demo/systest-fault --fault
+	./samples/heating-systest/studio-run $(BUILD)/stage $(BUILD)/demo/systest-studio
 
 # Builds everything and runs every test through CTest.
 check: build
