@@ -150,11 +150,12 @@ struct NodeResult {
   int failed = 0;
 };
 
-// The number between the first "[" and the marker, when the line holds both.
+// The number between the marker and the "[" before it, when the line holds both.
 bool counter(const std::string& line, const char* marker, int& value) {
   const size_t at = line.find(marker);
-  const size_t open = line.find('[');
-  if (at == std::string::npos || open == std::string::npos || open >= at) return false;
+  if (at == std::string::npos || at == 0) return false;
+  const size_t open = line.rfind('[', at - 1);
+  if (open == std::string::npos) return false;
   value = std::atoi(line.substr(open + 1, at - open - 1).c_str());
   return true;
 }
@@ -171,8 +172,12 @@ std::vector<NodeResult> summaries(const std::string& output, Session& session) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     int value = 0;
-    if (line.rfind("TestNode: ", 0) == 0) {
-      nodes.push_back(NodeResult{line.substr(10), 0, 0});
+    // The studio's console messages may lack their line end, so a summary
+    // can follow another message on the same line.
+    const size_t node = line.find("TestNode: ");
+    if (node != std::string::npos) {
+      if (node > 0) setError(session, "Unexpected message received from studio.");
+      nodes.push_back(NodeResult{line.substr(node + 10), 0, 0});
     } else if (!nodes.empty() && counter(line, "] Test Case Passed", value)) {
       nodes.back().passed = value;
     } else if (!nodes.empty() && counter(line, "] Test Case Failed", value)) {
