@@ -853,6 +853,11 @@ bool collect_argument(PpArg& arg, char closer)
   }
   // A call cut off by the end of its input still keeps what was collected.
   const bool complete = pp.frames.back().cur < pp.frames.back().end;
+  // Inside the pre-expansion of a cut-off argument, a call cut off again is
+  // written as it stands, so its own cut-off argument is never used: not
+  // expanding it keeps nested cut-off calls (f(f(f(...) linear in the text.
+  if (!complete && pp.partial_arguments > 0)
+    return false;
   pp.partial_arguments += !complete;
   PpOutput expanded = cxxpp_scan_text(arg.raw.data(), arg.raw.data() + arg.raw.size(), true, 8);
   pp.partial_arguments -= !complete;

@@ -114,6 +114,16 @@ TEST_F(PpTest, CallsCutOffInsideACutOffArgumentStayAsWritten)
     EXPECT_EQ(d.code, "ERRINLINE");
 }
 
+TEST_F(PpTest, ADeepNestOfCutOffCallsIsReadOnceAndKeptAsWritten)
+{
+  // Each level used to expand the whole rest of the text again.
+  std::string nest;
+  for (int i = 0; i < 5000; ++i)
+    nest += "f(";
+  EXPECT_EQ(text("#define f(x) [x]\n" + nest), "[" + nest.substr(2) + "]");
+  EXPECT_EQ(codes(), "ERRINLINE ERRINLINE");
+}
+
 TEST_F(PpTest, UndefiningABuiltInRemovesIt)
 {
   EXPECT_EQ(text("#undef __LINE__\n__LINE__"), "__LINE__");
