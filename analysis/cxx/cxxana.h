@@ -28,6 +28,9 @@ void cxx_analysis_push_state();
 void cxx_analysis_pop_state();
 // Number of analyses now under way (1 inside a top-level analysis).
 int cxx_analysis_depth();
+// Ends every analysis left open by a run that a fatal message ended in a
+// process that goes on (scopes, saved states, depth), as a new process has it.
+void cxx_analysis_abandon();
 
 // State of the analysis under way.
 const char* cxx_analysis_context_name();

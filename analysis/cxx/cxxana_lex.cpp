@@ -811,6 +811,14 @@ int cxx_analysis_depth()
   return g_depth;
 }
 
+void cxx_analysis_abandon()
+{
+  while (cxx_scope_any())
+    cxx_scope_pop();
+  g_saved.clear();
+  g_depth = 0;
+}
+
 void cxx_analysis_begin(CxxSymbolTable* table, const char* file_name, int first_line, int stub_flag,
                         int direction_flag)
 {

@@ -4,13 +4,25 @@
 
 #include "analysis/c/cana_decl.h"
 #include "analysis/c/cana_expr.h"
+#include "analysis/c/cana_internal.h"
 #include "analysis/c/cana_symtab.h"
+#include "scripts/c/typing.h"
 #include "scripts/engine/diag.h"
+#include "scripts/engine/run_state.h"
 #include "scripts/engine/statements.h"
 
 namespace {
 
 CanaSymbolTable symbols;
+[[maybe_unused]] const int run_state = [] {
+  ptu_run_state_add([] {
+    for (int level = 3; level >= 0; --level)
+      ptuc_undo_level_bindings(level);
+    cana_symtab_free(&symbols);
+    cana_reset_run();
+  });
+  return 0;
+}();
 
 const char* current_file_or_empty()
 {

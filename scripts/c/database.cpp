@@ -11,6 +11,7 @@
 #include "scripts/c/emit.h"
 #include "scripts/c/expressions.h"
 #include "scripts/engine/diag.h"
+#include "scripts/engine/run_state.h"
 #include "scripts/engine/environments.h"
 #include "scripts/engine/name_trees.h"
 #include "scripts/engine/output.h"
@@ -67,6 +68,14 @@ PtucColumnNode* element_columns = nullptr;
 Ribbon* column_names = nullptr;
 bool element_content = false;
 bool element_started = false;
+[[maybe_unused]] const int run_state = [] {
+  ptu_run_state_add([] {
+    ptuc_table_free(element_columns);
+    ribbon_clear(column_names);
+  });
+  return ptu_run_state(accesses, service_accesses, bases, schema, schema_check, access_seen, save_list,
+                       init_bases, file_counter, element_content, element_started);
+}();
 
 void forget_element_columns()
 {

@@ -7,6 +7,7 @@
 #include "scripts/c/analysis.h"
 #include "scripts/c/stubs.h"
 #include "scripts/engine/cxx_checks.h"
+#include "scripts/engine/run_state.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/engine.h"
 #include "scripts/engine/output.h"
@@ -70,6 +71,7 @@ std::string for_loop(const std::string& j, const std::string& count)
 }
 
 int second_table_number;
+[[maybe_unused]] const int run_state = ptu_run_state(second_table_number);
 
 void check_list_size(const std::vector<std::string>& items, const std::string& list)
 {

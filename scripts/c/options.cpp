@@ -11,6 +11,7 @@
 #include "foundation/textlib.h"
 #include "scripts/c/analysis.h"
 #include "scripts/engine/command_line.h"
+#include "scripts/engine/run_state.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/engine.h"
 #include "scripts/engine/settings.h"
@@ -28,6 +29,7 @@ const PtuLanguageEntry languages[] = {
 
 // The file that receives the names of stubbed functions (-RENAME), or "".
 std::string rename_file;
+[[maybe_unused]] const int run_state = ptu_run_state(rename_file);
 
 bool given(const char* name) { return cmd_option_state(name) > 0; }
 

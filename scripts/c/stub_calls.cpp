@@ -14,6 +14,7 @@
 #include "scripts/c/stub_writers.h"
 #include "scripts/c/typing.h"
 #include "scripts/engine/diag.h"
+#include "scripts/engine/run_state.h"
 #include "scripts/engine/output.h"
 #include "scripts/engine/reader.h"
 #include "scripts/engine/settings.h"
@@ -30,6 +31,7 @@ std::vector<PtucStub>& ptuc_stub_records();
 namespace {
 
 bool stub_input = false;
+[[maybe_unused]] const int run_state = ptu_run_state(stub_input);
 
 std::string n(int value) { return std::to_string(value); }
 void line(const std::string& text) { ptuc_stub_line(text); }
@@ -376,6 +378,7 @@ void ptuc_mark_stub_entries_given()
 
 namespace {
 bool element_entries_marked = false;
+[[maybe_unused]] const int marks_state = ptu_run_state(element_entries_marked);
 }
 
 void ptuc_mark_element_entries_given()

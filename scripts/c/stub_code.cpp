@@ -12,6 +12,7 @@
 #include "scripts/c/expressions.h"
 #include "scripts/c/stub_writers.h"
 #include "scripts/engine/diag.h"
+#include "scripts/engine/run_state.h"
 #include "scripts/engine/output.h"
 #include "scripts/engine/settings.h"
 #include "scripts/engine/tdc.h"
@@ -31,6 +32,7 @@ void empty_line() { gen_write_line(""); }
 std::map<std::string, int> functions;
 int function_counter = 0;
 bool helpers_written = false;
+[[maybe_unused]] const int run_state = ptu_run_state(functions, function_counter, helpers_written);
 
 CanaTypeDesc* member_type(const CanaMember* m) { return m->decl != nullptr ? m->decl->type : nullptr; }
 std::string member_name(const CanaMember* m)

@@ -16,6 +16,7 @@
 #include "scripts/c/options.h"
 #include "scripts/c/stub_writers.h"
 #include "scripts/engine/diag.h"
+#include "scripts/engine/run_state.h"
 #include "scripts/engine/output.h"
 #include "scripts/engine/reader.h"
 #include "scripts/engine/settings.h"
@@ -617,6 +618,14 @@ void stub_function(CanaDecl* entry, const std::string& group, const std::string&
 std::string rename_text;
 bool rename_open = false;
 bool rename_failed = false;
+[[maybe_unused]] const int run_state = [] {
+  ptu_run_state_add([] {
+    stubs.clear();
+    unregister_mode_words();
+    cana_symtab_free(&stub_table);
+  });
+  return ptu_run_state(block_refused, importing, rename_text, rename_open, rename_failed);
+}();
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "scripts/c/expressions.h"
 #include "scripts/c/options.h"
 #include "scripts/engine/diag.h"
+#include "scripts/engine/run_state.h"
 #include "scripts/engine/statements.h"
 #include "scripts/engine/texts.h"
 
@@ -252,6 +253,12 @@ std::vector<Binding> bindings[4];
 // The descriptors FORMAT made, alive for the run (slots of outer levels
 // may point at them again when an inner level is unwound).
 std::vector<std::unique_ptr<CanaTypeDesc>> made_descriptors;
+[[maybe_unused]] const int run_state = [] {
+  // Registered before the tables (so put back after them): the descriptors
+  // outlive every slot that may point at them.
+  ptu_run_state_add([] { made_descriptors.clear(); });
+  return 0;
+}();
 
 CanaTypeDesc* copy_of(const CanaTypeDesc* type)
 {
@@ -570,6 +577,7 @@ struct TextShape {
 // The shapes of the texts met in the statement (the walk meets the same
 // texts again at every element).
 std::map<std::string, TextShape> text_shapes;
+[[maybe_unused]] const int cache_state = ptu_run_state(structure_values, text_shapes);
 
 const TextShape& shape_of(const std::string& text)
 {

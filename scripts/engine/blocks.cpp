@@ -1,6 +1,7 @@
 // Statement processor: SERVICE, TEST, FAMILY, ELEMENT, their ends,
 // NEXT_TEST, the pending declarations and the repairs of the block structure.
 #include "scripts/engine/statements.h"
+#include "scripts/engine/run_state.h"
 
 #include "foundation/expr.h"
 #include "foundation/files_lists.h"
@@ -43,6 +44,7 @@ std::string position_record(const char* tag)
 // The service names given so far, in order (a name may come twice: INCONNUE).
 std::vector<std::string> all_services;
 std::vector<std::string> tests_of_service;
+[[maybe_unused]] const int run_state = ptu_run_state(state, names, all_services, tests_of_service);
 
 // Selection: true when the name is in the list (marking it used).
 bool selected(const Selection& s, const std::string& name)

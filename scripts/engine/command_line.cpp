@@ -1,6 +1,7 @@
 // Option tables of the script compiler's command line and the settings,
 // selections, restriction flags and command echo taken from them.
 #include "scripts/engine/command_line.h"
+#include "scripts/engine/run_state.h"
 
 #include "foundation/cmdline.h"
 #include "foundation/files.h"
@@ -236,6 +237,8 @@ CmdDescription description = [] {
     d.options.push_back(&o);
   return d;
 }();
+// The decoded states of the options (their values go with the decoder's).
+[[maybe_unused]] const int run_state = ptu_run_state(options);
 
 // --- Reading the decoded result. ---
 

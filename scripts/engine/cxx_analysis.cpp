@@ -1,6 +1,7 @@
 // The analysed unit, the native declarations of the script and the symbol
 // file of the C++ compiler; the script preprocessor is the engine's.
 #include "scripts/engine/cxx_analysis.h"
+#include "scripts/engine/run_state.h"
 
 #include "analysis/cxx/cxxana.h"
 #include "analysis/cxx/cxxtypetext.h"
@@ -18,6 +19,10 @@
 namespace {
 
 CxxSymbolTable symbols;
+[[maybe_unused]] const int run_state = [] {
+  ptu_run_state_add(cxx_analysis_abandon);
+  return ptu_run_state(symbols);
+}();
 
 const char* current_file_or_empty()
 {

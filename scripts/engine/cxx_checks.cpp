@@ -8,6 +8,7 @@
 #include "foundation/textlib.h"
 #include "scripts/engine/diag.h"
 #include "scripts/engine/output.h"
+#include "scripts/engine/run_state.h"
 #include "scripts/engine/settings.h"
 #include "scripts/engine/statements.h"
 
@@ -290,10 +291,12 @@ void init_in_table(const std::vector<std::string>& items, const std::string& typ
 }
 
 // EV IN and INIT selector lists share one numbering of their tables.
+int ev_table_number;
+[[maybe_unused]] const int run_state = ptu_run_state(ev_table_number);
+
 void selector_table(const char* name, const std::vector<std::string>& items,
                     const std::string& type_word, int loop, bool pointer, std::string& value)
 {
-  static int ev_table_number;
   const std::string macro = name + n(++ev_table_number) + "(J" + n(loop) + ")";
   gen_write_wrapped_aux("#define " + macro + " " +
                             gen_list_item_expression(items, loop, pointer, type_word),

@@ -2,6 +2,7 @@
 // service functions, tests, elements, the harness class and main) and the
 // flavour table of dravopreproCPP.
 #include "scripts/engine/engine.h"
+#include "scripts/engine/run_state.h"
 
 #include "foundation/expr.h"
 #include "foundation/messages.h"
@@ -25,6 +26,7 @@ namespace {
 std::vector<std::string> class_members;
 std::vector<std::string> constructor_lines;
 std::vector<std::string> destructor_lines;
+[[maybe_unused]] const int run_state = ptu_run_state(class_members, constructor_lines, destructor_lines);
 
 bool noexcep() { return ptu_noexcep(); }
 bool noedit() { return ptu_settings().no_edit; }

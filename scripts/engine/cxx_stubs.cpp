@@ -4,6 +4,7 @@
 // (the expected calls of a test, turned into variable statements on those
 // arrays).
 #include "scripts/engine/cxx_stubs.h"
+#include "scripts/engine/run_state.h"
 
 #include "analysis/cxx/cmodif.h"
 #include "analysis/cxx/cxxana.h"
@@ -28,6 +29,7 @@
 namespace {
 
 std::vector<StubRecord> records;
+[[maybe_unused]] const int run_state = ptu_run_state(records);
 
 void line(const std::string& text) { gen_write_line(text); }
 int language() { return ptu_script_language(); }
@@ -190,6 +192,7 @@ bool zero_value(CxxTypeDesc* type, std::string& out, bool& array, bool& structur
 
 // The declarations stubbed so far in the run.
 std::set<const CxxDecl*> stubbed;
+[[maybe_unused]] const int stubbed_state = ptu_run_state(stubbed);
 
 struct Writer {
   const std::string stub_name;
@@ -485,6 +488,11 @@ void modes_forget()
   for (const char* w : mode_words)
     cmodif_remove(w, &cmodif_first, &cmodif_last);
 }
+
+[[maybe_unused]] const int modes_state = [] {
+  ptu_run_state_add(modes_forget);
+  return 0;
+}();
 
 }  // namespace
 

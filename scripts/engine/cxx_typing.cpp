@@ -3,6 +3,7 @@
 // element a call with their clause texts aligned, and the FORMAT bindings
 // of each nesting level.
 #include "scripts/engine/cxx_typing.h"
+#include "scripts/engine/run_state.h"
 
 #include "analysis/cxx/cxxana.h"
 #include "analysis/cxx/cxxexpr.h"
@@ -272,6 +273,7 @@ struct Binding {
   std::string display;    // "#H", "#B"...: the display suffix
 };
 std::vector<Binding> bindings;
+[[maybe_unused]] const int run_state = ptu_run_state(bindings);
 
 const Binding* binding_of(const std::string& designator)
 {

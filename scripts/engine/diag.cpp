@@ -1,5 +1,6 @@
 // Reports of the script compiler, generation-skip switches, listing writer.
 #include "scripts/engine/diag.h"
+#include "scripts/engine/run_state.h"
 
 #include "scripts/engine/output.h"
 
@@ -10,6 +11,7 @@ int current_line = -1;
 std::string saved_file;
 int saved_line = -1;
 bool switches[6];
+[[maybe_unused]] const int run_state = ptu_run_state(current_file, current_line, saved_file, saved_line, switches);
 
 // Without a line the message carries no location at all.
 void report(MsgKind kind, const char* code, const MsgArg& text)

@@ -2,6 +2,7 @@
 // IF, INITIALIZATION, TERMINATION, ENVIRONMENT, USE, EXCEPTION, structures,
 // INCLUDE CODE, and the statements this compiler accepts without effect.
 #include "scripts/engine/statements.h"
+#include "scripts/engine/run_state.h"
 
 #include "foundation/expr.h"
 #include "foundation/files_lists.h"
@@ -57,6 +58,7 @@ std::vector<IfEntry> if_stack;
 int if_else_count;
 
 ScriptStructure* open_structure;
+[[maybe_unused]] const int run_state = ptu_run_state(if_stack, if_else_count, open_structure);
 
 // Splits at commas: A, B, C, D as HEADER reads them.
 std::vector<std::string> split_commas(const std::string& text)

@@ -3,6 +3,7 @@
 // of a USE) and the generation of the environments in use into an element,
 // each variable cut against what the element declared already.
 #include "scripts/engine/environments.h"
+#include "scripts/engine/run_state.h"
 
 #include "foundation/expr.h"
 #include "foundation/textlib.h"
@@ -56,6 +57,10 @@ struct UseEntry {
 // entries visible there.
 std::vector<UseEntry> uses;
 std::size_t marks[4];
+[[maybe_unused]] const int run_state = [] {
+  ptu_run_state_add([] { environments.clear(); });
+  return ptu_run_state(declaring, uses, marks);
+}();
 
 EnvVar make_var(const VarStatement& statement, const std::string& designator, int kind,
                 bool silent)

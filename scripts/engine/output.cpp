@@ -1,6 +1,7 @@
 // Output files under temporary names, deferred sections kept in memory,
 // the line writers with wrapping at column 80, and the listing head.
 #include "scripts/engine/output.h"
+#include "scripts/engine/run_state.h"
 
 #include "foundation/files.h"
 #include "foundation/system.h"
@@ -229,6 +230,15 @@ void write_listing_head(OutputFile& file, int language_index, const std::string&
 // Writes one line to the generated file (the only output slot of this compiler).
 bool separate_output = false;
 std::vector<std::string> separate_lines;
+[[maybe_unused]] const int run_state = [] {
+  ptu_run_state_add([] {
+    generated_file.discard();
+    class_part_file.discard();
+    const_file.discard();
+  });
+  return ptu_run_state(generated_opened, class_part_opened, sec_a, sec_b, sec_c, sec_d, sec_e, sec_f,
+                       sec_h, section0_open, section1_open, separate_output, separate_lines);
+}();
 
 void slot_write(std::string_view text)
 {
@@ -539,6 +549,7 @@ void ptu_write_listing_header(const std::string& title, const std::string& listi
 namespace {
 int loop_index;
 int table_number;
+[[maybe_unused]] const int numbers_state = ptu_run_state(loop_index, table_number);
 }  // namespace
 
 void gen_reset_loop_index() { loop_index = 0; }

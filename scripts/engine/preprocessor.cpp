@@ -1,5 +1,6 @@
 // The script preprocessor of a run and the native text of the script.
 #include "scripts/engine/preprocessor.h"
+#include "scripts/engine/run_state.h"
 
 #include "analysis/cxx/cxxpp.h"
 #include "foundation/system.h"
@@ -15,6 +16,13 @@
 namespace {
 
 PpMacro* macro_table[CXXPP_MACRO_BUCKETS];
+[[maybe_unused]] const int run_state = [] {
+  ptu_run_state_add([] {
+    cxxpp_finish(macro_table, 1);
+    cxxpp_macro_table_clear(macro_table);
+  });
+  return 0;
+}();
 
 void analyser_message(unsigned int severity, const char* code, const QString* argument,
                       const char* file, int line)
@@ -64,6 +72,7 @@ struct NativeText {
   std::string prepared;
 };
 NativeText native;
+[[maybe_unused]] const int native_state = ptu_run_state(native);
 
 void native_prepare()
 {

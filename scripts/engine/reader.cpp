@@ -1,5 +1,6 @@
 // Script reader and statement dispatcher.
 #include "scripts/engine/reader.h"
+#include "scripts/engine/run_state.h"
 
 #include "foundation/files_settings.h"
 #include "foundation/textlib.h"
@@ -16,6 +17,7 @@ namespace {
 
 int script_language = 2;
 bool switch_allowed = true;
+[[maybe_unused]] const int run_state = ptu_run_state(script_language, switch_allowed);
 
 std::string trimmed(std::string_view text)
 {

@@ -1,6 +1,7 @@
 // Entry of a script compiler: set-up of the run, derivation of the file
 // names, the compilation and every way the run ends.
 #include "scripts/engine/engine.h"
+#include "scripts/engine/run_state.h"
 
 #include "foundation/files.h"
 #include "foundation/files_settings.h"
@@ -21,12 +22,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
 const PtuFlavour* running_flavour;
 PtuSettings settings;
+[[maybe_unused]] const int run_state = ptu_run_state(running_flavour, settings);
 
 // The line a crash prints, made in advance so that the handler only writes.
 char crash_message[512];
@@ -215,11 +218,16 @@ const PtuFlavour& ptu_flavour() { return *running_flavour; }
 void ptu_main(int argc, char** argv, const PtuFlavour& flavour)
 {
   running_flavour = &flavour;
-  QCoreApplication app(argc, argv);
-  QStringList prefixes;
-  for (const char* p : flavour.translation_prefixes)
-    prefixes << p;
-  i18n_install_translators(app, prefixes);
+  // A process that compiles several scripts (a fuzz target) brings its own
+  // application, with its translators, and keeps it from run to run.
+  std::optional<QCoreApplication> app;
+  if (QCoreApplication::instance() == nullptr) {
+    app.emplace(argc, argv);
+    QStringList prefixes;
+    for (const char* p : flavour.translation_prefixes)
+      prefixes << p;
+    i18n_install_translators(*app, prefixes);
+  }
   flavour.register_catalogues();
   prepare_crash_message();
 

@@ -1,5 +1,6 @@
 // The stack of open scripts, input file operations, INCLUDE and the include scan.
 #include "scripts/engine/scripts.h"
+#include "scripts/engine/run_state.h"
 
 #include "foundation/system.h"
 #include "foundation/textlib.h"
@@ -32,6 +33,18 @@ int next_file_index = 1;
 // One stream per kind F_INC and F_SOURCE.
 FILE* inc_stream;
 FILE* source_stream;
+[[maybe_unused]] const int run_state = [] {
+  ptu_run_state_add([] {
+    for (const auto& frame : frames)
+      if (frame->stream != nullptr)
+        std::fclose(frame->stream);
+    frames.clear();
+    for (FILE* stream : {inc_stream, source_stream})
+      if (stream != nullptr)
+        std::fclose(stream);
+  });
+  return ptu_run_state(next_file_index, inc_stream, source_stream);
+}();
 
 const char* const kind_names[3] = {"F_INC", "F_SOURCE", "F_PTU"};
 const char* const action_names[5] = {"A_OUVRIR", "A_OUVRIR_ECR", "A_FERMER_SAUV", "A_FERMER_DEL",
@@ -304,6 +317,7 @@ std::string included_including;  // the file being scanned, as including file of
 std::vector<std::string> included_files;
 bool version_found;
 std::string version_text;
+[[maybe_unused]] const int scan_state = ptu_run_state(included_including, included_files, version_found, version_text);
 
 // The name of a "#include" line, or "" (INC_NVIDE when it has no delimiters).
 bool include_name(const std::string& line, std::string& name)

@@ -1,5 +1,6 @@
 // Test description file: head, records, continuation lines, item numbers.
 #include "scripts/engine/tdc.h"
+#include "scripts/engine/run_state.h"
 
 #include "foundation/files.h"
 #include "foundation/system.h"
@@ -10,6 +11,10 @@ namespace {
 
 OutputFile tdc_file;
 int item_number = 1;
+[[maybe_unused]] const int run_state = [] {
+  ptu_run_state_add([] { tdc_file.discard(); });
+  return ptu_run_state(item_number);
+}();
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // are distributed over the elements) and their description records (V, A,
 // R), without analysis of the code under test.
 #include "scripts/engine/variables.h"
+#include "scripts/engine/run_state.h"
 
 #include "foundation/expr.h"
 #include "foundation/files_lists.h"
@@ -24,6 +25,7 @@ const PtuVariableTexts& texts() { return *ptu_flavour().harness->variables; }
 std::string n(int value) { return std::to_string(value); }
 
 bool location_written;
+[[maybe_unused]] const int run_state = ptu_run_state(location_written);
 
 bool is_constant(const ExprValue& v)
 {

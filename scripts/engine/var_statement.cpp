@@ -3,6 +3,7 @@
 // names and generated (records, checks, learned values, structure groups);
 // and the DECLARE statement with its per-level trees of declared names.
 #include "scripts/engine/variables.h"
+#include "scripts/engine/run_state.h"
 
 #include "foundation/expr.h"
 #include "foundation/ribbon.h"
@@ -22,6 +23,7 @@ namespace {
 
 NameTree element_names;
 NameTree declare_trees[4];
+[[maybe_unused]] const int run_state = ptu_run_state(element_names, declare_trees);
 
 std::string n(int value) { return std::to_string(value); }
 

@@ -1,6 +1,7 @@
 // Keyword tables, message words, language constants, the runtime header
 // include and the structure list of the script language.
 #include "scripts/engine/vocab.h"
+#include "scripts/engine/run_state.h"
 
 #include "foundation/ribbon.h"
 #include "foundation/system.h"
@@ -199,6 +200,19 @@ std::string runtime_include = "\"TP.h\"";
 
 ScriptStructure* structures;  // ordered by name, descending
 Ribbon* level_ribbons[4];
+[[maybe_unused]] const int run_state = [] {
+  ptu_run_state_add([] {
+    while (structures != nullptr) {
+      ScriptStructure* gone = structures;
+      structures = gone->next;
+      delete gone;
+    }
+    // The texts go; the ribbons themselves are kept for the next run.
+    for (Ribbon* ribbon : level_ribbons)
+      ribbon_clear(ribbon);
+  });
+  return ptu_run_state(runtime_include);
+}();
 
 }  // namespace
 
