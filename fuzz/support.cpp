@@ -17,6 +17,9 @@
 // The inline coverage counters of a libFuzzer build (absent elsewhere).
 extern "C" __attribute__((weak)) std::uint8_t __start___sancov_cntrs[];
 extern "C" __attribute__((weak)) std::uint8_t __stop___sancov_cntrs[];
+// The leak checker's switches (absent without AddressSanitizer).
+extern "C" __attribute__((weak)) void __lsan_disable();
+extern "C" __attribute__((weak)) void __lsan_enable();
 
 namespace {
 
@@ -79,6 +82,13 @@ int fuzz_run_tool(const std::function<int()>& run) {
     status = end.status;
   }
   cst_set_exit_handler(previous);
+  return status;
+}
+
+int fuzz_run_tool_unchecked(const std::function<int()>& run) {
+  if (__lsan_disable) __lsan_disable();
+  const int status = fuzz_run_tool(run);
+  if (__lsan_enable) __lsan_enable();
   return status;
 }
 

@@ -17,6 +17,10 @@ std::string fuzz_source_text(const std::string& relative);
 // Runs `run` with the end of run routed to an exception and returns the
 // status the run ended with (or the one `run` returned).
 int fuzz_run_tool(const std::function<int()>& run);
+// Runs `run` as fuzz_run_tool does, with the leak checks of a sanitized
+// build off during the run: for tools that leave their tables to the end of
+// the process.
+int fuzz_run_tool_unchecked(const std::function<int()>& run);
 // Runs `run` as fuzz_run_tool does, but in a child process, for tools whose
 // state lives in globals that one run leaves behind: the child's coverage
 // counters are handed back, so the fuzzer still sees what the run reached.
