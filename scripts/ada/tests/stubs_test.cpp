@@ -46,6 +46,17 @@ TEST(AdaStubCalls, ChoicesGiveTheCallsDescribed)
   EXPECT_TRUE(c.values[1].disable_out);
 }
 
+TEST(AdaStubCalls, NamesOfAnyLengthAreRead)
+{
+  std::string dotted;
+  for (int i = 0; i < 3000; ++i)
+    dotted += "Unit_" + std::to_string(i) + ".";
+  dotted += "P";
+  std::string name;
+  read_one(dotted + " (1)", &name);
+  EXPECT_EQ(name, dotted);
+}
+
 TEST(AdaStubCalls, ResultExceptionAndGlobalsAreRead)
 {
   std::string name;

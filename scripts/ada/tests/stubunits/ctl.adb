@@ -1,9 +1,11 @@
 with Sensor;
 with Store;
 with Scale;
+with Guard;
 package body Ctl is
    package Int_Store is new Store (Integer);
    L : Sensor.Lock;
+   G : Guard.Gate;
    --  A stubbed function called while the unit is elaborated, before the
    --  harness describes any call.
    Initial : constant Integer := Scale (0);
@@ -29,6 +31,8 @@ package body Ctl is
       Stored := Int_Store.Count;
       L.Seize (9);
       Owner := L.Owner;
+      G.Open (3);
+      Owner := Owner + G.Opened;
       Result := Scale (21) + Initial * 0;
       Log (Result);
    end Run;

@@ -1,0 +1,3 @@
+package body Guard is
+   protected body Gate is separate;
+end Guard;
