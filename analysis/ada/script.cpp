@@ -13,9 +13,14 @@ namespace {
 // Script scope levels open (1 once the program's scope is open).
 int script_level = 0;
 
+// A parse that a syntax error ends drops the scope stack with its input:
+// the script's scope stays current whatever the text held.
 fe_node* traced_parse(const char* what, const char* text, const char* file, int line, int selector) {
   fe_trace_printf("fe95main: analyse(%s) %s\n", what, text ? text : "");
-  return fe_parse(text, file, line, selector);
+  FeScope* scope = scope_current();
+  fe_node* result = fe_parse(text, file, line, selector);
+  scope_set_current(scope);
+  return result;
 }
 
 }  // namespace
