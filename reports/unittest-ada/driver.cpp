@@ -1,0 +1,158 @@
+// Program entry of the Ada report generator: start-up, command line, the
+// opening of the inputs, the test description and the report data file.
+#include "reports/unittest-ada/postproada.h"
+
+#include "reports/unittest-ada/description.h"
+#include "reports/unittest-ada/output.h"
+#include "reports/unittest/run.h"
+
+#include "foundation/files_settings.h"
+#include "foundation/messages.h"
+#include "foundation/system.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+
+namespace postproada {
+namespace {
+
+const char* const kBanner = "Ostrand(R) Halcyra(R) Kolvane C and Ada Test Report Generator 7.0.0.1.031.001";
+
+// Forwards diagnostics to the message layer, which ends the process on
+// fatal and internal errors.
+class MessageLayerSink : public postpro::MessageSink {
+public:
+  void report(postpro::Severity severity, const char* code, const QString& argument) override {
+    switch (severity) {
+      case postpro::Severity::Info: err_info_here(code, argument); break;
+      case postpro::Severity::Warning: err_warning_here(code, argument); break;
+      case postpro::Severity::Error: err_error_here(code, argument); break;
+      case postpro::Severity::Fatal: err_fatal_here(code, argument);
+      case postpro::Severity::Internal: err_internal_here(code, argument);
+    }
+  }
+};
+
+// The header lines of the report data file.
+void image_header(ReportOutput& out, const TdcHeader& h, const fe_name* rio_date, const fe_name* options,
+                  bool compare) {
+  out.x_disp("%s%d.%d.%d generated result file.", {std::string_view("DRAVO Brenvik ROD:"), 1, 1, 2});
+  const std::pair<const char*, const char*> fields[] = {{"MO %z", "E1"}, {"VM %z", "E2"}, {"TG %z", "E3"},
+                                                        {"SO %z", "E4"}, {"VS %z", "E5"}, {"PT %z", "E6"},
+                                                        {"VP %z", "E10"}, {"VO %z", "E8"}, {"CI %z", "E7"},
+                                                        {"DP %z", "H0"}};
+  for (const auto& [format, key] : fields) out.x_disp(format, {h.text(key)});
+  if (rio_date && *fe_name_text(rio_date)) out.x_disp("DE %z", {rio_date});
+  out.x_disp("CP %z", {h.text("C0")});
+  out.x_disp("OP %z", {options});
+  out.write_line("DI");
+  out.write_line(compare ? "FO COMPARE" : "FO NORMAL");
+}
+
+}  // namespace
+
+std::string postproada_report_root(const std::string& report_name) {
+  const std::size_t dot = report_name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return report_name;
+  const std::string suffix = report_name.substr(dot);
+  return suffix == ".ro" || suffix == ".rod" ? report_name.substr(0, dot) : report_name;
+}
+
+AdaRunSummary postproada_run(const postpro::ReportSettings& settings, const std::string& root,
+                             const std::string& report_name, const std::string& options_text,
+                             postpro::MessageSink& sink) {
+  using namespace postpro;
+  auto run = std::make_unique<Run>();
+  run->settings = settings;
+  run->sink = &sink;
+  run->root = root;
+  run->report_name = report_name;
+  AdaRunSummary summary;
+  try {
+    fic_open(*run, root, CH_TDC);
+    bool results = fic_open(*run, root, CH_RIO);
+    if (!results) rep_error(*run, "IMPOUVFIC", root + settings.ext_rio);
+    if (results && settings.compare_mode && !fic_open(*run, root, CH_RIO2)) {
+      rep_error(*run, "IMPOUVFIC", root + settings.ext_rio2);
+      fic_close(*run, CH_RIO, false);
+    }
+
+    TdcHeader header;
+    DdtDescription ddt;
+    std::string record, key, text;
+    while (fic_read_record(*run, CH_TDC, record)) {
+      tdc_split_record(record, key, text);
+      if (key.size() >= 2 && key[0] == 'T' && key[1] >= '0' && key[1] <= '9') {
+        header.first_test = std::atoi(key.c_str() + 1);
+        break;
+      }
+      if (auto error = tdc_header_record(record, header, ddt, tdc_read_file)) {
+        if (error->code == "ERRINTFCT") rep_internal(*run, error->code.c_str(), error->argument);
+        rep_fatal(*run, error->code.c_str(), error->argument);
+      }
+    }
+    summary.unknown_choices = ddt.unknown_choices;
+
+    // The date of the results: the H0 record of the first results file.
+    const fe_name* rio_date = nullptr;
+    if (run->channel[CH_RIO].open && fic_peek_char(*run, CH_RIO) == 'H' &&
+        fic_read_record(*run, CH_RIO, record)) {
+      tdc_split_record(record, key, text);
+      if (key == "H0") rio_date = fe_name_intern(text);
+    }
+
+    summary.report_file = postproada_report_root(report_name) + ".rod";
+    run->settings.ext_rod = ".rod";
+    fic_open(*run, summary.report_file, CH_ROD);
+    ReportOutput out([&run](std::string_view line) { fic_write_line(*run, CH_ROD, line); });
+    image_header(out, header, rio_date, fe_name_intern(options_text), settings.compare_mode);
+    fic_close_all(*run);
+  } catch (const RunEnded&) {
+    throw;
+  } catch (...) {
+    fic_close_all(*run);
+    throw;
+  }
+  return summary;
+}
+
+int postproada_main(int argc, char** argv) {
+  using namespace postpro;
+  QCoreApplication app(argc, argv);
+  i18n_install_translators(app, {QStringLiteral("kolvident_"), QStringLiteral("modbas_"), QStringLiteral("bibli_"),
+                                 QStringLiteral("postpro_"), QStringLiteral("cab_")});
+  msg_load_modbas_catalogue();
+  msg_load_bibli_catalogue();
+  msg_load_postpro_catalogue();
+  // No handler is installed for a segmentation fault: nothing the message
+  // layer does may run inside a signal handler.
+
+  ReportSettings settings;
+  rep_set_extensions(settings);
+  int known = 0;
+  std::string unknown;
+  settings.message_language = lang_from_env(known, unknown);
+  settings.report_language = settings.message_language;
+  err_info_here("STARTEXEC", kBanner);
+  if (!std::getenv("DRAVO_SUPPRESS_COPYRIGHT"))
+    err_info_here("COPYRIGHT", "Copyright (C) the Kolvane workbench developers. All rights reserved.");
+  settings.option_ro_env = std::getenv("DRAVO_OPTION_RO") != nullptr;
+
+  MessageLayerSink sink;
+  std::string root, report_name;
+  rep_decode_command_line(argc, argv, root, report_name, settings, sink);
+  err_open_message_file("", 1);
+  std::string options;
+  for (int i = 1; i < argc; ++i) options += (i > 1 ? " " : "") + std::string(argv[i]);
+  try {
+    const AdaRunSummary summary = postproada_run(settings, root, report_name, options, sink);
+    for (int i = 0; i < summary.unknown_choices; ++i) std::fputs("erreur\n", stdout);
+  } catch (const std::bad_alloc&) {
+    err_internal_here("ERRINTFCT", "memory overflow");
+  }
+  err_finish();
+}
+
+}  // namespace postproada
