@@ -88,5 +88,5 @@ public:
   QDLogConsole& console() { return m_console; }
 
 private:
-  QDLogConsole m_console;
+  QDLineConsole m_console;
 };

@@ -28,3 +28,15 @@ void QDLogConsole::error(const QString& text) {
   writeTo(m_errorStream, stderr, text);
   ++m_errorCount;
 }
+
+static QString asLine(const QString& text) {
+  return text.endsWith(u'\n') ? text : text + u'\n';
+}
+
+void QDLineConsole::log(const QString& text) {
+  QDLogConsole::log(asLine(text));
+}
+
+void QDLineConsole::error(const QString& text) {
+  QDLogConsole::error(asLine(text));
+}

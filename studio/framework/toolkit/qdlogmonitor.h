@@ -37,3 +37,13 @@ private:
   QTextStream* m_logStream = nullptr;
   QTextStream* m_errorStream = nullptr;
 };
+
+// The console of a run without windows: each message is one line, as the
+// window's console shows it, so a message that does not end its line is not
+// run together with what comes next.
+class QDLineConsole : public QDLogConsole {
+public:
+  using QDLogConsole::QDLogConsole;
+  void log(const QString& text) override;
+  void error(const QString& text) override;
+};

@@ -181,6 +181,22 @@ TEST(MacroLanguage, NodePathListsAndEmptyTexts) {
   EXPECT_TRUE(ctx.analyse(QStringLiteral("$$CLIPBOARD")).isNull());
 }
 
+TEST(LogConsole, TheBatchConsoleEndsEveryMessageItsOwnLine) {
+  QString log, err;
+  QTextStream logStream(&log), errStream(&err);
+  QDLineConsole console(&logStream, &errStream);
+  QDILogMonitor& sink = console;
+  sink.log(QStringLiteral("heating.ptu: file analysing failed."));
+  sink.log(QStringLiteral("TestNode: heating\n"));
+  sink.log(QString());
+  sink.error(QStringLiteral("bad"));
+  logStream.flush();
+  errStream.flush();
+  EXPECT_EQ(log, "heating.ptu: file analysing failed.\nTestNode: heating\n\n");
+  EXPECT_EQ(err, "bad\n");
+  EXPECT_EQ(sink.errorCount(), 1);
+}
+
 TEST(LogConsole, StreamsReceiveTextAsItIsAndOnlyErrorsCount) {
   QString log, err;
   QTextStream logStream(&log), errStream(&err);
