@@ -2,7 +2,7 @@
 // opening of the inputs, the test description and the report data file.
 #include "reports/unittest-ada/postproada.h"
 
-#include "reports/unittest-ada/description.h"
+#include "reports/unittest-ada/tree.h"
 #include "reports/unittest-ada/output.h"
 #include "reports/unittest/run.h"
 
@@ -36,8 +36,9 @@ public:
 };
 
 // The header lines of the report data file.
-void image_header(ReportOutput& out, const TdcHeader& h, const fe_name* rio_date, const fe_name* options,
+void image_header(ReportOutput& out, const ReportTree& tree, const fe_name* rio_date, const fe_name* options,
                   bool compare) {
+  const TdcHeader& h = tree.fields;
   out.x_disp("%s%d.%d.%d generated result file.", {std::string_view("DRAVO Brenvik ROD:"), 1, 1, 2});
   const std::pair<const char*, const char*> fields[] = {{"MO %z", "E1"}, {"VM %z", "E2"}, {"TG %z", "E3"},
                                                         {"SO %z", "E4"}, {"VS %z", "E5"}, {"PT %z", "E6"},
@@ -48,7 +49,14 @@ void image_header(ReportOutput& out, const TdcHeader& h, const fe_name* rio_date
   out.x_disp("CP %z", {h.text("C0")});
   out.x_disp("OP %z", {options});
   out.write_line("DI");
+  for (const auto& entry : tree.info) {
+    if (!entry[0]) continue;
+    out.x_disp("FI %z", {entry[0]});
+    out.x_disp("NI %z", {entry[1]});
+    out.x_disp("FA %z", {entry[2]});
+  }
   out.write_line(compare ? "FO COMPARE" : "FO NORMAL");
+  for (const auto& [number, label] : tree.labels) out.x_disp("FX  %d %z", {number, label});
 }
 
 }  // namespace
@@ -79,20 +87,16 @@ AdaRunSummary postproada_run(const postpro::ReportSettings& settings, const std:
       fic_close(*run, CH_RIO, false);
     }
 
-    TdcHeader header;
-    DdtDescription ddt;
+    ReportTree tree;
+    TdcReader reader(tree, sink);
     std::string record, key, text;
     while (fic_read_record(*run, CH_TDC, record)) {
-      tdc_split_record(record, key, text);
-      if (key.size() >= 2 && key[0] == 'T' && key[1] >= '0' && key[1] <= '9') {
-        header.first_test = std::atoi(key.c_str() + 1);
-        break;
-      }
-      if (auto error = tdc_header_record(record, header, ddt, tdc_read_file)) {
+      if (auto error = reader.record(record)) {
         if (error->code == "ERRINTFCT") rep_internal(*run, error->code.c_str(), error->argument);
         rep_fatal(*run, error->code.c_str(), error->argument);
       }
     }
+    const DdtDescription& ddt = tree.ddt;
     summary.unknown_choices = ddt.unknown_choices;
 
     // The date of the results: the H0 record of the first results file.
@@ -107,7 +111,7 @@ AdaRunSummary postproada_run(const postpro::ReportSettings& settings, const std:
     run->settings.ext_rod = ".rod";
     fic_open(*run, summary.report_file, CH_ROD);
     ReportOutput out([&run](std::string_view line) { fic_write_line(*run, CH_ROD, line); });
-    image_header(out, header, rio_date, fe_name_intern(options_text), settings.compare_mode);
+    image_header(out, tree, rio_date, fe_name_intern(options_text), settings.compare_mode);
     fic_close_all(*run);
   } catch (const RunEnded&) {
     throw;
