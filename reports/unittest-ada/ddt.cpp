@@ -122,33 +122,34 @@ bool ddt_header(DdtParse& p, DdtNode* key, DdtNode* types, DdtNode* variants) {
   const int variant_count = ddt_leading_integer(variants);
   if (type_count < 0 || variant_count < 0)
     return bad_table(p, "negative table size in the DDT header");
-  p.d->types.assign(static_cast<std::size_t>(type_count), nullptr);
-  p.d->variants.assign(static_cast<std::size_t>(variant_count), nullptr);
+  // The tables grow as entries are defined: a header count costs nothing.
+  p.d->type_count = type_count;
+  p.d->variant_count = variant_count;
   return true;
 }
 
 void ddt_set_result_key(DdtParse& p, DdtNode* key) { p.d->result_key = key->value; }
 
 bool ddt_check_type_number(DdtParse& p, int number) {
-  if (number >= 0 && static_cast<std::size_t>(number) < p.d->types.size()) return true;
+  if (number >= 0 && number < p.d->type_count) return true;
   return bad_table(p, "type number " + std::to_string(number) + " outside the DDT type table (" +
-                          std::to_string(p.d->types.size()) + " entries)");
+                          std::to_string(p.d->type_count) + " entries)");
 }
 
 bool ddt_define_type(DdtParse& p, DdtNode* number, DdtNode* name, DdtNode* definition) {
   const int n = ddt_leading_integer(number);
   if (!ddt_check_type_number(p, n)) return false;
   definition->value = name ? name->value : fe_name_intern("");
-  p.d->types[static_cast<std::size_t>(n)] = definition;
+  p.d->types[n] = definition;
   return true;
 }
 
 bool ddt_define_variant(DdtParse& p, DdtNode* number, DdtNode* list) {
   const long k = -static_cast<long>(ddt_leading_integer(number));
-  if (k < 0 || static_cast<std::size_t>(k) >= p.d->variants.size())
+  if (k < 0 || k >= p.d->variant_count)
     return bad_table(p, "variant number " + text_of(number) + " outside the DDT variant table (" +
-                            std::to_string(p.d->variants.size()) + " entries)");
-  p.d->variants[static_cast<std::size_t>(k)] = list;
+                            std::to_string(p.d->variant_count) + " entries)");
+  p.d->variants[static_cast<int>(k)] = list;
   return true;
 }
 
@@ -242,9 +243,9 @@ DdtNode* ddt_flag(DdtParse& p, DdtNode* number) {
   }
   // 0 absent, positive present, -k: described by variant k.
   const long k = node->number > 0 ? 1 : -static_cast<long>(node->number);
-  if (node->number < 0 && static_cast<std::size_t>(k) >= p.d->variants.size()) {
+  if (node->number < 0 && k >= p.d->variant_count) {
     bad_table(p, "component flag " + text_of(number) + " outside the DDT variant table (" +
-                     std::to_string(p.d->variants.size()) + " entries)");
+                     std::to_string(p.d->variant_count) + " entries)");
     return nullptr;
   }
   node->number = static_cast<int>(k);
@@ -298,8 +299,13 @@ std::optional<DdtError> ddt_read_text(const std::string& text, fe_name* signatur
 }
 
 const DdtNode* ddt_type(const DdtDescription& d, int number) {
-  if (number < 0 || static_cast<std::size_t>(number) >= d.types.size()) return nullptr;
-  return d.types[static_cast<std::size_t>(number)];
+  auto found = d.types.find(number);
+  return found == d.types.end() ? nullptr : found->second;
+}
+
+const DdtNode* ddt_variant(const DdtDescription& d, int number) {
+  auto found = d.variants.find(number);
+  return found == d.variants.end() ? nullptr : found->second;
 }
 
 const char* ddt_kind_name(DdtKind kind) {
@@ -362,12 +368,10 @@ std::string dump_associations(const DdtNode* list) {
 }  // namespace
 
 std::string ddt_dump(const DdtDescription& d) {
-  std::string out = "types " + std::to_string(d.types.size()) + " variants " + std::to_string(d.variants.size()) +
+  std::string out = "types " + std::to_string(d.type_count) + " variants " + std::to_string(d.variant_count) +
                     " dimensions " + std::to_string(d.max_dimensions) + " key " +
                     (d.result_key ? fe_name_text(d.result_key) : "-") + "\n";
-  for (std::size_t i = 0; i < d.types.size(); ++i) {
-    const DdtNode* t = d.types[i];
-    if (!t) continue;
+  for (const auto& [i, t] : d.types) {
     out += "T" + std::to_string(i) + " " + fe_name_text(t->value) + " " + ddt_kind_name(t->kind);
     switch (t->kind) {
       case DDT_INTEGER:
@@ -396,9 +400,7 @@ std::string ddt_dump(const DdtDescription& d) {
     }
     out += "\n";
   }
-  for (std::size_t k = 0; k < d.variants.size(); ++k) {
-    const DdtNode* v = d.variants[k];
-    if (!v) continue;
+  for (const auto& [k, v] : d.variants) {
     out += "V" + std::to_string(k);
     if (v->kind == DDT_CHOICE_VALUE) {
       for (const DdtNode* f = v; f; f = f->next) out += " " + std::to_string(f->number);

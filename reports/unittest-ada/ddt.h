@@ -6,6 +6,7 @@
 #include "analysis/ada/names.h"
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,8 +65,10 @@ struct DdtNode {
 
 // What a description leaves for the run.
 struct DdtDescription {
-  std::vector<DdtNode*> types;     // by type number; null where not defined
-  std::vector<DdtNode*> variants;  // by variant number; null where not defined
+  int type_count = 0;              // size of the type table the header gives
+  int variant_count = 0;           // size of the variant table the header gives
+  std::map<int, DdtNode*> types;     // the defined types by number
+  std::map<int, DdtNode*> variants;  // the defined variants by number
   int max_dimensions = 1;          // largest dimension count of an array type
   fe_name* result_key = nullptr;   // the closing key, when the file has one
   int unknown_choices = 0;         // choice identifiers other than "o" (taken as the catch-all)
@@ -83,6 +86,8 @@ std::optional<DdtError> ddt_read_text(const std::string& text, fe_name* signatur
 
 // The node at a type number, or null when the number is outside the table.
 const DdtNode* ddt_type(const DdtDescription& d, int number);
+// The description of a variant number, or null.
+const DdtNode* ddt_variant(const DdtDescription& d, int number);
 
 // The kind name of a node ("DDT_RECORD"), for dumps.
 const char* ddt_kind_name(DdtKind kind);

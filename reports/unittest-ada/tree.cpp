@@ -328,10 +328,10 @@ std::optional<DdtError> TdcReader::record(const std::string& record) {
   if (letter == 'T' && numbered) m_in_tests = true;
   if (!m_in_tests) {
     if (letter == 'H' || letter == 'E' || key == "C0") {
-      if (auto e = tdc_header_record(record, m_tree.fields, m_tree.ddt, tdc_read_file)) return e;
+      if (auto e = tdc_header_record(record, m_tree.fields, m_tree.ddt, m_read_file)) return e;
       if (key == "E98") {
         std::string contents;
-        if (!tdc_read_file(text, contents)) return DdtError{"IMPOUVFIC", text};
+        if (!m_read_file(text, contents)) return DdtError{"IMPOUVFIC", text};
         if (auto e = read_stubs(contents)) return e;
       }
       header_record(key, text, record);

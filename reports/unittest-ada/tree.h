@@ -61,7 +61,10 @@ struct ReportTree {
 // fatal error is returned and ends the reading.
 class TdcReader {
 public:
-  TdcReader(ReportTree& tree, postpro::MessageSink& sink) : m_tree(tree), m_sink(sink) {}
+  using FileReader = std::function<bool(const std::string&, std::string&)>;
+  // `read_file` reads the test-data and stub descriptions the records name.
+  TdcReader(ReportTree& tree, postpro::MessageSink& sink, FileReader read_file = tdc_read_file)
+      : m_tree(tree), m_sink(sink), m_read_file(std::move(read_file)) {}
   std::optional<DdtError> record(const std::string& record);
   // Reads a stub description's text.
   std::optional<DdtError> read_stubs(const std::string& text);
@@ -78,6 +81,7 @@ private:
 
   ReportTree& m_tree;
   postpro::MessageSink& m_sink;
+  FileReader m_read_file;
   bool m_in_tests = false;
   ReportNode *m_service = nullptr, *m_test = nullptr, *m_element = nullptr, *m_group = nullptr,
              *m_stub = nullptr, *m_pending = nullptr;

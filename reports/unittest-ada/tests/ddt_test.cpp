@@ -94,6 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "LEXERRTDC ( : 2"}),
     [](const testing::TestParamInfo<DdtCase>& info) { return std::string(info.param.name); });
 
+TEST(DdtReader, AHugeHeaderCountCostsNoMemoryUntilUsed) {
+  DdtDescription d;
+  ASSERT_FALSE(ddt_read_text("0_BEGIN 0_ENCRYPTION_KEY 1234 0_MAX_TYPE_NUMBER 2000000000 0_MAX_VARIANT_NUMBER "
+                             "21797570629 0_TYPE 1999999999 F 0_TERMINAL 0_FLOAT 0_END 0_END",
+                             fe_name_intern("1234"), d));
+  EXPECT_EQ(d.types.size(), 1u);
+  EXPECT_NE(ddt_type(d, 1999999999), nullptr);
+  EXPECT_TRUE(d.variants.empty());
+  EXPECT_EQ(d.variant_count, 2147483647);
+}
+
 TEST(DdtReader, ReplacesAnEarlierDeclarationOfTheSameNumber) {
   EXPECT_EQ(read(H + "0_TYPE 1 A 0_TERMINAL 0_FLOAT 0_END 0_TYPE 1 B 0_TERMINAL 0_BOOLEAN 0_END" + E),
             kHead + "T1 B BOOLEAN\n");

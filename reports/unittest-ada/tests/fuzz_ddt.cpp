@@ -1,11 +1,26 @@
 // Fuzz target of the Ada report generator's readers: a test-data
-// description read whole, or a test description's header records (whose
-// E99 record reads the heater fixture's test-data description).
-#include "reports/unittest-ada/description.h"
+// description read whole, or a test description read into the report tree
+// (its E99 and E98 records read the heater fixture's test-data and stub
+// descriptions, whatever file they name).
+#include "reports/unittest-ada/tree.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+namespace {
+
+class QuietSink : public postpro::MessageSink {
+public:
+  void report(postpro::Severity, const char*, const QString&) override {}
+};
+
+const char* const kDdt =
+    "0_BEGIN 0_ENCRYPTION_KEY 1797570629 0_MAX_TYPE_NUMBER 4 0_MAX_VARIANT_NUMBER 2\n"
+    "0_TYPE 1 C 0_TERMINAL 0_INTEGER -50..150 0_END 0_END\n";
+const char* const kMdt = "E97 1797570629\nM1 PROCEDURE LOG(STANDARD.INTEGER)\nV1 1 0_NAME Code\nM0\n";
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -15,22 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ddt_read_text(text, fe_name_intern("1797570629"), d);
     return 0;
   }
-  const std::string fixture =
-      "0_BEGIN 0_ENCRYPTION_KEY 1797570629 0_MAX_TYPE_NUMBER 4 0_MAX_VARIANT_NUMBER 2\n"
-      "0_TYPE 1 C 0_TERMINAL 0_INTEGER -50..150 0_END 0_END\n";
-  TdcHeader header;
-  DdtDescription d;
-  std::size_t begin = 0;
-  while (begin <= text.size()) {
-    std::size_t end = text.find('\n', begin);
-    if (end == std::string::npos) end = text.size();
-    const std::string record = text.substr(begin, end - begin);
-    if (tdc_header_record(record, header, d, [&](const std::string&, std::string& out) {
-          out = fixture;
-          return true;
-        }))
-      break;
-    begin = end + 1;
-  }
+  ReportTree tree;
+  QuietSink sink;
+  bool stubs = false;
+  TdcReader reader(tree, sink, [&stubs](const std::string&, std::string& out) {
+    out = stubs ? kMdt : kDdt;
+    stubs = !stubs;
+    return true;
+  });
+  for (const std::string& record : tdc_records(text))
+    if (reader.record(record)) break;
   return 0;
 }
