@@ -44,7 +44,8 @@ const TagInfo k_tags[RDD_TAG_COUNT] = {
     {"FS", {"scen_name", "ellapsed_time", "conclusion"}},
     {"FT", {"rel_date", "abs_date_str"}},
     {"FW", {"expr_OK_KO", "matching_expr", "rel_start", "abs_start", "ellapsed_time"}},
-    {"IC", {"msg_content", "instance_from", "status", "date_wait_rel", "date_wait_abs", "date_eff_rel", "date_eff_abs"}},
+    // The report generator writes the sender of an inter-tester reception before its content.
+    {"IC", {"instance_from", "msg_content", "status", "date_wait_rel", "date_wait_abs", "date_eff_rel", "date_eff_abs"}},
     {"ID", {"msg_content", "instance_to", "status", "date_rel", "date_abs"}},
     {"IE", {"instance", "rio_name", "instance_name", "occ_id", "debug"}},
     {"IT", {"interface_list"}},

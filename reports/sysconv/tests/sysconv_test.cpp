@@ -67,7 +67,8 @@ TEST(RecordApi, IndexesEveryLineSkippingEmptyOnesAndReadsLongLines) {
 TEST(RecordApi, FindsEveryRecordOfATagOnceAndNamesFieldsByTheirTag) {
   const std::string path =
       write_file("find.rdd", std::string(kHeader) + "IE \"1\" \"a.rio \" \"A\" \"1\" \"\" \"1\" \"7\" \nCO \"x\" \"1\" \"8\" \n" +
-                                 "IE \"1\" \"b.rio \" \"\" \"2\" \"\" \"2\" \"7\" \nSN \"m\" \"net\" \"OK\" \"1\" \"2\" \"3\" \"2\" \"9\" \n");
+                                 "IE \"1\" \"b.rio \" \"\" \"2\" \"\" \"2\" \"7\" \nSN \"m\" \"net\" \"OK\" \"1\" \"2\" \"3\" \"2\" \"9\" \n" +
+                                 "IC \"a_0\" \"60\" \"OK\" \"1\" \"2\" \"3\" \"4\" \"2\" \"10\" \n");
   std::unique_ptr<RddStream> stream = rep_open(path);
   ASSERT_TRUE(stream);
   std::vector<std::string> names;
@@ -78,6 +79,9 @@ TEST(RecordApi, FindsEveryRecordOfATagOnceAndNamesFieldsByTheirTag) {
   EXPECT_STREQ(rep_field_by_name(sn, "xyz"), "m");
   EXPECT_EQ(rep_get(sn, "xyz"), nullptr);
   EXPECT_EQ(rep_extra_count(sn), 2);
+  const RddRecord* ic = rep_find(stream.get(), "IC");
+  EXPECT_STREQ(rep_get(ic, "instance_from"), "a_0");
+  EXPECT_STREQ(rep_get(ic, "msg_content"), "60");
   const std::vector<RddInstanceEntry> table = rep_instance_table(stream.get());
   EXPECT_EQ(*rep_instance_lookup(table, "2"), "b.rio ");
   EXPECT_EQ(*rep_instance_lookup(table, "5"), "__NOT_FOUND__");
