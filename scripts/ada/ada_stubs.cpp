@@ -521,6 +521,14 @@ void spec_parts(fe_node* spec, fe_node*& pub, fe_node*& priv)
 
 bool is_spgm(fe_node* d) { return d && (d->nature == N_SPGM_SPEC || d->nature == N_GEN_SPGM); }
 
+// An entry of a protected unit is stubbed as a procedure with the same
+// call table; its body opens on a barrier that is always true.
+bool is_entry(fe_node* d) { return d && d->nature == N_ENTRY_DECLARATION; }
+
+fe_node* result_of(fe_node* d) { return d && !is_entry(d) ? d->V.spgm_spec.type_return : nullptr; }
+
+fe_node* body_stub_of(fe_node* d) { return d && !is_entry(d) ? d->V.spgm_spec.body_stub : nullptr; }
+
 // The last identifier of a subtype mark's text ("Sensor.Level" -> "LEVEL").
 std::string mark_tail(const std::string& text)
 {
@@ -537,7 +545,10 @@ std::string mark_tail(const std::string& text)
 std::vector<fe_node*> formals_of(fe_node* decl)
 {
   std::vector<fe_node*> out;
-  for (fe_node* p = decl ? decl->V.spgm_spec.formal_parameters : nullptr; p; p = p->next)
+  fe_node* first = is_entry(decl) ? decl->V.entry_declaration.parametres
+                  : decl               ? decl->V.spgm_spec.formal_parameters
+                                       : nullptr;
+  for (fe_node* p = first; p; p = p->next)
     if (p->nature == N_PARAM_SPEC)
       out.push_back(p);
   return out;
@@ -557,7 +568,7 @@ bool profile_matches(const Spgm* s, fe_node* d)
     if (!s->params[i].type_text.empty() && mark_tail(s->params[i].type_text) != declared)
       return false;
   }
-  const bool function = (d->V.spgm_spec.flags & SF_FUNCTION) != 0 || d->V.spgm_spec.type_return != nullptr;
+  const bool function = !is_entry(d) && ((d->V.spgm_spec.flags & SF_FUNCTION) != 0 || result_of(d) != nullptr);
   return function == s->function;
 }
 
@@ -602,7 +613,7 @@ void bind_declaration(Spgm* s, fe_node* d, bool implicit)
   const std::vector<fe_node*> formals = formals_of(d);
   if (implicit) {
     s->name = fe_name_text(d->name);
-    s->function = d->V.spgm_spec.type_return != nullptr;
+    s->function = result_of(d) != nullptr;
     s->params.clear();
     for (fe_node* f : formals) {
       Param p;
@@ -626,7 +637,7 @@ void bind_declaration(Spgm* s, fe_node* d, bool implicit)
       }
     }
   }
-  s->return_type = d->V.spgm_spec.type_return;
+  s->return_type = result_of(d);
   if (s->function && !s->noreturn && generic_type(s->return_type)) {
     if (implicit) {
       s->noreturn = true;
@@ -703,7 +714,7 @@ void complete_unit(Unit* u)
       Spgm* s = it.spgm;
       fe_node* found = nullptr;
       for (fe_node* d : decls)
-        if (is_spgm(d) && !is_taken(d) && profile_matches(s, d)) {
+        if ((is_spgm(d) || (is_entry(d) && !s->function)) && !is_taken(d) && profile_matches(s, d)) {
           found = d;
           break;
         }
@@ -729,7 +740,15 @@ void complete_unit(Unit* u)
   for (fe_node* d : decls) {
     if (is_taken(d))
       continue;
-    if (is_spgm(d)) {
+    if (is_entry(d)) {
+      Spgm* s = new_spgm();
+      s->owner = u;
+      bind_declaration(s, d, true);
+      Item it;
+      it.kind = Item::SPGM;
+      it.spgm = s;
+      u->items.push_back(it);
+    } else if (is_spgm(d)) {
       const long flags = d->V.spgm_spec.flags;
       if ((flags & (SF_ABSTRACT | SF_EXTERN_INTERFACE | SF_IMPLICIT | SF_DERIVED)) != 0 ||
           d->V.spgm_spec.body_stub != nullptr || imported.count(upper_name(d)) != 0)
@@ -1941,9 +1960,12 @@ void Gen::spgm(Spgm* s, int d, const std::string& prefix)
     ptu_error("ASYNTAXER", "Stub " + s->name + " undefined");
     return;
   }
-  if (decl->V.spgm_spec.body_stub != nullptr && s->owner && s->owner->kind == UNIT_SEPARATE)
+  if (body_stub_of(decl) != nullptr && s->owner && s->owner->kind == UNIT_SEPARATE)
     bodies(0, "Separate (" + s->owner->separate_parent + ") ");
-  std::string head = std::string(s->function ? "Function " : "Procedure ") + fe_name_text(decl->name);
+  const bool entry = is_entry(decl);
+  std::string head = std::string(entry ? "Entry " : s->function ? "Function " : "Procedure ") + fe_name_text(decl->name);
+  if (entry && decl->V.entry_declaration.subtype_def)
+    head += " (for Dravo_Family in " + fe_image_text(decl->V.entry_declaration.subtype_def, 6) + ")";
   const std::vector<fe_node*> formals = formals_of(decl);
   if (!formals.empty()) {
     head += "(";
@@ -1968,6 +1990,8 @@ void Gen::spgm(Spgm* s, int d, const std::string& prefix)
     bodies(d, head + " is separate;");
     return;
   }
+  if (entry)
+    head += " when True";
   bodies(d, head + " is");
   if (s->mode != STUB_LIMITED) {
     bodies(d + 1, "Package Dravo_f renames " + P + ";");
@@ -2122,7 +2146,7 @@ void Gen::spgm(Spgm* s, int d, const std::string& prefix)
     bodies_text(d + 2, s->handlers);
     bodies(d + 1, "-- end user code");
   }
-  bodies(d, std::string(s->function ? "end; -- function " : "end; -- procedure ") + s->name);
+  bodies(d, std::string(entry ? "end; -- entry " : s->function ? "end; -- function " : "end; -- procedure ") + s->name);
   bodies(0, "");
   if (!standard || s->alias != nullptr)
     return;

@@ -33,6 +33,9 @@ package body Ctl is
       Owner := L.Owner;
       G.Open (3);
       Owner := Owner + G.Opened;
+      L.Wait (Waited);
+      L.Take (2) (Waited);
+      G.Pass (Waited);
       Result := Scale (21) + Initial * 0;
       Log (Result);
    end Run;

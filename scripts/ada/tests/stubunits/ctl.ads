@@ -9,6 +9,7 @@ package Ctl is
    Owner : Integer := 0;
    Raised : Boolean := False;
    Noted : Integer := 0;
+   Waited : Integer := 0;
    procedure Run;
    procedure Twice;
 end Ctl;

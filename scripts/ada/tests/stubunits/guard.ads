@@ -4,6 +4,7 @@ package Guard is
    protected type Gate is
       procedure Open (Level : Integer);
       function Opened return Integer;
+      entry Pass (Count : in out Integer);
    private
       Value : Integer := 0;
    end Gate;

@@ -29,6 +29,8 @@ package Sensor is
    protected type Lock is
       procedure Seize (Id : Integer);
       function Owner return Integer;
+      entry Wait (Id : out Integer);
+      entry Take (1 .. 2) (Id : in Integer);
    private
       Holder : Integer := 0;
    end Lock;
