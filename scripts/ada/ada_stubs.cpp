@@ -740,18 +740,10 @@ void complete_unit(Unit* u)
   for (fe_node* d : decls) {
     if (is_taken(d))
       continue;
-    if (is_entry(d)) {
-      Spgm* s = new_spgm();
-      s->owner = u;
-      bind_declaration(s, d, true);
-      Item it;
-      it.kind = Item::SPGM;
-      it.spgm = s;
-      u->items.push_back(it);
-    } else if (is_spgm(d)) {
-      const long flags = d->V.spgm_spec.flags;
+    if (is_spgm(d) || is_entry(d)) {
+      const long flags = is_entry(d) ? 0 : d->V.spgm_spec.flags;
       if ((flags & (SF_ABSTRACT | SF_EXTERN_INTERFACE | SF_IMPLICIT | SF_DERIVED)) != 0 ||
-          d->V.spgm_spec.body_stub != nullptr || imported.count(upper_name(d)) != 0)
+          body_stub_of(d) != nullptr || (!is_entry(d) && imported.count(upper_name(d)) != 0))
         continue;
       Spgm* s = new_spgm();
       s->owner = u;
