@@ -20,21 +20,6 @@ namespace {
 
 const char* const kBanner = "Ostrand(R) Halcyra(R) Kolvane C and Ada Test Report Generator 7.0.0.1.031.001";
 
-// Forwards diagnostics to the message layer, which ends the process on
-// fatal and internal errors.
-class MessageLayerSink : public postpro::MessageSink {
-public:
-  void report(postpro::Severity severity, const char* code, const QString& argument) override {
-    switch (severity) {
-      case postpro::Severity::Info: err_info_here(code, argument); break;
-      case postpro::Severity::Warning: err_warning_here(code, argument); break;
-      case postpro::Severity::Error: err_error_here(code, argument); break;
-      case postpro::Severity::Fatal: err_fatal_here(code, argument);
-      case postpro::Severity::Internal: err_internal_here(code, argument);
-    }
-  }
-};
-
 // The header lines of the report data file.
 void image_header(ReportOutput& out, const ReportTree& tree, const fe_name* rio_date, const fe_name* options,
                   bool compare) {
@@ -144,7 +129,7 @@ int postproada_main(int argc, char** argv) {
     err_info_here("COPYRIGHT", "Copyright (C) the Kolvane workbench developers. All rights reserved.");
   settings.option_ro_env = std::getenv("DRAVO_OPTION_RO") != nullptr;
 
-  MessageLayerSink sink;
+  MessageSink& sink = rep_message_layer_sink();
   std::string root, report_name;
   rep_decode_command_line(argc, argv, root, report_name, settings, sink);
   err_open_message_file("", 1);

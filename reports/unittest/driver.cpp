@@ -33,6 +33,11 @@ public:
 
 }  // namespace
 
+MessageSink& rep_message_layer_sink() {
+  static MessageLayerSink sink;
+  return sink;
+}
+
 void rep_set_extensions(ReportSettings& settings) {
   settings.ext_tdc = std::string(".") + file_kind_extension(0);
   settings.ext_ro = std::string(".") + file_kind_extension(1);

@@ -46,6 +46,10 @@ struct RunEnded {
   int status;
 };
 
+// The sink that forwards diagnostics to the message layer (which ends the
+// process on fatal and internal errors).
+MessageSink& rep_message_layer_sink();
+
 // Reads the description and the results named by `root` and writes the
 // reports named from `report_name`; every diagnostic goes to `sink`.
 void postpro_run(const ReportSettings& settings, const std::string& root,
