@@ -11,6 +11,23 @@ fe_node* fe_goal_expression(fe_node* expression);
 // Script texts (actions_script.cpp): the begin line, a named constant.
 fe_node* fe_begin_line(fe_node* parent, fe_node* instance, fe_node* procedure, bool generic);
 fe_node* fe_script_constant(fe_node* identifier, fe_node* equal, fe_node* expression);
+// A tested variable (the VAR goal): its scope opened and closed around it,
+// the variable (its INIT object and index objects declared), the display
+// head, the initialisation, the expected value and the tolerance as holders,
+// a value list, and their assembly into one N_DRAVO_VAR_NODE.
+void fe_var_open();
+fe_node* fe_var_close(fe_node* variable);
+void fe_var_variable(fe_node* expression, fe_node* comma);
+fe_node* fe_var_head(fe_node* identifier, fe_node* basis, fe_node* native, fe_node* comma);
+fe_node* fe_var_init(fe_node* word, int kind, fe_node* a, fe_node* b, fe_node* c, fe_node* count_word);
+fe_node* fe_var_list(fe_node* list, fe_node* comma, fe_node* expression);
+fe_node* fe_var_ev(fe_node* word, int kind, fe_node* value, fe_node* expression);
+void fe_var_first_operand();
+fe_node* fe_var_tolerance(fe_node* expression, fe_node* percent);
+fe_node* fe_var_assemble(fe_node* head, fe_node* init, fe_node* ev, fe_node* tolerance);
+// A name resolved to `declaration`: notes references to INIT and to index
+// objects while a tested variable is read.
+void fe_var_note_reference(const fe_node* declaration);
 
 // Compilation units, context clauses and subunits.
 fe_node* fe_append(fe_node* list, fe_node* node);

@@ -58,6 +58,9 @@ extern fe_node* fe_parse_result;
 fe_node* fe_analyse_begin(const char* header, int header_line, const char* text, const char* file, int line);
 fe_node* fe_analyse_declarations(const char* text, const char* file, int line);
 fe_node* fe_analyse_constant(const char* text, const char* file, int line);
+// A tested variable (the text of a VAR, ARRAY or STR statement after its
+// keyword), read in VAR mode: its N_DRAVO_VAR_NODE, or null.
+fe_node* fe_analyse_variable(const char* text, const char* file, int line);
 // Opens scopes named "_<name>_<suffix>" until `level` script levels are open;
 // closes them down to below `level`; the number open.
 void fe_open_script_scopes(int level, const char* name, const char* suffix);

@@ -36,6 +36,8 @@ void fe_yyerror(const char* message);
 %token K_TYPE 346 K_UNTIL 347 K_USE 348 K_WHEN 349 K_WHILE 350 K_WITH 351 K_XOR 352
 %token K_INTERNAL 367 K_NO 355
 %token CHARLIT 353 IDENTIFIER 354 STRING 356 DECNUM 357 BASEDNUM 358 UNIT_BEGIN 359 UNIT_END 360
+%token W_INIT 371 W_FROM 372 W_NB_VALUE 373 W_NB_RANDOM 374 W_BOUNDS 375 W_EV 376 W_MIN 377 W_MAX 378
+%token EQEQ 379 W_STEP 380 BASED_BOUNDS 382 BOUNDS_NUM 383
 
 %start goal
 
@@ -48,6 +50,101 @@ goal
   | SEL_BEGIN script_context { fe_parse_result = $2; }
   | SEL_BEGIN_LINE begin_line { fe_parse_result = $2; }
   | SEL_CONST identifier '=' expression { fe_parse_result = fe_script_constant($2, $3, $4); }
+  | SEL_VAR { fe_var_open(); } var_input { fe_parse_result = fe_var_close($3); }
+  ;
+
+/* A tested variable of a script: the variable, an optional display head,
+   its initialisation and its expected value in either order, a tolerance.
+   The comma rules switch the scanner to script words before the next token
+   is read. */
+var_input
+  : var_head var_init var_switch var_ev var_delta { $$ = fe_var_assemble($1, $2, $4, $5); }
+  | var_head var_ev var_switch var_delta_first var_init { $$ = fe_var_assemble($1, $5, $2, $4); }
+  | var_head var_ev { $$ = fe_var_assemble($1, nullptr, $2, nullptr); }
+  | error { $$ = nullptr; }
+  ;
+
+var_switch
+  : ',' { fe_scan_script_words(); $$ = $1; }
+  ;
+
+var_variable
+  : expression ',' { fe_var_variable($1, $2); $$ = nullptr; }
+  ;
+
+var_head
+  : var_variable { $$ = nullptr; }
+  | var_variable identifier ',' { $$ = fe_var_head($2, nullptr, nullptr, $3); }
+  | var_variable identifier '#' var_basis ',' { $$ = fe_var_head($2, $4, nullptr, $5); }
+  | var_variable identifier '(' name ')' ',' { $$ = fe_var_head($2, nullptr, $4, $6); }
+  | var_variable identifier '#' var_basis '(' name ')' ',' { $$ = fe_var_head($2, $4, $6, $8); }
+  | var_variable identifier '(' name ')' '#' var_basis ',' { $$ = fe_var_head($2, $7, $4, $8); }
+  ;
+
+var_basis
+  : identifier
+  | DECNUM
+  ;
+
+var_init
+  : %empty { $$ = nullptr; }
+  | W_INIT '=' expression { $$ = fe_var_init($1, 0, nullptr, $3, nullptr, nullptr); }
+  | W_INIT EQEQ { $$ = fe_var_init($1, 7, nullptr, nullptr, nullptr, nullptr); }
+  | W_INIT EQEQ expression { $$ = fe_var_init($1, 7, nullptr, $3, nullptr, nullptr); }
+  | W_INIT K_IN '(' var_list ')' { $$ = fe_var_init($1, 1, nullptr, $4, nullptr, nullptr); }
+  | W_INIT '(' name ')' K_IN '(' var_list ')' { $$ = fe_var_init($1, 2, $3, $7, nullptr, nullptr); }
+  | W_INIT '(' name ')' K_WITH '(' var_list ')' { $$ = fe_var_init($1, 2, $3, $7, nullptr, nullptr); }
+  | W_INIT W_FROM expression identifier expression var_count expression { $$ = fe_var_init($1, 3, $3, $5, $7, $6); }
+  | W_INIT W_FROM expression identifier expression var_count var_bounds { $$ = fe_var_init($1, 6, $3, $5, $7, $6); }
+  ;
+
+var_count
+  : identifier
+  | W_STEP
+  | W_NB_VALUE
+  | W_NB_RANDOM
+  | W_BOUNDS
+  ;
+
+var_bounds
+  : BOUNDS_NUM
+  | BASED_BOUNDS
+  ;
+
+var_list
+  : expression { $$ = fe_var_list(nullptr, nullptr, $1); }
+  | var_list ',' expression { $$ = fe_var_list($1, $2, $3); }
+  ;
+
+var_ev
+  : W_EV '=' expression { $$ = fe_var_ev($1, 0, $3, nullptr); }
+  | W_EV ARROW expression { $$ = fe_var_ev($1, 5, $3, nullptr); }
+  | W_EV EQEQ { $$ = fe_var_ev($1, 4, nullptr, nullptr); }
+  | W_EV EQEQ expression { $$ = fe_var_ev($1, 4, $3, nullptr); }
+  | W_EV K_IN '(' var_list ')' { $$ = fe_var_ev($1, 2, $4, nullptr); }
+  | W_EV '(' name ')' K_IN '(' var_list ')' { $$ = fe_var_ev($1, 3, $7, $3); }
+  | W_EV '(' name ')' K_WITH '(' var_list ')' { $$ = fe_var_ev($1, 3, $7, $3); }
+  | W_MIN '=' expression var_minmax W_MAX '=' expression { $$ = fe_var_ev($1, 1, $3, $7); }
+  | W_MAX '=' expression var_minmax W_MIN '=' expression { $$ = fe_var_ev($1, 1, $7, $3); }
+  ;
+
+var_minmax
+  : ',' { fe_var_first_operand(); fe_scan_script_words(); $$ = $1; }
+  ;
+
+var_delta
+  : %empty { $$ = nullptr; }
+  | ',' K_DELTA '=' var_tolerance { $$ = $4; }
+  ;
+
+var_delta_first
+  : %empty { $$ = nullptr; }
+  | K_DELTA '=' var_tolerance ',' { fe_scan_script_words(); $$ = $3; }
+  ;
+
+var_tolerance
+  : expression { $$ = fe_var_tolerance($1, nullptr); }
+  | expression '%' { $$ = fe_var_tolerance($1, $2); }
   ;
 
 /* The header of a test script: the context clauses of the harness, read in

@@ -263,6 +263,7 @@ fe_node* build_reference_chain(Search& s, const Component* last) {
                                                 c->decl->nature == N_EXCEPTION))
       node->type = nullptr;
     if (is_overloadable(c->decl)) overloadable = true;
+    fe_var_note_reference(c->decl);
     previous = node;
   }
   // Every node of the chain begins where the name begins.

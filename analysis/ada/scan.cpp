@@ -149,7 +149,10 @@ int fe_scan_word(const char* text) {
   const auto* k = std::lower_bound(std::begin(kKeywords), end, u,
                                    [](const Keyword& kw, const std::string& t) { return std::strcmp(kw.text, t.c_str()) < 0; });
   if (k != end && u == k->text && !(k->ada95_only && st().ada83)) return fe_scan_token(k->code, u.c_str(), false);
-  if (st().var) {
+  // A word after a dot is a selector (a component named Step), never a
+  // script word.
+  const bool selector = fe_last_value && fe_last_value->nature == N_LEXICAL && fe_last_value->V.lex.token == '.';
+  if (st().var && !selector) {
     static const std::pair<const char*, int> words[] = {
         {"NB_VALEUR", 373}, {"NB_HAZARD", 374}, {"BORNES", 375}, {"INCREMENT", 380},
         {"NB_VALUE", 373},  {"NB_RANDOM", 374}, {"BOUNDS", 375}, {"STEP", 380}};

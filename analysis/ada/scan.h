@@ -25,6 +25,9 @@ void* fe_scan_buffer_for_text(const char* text);
 void fe_scan_switch(void* buffer);
 void fe_scan_delete(void* buffer);
 void fe_scan_initial();
+// The next token is read in the script-word condition (INIT, EV, VA, MIN,
+// MAX are words there, then FROM, DE, DANS after INIT or EV).
+void fe_scan_script_words();
 int fe_yylex();
 // Sets the scanner modes of a parse.
 void fe_set_modes(bool var, bool bracket, bool stub);

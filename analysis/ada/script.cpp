@@ -4,6 +4,7 @@
 #include "analysis/ada/actions.h"
 #include "analysis/ada/fe.h"
 #include "analysis/ada/names.h"
+#include "analysis/ada/scan.h"
 #include "analysis/ada/scope.h"
 
 #include <string>
@@ -45,6 +46,13 @@ fe_node* fe_analyse_declarations(const char* text, const char* file, int line) {
 
 fe_node* fe_analyse_constant(const char* text, const char* file, int line) {
   return traced_parse("const", text, file, line, SEL_CONST);
+}
+
+fe_node* fe_analyse_variable(const char* text, const char* file, int line) {
+  fe_set_modes(true, false, false);
+  fe_node* result = traced_parse("var", text, file, line, SEL_VAR);
+  fe_set_modes(false, false, false);
+  return result;
 }
 
 void fe_open_script_scopes(int level, const char* name, const char* suffix) {

@@ -75,6 +75,7 @@ void prepare_analysis()
 {
   fe_set_message_handler(fe_message_to_prepro);
   ada_stubs_message_handler(fe_message_to_prepro);
+  ada_variables_message_handler(fe_message_to_prepro);
   if (std::getenv("DRAVO_FE95TRACE") != nullptr)
     fe_trace_open();
   const PtuSettings& s = ptu_settings();

@@ -16,6 +16,9 @@
 #include "scripts/engine/tdc.h"
 #include "scripts/engine/vocab.h"
 #include "foundation/textlib.h"
+#include "analysis/ada/fe.h"
+#include "analysis/ada/messages.h"
+#include "analysis/ada/names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -646,11 +649,124 @@ void index_loops(const Generated& g, const std::string& mask, std::vector<std::s
 
 // Generates one statement; in an environment (`environment`) the sides the
 // element covered are left out.
+// --- Clauses read by the front end. ---
+
+fe_message_handler run_handler = nullptr;
+
+void quiet(int, int, const fe_name*, int, int, const FeArgs&) {}
+
+// A value as written in the statement (the front end's nodes span it).
+std::string written(const std::string& operand, const fe_node* n)
+{
+  if (n == nullptr)
+    return "";
+  const int begin = n->begin.offset, end = n->end.offset;
+  if (begin < 0 || end < begin || end >= int(operand.size()))
+    return "";
+  return trim(operand.substr(std::size_t(begin), std::size_t(end - begin + 1)));
+}
+
+std::vector<std::string> written_list(const std::string& operand, const fe_node* list)
+{
+  std::vector<std::string> items;
+  for (const fe_node* e = list; e; e = e->next)
+    items.push_back(written(operand, e));
+  return items;
+}
+
+// The clauses of the front end's variable node.
+void clauses_of(const std::string& operand, const fe_node* node, AdaVarClauses& c)
+{
+  const v_dravo_var_node& d = node->V.dravo_var_node;
+  c = AdaVarClauses();
+  c.designator = written(operand, d.var_descriptor);
+  switch (d.init_id) {
+    case 0:
+      c.init = d.dravo_var_node_field_2 ? INIT_SIMPLE : INIT_NONE;
+      c.init_value = written(operand, d.dravo_var_node_field_2);
+      break;
+    case 1:
+      c.init = INIT_IN;
+      c.init_list = written_list(operand, d.dravo_var_node_field_2);
+      break;
+    case 2:
+      c.init = INIT_WITH;
+      c.init_with = written(operand, d.dravo_var_node_field_1);
+      c.init_list = written_list(operand, d.dravo_var_node_field_2);
+      break;
+    case 7:
+      c.init = INIT_NOVALUE;
+      c.init_value = written(operand, d.dravo_var_node_field_2);
+      break;
+    default: {
+      c.init = AdaInitKind(d.init_id);
+      c.from = written(operand, d.dravo_var_node_field_1);
+      c.to = written(operand, d.dravo_var_node_field_2);
+      if (d.init_id == 6) {
+        // The count of "n+BOUNDS".
+        const std::string count = d.dravo_var_node_field_3 ? fe_name_text(d.dravo_var_node_field_3->name) : "";
+        c.by = trim(count.substr(0, count.find('+')));
+      } else {
+        c.by = written(operand, d.dravo_var_node_field_3);
+      }
+      break;
+    }
+  }
+  c.ev_given = true;
+  c.ev = AdaEvKind(d.ev_id);
+  switch (d.ev_id) {
+    case EV_MINMAX:
+      c.ev_value = written(operand, d.ev_value);
+      c.ev_max = written(operand, d.ev_expression);
+      break;
+    case EV_IN:
+      c.ev_list = written_list(operand, d.ev_value);
+      break;
+    case EV_WITH:
+      c.ev_list = written_list(operand, d.ev_value);
+      c.ev_with = written(operand, d.ev_expression);
+      break;
+    default:
+      c.ev_value = written(operand, d.ev_value);
+      break;
+  }
+  c.ev_is_init = c.ev == EV_SIMPLE && upper(c.ev_value) == "INIT";
+  c.delta = written(operand, d.ev_delta);
+  c.delta_percent = d.ev_delta != nullptr && (d.ev_delta_pourcent & 1) != 0;
+}
+
+// Reads a statement's clauses through the front end, in the scopes of the
+// unit under test and of the script's open blocks. A text the front end
+// does not take is read again by the clause reader, which names what is
+// wrong in the script's own terms (or, when only a name is unknown, hands
+// it on to be reported as an unknown variable).
+bool read_clauses(const std::string& operand, AdaVarClauses& c, std::string& problem)
+{
+  const int errors = fe_message_count(FE_Erreur) + fe_message_count(FE_Fatale);
+  fe_set_message_handler(quiet);
+  const std::string& file = ptu_current_file();
+  fe_node* node = fe_analyse_variable(operand.c_str(), file.c_str(), std::max(ptu_current_line(), 0));
+  fe_set_message_handler(run_handler);
+  const bool clean = fe_message_count(FE_Erreur) + fe_message_count(FE_Fatale) == errors;
+  if (node == nullptr || node->nature != N_DRAVO_VAR_NODE || !clean)
+    return ada_parse_var_clauses(operand, c, problem);
+  clauses_of(operand, node, c);
+  if (c.ev_is_init && c.init == INIT_NONE) {
+    problem = "EV = INIT";
+    return false;
+  }
+  if (!c.delta.empty() && c.ev != EV_SIMPLE) {
+    problem = "DELTA";
+    return false;
+  }
+  return true;
+}
+
 void generate(const std::string& operand, int var_flag, bool environment)
 {
   AdaVarClauses c;
   std::string problem;
-  if (!ada_parse_var_clauses(operand, c, problem)) {
+  if (!read_clauses(operand, c, problem)) {
     ptu_error("ASYNTAXER", problem);
     return;
   }
@@ -1110,6 +1226,8 @@ void ada_environment_statements(const std::vector<std::pair<int, std::string>>& 
   init_line("-- End environment init part");
   check_line("-- End environment ev part");
 }
+
+void ada_variables_message_handler(fe_message_handler handler) { run_handler = handler; }
 
 void ada_element_started()
 {

@@ -42,6 +42,10 @@ void ada_var_statement(const std::string& operand, int var_flag);
 // The statements an environment in use keeps, written into the element.
 void ada_environment_statements(const std::vector<std::pair<int, std::string>>& statements,
                                 bool after_variables);
+// The handler that takes the front end's messages while the script runs
+// (the clause reading silences it for its own trial).
+void ada_variables_message_handler(void (*handler)(int, int, const struct fe_name*, int, int,
+                                                    const std::vector<std::string>&));
 // A new element: its covered variables are forgotten.
 void ada_element_started();
 // A text made an Ada identifier: letters and digits kept, each run of other

@@ -113,3 +113,84 @@ TEST(AdaScript, BeginLinesDeclarationsAndConstantsInTheScopesOfTheScript) {
 }
 
 }  // namespace
+
+// The texts of tested variables: the node's kinds, operands and flags.
+TEST(AdaScript, TestedVariablesGiveOneNodeWithTheirInitialisationAndExpectedValue) {
+  fe_init(2, 0);
+  fe_set_message_handler(count_errors);
+  link_file_add(ADA95_ALK, 4);
+  errors = 0;
+  ASSERT_NE(fe_analyse_begin("", 1, "", "s.ptu", 2), nullptr);
+  fe_analyse_declarations("type Vec is array (1 .. 4) of Integer;\ntype R is record Step : Integer; end record;\n"
+                          "X : Integer;\nF : Float;\nA : Vec;\nQ : R;", "s.ptu", 3);
+  ASSERT_EQ(errors, 0);
+
+  struct Row {
+    const char* text;
+    long init_id, ev_id, flags;  // flags: bits 1-5 of the node (bit 0 the percent)
+    bool f1, f2, f3;             // operands of the initialisation present
+  };
+  const Row rows[] = {
+      {"X, INIT = 0, EV = INIT + 1", 0, 0, 16, false, true, false},
+      {"X, EV = 1, INIT = 0", 0, 0, 0, false, true, false},
+      {"X, INIT ==, EV = INIT", 7, 4, 16, false, false, false},
+      {"X, INIT FROM 1 TO 10 NB_TIMES 3, EV = 0", 4, 0, 0, true, true, true},
+      {"X, INIT FROM 10 A 1 STEP -1, EV = INIT", 3, 0, 16, true, true, true},
+      {"X, INIT DE 1 TO 9 NB_RANDOM 2, VA = 0", 5, 0, 0, true, true, true},
+      {"X, INIT FROM 1 TO 9 STEP 2+BOUNDS, EV = 0", 6, 0, 0, true, true, true},
+      {"X, INIT IN (1, 2, 3), EV IN [2, 3, 4]", 1, 2, 0, false, true, false},
+      {"X, INIT DANS (1, 2), MAX = 7, MIN = INIT", 1, 1, 16, false, true, false},
+      {"X, MIN = 0, MAX = INIT + 1, INIT = 2", 0, 1, 32, false, true, false},
+      {"A, INIT = (others => I1), EV = INIT", 0, 0, 2 | 4 | 16, false, true, false},
+      {"A(2), INIT = 1, EV => 1", 0, 5, 0, false, true, false},
+      {"F, INIT = 1.0, EV = 1.0, DELTA = 5 %", 0, 0, 0, false, true, false},
+      {"X, , EV = 3", 0, 0, 0, false, false, false},
+      {"X, COUNTER, INIT = 0, EV == ", 0, 4, 0, false, true, false},
+      {"Q.Step, INIT FROM 1 TO 3 STEP 1, EV = INIT", 3, 0, 16, true, true, true},
+  };
+  for (const Row& r : rows) {
+    fe_node* n = fe_analyse_variable(r.text, "s.ptu", 9);
+    ASSERT_NE(n, nullptr) << r.text;
+    EXPECT_EQ(errors, 0) << r.text;
+    ASSERT_EQ(n->nature, N_DRAVO_VAR_NODE) << r.text;
+    const v_dravo_var_node& d = n->V.dravo_var_node;
+    EXPECT_NE(d.var_descriptor, nullptr) << r.text;
+    EXPECT_EQ(d.init_id, r.init_id) << r.text;
+    EXPECT_EQ(d.ev_id, r.ev_id) << r.text;
+    EXPECT_EQ(d.ev_delta_pourcent & ~1L, r.flags) << r.text;
+    EXPECT_EQ(d.dravo_var_node_field_1 != nullptr, r.f1) << r.text;
+    EXPECT_EQ(d.dravo_var_node_field_2 != nullptr, r.f2) << r.text;
+    EXPECT_EQ(d.dravo_var_node_field_3 != nullptr, r.f3) << r.text;
+    errors = 0;
+  }
+  // The head, a tolerance in percent, list elements.
+  fe_node* n = fe_analyse_variable("F, SPEED#10(Float), EV = 2.0, DELTA = 1 %, INIT = 1.0", "s.ptu", 9);
+  ASSERT_NE(n, nullptr);
+  EXPECT_STREQ(fe_name_text(n->V.dravo_var_node.type_descriptor->name), "SPEED");
+  EXPECT_NE(n->V.dravo_var_node.basis, nullptr);
+  EXPECT_NE(n->V.dravo_var_node.native_type_descriptor, nullptr);
+  EXPECT_NE(n->V.dravo_var_node.ev_delta, nullptr);
+  EXPECT_EQ(n->V.dravo_var_node.ev_delta_pourcent & 1, 1);
+  n = fe_analyse_variable("X, INIT IN (1, 2, 3), EV = 0", "s.ptu", 9);
+  ASSERT_NE(n, nullptr);
+  int elements = 0;
+  for (fe_node* e = n->V.dravo_var_node.dravo_var_node_field_2; e; e = e->next, ++elements)
+    EXPECT_EQ(e->nature, N_ASSOC);
+  EXPECT_EQ(elements, 3);
+  EXPECT_EQ(errors, 0);
+
+  // An unknown count word, a tolerance with MIN/MAX: message and a node;
+  // a syntax error: no node. INIT and I1 stay inside their variable.
+  EXPECT_NE(fe_analyse_variable("X, INIT FROM 1 TO 10 STEPS 3, EV = 0", "s.ptu", 9), nullptr);
+  EXPECT_EQ(errors, 1);
+  fe_node* m = fe_analyse_variable("X, INIT = 0, MIN = 0, MAX = 2, DELTA = 1", "s.ptu", 9);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->V.dravo_var_node.ev_delta, nullptr);
+  EXPECT_EQ(errors, 2);
+  EXPECT_EQ(fe_analyse_variable("X, INIT = , EV = 0", "s.ptu", 9), nullptr);
+  EXPECT_GT(errors, 2);
+  EXPECT_EQ(visible("INIT"), nullptr);
+  EXPECT_EQ(visible("I1"), nullptr);
+  EXPECT_NE(visible("X"), nullptr);
+  fe_close_script_scopes(1);
+}
