@@ -735,6 +735,24 @@ void clauses_of(const std::string& operand, const fe_node* node, AdaVarClauses& 
   c.delta_percent = d.ev_delta != nullptr && (d.ev_delta_pourcent & 1) != 0;
 }
 
+// Clauses that do not go together; false with `problem` set.
+bool clauses_agree(const AdaVarClauses& c, std::string& problem)
+{
+  if (c.ev == EV_MINMAX && (c.ev_value.empty() || c.ev_max.empty())) {
+    problem = "MIN MAX";
+    return false;
+  }
+  if (c.ev_is_init && c.init == INIT_NONE) {
+    problem = "EV = INIT";
+    return false;
+  }
+  if (!c.delta.empty() && c.ev != EV_SIMPLE) {
+    problem = "DELTA";
+    return false;
+  }
+  return true;
+}
+
 // Reads a statement's clauses through the front end, in the scopes of the
 // unit under test and of the script's open blocks. A text the front end
 // does not take is read again by the clause reader, which names what is
@@ -751,15 +769,7 @@ bool read_clauses(const std::string& operand, AdaVarClauses& c, std::string& pro
   if (node == nullptr || node->nature != N_DRAVO_VAR_NODE || !clean)
     return ada_parse_var_clauses(operand, c, problem);
   clauses_of(operand, node, c);
-  if (c.ev_is_init && c.init == INIT_NONE) {
-    problem = "EV = INIT";
-    return false;
-  }
-  if (!c.delta.empty() && c.ev != EV_SIMPLE) {
-    problem = "DELTA";
-    return false;
-  }
-  return true;
+  return clauses_agree(c, problem);
 }
 
 void generate(const std::string& operand, int var_flag, bool environment)
@@ -1177,19 +1187,7 @@ bool ada_parse_var_clauses(const std::string& operand, AdaVarClauses& c, std::st
       return false;
     }
   }
-  if (c.ev == EV_MINMAX && (c.ev_value.empty() || c.ev_max.empty())) {
-    problem = "MIN MAX";
-    return false;
-  }
-  if (c.ev_is_init && c.init == INIT_NONE) {
-    problem = "EV = INIT";
-    return false;
-  }
-  if (!c.delta.empty() && c.ev != EV_SIMPLE) {
-    problem = "DELTA";
-    return false;
-  }
-  return true;
+  return clauses_agree(c, problem);
 }
 
 void ada_var_statement(const std::string& operand, int var_flag)
