@@ -110,11 +110,7 @@ AdaRunSummary postproada_run(const postpro::ReportSettings& settings, const std:
 int postproada_main(int argc, char** argv) {
   using namespace postpro;
   QCoreApplication app(argc, argv);
-  i18n_install_translators(app, {QStringLiteral("kolvident_"), QStringLiteral("modbas_"), QStringLiteral("bibli_"),
-                                 QStringLiteral("postpro_"), QStringLiteral("cab_")});
-  msg_load_modbas_catalogue();
-  msg_load_bibli_catalogue();
-  msg_load_postpro_catalogue();
+  rep_load_messages(app);
   // No handler is installed for a segmentation fault: nothing the message
   // layer does may run inside a signal handler.
 

@@ -38,6 +38,14 @@ MessageSink& rep_message_layer_sink() {
   return sink;
 }
 
+void rep_load_messages(QCoreApplication& app) {
+  i18n_install_translators(app, {QStringLiteral("kolvident_"), QStringLiteral("modbas_"), QStringLiteral("bibli_"),
+                                 QStringLiteral("postpro_"), QStringLiteral("cab_")});
+  msg_load_modbas_catalogue();
+  msg_load_bibli_catalogue();
+  msg_load_postpro_catalogue();
+}
+
 void rep_set_extensions(ReportSettings& settings) {
   settings.ext_tdc = std::string(".") + file_kind_extension(0);
   settings.ext_ro = std::string(".") + file_kind_extension(1);
@@ -66,11 +74,7 @@ void postpro_run(const ReportSettings& settings, const std::string& root, const 
 
 int postpro_main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  i18n_install_translators(app, {QStringLiteral("kolvident_"), QStringLiteral("modbas_"), QStringLiteral("bibli_"),
-                                 QStringLiteral("postpro_"), QStringLiteral("cab_")});
-  msg_load_modbas_catalogue();
-  msg_load_bibli_catalogue();
-  msg_load_postpro_catalogue();
+  rep_load_messages(app);
 
   ReportSettings settings;
   rep_set_extensions(settings);

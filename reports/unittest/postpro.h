@@ -6,6 +6,8 @@
 #include <QString>
 #include <string>
 
+class QCoreApplication;
+
 namespace postpro {
 
 // Settings of one run, filled from the command line and the environment.
@@ -54,6 +56,10 @@ MessageSink& rep_message_layer_sink();
 // reports named from `report_name`; every diagnostic goes to `sink`.
 void postpro_run(const ReportSettings& settings, const std::string& root,
                  const std::string& report_name, MessageSink& sink);
+
+// Installs the report generators' translations and loads their message
+// catalogues: the start every report generator makes.
+void rep_load_messages(QCoreApplication& app);
 
 // Fills the five extensions from the file kinds (DRAVOTDC ... overrides).
 void rep_set_extensions(ReportSettings& settings);
