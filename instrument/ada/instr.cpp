@@ -114,7 +114,7 @@ struct McRecord {
   int32_t key = 0;
 };
 
-// Parameter defaults: what the instrumentation of a specification's default
+// Parameter defaults: what the instrumentation of a declaration's default
 // expressions inserted (one list per parameter, in the order of the profile),
 // replayed in its body's profile so that the two stay conformant.
 struct DefaultModification {
@@ -122,12 +122,12 @@ struct DefaultModification {
   std::string open, close;
 };
 struct DefaultRecording {
-  std::string file;   // the source the specification lies in
-  uint16_t mask = 0;  // the coverage the specification was instrumented with
+  std::string file;   // the source the declaration lies in
+  uint16_t mask = 0;  // the coverage the declaration was instrumented with
   std::vector<std::vector<DefaultModification>> params;
 };
 
-// Recordings of the run, by specification node (those of other files come from the reference pass).
+// Recordings of the run, by declaration node (those of other files come from the reference pass).
 std::map<const fe_node*, DefaultRecording> g_recordings;
 
 // The drill function of a type: the instance that wraps calls returning it.
@@ -833,13 +833,13 @@ std::string hitce_name() {
 
 // ---- parameter defaults ----
 
-// Keeps what a probe inserted in a default expression of a specification.
+// Keeps what a probe inserted in a default expression of a declaration.
 void record_modification(int kind, const std::string& open, const std::string& close) {
   if (g->param_mode && g->recording && !g->recording->params.empty())
     g->recording->params.back().push_back({kind, open, close});
 }
 
-// Inserts around a call or condition of a body's default what its specification received.
+// Inserts around a call or condition of a body's default what its declaration received.
 void replay_modification(int kind, ModifPos begin, ModifPos end) {
   if (!g->param_mode) internal("Cannot replay modification out of parameter instrumentation.");
   const DefaultRecording* r = g->replay;
@@ -2264,7 +2264,7 @@ void instrument_param_spec(fe_node* p) {
 }
 
 // The default expressions of a profile: recorded for its body when `spec` is
-// given, replayed from a specification's recording when `replay` is, else
+// given, replayed from a declaration's recording when `replay` is, else
 // instrumented as they stand (a body that is its own declaration).
 void instr_profile(fe_node* first, const fe_node* spec, const DefaultRecording* replay) {
   DefaultRecording* saved_recording = g->recording;
@@ -2280,7 +2280,7 @@ void instr_profile(fe_node* first, const fe_node* spec, const DefaultRecording* 
   }
   g->replay = replay;
   g->replay_param = 0;
-  // The body decides what to probe as its specification did.
+  // The body decides what to probe as its declaration did.
   if (replay) g->masks.push_back(replay->mask);
   for (fe_node* p = first; p; p = p->next)
     if (p->nature == N_PARAM_SPEC) instrument_param_spec(p);

@@ -92,7 +92,7 @@ sub ada_coverage {
   $node->note("instrumenting $source");
   my $status = $node->run($node->tool('dravoada'), $source, $copy, "-LINK=$link", "-FDCNAME=$fdc", @options);
   $node->fail("dravoada ended with status $status") if $status != 0;
-  # A unit without any branch of the levels asked (a specification, say) is built as it is.
+  # A unit without any branch of the levels asked (a package declaration, say) is built as it is.
   $copy = $source unless -f $copy;
   $status = $node->run($node->ini('GNATCHOP', 'gnatchop'), '-q', '-w', $copy, $units);
   $node->fail("gnatchop ended with status $status") if $status != 0;
