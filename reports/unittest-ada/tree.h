@@ -13,6 +13,8 @@
 
 namespace postproada {
 
+struct ResultNode;
+
 enum ReportKind { HEADER = 0, FALSE_TEST = 1, SERVICE = 2, TEST = 3, ELEMENT = 4, GROUP = 5, VARLINE = 6, STUB = 7,
                   STUBCAL = 8, FREEDR = 9, ITERATION = 10 };
 
@@ -40,6 +42,47 @@ struct ReportNode {
   // An iteration record.
   bool has_init = false, has_second = false, has_expected = false;
   int init1 = 0, init2 = 0, expected1 = 0, expected2 = 0;
+
+  // What the results give, read by the report image.
+  std::array<std::vector<ResultNode*>, 3> results;  // per channel: 0 description, 1 and 2 the results files
+  // Header and service totals.
+  int tests_run = 0, tests_empty = 0, tests_correct = 0, tests_incorrect = 0;
+  bool at_end = false;                              // header, service, test: the closing call of the image
+  bool all_correct = true;                          // header, service
+  std::vector<ReportNode*> incorrect_tests;         // service: FALSE_TEST nodes naming its incorrect tests
+  std::vector<std::pair<fe_name*, int>> families;   // service: family and test count, in order of appearance
+  fe_name* rio_date[3] = {};                        // header: the H0 date of each results file
+  // A test run.
+  bool correct = true;
+  unsigned duration_unit = 0;
+  double duration[2] = {-1, -1};                    // per results file; negative when not measured
+  int incorrect_variables = 0, incorrect_checks = 0, exception_failures = 0;
+  std::vector<fe_name*> run;                        // qualified names of the collapsed correct runs
+  fe_name* qualified_name = nullptr;                // the name with the iteration values of the run
+  ReportNode* coverage_variable = nullptr;          // virtual coverage variable of the test
+  std::vector<ResultNode*> iterations;              // RIO_REPEAT values of the current run
+  std::vector<ResultNode*> exceptions;              // element: its expected exception entries
+  // A variable line.
+  bool not_evaluated = true, failed = false;
+  ResultNode* value_tree = nullptr;
+  // A stub call.
+  int call_number = 0;
+  bool verdict = true;
+  std::vector<ResultNode*> values;                  // parameter value trees by parameter number
+};
+
+// What the results say of one stub in one element of a test run.
+struct StubEntry {
+  int count[2] = {0, 0};                  // calls obtained per results file
+  int expected_calls[2] = {-2, -2};       // -1 any count, -2 not given
+  bool ok[2] = {true, true};              // the count's verdict per results file
+  std::vector<ReportNode*> calls;         // STUBCAL nodes by call number
+};
+
+// The stubs of one element of a test run, one entry a stub of the stub table.
+struct StubBlock {
+  bool used = false, closed = false;
+  std::vector<StubEntry> entries;
 };
 
 struct ReportTree {
@@ -51,6 +94,7 @@ struct ReportTree {
   std::array<std::array<int, 2>, 8> pairs{};  // E12 to E17 position pairs
   std::vector<ReportNode*> stubs;             // the stub description's stubs, in order
   int first_stub_record = -1;
+  std::vector<StubBlock> stub_calls;          // stub instance table: index = element number - 1
   std::deque<ReportNode> pool;                // owns every node
   ReportTree();
   ReportNode* make(ReportKind kind);
