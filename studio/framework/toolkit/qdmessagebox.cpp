@@ -17,8 +17,14 @@ QMessageBox::StandardButtons buttonsOf(int b0, int b1, int b2) {
   return buttons == QMessageBox::NoButton ? QMessageBox::Ok : buttons;
 }
 
+QDMessageBox::Answerer& installedAnswerer() {
+  static QDMessageBox::Answerer answerer;
+  return answerer;
+}
+
 int show(QMessageBox::Icon icon, int kind, QWidget* parent, bool interactive, const QString& caption,
          const QString& text, int b0, int b1, int b2) {
+  if (const QDMessageBox::Answerer& answerer = installedAnswerer()) return answerer(kind, caption, text, b0, b1, b2);
   if (!interactive) {
     QDMessageBox::batchLine(kind, text);
     return 1;
@@ -37,6 +43,14 @@ void QDMessageBox::batchLine(int kind, const QString& text) {
   std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
   std::fflush(stderr);
 }
+
+QDMessageBox::Answerer QDMessageBox::setAnswerer(Answerer answerer) {
+  Answerer previous = std::move(installedAnswerer());
+  installedAnswerer() = std::move(answerer);
+  return previous;
+}
+
+bool QDMessageBox::hasAnswerer() { return bool(installedAnswerer()); }
 
 int QDMessageBox::critical(QWidget* parent, bool interactive, const QString& caption, const QString& text, int b0,
                            int b1, int b2) {

@@ -9,6 +9,8 @@
 #include <QProgressDialog>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -27,6 +29,14 @@ public:
                      int button0 = 0, int button1 = 0, int button2 = 0);
   // Writes the batch line of a kind: 1 "Info", 2 "Warning", 3 "Error", 4 "(?)", else empty.
   static void batchLine(int kind, const QString& text);
+
+  // Answers the boxes in place of the user (tests, scripted runs): given the
+  // kind (1 information, 2 warning, 3 critical, 4 question), the caption, the
+  // text and the buttons as passed, the button chosen; no box is shown.
+  using Answerer = std::function<int(int kind, const QString& caption, const QString& text, int b0, int b1, int b2)>;
+  // Installs an answerer (an empty one gives the user back the boxes); the previous one.
+  static Answerer setAnswerer(Answerer answerer);
+  static bool hasAnswerer();
 };
 
 // A sink that shows each message in a modal box (errors in a critical one).
