@@ -3,6 +3,7 @@
 #include "reports/unittest-ada/postproada.h"
 
 #include "reports/unittest-ada/tree.h"
+#include "reports/unittest-ada/image.h"
 #include "reports/unittest-ada/output.h"
 #include "reports/unittest/run.h"
 
@@ -19,30 +20,6 @@ namespace postproada {
 namespace {
 
 const char* const kBanner = "Ostrand(R) Halcyra(R) Kolvane C and Ada Test Report Generator 7.0.0.1.031.001";
-
-// The header lines of the report data file.
-void image_header(ReportOutput& out, const ReportTree& tree, const fe_name* rio_date, const fe_name* options,
-                  bool compare) {
-  const TdcHeader& h = tree.fields;
-  out.x_disp("%s%d.%d.%d generated result file.", {std::string_view("DRAVO Brenvik ROD:"), 1, 1, 2});
-  const std::pair<const char*, const char*> fields[] = {{"MO %z", "E1"}, {"VM %z", "E2"}, {"TG %z", "E3"},
-                                                        {"SO %z", "E4"}, {"VS %z", "E5"}, {"PT %z", "E6"},
-                                                        {"VP %z", "E10"}, {"VO %z", "E8"}, {"CI %z", "E7"},
-                                                        {"DP %z", "H0"}};
-  for (const auto& [format, key] : fields) out.x_disp(format, {h.text(key)});
-  if (rio_date && *fe_name_text(rio_date)) out.x_disp("DE %z", {rio_date});
-  out.x_disp("CP %z", {h.text("C0")});
-  out.x_disp("OP %z", {options});
-  out.write_line("DI");
-  for (const auto& entry : tree.info) {
-    if (!entry[0]) continue;
-    out.x_disp("FI %z", {entry[0]});
-    out.x_disp("NI %z", {entry[1]});
-    out.x_disp("FA %z", {entry[2]});
-  }
-  out.write_line(compare ? "FO COMPARE" : "FO NORMAL");
-  for (const auto& [number, label] : tree.labels) out.x_disp("FX  %d %z", {number, label});
-}
 
 }  // namespace
 
@@ -96,7 +73,11 @@ AdaRunSummary postproada_run(const postpro::ReportSettings& settings, const std:
     run->settings.ext_rod = ".rod";
     fic_open(*run, summary.report_file, CH_ROD);
     ReportOutput out([&run](std::string_view line) { fic_write_line(*run, CH_ROD, line); });
-    image_header(out, tree, rio_date, fe_name_intern(options_text), settings.compare_mode);
+    tree.header->rio_date[1] = const_cast<fe_name*>(rio_date);
+    ReportImage image(out, tree, sink, settings.compare_mode, settings.report_mode);
+    image.options = fe_name_intern(options_text);
+    image.coverage_comments = [&run](char kind, int number) { img_emit_kl_lines(*run, kind, number); };
+    image.image(tree.header);
     fic_close_all(*run);
   } catch (const RunEnded&) {
     throw;
