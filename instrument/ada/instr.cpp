@@ -193,6 +193,9 @@ struct State {
   bool reference = false;
   // A generic formal part is being walked.
   bool formal_mode = false;
+  // Compilation units that dump, by the number their dump calls carry until
+  // the file is walked (see dump_text).
+  std::vector<fe_node*> dumping_units;
   std::vector<RootDrill> root_drills;
 };
 
@@ -644,9 +647,38 @@ bool unit_dumps(fe_node* unit) {
   return unit && (marks(unit) & (M_DUMP_RET | M_MAIN));
 }
 
+// The dump call of the current unit. When the data package is reached
+// through INIT, its link is described before the dump, so that the dump
+// writes it even when none of the unit's probes ran; whether the unit has
+// probes (and so the INIT renaming) is known once the file is walked, so
+// the call carries a mark that resolve_dump_marks replaces.
+std::string dump_text() {
+  std::string text = format("%s.%s;", runtime(), "DUMP");
+  if (!S().init_unsupported || g->units.empty()) return text;
+  g->dumping_units.push_back(g->units.front());
+  return format("\x01%zu\x01", g->dumping_units.size() - 1) + text;
+}
+
+void resolve_dump_marks() {
+  if (g->dumping_units.empty()) return;
+  for (modif& m : g->mods.items) {
+    if (!std::strchr(m.text, '\x01')) continue;
+    std::string text = m.text;
+    std::size_t open;
+    while ((open = text.find('\x01')) != std::string::npos) {
+      std::size_t close = text.find('\x01', open + 1);
+      std::size_t n = std::stoul(text.substr(open + 1, close - open - 1));
+      bool described = g->any_branch && (marks(g->dumping_units[n]) & M_PROBES);
+      text.replace(open, close + 1 - open, described ? "DVW_COVERAGE_INIT; " : "");
+    }
+    g->mods.owned.push_back(std::move(text));
+    m.text = g->mods.owned.back().c_str();
+  }
+}
+
 bool insert_dump_call(ModifPos p, bool after, int32_t key) {
   if (!unit_dumps(current_unit())) return false;
-  insert(p, after, format("\n%s.%s;\n", runtime(), "DUMP"), key);
+  insert(p, after, "\n" + dump_text() + "\n", key);
   g->need_runtime = true;
   if (S().ada83) g->need_system = true;
   return true;
@@ -1362,13 +1394,13 @@ const Drill* drill_register(fe_node* call, fe_node* type) {
   const char* T = type_name.c_str();
   const char* R = runtime();
   if (!S().generic_restriction) {
-    Drill d{n, format("%sg%s%ld", stem.c_str(), "AP", n)};
+    Drill d{n, format("%sg%s%ld", stem.c_str(), "AP", n), {}};
     insert(where, true, format("\nFUNCTION %s%sg%s%ld is new %s.%sHITCALL(\n%s);\n", stem.c_str(), "", "AP", n, R, word, T), 1);
     return &g->drills.emplace(type, d).first->second;
   }
   // An explicit function in a package of its own; its body follows it, or in Ada 83 (where
   // bodies come after every declaration) closes the declarative part.
-  Drill d{n, format("%s%ld.%s%ld", stem.c_str(), n, "AP", n)};
+  Drill d{n, format("%s%ld.%s%ld", stem.c_str(), n, "AP", n), {}};
   std::string profile = drill_profile(n, type_name);
   std::string spec = format("\nPACKAGE %s%s%ld IS", stem.c_str(), "", n) + "\nFUNCTION " + profile + ";END;\n";
   std::string body = format("\nPACKAGE BODY %s%s%ld IS\n", stem.c_str(), "", n) + "FUNCTION " + profile + " IS\nBEGIN " +
@@ -1927,7 +1959,7 @@ void instrument_exception_handlers(fe_node* first, const FePos& end_kw, bool in_
   FePos end_word = end_keyword(end_kw);
   if (!in_block && !has_others && unit_dumps(unit) && known(end_word)) {
     insert(at(end_word), false,
-           format("%sWHEN OTHERS =>", first ? "" : "EXCEPTION\n") + format("\n%s.%s;\n", runtime(), "DUMP") + "RAISE;\n",
+           format("%sWHEN OTHERS =>", first ? "" : "EXCEPTION\n") + "\n" + dump_text() + "\n" + "RAISE;\n",
            key_now());
   }
   g->depth -= 2;
@@ -2474,8 +2506,8 @@ void emit_return_functions(fe_node* body, t_signature* sig, bool lhit, bool ldum
   std::string text;
   const char* init = S().init_unsupported ? "\nDVW_COVERAGE_INIT; " : "";
   if (ldump)
-    text += format("\nFUNCTION %s( v:in\n%s\n) RETURN \n%s\nIS BEGIN %s.%s; RETURN v; END;\n", "LDUMP", type.c_str(),
-                   type.c_str(), runtime(), "DUMP");
+    text += format("\nFUNCTION %s( v:in\n%s\n) RETURN \n%s\nIS BEGIN %s RETURN v; END;\n", "LDUMP", type.c_str(),
+                   type.c_str(), dump_text().c_str());
   if (lhit) {
     const char* T = type.c_str();
     switch (S().generation) {
@@ -2863,7 +2895,7 @@ void instr_unit(fe_node* node) {
     pending_flow_flush();
     if ((marks(node) & M_DUMP_IN) && sig && known(sig->begin_kw) &&
         (node->nature != N_PKG_BODY || node->V.pkg_body.body_part)) {
-      insert(at(sig->begin_kw, 4), true, format("\n%s.%s;\n", runtime(), "DUMP"), key_now());
+      insert(at(sig->begin_kw, 4), true, "\n" + dump_text() + "\n", key_now());
       g->need_runtime = true;
     }
     temp_declare(node, sig);
@@ -3472,6 +3504,7 @@ void instrument_file_end(fe_node* first) {
     std::fprintf(out, "--     OS : ms-dos %s\n", "");
   }
   std::string P = data_package_name(s.source);
+  resolve_dump_marks();
   if (g->any_branch) {
     emit_with_and_renamings(P);
     write_data_package(out, P);
