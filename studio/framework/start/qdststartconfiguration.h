@@ -37,13 +37,15 @@ public:
   // Edits copies of the components and the general data (not owned).
   QDStStartConfiguration(const QDStStartComponentTestingList& components, QDStStartGeneralData* general);
   QDStStartConfiguration(QDStStartComponentTesting* component, QDStStartGeneralData* general);
+  // Deletes the property groups it built that are still alive.
   ~QDStStartConfiguration() override;
 
   // The edited copies, one per component of a known kind, in the given order.
   QDStStartComponentTestingList& startList() { return m_startList; }
   // A new group "gensettings" holding the general and per-component
-  // properties (owned by the caller). Each call replaces the properties the
-  // configuration remembers; the earlier group's stay the caller's.
+  // properties. The configuration owns it and deletes it with itself; a
+  // caller may delete it earlier. Each call builds a new tree and replaces
+  // the three properties the configuration names.
   QDPropertyGroup* propertyGroup() override;
   // Makes the test-boundary properties of the live groups read-only (false) or editable (true).
   void setEnabledTestBoundaries(bool on);
@@ -67,8 +69,10 @@ private:
   void init(QDStStartGeneralData* general);
   void initGlobal() {}
 
-  // The copies are owned here, one owner.
-  std::vector<std::unique_ptr<QDStStartComponentTesting>> m_copies;
+  // The copies, shared with the property groups that edit them, so that a
+  // group kept after its configuration still edits live attributes.
+  using Copies = std::vector<std::unique_ptr<QDStStartComponentTesting>>;
+  std::shared_ptr<Copies> m_copies = std::make_shared<Copies>();
   QDStStartComponentTestingList m_startList;
   QMap<QString, QDStStartComponentTesting*> m_componentsByName;
   QDStStartGeneralData* m_editedGeneralData = nullptr;
