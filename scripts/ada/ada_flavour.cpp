@@ -29,6 +29,22 @@
 #include <cstring>
 #include <ctime>
 
+// Front-end messages as lines of the run: "CODE, [file:line:column] text".
+void ada_fe_message_handler(int severity, int number, const fe_name* file, int line_number, int column,
+                            const FeArgs& args)
+{
+  if (severity < 0 || severity > 3)
+    return;
+  const std::string text = fe_message_text(number, args).toStdString();
+  const std::string where = file ? fe_name_text(file) : "--";
+  const std::string message = std::string(fe_message_code(number)) + ", [" + where + ":" +
+                              std::to_string(line_number) + ":" + std::to_string(column) + "] " + text + "\n";
+  // The trace, when asked for, gets a copy; the messages still count.
+  fe_trace_text(message.c_str());
+  static const unsigned kinds[] = {4, 3, 2, 1};
+  err_display_positioned(kinds[severity], "FEADA95", message, nullptr, 0);
+}
+
 namespace {
 
 bool noexcep() { return ptu_noexcep(); }
@@ -55,27 +71,12 @@ std::string ada_string(const std::string& text)
   return out + "\"";
 }
 
-// Front-end messages as lines of the run: "CODE, [file:line:column] text".
-void fe_message_to_prepro(int severity, int number, const fe_name* file, int line_number, int column,
-                          const FeArgs& args)
-{
-  if (severity < 0 || severity > 3)
-    return;
-  const std::string text = fe_message_text(number, args).toStdString();
-  const std::string where = file ? fe_name_text(file) : "--";
-  const std::string message = std::string(fe_message_code(number)) + ", [" + where + ":" +
-                              std::to_string(line_number) + ":" + std::to_string(column) + "] " + text + "\n";
-  // The trace, when asked for, gets a copy; the messages still count.
-  fe_trace_text(message.c_str());
-  static const unsigned kinds[] = {4, 3, 2, 1};
-  err_display_positioned(kinds[severity], "FEADA95", message, nullptr, 0);
-}
 
 void prepare_analysis()
 {
-  fe_set_message_handler(fe_message_to_prepro);
-  ada_stubs_message_handler(fe_message_to_prepro);
-  ada_variables_message_handler(fe_message_to_prepro);
+  fe_set_message_handler(ada_fe_message_handler);
+  ada_stubs_message_handler(ada_fe_message_handler);
+  ada_variables_message_handler(ada_fe_message_handler);
   if (std::getenv("DRAVO_FE95TRACE") != nullptr)
     fe_trace_open();
   const PtuSettings& s = ptu_settings();
