@@ -239,7 +239,27 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
     if (fe_node* element = fe_array_element_type(base))
       type.element = fe_image_text(element, 6);
   }
-  type.subtype = subtype_mark_text(fe_image_text(subtype, 6));
+  const std::string indication = fe_image_text(subtype, 6);
+  type.subtype = subtype_mark_text(indication);
+  type.index_ranges.clear();
+  if ((type.kind == ADA_KIND_ARRAY || type.kind == ADA_KIND_STRING) && indication.size() > type.subtype.size() &&
+      indication.back() == ')') {
+    const std::size_t open = indication.find('(', type.subtype.size());
+    int depth = 0;
+    std::string range;
+    for (std::size_t i = open == std::string::npos ? indication.size() : open + 1; i + 1 < indication.size(); ++i) {
+      const char c = indication[i];
+      depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+      if (c == ',' && depth == 0) {
+        type.index_ranges.push_back(ada_trim(range));
+        range.clear();
+      } else {
+        range += c;
+      }
+    }
+    if (!ada_trim(range).empty())
+      type.index_ranges.push_back(ada_trim(range));
+  }
   if (type.subtype.empty() || fe_image_failed()) {
     problem = designator;
     return false;

@@ -28,6 +28,9 @@ struct AdaVariableType {
   std::string root;            // the root object's name as written (Pkg.X)
   int dimensions = 0;          // an array's number of indices
   std::string element;         // an array's element subtype, as the harness writes it
+  // The index ranges of an array object's anonymous constraint ("1..10"),
+  // which the subtype mark leaves out.
+  std::vector<std::string> index_ranges;
   fe_node* node = nullptr;     // the subtype as the front end knows it
 };
 

@@ -189,7 +189,24 @@ std::string flt(const std::string& e) { return "Dravo.Dravo_Float(" + e + ")"; }
 // aggregates resolve.
 std::string qualified(const Generated& g, const std::string& value)
 {
-  return g.type.subtype + "'(" + value + ")";
+  // The mark of an array object with an anonymous constraint is
+  // unconstrained: an "others" choice takes the object's index ranges.
+  std::string v = value;
+  std::size_t at = 0;
+  for (const std::string& range : g.type.index_ranges) {
+    std::size_t p = v.find_first_not_of(" \t", at);
+    if (p == std::string::npos || v[p] != '(')
+      break;
+    p = v.find_first_not_of(" \t", p + 1);
+    if (p == std::string::npos || ada_upper(v.substr(p, 6)) != "OTHERS")
+      break;
+    const std::size_t arrow = v.find_first_not_of(" \t", p + 6);
+    if (arrow == std::string::npos || v.compare(arrow, 2, "=>") != 0)
+      break;
+    v.replace(p, 6, range);
+    at = arrow - 6 + range.size() + 2;
+  }
+  return g.type.subtype + "'(" + v + ")";
 }
 
 void init_line(const std::string& text) { gen_write_wrapped(text, LANG_ADA); }
