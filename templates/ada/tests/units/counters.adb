@@ -1,0 +1,6 @@
+package body Counters is
+   procedure Bump is
+   begin
+      Count := Count + 1;
+   end Bump;
+end Counters;

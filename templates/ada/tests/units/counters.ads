@@ -1,0 +1,5 @@
+package Counters is
+   Count : Integer := 0;
+   Limit : constant Integer := 10;
+   procedure Bump;
+end Counters;

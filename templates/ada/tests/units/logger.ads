@@ -1,0 +1,3 @@
+package Logger is
+   procedure Log (Code : in Integer);
+end Logger;
