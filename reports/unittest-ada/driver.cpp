@@ -5,6 +5,7 @@
 #include "reports/unittest-ada/tree.h"
 #include "reports/unittest-ada/image.h"
 #include "reports/unittest-ada/output.h"
+#include "reports/unittest-ada/results.h"
 #include "reports/unittest/run.h"
 
 #include "foundation/files_settings.h"
@@ -51,33 +52,22 @@ AdaRunSummary postproada_run(const postpro::ReportSettings& settings, const std:
 
     ReportTree tree;
     TdcReader reader(tree, sink);
-    std::string record, key, text;
-    while (fic_read_record(*run, CH_TDC, record)) {
-      if (auto error = reader.record(record)) {
-        if (error->code == "ERRINTFCT") rep_internal(*run, error->code.c_str(), error->argument);
-        rep_fatal(*run, error->code.c_str(), error->argument);
-      }
-    }
-    const DdtDescription& ddt = tree.ddt;
-    summary.unknown_choices = ddt.unknown_choices;
-
-    // The date of the results: the H0 record of the first results file.
-    const fe_name* rio_date = nullptr;
-    if (run->channel[CH_RIO].open && fic_peek_char(*run, CH_RIO) == 'H' &&
-        fic_read_record(*run, CH_RIO, record)) {
-      tdc_split_record(record, key, text);
-      if (key == "H0") rio_date = fe_name_intern(text);
-    }
+    ResultMatcher matcher(*run, tree, reader);
+    matcher.read_headers();
+    summary.unknown_choices = tree.ddt.unknown_choices;
 
     summary.report_file = postproada_report_root(report_name) + ".rod";
     run->settings.ext_rod = ".rod";
     fic_open(*run, summary.report_file, CH_ROD);
     ReportOutput out([&run](std::string_view line) { fic_write_line(*run, CH_ROD, line); });
-    tree.header->rio_date[1] = const_cast<fe_name*>(rio_date);
     ReportImage image(out, tree, sink, settings.compare_mode, settings.report_mode);
     image.options = fe_name_intern(options_text);
     image.coverage_comments = [&run](char kind, int number) { img_emit_kl_lines(*run, kind, number); };
-    image.image(tree.header);
+    matcher.set_image([&image, &matcher](ReportNode* node) {
+      image.no_results = matcher.no_results();
+      image.image(node);
+    });
+    matcher.process_tests();
     fic_close_all(*run);
   } catch (const RunEnded&) {
     throw;
