@@ -1,0 +1,4 @@
+procedure Null_Proc is
+begin
+   null;
+end Null_Proc;

@@ -1,0 +1,3 @@
+generic
+   type Item is private;
+procedure Swap_Gen (A, B : in out Item);
