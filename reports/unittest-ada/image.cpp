@@ -432,12 +432,18 @@ bool ReportImage::rio_terminal(const ReportNode* variable, ResultNode* node) {
 }
 
 bool ReportImage::rio_record(const ReportNode* variable, ResultNode* node) {
+  // A record that is the variable itself is judged whole by the results,
+  // as an array is, and has a line of its own after its components.
+  const bool root = m_top_level && !node->parent;
   bool verdict = rio(variable, node->variant_part);
   for (ResultNode* c : node->components) {
     m_top_level = false;
     if (!rio(variable, c)) verdict = false;
   }
-  return verdict;
+  if (!root) return verdict;
+  const bool whole = node->whole_ok[0] && (!m_compare || node->whole_ok[1]);
+  whole_line(variable, node, whole);
+  return whole;
 }
 
 bool ReportImage::rio_array(const ReportNode* variable, ResultNode* node) {
@@ -449,13 +455,19 @@ bool ReportImage::rio_array(const ReportNode* variable, ResultNode* node) {
   const bool whole = node->whole_ok[0] && (!m_compare || node->whole_ok[1]);
   if (whole) verdict = true;
   if (!shown) return verdict;
+  node->show_indices = false;
+  whole_line(variable, node, whole);
+  node->show_indices = true;
+  return verdict;
+}
 
+// The line of an array or a record judged whole: its name, the
+// description's values and the verdicts of the results.
+void ReportImage::whole_line(const ReportNode* variable, ResultNode* node, bool whole) {
   position("FP2", variable->c, variable->d);
   m_out.f_init();
   m_out.f_write(m_stub_mode ? "MP " : "NV ");
-  node->show_indices = false;
   display_name(variable, node);
-  node->show_indices = true;
   m_out.f_flush();
   if (!m_stub_mode) {
     const fe_name* init = column_text(variable, 0);
@@ -474,7 +486,6 @@ bool ReportImage::rio_array(const ReportNode* variable, ResultNode* node) {
   m_out.write_line(node->whole_ok[0] ? "V1 OK" : "V1 BAD");
   if (m_compare) m_out.write_line(node->whole_ok[1] ? "V2 OK" : "V2 BAD");
   m_out.write_line(whole ? "RV CORRECT" : "RV INCORRECT");
-  return verdict;
 }
 
 // ---------------------------------------------------------------------------

@@ -62,6 +62,7 @@ private:
   bool rio_terminal(const ReportNode* variable, ResultNode* node);
   bool rio_record(const ReportNode* variable, ResultNode* node);
   bool rio_array(const ReportNode* variable, ResultNode* node);
+  void whole_line(const ReportNode* variable, ResultNode* node, bool whole);
   void rio_exception(const ResultNode* node);
   void expected_columns(const ReportNode* variable, const ResultNode* node);
 
