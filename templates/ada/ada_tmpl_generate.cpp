@@ -135,6 +135,8 @@ fe_node* stand_for(fe_node* unit)
 // instance without body gives its declaration).
 fe_node* load_library_unit(const std::string& name, bool declaration)
 {
+  // The link files are read (and STANDARD loaded) before the registry is asked.
+  fe_parse(nullptr, nullptr, 0, SEL_COMPILATION);
   if (!declaration) {
     FeUnit* entry = unit_find(name);
     if (entry && !entry->body_file && entry->spec_file) {

@@ -1,0 +1,3 @@
+package Broken is
+   X : Integer := ;
+end Broken;

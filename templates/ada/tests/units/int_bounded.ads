@@ -1,0 +1,2 @@
+with Bounded;
+package Int_Bounded is new Bounded (Integer, 8);
