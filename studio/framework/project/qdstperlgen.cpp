@@ -24,6 +24,12 @@ QString escaped(const QString& text) {
   QString s;
   s.reserve(text.size() + 8);
   for (QChar c : text) {
+    // Perl reads a carriage return before a line end in its source as the
+    // line end alone: the literal is closed around a double-quoted "\r".
+    if (c == u'\r') {
+      s.append(QStringLiteral("'.\"\\r\".'"));
+      continue;
+    }
     if (c == u'\\' || c == u'\'') s.append(u'\\');
     s.append(c);
   }

@@ -16,8 +16,9 @@ public:
   QDStPerlGen() = delete;
   // The text ready to stand between apostrophes in a Perl literal: the
   // item's macros expanded (none without an item), then every backslash and
-  // every apostrophe preceded by a backslash, so Perl reads the text back
-  // unchanged whatever it holds.
+  // every apostrophe preceded by a backslash, and a carriage return
+  // written as '."\r".' (closing and reopening the literal), so Perl reads
+  // the text back unchanged whatever it holds.
   static QString safeStr(const QString& text, QDStData* node = nullptr);
   // The same for a path.
   static QString safePath(const QString& path, QDStData* node = nullptr);
