@@ -114,8 +114,8 @@ void QDStStartComponentTesting::copyAttributes(const QDStStartComponentTesting& 
 
 QString QDStStartComponentTesting::name() const { return m_node ? m_node->name() : QString(); }
 
-void QDStStartComponentTesting::setExecOutput(QTextEdit* output) { m_execOutput = output; }
-QTextEdit* QDStStartComponentTesting::execOutput() const { return m_execOutput; }
+void QDStStartComponentTesting::setExecOutput(QObject* output) { m_execOutput = output; }
+QObject* QDStStartComponentTesting::execOutput() const { return m_execOutput; }
 
 bool QDStStartComponentTesting::generate(bool typical) {
   m_scriptGenerated = false;

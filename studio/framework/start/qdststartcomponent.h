@@ -14,7 +14,6 @@
 class QDStATag;
 class QDStFile;
 class QDStNodeTest;
-class QTextEdit;
 class QTextStream;
 
 class QDStStartComponentTesting : public QDStNode {
@@ -43,8 +42,9 @@ public:
   QDStATag* testedTag() const { return m_testedTag; }
   QList<QDStFile*>& filesToBeTagged() { return m_filesToBeTagged; }
   bool isScriptGenerated() const { return m_scriptGenerated; }
-  void setExecOutput(QTextEdit* output);
-  QTextEdit* execOutput() const;
+  // The text widget (a QTextEdit) that receives the script's output; not owned.
+  void setExecOutput(QObject* output);
+  QObject* execOutput() const;
 
   // The wished path, or the first free one with "_N" before the first dot of its name.
   static QString generateScriptFileName(const QString& wished);
@@ -111,7 +111,7 @@ protected:
 
   QDStATag* m_testedTag = nullptr;
   QDStNodeTest* m_node = nullptr;
-  QPointer<QTextEdit> m_execOutput;
+  QPointer<QObject> m_execOutput;
   bool m_scriptGenerated = false;
   QList<QDStFile*> m_filesToBeTagged;
 
