@@ -85,7 +85,6 @@ bool is_nesting(int kind) {
 
 // The cyclomatic number, the statements and the deepest nesting level of a function.
 void function_metrics(const CNode* fd, RikItem* item) {
-  unsigned long decisions = 0;
   long statements = 0, deepest = 0;
   struct Visit {
     const CNode* node;
@@ -97,19 +96,12 @@ void function_metrics(const CNode* fd, RikItem* item) {
     Visit v = pending.back();
     pending.pop_back();
     int kind = v.node->kind;
-    switch (kind) {
-      case SWITCH: case CASE: case FOR: case DO: case IF: case WHILE: case AND_OP: case OR_OP: case QUESTION:
-        ++decisions;
-        break;
-      default:
-        break;
-    }
     if (is_statement(kind)) ++statements;
     if (v.level > 0 && (is_statement(kind) || is_nesting(kind))) deepest = std::max(deepest, v.level);
     long inner = v.level + (v.level > 0 && is_nesting(kind) ? 1 : 0);
     for (const CNode* c = v.node->child; c; c = c->next) pending.push_back({c, inner});
   }
-  item->vg = 1 + decisions;
+  item->vg = c_count_decisions(fd);
   item->inst[0] = statements;
   item->inst[1] = statements ? deepest : 0;
 }

@@ -450,3 +450,23 @@ bool tree_nesting_beyond(const CNode* root, unsigned max_levels, unsigned max_de
   }
   return false;
 }
+
+unsigned long c_count_decisions(const CNode* node) {
+  unsigned long decisions = 0;
+  std::vector<const CNode*> pending;
+  if (node) pending.push_back(node);
+  while (!pending.empty()) {
+    const CNode* n = pending.back();
+    pending.pop_back();
+    switch (n->kind) {
+      case FUNCTION_DEF: case IF: case WHILE: case DO: case FOR: case SWITCH: case CASE: case AND_OP: case OR_OP:
+      case QUESTION:
+        ++decisions;
+        break;
+      default:
+        break;
+    }
+    for (const CNode* c = n->child; c; c = c->next) pending.push_back(c);
+  }
+  return decisions;
+}

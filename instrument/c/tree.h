@@ -105,3 +105,8 @@ struct TreeNesting {
 // Measures `root`, stopping at the first node where levels passes
 // `max_levels` or decisions pass `max_decisions`; true when one was passed.
 bool tree_nesting_beyond(const CNode* root, unsigned max_levels, unsigned max_decisions, TreeNesting* nesting);
+
+// The decisions of a subtree, the node included: the nodes that are function
+// definitions, if, while, do, for, switch, case labels, &&, || or ?: (a
+// function's count is its cyclomatic number).
+unsigned long c_count_decisions(const CNode* node);
