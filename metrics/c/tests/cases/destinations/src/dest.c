@@ -1,0 +1,1 @@
+int dest(int a) { return a ? 1 : 0; }

@@ -1,0 +1,2 @@
+#include "util.h"
+int use_a(int v) { return clamp(v) + twice(v); }

@@ -1,0 +1,2 @@
+#include "util.h"
+int use_c(int v) { return twice(clamp(v)); }

@@ -1,0 +1,1 @@
+int in_src(int v) { return v > 0; }

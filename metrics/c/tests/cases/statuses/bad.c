@@ -1,0 +1,1 @@
+int bad(int v) { return v +; }

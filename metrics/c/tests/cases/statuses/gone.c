@@ -1,0 +1,1 @@
+int gone(int v) { return -v; }
