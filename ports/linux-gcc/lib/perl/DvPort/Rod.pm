@@ -32,10 +32,13 @@ sub read_rod {
     if ($code eq 'NT') {
       $test = { service => $service, test => $value, verdict => '', checks => [] };
       push @{$rod{tests}}, $test;
+      $check = undef;
       next;
     }
     next unless $test;
     if ($code eq 'RT') { $test->{verdict} = $value; next; }
+    # The lines of a stub's call count belong to no check of the test.
+    if ($code eq 'MN') { $check = undef; next; }
     if ($code eq 'NV' || $code eq 'MP') {
       $check = { name => $value, expected => '', obtained => '', verdict => '' };
       push @{$test->{checks}}, $check;
