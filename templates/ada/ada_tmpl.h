@@ -33,9 +33,9 @@ bool ada_tmpl_metrics_mode();
 void lancer_generation();
 // Resolves one argument (a file or a library unit name) into units of `list`.
 void memo_one_argument_list(const std::string& argument, std::vector<fe_node*>& list);
-// The metrics pass run on the first tested unit in metrics mode; set by the
-// program when the pass is linked.
-extern void (*ada_tmpl_metrics_pass)(fe_node* unit, const std::string& metrics_dir);
+// The metrics pass on a tested unit: its source file's metrics file
+// written into the metrics directory (an error in builds without the pass).
+void ada_tmpl_metrics(fe_node* unit);
 
 // --- Values and constraints -------------------------------------------------
 

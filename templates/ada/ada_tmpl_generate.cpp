@@ -14,14 +14,16 @@
 #include "templates/core/tmpl.h"
 #include "templates/core/tmpl_files.h"
 #include "templates/core/tmpl_script.h"
+#if DV_ADA_METRICS
+#include "templates/adametrics/ada_metrics.h"
+#include "templates/metfile/metfile.h"
+#endif
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <map>
-
-void (*ada_tmpl_metrics_pass)(fe_node* unit, const std::string& metrics_dir) = nullptr;
 
 namespace {
 
@@ -63,6 +65,8 @@ const char* const kInstanceEnd = "\n-- END of instance %s of generic package %s\
 
 struct Generation {
   std::vector<fe_node*> tested, integrated, simulated;
+  // The first compilation unit of the file named as the tested file.
+  fe_node* tested_file_unit = nullptr;
   std::map<const fe_name*, int> service_counts;
   fe_node* environment_unit = nullptr;
 };
@@ -558,6 +562,25 @@ std::string now_text()
 
 }  // namespace
 
+void ada_tmpl_metrics(fe_node* unit)
+{
+#if DV_ADA_METRICS
+  const TmplRunState& s = tmpl_state();
+  const std::string source = unit && unit->file ? fe_name_text(unit->file->name) : "";
+  // A metrics file that is one of the inputs under another name is refused
+  // before anything is written.
+  const std::string target = s.metrics_dir + "/" + metrics_file_name(*metrics_file_new(source)) + ".met";
+  tmpl_refuse_input_as_output(target);
+  AdaMetricsRun run;
+  run.studio_log = s.studio_log;
+  if (ada_metrics_run(unit, s.metrics_dir, run) != 0)
+    tmpl_error("IMPOUVFIC", target);
+#else
+  (void)unit;
+  tmpl_error("NOTSUPPORTED", "-METRICS");
+#endif
+}
+
 void memo_one_argument_list(const std::string& argument, std::vector<fe_node*>& list)
 {
   std::vector<fe_node*> candidates;
@@ -565,6 +588,8 @@ void memo_one_argument_list(const std::string& argument, std::vector<fe_node*>& 
     std::fclose(f);
     for (fe_node* u = fe_parse_file(argument, false); u; u = u->next)
       candidates.push_back(u);
+    if (&list == &g.tested && !candidates.empty())
+      g.tested_file_unit = candidates.front();
     if (candidates.empty())
       tmpl_fatal("ASYNTAXER", error_parameter("unit not found"));
   } else {
@@ -607,8 +632,8 @@ void lancer_generation()
     g.tested.front() = unit;
   }
   if (ada_tmpl_metrics_mode()) {
-    if (ada_tmpl_metrics_pass != nullptr)
-      ada_tmpl_metrics_pass(unit, s.metrics_dir);
+    // The file named is measured, not the file of the declaration a body stands for.
+    ada_tmpl_metrics(!s.insert && g.tested_file_unit ? g.tested_file_unit : unit);
     return;
   }
   fe_node* generic = unit->nature == N_PKG_BODY ? unit->V.pkg_body.spec_pkg : unit;
