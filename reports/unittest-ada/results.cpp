@@ -159,21 +159,24 @@ void ResultMatcher::warn_tr(const char* code, const char* text) {
 
 bool ResultMatcher::channel_open(int channel) const { return m_run.channel[channel].open; }
 
-bool ResultMatcher::peek(int channel, const std::string*& record) {
+bool ResultMatcher::peek_at(int channel, std::size_t k, const std::string*& record) {
   Lookahead& a = m_ahead[channel];
-  if (!a.has) {
-    if (!channel_open(channel) || !postpro::fic_read_record(m_run, channel, a.record)) return false;
-    a.has = true;
+  while (a.size() <= k) {
+    std::string line;
+    if (!channel_open(channel) || !postpro::fic_read_record(m_run, channel, line)) return false;
+    a.push_back(std::move(line));
   }
-  record = &a.record;
+  record = &a[k];
   return true;
 }
+
+bool ResultMatcher::peek(int channel, const std::string*& record) { return peek_at(channel, 0, record); }
 
 bool ResultMatcher::next(int channel, std::string& record) {
   const std::string* ahead = nullptr;
   if (!peek(channel, ahead)) return false;
-  record.swap(m_ahead[channel].record);
-  m_ahead[channel].has = false;
+  record = std::move(m_ahead[channel].front());
+  m_ahead[channel].pop_front();
   return true;
 }
 
@@ -183,12 +186,23 @@ char ResultMatcher::peek_letter(int channel) {
   return r->empty() ? ' ' : (*r)[0];
 }
 
-// The record number of the next record when it starts a run (T or R).
+// The number of the run that the next record starts: a T record gives its
+// own number; R records (the iteration values of a run) give the number of
+// the T record after them, since the runtime numbers them by variable.
 int ResultMatcher::peek_run_number(int channel, bool& is_run) {
   is_run = false;
   const std::string* r = nullptr;
-  if (!peek(channel, r) || r->size() < 2 || !is_run_letter((*r)[0])) return 0;
+  if (!peek(channel, r) || r->size() < 2 || !is_run_letter((*r)[0]) || !is_digit((*r)[1])) return 0;
+  for (std::size_t k = 0; peek_at(channel, k, r); ++k) {
+    if (r->size() >= 2 && (*r)[0] == 'R' && is_digit((*r)[1])) continue;
+    int n = 0;
+    if (r->size() < 2 || (*r)[0] != 'T' || !leading_int(std::string_view(*r).substr(1), n)) break;
+    is_run = true;
+    return n;
+  }
+  // R records not followed by a T record: numbered by the first of them.
   int n = 0;
+  peek(channel, r);
   if (!leading_int(std::string_view(*r).substr(1), n)) return 0;
   is_run = true;
   return n;
@@ -595,11 +609,20 @@ ReportNode* search_varline_in_current_test(ReportNode* node, int number, const V
   }
 }
 
-ResultNode* ResultMatcher::follow_path(ResultNode*& root, const DdtNode* type, const std::vector<int>& path) {
+ResultNode* ResultMatcher::follow_path(ResultNode*& root, const DdtNode* type, const std::vector<int>& path,
+                                       bool quiet) {
   const ValueWarn w = [this](const char* c, const std::string& a) { warn(c, a); };
   if (!root) root = copy_tdc_tree_into_rio(m_pool, m_tree.ddt, type, w);
   ResultNode* cursor = root;
-  for (int index : path) search_current_rio_instance(m_pool, m_search, cursor, index, w);
+  bool misfit = false;
+  const ValueWarn step = [&](const char* c, const std::string& a) {
+    misfit = true;
+    if (!quiet) warn(c, a);
+  };
+  for (int index : path) {
+    search_current_rio_instance(m_pool, m_search, cursor, index, step);
+    if (misfit) return quiet ? nullptr : cursor;
+  }
   return cursor;
 }
 
@@ -657,15 +680,18 @@ void ResultMatcher::save_rio_var_line(const ResultKey& key, ReportNode* test, in
     warn("STXERRRIO", record);
     return;
   }
+  // Initial values (N) only complete what the checks show. The runtime
+  // reports those of nested brackets under the key of the bracket around
+  // them (or 0), which need not fit the variable: they are passed over
+  // without a message when they do not.
+  const bool initial = key.letter == 'N';
   ReportNode* variable = search_varline_in_current_test(test, key.number, {});
   if (!variable) {
-    // The runtime reports initial values it cannot give a variable under
-    // the number 0: nothing to match.
-    if (key.number == 0 && key.letter == 'N') return;
-    warn("STXERRRIO", record);
+    if (!initial) warn("STXERRRIO", record);
     return;
   }
-  ResultNode* node = follow_path(variable->value_tree, ddt_type(m_tree.ddt, variable->type), key.path);
+  ResultNode* node = follow_path(variable->value_tree, ddt_type(m_tree.ddt, variable->type), key.path, initial);
+  if (initial && (!node || node->kind != RIO_TERMINAL)) return;
   if (!key.text.empty() && key.text[0] == '?') {
     fail_variable(variable, test);
     return;

@@ -9,6 +9,7 @@
 #include "reports/unittest-ada/values.h"
 #include "reports/unittest/run.h"
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -67,10 +68,9 @@ public:
   ResultPool& pool() { return m_pool; }
 
 private:
-  struct Lookahead {
-    bool has = false;
-    std::string record;
-  };
+  // Records read ahead of a channel, oldest first.
+  using Lookahead = std::deque<std::string>;
+  bool peek_at(int channel, std::size_t k, const std::string*& record);
   bool peek(int channel, const std::string*& record);
   bool next(int channel, std::string& record);
   char peek_letter(int channel);
@@ -94,7 +94,9 @@ private:
   void comment_record(const std::string& text, int channel);
   void virtual_coverage(const std::string& record);
 
-  ResultNode* follow_path(ResultNode*& root, const DdtNode* type, const std::vector<int>& path);
+  // The node an index path designates in a variable's value tree (made
+  // when missing); `quiet`: a path that does not fit gives null, silently.
+  ResultNode* follow_path(ResultNode*& root, const DdtNode* type, const std::vector<int>& path, bool quiet = false);
   ResultNode* param_tree(const ResultKey& key, ReportNode*& descriptor);
   void fail_variable(ReportNode* variable, ReportNode* test);
   void fail_parameter(ReportNode* parameter, ReportNode* test);
