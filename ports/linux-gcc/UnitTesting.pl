@@ -11,10 +11,10 @@
 #   e  the test program run in the node's directory, its results (.rio),
 #      coverage trace ($DVC_TIO_NAME), dynamic trace ($DVT_TDF_NAME) and
 #      profiling results ($DVP_TMF_NAME, $DVQ_TZF_NAME) noted in the studio log;
-#   r  the test report (.ro) and report data (.rod) by dravopostpro, the
-#      report document (.xrd) of the report data by dvw2xrd when it is
-#      installed, and the coverage report by dravocov when coverage is on and
-#      it is installed.
+#   r  the test report (.ro) and report data (.rod) by dravopostpro (the
+#      report data by dravopostproada for an Ada node), the report document
+#      (.xrd) of the report data by dvw2xrd when it is installed, and the
+#      coverage report by dravocov when coverage is on and it is installed.
 #
 # Exit status 0 when every selected stage completed, whatever the verdicts
 # of the tests; 1 when a stage could not be done.
@@ -57,7 +57,7 @@ build_runtime() if $node->stage('t');
 review_link($node, $base, $node->list('XOB')) if $node->stage('l') && review_on($node);
 link_program() if $node->stage('l');
 run_program() if $node->stage('e');
-report() if $node->stage('r');
+report($files, 'dravopostpro') if $node->stage('r');
 $node->finish;
 
 sub build_runtime {
@@ -164,17 +164,22 @@ sub database_test {
   return 0;
 }
 
+# The reports of the node's test: the report generator of the language
+# (dravopostpro writes the test report and its data, dravopostproada the
+# data only), then the report document and the coverage report.
 sub report {
+  my ($files, $generator) = @_;
   my $outdir = $node->directory('OUTDIR');
   my $name = File::Spec->catfile($outdir, $base);
   $node->fail("no test description $files->{tdc}: compile the test script first") unless -f $files->{tdc};
   $node->fail("no results $files->{rio}: run the test first") unless -f $files->{rio};
-  my @command = ($node->tool('dravopostpro'), $files->{root}, $name);
+  my @command = ($node->tool($generator), $files->{root}, $name);
   push @command, '-STUDIO_LOG=' . $node->value('LOGFILENAME') if $node->value('LOGFILENAME') ne '';
   push @command, $node->words('DVU_REPORT_OPTIONS') if $node->number('DVU_IS_REPORT_OPTION');
-  $node->note("writing the test report $name.ro");
+  my $ada = $generator eq 'dravopostproada';
+  $node->note($ada ? "writing the report data $name.rod" : "writing the test report $name.ro");
   unlink "$name.ro", "$name.rod";
-  my $status = $node->run({ DRAVO_OPTION_RO => 1 }, @command);
+  my $status = $node->run($ada ? {} : { DRAVO_OPTION_RO => 1 }, @command);
   my $rod = -f "$name.rod" ? eval { read_rod("$name.rod") } : undef;
   # 3: warnings, among them failed tests. A program that stopped during a
   # test is a fatal error of the report generator, yet its report is whole.
@@ -229,8 +234,8 @@ sub coverage_report {
 # TestScript.pl), the instrumented units when coverage is on
 # (<INTDIR>/ada_cov, written by Source.pl, found before the sources) and the
 # units of the link file; stage e runs it, the coverage trace going to
-# $DVC_TIO_NAME. No Ada report generator is installed with this port: stage
-# r says so, and writes the coverage report by dravocov.
+# $DVC_TIO_NAME; stage r has dravopostproada write the report data, then
+# the report document and, with coverage, the coverage report as for C.
 sub ada_unit_testing {
   my $files = $node->test_files('C');
   my $intdir = $node->directory('INTDIR');
@@ -266,8 +271,12 @@ sub ada_unit_testing {
     $node->produced(TIO => $trace) if defined $trace && -f $trace;
   }
   if ($node->stage('r')) {
-    $node->note('test report: no Ada report generator is installed');
-    coverage_report(File::Spec->catfile($node->directory('OUTDIR'), $base)) if $node->number('DVCMODE');
+    if ($node->has_tool('dravopostproada')) {
+      report($files, 'dravopostproada');
+    } else {
+      $node->note('test report: no Ada report generator is installed');
+      coverage_report(File::Spec->catfile($node->directory('OUTDIR'), $base)) if $node->number('DVCMODE');
+    }
   }
   $node->finish;
 }
