@@ -1,0 +1,4 @@
+procedure Lib is
+begin
+   null;
+end Lib;
