@@ -290,6 +290,7 @@ void ResultMatcher::virtual_coverage(const std::string& record) {
 
 void ResultMatcher::read_headers() {
   tdc_read_header();
+  m_pool.set_max_dimensions(m_tree.ddt.max_dimensions);
   rio_read_header(CH_RIO);
   if (m_compare) rio_read_header(CH_RIO2);
 }
