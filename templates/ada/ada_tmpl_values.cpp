@@ -183,35 +183,23 @@ void component_value(fe_node* component, AdaPieces& out, bool with_default)
     dispatching_default_aggregate(component, out);
 }
 
-void variant_components(fe_node* list, AdaPieces& out, bool selected_known);
-
-void discrim_case(fe_node* c, AdaPieces& out, bool selected_known)
-{
-  fe_node* chosen = selected_known ? determ_variant(c) : nullptr;
-  if (!chosen || chosen->nature != N_VARIANT)
-    chosen = c->V.discrim_case.variant_list;
-  if (chosen)
-    variant_components(chosen->V.variant.field_list, out, selected_known);
-}
-
-void variant_components(fe_node* list, AdaPieces& out, bool selected_known)
+// The components of a list, then those of its variant parts: the selected
+// variant, or the first one when the discriminants select none. Only the
+// record's own components (not a variant's) take their default expressions.
+void record_components(fe_node* list, AdaPieces& out, bool selected_known, bool with_defaults = true)
 {
   for (fe_node* c = list; c; c = c->next)
     if (c->nature == N_OBJECT)
-      component_value(c, out, false);
-  for (fe_node* c = list; c; c = c->next)
-    if (c->nature == N_DISCRIM_CASE)
-      discrim_case(c, out, selected_known);
-}
-
-void record_components(fe_node* list, AdaPieces& out, bool selected_known)
-{
-  for (fe_node* c = list; c; c = c->next)
-    if (c->nature == N_OBJECT)
-      component_value(c, out, true);
-  for (fe_node* c = list; c; c = c->next)
-    if (c->nature == N_DISCRIM_CASE)
-      discrim_case(c, out, selected_known);
+      component_value(c, out, with_defaults);
+  for (fe_node* c = list; c; c = c->next) {
+    if (c->nature != N_DISCRIM_CASE)
+      continue;
+    fe_node* chosen = selected_known ? determ_variant(c) : nullptr;
+    if (!chosen || chosen->nature != N_VARIANT)
+      chosen = c->V.discrim_case.variant_list;
+    if (chosen)
+      record_components(chosen->V.variant.field_list, out, selected_known, false);
+  }
 }
 
 void record_value(fe_node* entity, fe_node* root, AdaPieces& out)
@@ -251,7 +239,6 @@ void record_value(fe_node* entity, fe_node* root, AdaPieces& out)
     }
   }
   const bool selected_known = !saved_values.empty();
-  const int tn = nature_of(record);
   for (fe_node* t = record; t && is_type_node(t);) {
     const int n = type_nature(t);
     if (n == TN_RECORD) {
@@ -263,7 +250,6 @@ void record_value(fe_node* entity, fe_node* root, AdaPieces& out)
     record_components(t->V.type.p15.node, out, selected_known);
     t = follow_incomplete(fe_base_type_of(t->V.type.p13.node));
   }
-  (void)tn;
   for (auto& [d, value] : saved_values)
     d->V.object.current_value = value;
   out.push_back(")");
