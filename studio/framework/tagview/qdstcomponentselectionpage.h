@@ -4,14 +4,17 @@
 #pragma once
 
 #include "windows/qdsttagselector.h"
-#include "wizards/qdwizardpage.h"
+#include "wizards/qdwizardpages.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
+class QDialog;
 class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
@@ -66,6 +69,10 @@ public:
 
   // The placeholder of a missing metric: "-" right-aligned in 10 characters.
   static QString placeholder();
+  // How the graph dialog is run: exec() unless a test installs another
+  // runner (given the dialog, it answers QDialog::Accepted or Rejected).
+  using DialogRunner = std::function<int(QDialog*)>;
+  static void setDialogRunner(DialogRunner runner);
 
 signals:
   void selectionChanged();

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -33,6 +34,8 @@ public:
   void clean();
   QRect checkableRect() const;
   QRect labelRect() const;
+  // The tooltip: the name, or for a group every member's column-0 text, one a line.
+  QString tipText() const;
 
 signals:
   void toggled(bool on, QDStGraphicalTagItem* box);
@@ -40,13 +43,15 @@ signals:
 public slots:
   void itemToggled(bool on);
 
-private:
-  void updateToolTip();
+protected:
+  bool event(QEvent* event) override;
 
+private:
   QDStCheckTestedTagItem* m_item;
   QString m_name;
   QList<QDStCheckTestedTagItem*> m_assocList;
   bool m_multiAssoc;
+  bool m_tipStale = false;
 };
 
 class QDStGraphicalTagView : public QFrame {
@@ -117,6 +122,7 @@ private:
   void moveItems(int hAxis, int vAxis);
   void myDrawContents(QPainter& painter);
   void viewResized();
+  void addToCells(int index);
 
   int m_mode;
   int m_left = 0, m_right = 0, m_bottom = 0, m_top = 0;
@@ -129,4 +135,7 @@ private:
   bool m_displayNames = false;
   std::vector<Placement> m_placed;
   QList<QDStGraphicalTagItem*> m_boxes;
+  // The placement records by cell of the plane (cells as large as a box).
+  QHash<quint64, QList<int>> m_cells;
+  int m_cellSize = 0;
 };
