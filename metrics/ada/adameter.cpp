@@ -124,6 +124,15 @@ std::string upper(std::string text) {
   return text;
 }
 
+// A library unit or subunit of a compilation's list (which also holds the
+// pragmas of its context clauses).
+bool is_compilation_unit(const fe_node* n) {
+  switch (n->nature) {
+    case N_PRAGMA: case N_USE: case N_USE_TYPE: case N_WITH_UNIT: case N_LEXICAL: return false;
+    default: return true;
+  }
+}
+
 // The registry entry of a unit node, when the link files name it.
 const FeUnit* registered(const fe_node* unit) {
   for (const FeUnit* u : fe_units())
@@ -159,7 +168,8 @@ void adameter_collect_unit(const std::string& argument, std::vector<fe_node*>& u
   std::vector<fe_node*> found;
   if (std::FILE* f = std::fopen(argument.c_str(), "r")) {
     std::fclose(f);
-    for (fe_node* u = fe_parse_file(argument, false); u; u = u->next) found.push_back(u);
+    for (fe_node* u = fe_parse_file(argument, false); u; u = u->next)
+      if (is_compilation_unit(u)) found.push_back(u);
   } else {
     // The link files are read (and STANDARD loaded) before the registry is asked.
     fe_parse(nullptr, nullptr, 0, SEL_COMPILATION);

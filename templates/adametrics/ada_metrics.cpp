@@ -349,7 +349,8 @@ std::unique_ptr<MetFile> ada_metrics_measure(fe_node* unit, const AdaMetricsRun&
   WalkState outermost;
   outermost.file = file.get();
   Walk walk(run);
-  walk.visit_stmts(unit, outermost);
+  // The tested unit and the units after it in its own file.
+  for (fe_node* n = unit; n && n->file == unit->file; n = n->next) walk.visit_stmt(n, outermost);
 
   MetricsCounts m;
   if (!path.empty() && metrics_count_file(path, run.ada83, &m)) {
