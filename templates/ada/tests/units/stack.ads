@@ -1,6 +1,7 @@
 with Counters;
 with Logger;
 with Bounded;
+with Gswap;
 package Stack is
    type Sub is range 1 .. 100;
    type Small is range -5 .. 5;
@@ -17,6 +18,7 @@ package Stack is
    Scale : Ratio;
    Max : constant Sub := 100;
    package Ints is new Bounded (Integer, 4);
+   procedure Swap is new Gswap (Small);
    procedure Push (V : in Small);
    procedure Push (V : in Small; Times : in Sub);
    function Pop return Small;

@@ -1,0 +1,3 @@
+generic
+   type T is private;
+procedure Gswap (A, B : in out T);
