@@ -133,13 +133,6 @@ bool is_compilation_unit(const fe_node* n) {
   }
 }
 
-// The registry entry of a unit node, when the link files name it.
-const FeUnit* registered(const fe_node* unit) {
-  for (const FeUnit* u : fe_units())
-    if (u->body_node == unit || u->spec_node == unit) return u;
-  return nullptr;
-}
-
 }  // namespace
 
 AdameterArgs adameter_parse_args(int argc, char** argv) {
@@ -209,11 +202,9 @@ void adameter_run(const AdameterArgs& args) {
   for (const std::string& name : args.tested) adameter_collect_unit(name, units);
   if (units.empty()) tmpl_fatal("ASYNTAXER", error_parameter("main unit not found"));
 
+  // The source is scanned in the language the link files give its unit.
   AdaMetricsRun run;
   run.studio_log = args.studio_log;
-  // The source is scanned in the language the link files give its unit.
-  if (const FeUnit* u = registered(units.front()))
-    run.ada83 = (u->flags & (u->body_node == units.front() ? 2 : 1)) != 0;
   // A metrics file that could not be written is an error of the run, not
   // a success the studio would look for.
   std::string target;

@@ -3,6 +3,7 @@
 // nesting, plus the line and Halstead counts of the file's scanner.
 #include "templates/adametrics/ada_metrics.h"
 
+#include "analysis/ada/fe.h"
 #include "analysis/ada/node.h"
 #include "analysis/ada/sem.h"
 #include "foundation/messages.h"
@@ -341,6 +342,15 @@ void Walk::visit_stmt(fe_node* n, WalkState& s) {
   }
 }
 
+// The language of a unit: Ada 83 when the link files that registered it say so.
+bool unit_is_ada83(const fe_node* unit) {
+  for (const FeUnit* u : fe_units()) {
+    if (u->body_node == unit) return (u->flags & 2) != 0;
+    if (u->spec_node == unit) return (u->flags & 1) != 0;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<MetFile> ada_metrics_measure(fe_node* unit, const AdaMetricsRun& run) {
@@ -353,7 +363,8 @@ std::unique_ptr<MetFile> ada_metrics_measure(fe_node* unit, const AdaMetricsRun&
   for (fe_node* n = unit; n && n->file == unit->file; n = n->next) walk.visit_stmt(n, outermost);
 
   MetricsCounts m;
-  if (!path.empty() && metrics_count_file(path, run.ada83, &m)) {
+  const bool ada83 = run.ada83 ? *run.ada83 : unit_is_ada83(unit);
+  if (!path.empty() && metrics_count_file(path, ada83, &m)) {
     metrics_set(*file, "n1", m.n1);
     metrics_set(*file, "N1", m.N1);
     metrics_set(*file, "n2", m.n2);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct fe_node;
@@ -17,8 +18,9 @@ struct fe_node;
 struct AdaMetricsRun {
   // The studio log to append "MET <path>" to; empty for none.
   std::string studio_log;
-  // The run's language: scan the source as Ada 83 (false: Ada 95).
-  bool ada83 = false;
+  // The run's language: scan the source as Ada 83 (true) or Ada 95 (false);
+  // unset, the language the link files give the unit (else Ada 95).
+  std::optional<bool> ada83;
   // Receives the walk's notes on unresolved names and calls (default: stderr).
   std::function<void(const std::string&)> note;
 };
