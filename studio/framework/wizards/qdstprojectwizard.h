@@ -74,12 +74,12 @@ public:
 public slots:
   void setName(const QString&);
   void setLocation(const QString&);
+  void next() override;
 
 protected slots:
   void activate();
   void selectAll();
   void selectNone();
-  void next() override;
   void selectionTDPChanged();
   void help() override;
 

@@ -63,6 +63,18 @@ inline QDStTargetPackage* hostPackage() {
   return installed ? installed->targetPackage(QStringLiteral("linux-gcc")) : nullptr;
 }
 
+// Makes `directory` the studio's scripts directory: links to every entry
+// of the host port's directory and to the installation's tagging script.
+inline void useHostScripts(const QString& directory) {
+  QDStTargetPackage* package = hostPackage();
+  if (!package) return;
+  const QDir port(package->fullPath());
+  for (const QString& entry : port.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+    QFile::link(port.absoluteFilePath(entry), directory + u'/' + entry);
+  QFile::link(QDInstall::scriptsDir() + QStringLiteral("/tags.pl"), directory + QStringLiteral("/tags.pl"));
+  windowStudio().scripts = directory;
+}
+
 // A project "sample" in a temporary directory holding a copy of a sample's
 // sources, configured for the host port.
 struct HostProject {
@@ -70,8 +82,11 @@ struct HostProject {
   std::unique_ptr<QDStProject> project;
   QStringList sources;  // absolute paths of the copied sources
 
+  QTemporaryDir scripts;  // the port's scripts and the installation's tagging script
+
   explicit HostProject(const QString& sample = QStringLiteral("heating")) {
     windowStudio();
+    useHostScripts(scripts.path());
     const QString from = QStringLiteral(DV_SAMPLES) + u'/' + sample;
     QDirIterator it(from, {QStringLiteral("*.c"), QStringLiteral("*.h")}, QDir::Files);
     while (it.hasNext()) {
