@@ -584,32 +584,6 @@ void ResultMatcher::rio_decode_test_record(const std::string& record, int channe
   }
 }
 
-ReportNode* search_varline_in_current_test(ReportNode* node, int number, const ValueWarn& warn) {
-  if (!node) return nullptr;
-  switch (node->kind) {
-    case TEST:
-      for (ReportNode* e : node->children)
-        if (ReportNode* v = search_varline_in_current_test(e, number, warn)) return v;
-      return nullptr;
-    case ELEMENT:
-      for (ReportNode* v : node->variables)
-        if (v->number == number) return v;
-      for (ReportNode* g : node->groups)
-        if (ReportNode* v = search_varline_in_current_test(g, number, warn)) return v;
-      return nullptr;
-    case GROUP:
-      for (ReportNode* v : node->variables)
-        if (v->number == number) return v;
-      return nullptr;
-    case ITERATION:
-    case FALSE_TEST:
-      return nullptr;
-    default:
-      if (warn) warn("INTERNERR", "search_varline_in_current_test");
-      return nullptr;
-  }
-}
-
 ResultNode* ResultMatcher::follow_path(ResultNode*& root, const DdtNode* type, const std::vector<int>& path,
                                        bool quiet) {
   const ValueWarn w = [this](const char* c, const std::string& a) { warn(c, a); };
@@ -686,7 +660,7 @@ void ResultMatcher::save_rio_var_line(const ResultKey& key, ReportNode* test, in
   // them (or 0), which need not fit the variable: they are passed over
   // without a message when they do not.
   const bool initial = key.letter == 'N';
-  ReportNode* variable = search_varline_in_current_test(test, key.number, {});
+  ReportNode* variable = find_variable(key.number);
   if (!variable) {
     if (!initial) warn("STXERRRIO", record);
     return;
@@ -785,7 +759,7 @@ void ResultMatcher::rio_decode_check_record(const ResultKey& key, ReportNode* te
     return;
   }
   if (word == "BAD") return;
-  ReportNode* variable = search_varline_in_current_test(test, key.number, {});
+  ReportNode* variable = find_variable(key.number);
   if (!variable) {
     warn("STXERRRIO", record);
     return;
@@ -854,12 +828,10 @@ void ResultMatcher::exception_record(const ResultKey& key, int channel, const st
     }
     ReportNode* from = nullptr;
     bool found = false;
-    if (m_variable_number) {
-      for (std::size_t k = 0; k < test->children.size() && !found; ++k) {
-        if (!search_varline_in_current_test(test->children[k], *m_variable_number, {})) continue;
-        found = true;
-        from = m_last_was_n ? test->children[k] : k + 1 < test->children.size() ? test->children[k + 1] : nullptr;
-      }
+    std::size_t k = 0;
+    if (m_variable_number && find_variable(*m_variable_number, &k)) {
+      found = true;
+      from = m_last_was_n ? test->children[k] : k + 1 < test->children.size() ? test->children[k + 1] : nullptr;
     }
     if (!found && !test->children.empty()) from = test->children.front();
     m_result_element = from;
@@ -936,16 +908,36 @@ StubBlock& ResultMatcher::stub_table_block(int element) {
 
 void ResultMatcher::stub_table_reset() {
   const ValueWarn w = [this](const char* c, const std::string& a) { warn(c, a); };
-  for (StubBlock& block : m_tree.stub_calls) {
-    for (StubEntry& entry : block.entries) {
+  for (StubBlock& block : m_tree.stub_calls)
+    for (StubEntry& entry : block.entries)
       for (ReportNode* call : entry.calls) clear_tdc_end_repeat(call, m_pool, w);
-      entry = StubEntry();
-    }
-    block.used = false;
-    block.closed = false;
-  }
+  // The blocks are made again as the next run needs them.
+  m_tree.stub_calls.clear();
   m_stub_index = -1;
   m_element_index = 0;
+}
+
+// The variable of the current test with that number, through an index of
+// the test's variables made on first use (the first in description order
+// wins, as a walk of the elements would find it), with the element that
+// holds it.
+ReportNode* ResultMatcher::find_variable(int number, std::size_t* element) {
+  ReportNode* test = current_test();
+  if (!test) return nullptr;
+  if (m_index_test != test) {
+    m_index_test = test;
+    m_variables.clear();
+    for (std::size_t k = 0; k < test->children.size(); ++k) {
+      ReportNode* e = test->children[k];
+      for (ReportNode* v : e->variables) m_variables.emplace(v->number, std::make_pair(v, k));
+      for (ReportNode* g : e->groups)
+        for (ReportNode* v : g->variables) m_variables.emplace(v->number, std::make_pair(v, k));
+    }
+  }
+  auto found = m_variables.find(number);
+  if (found == m_variables.end()) return nullptr;
+  if (element) *element = found->second.second;
+  return found->second.first;
 }
 
 }  // namespace postproada

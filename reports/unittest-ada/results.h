@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace postproada {
 
@@ -40,9 +41,6 @@ bool rio_decode_call_count(const std::string& text, int& obtained, int& expected
 // differ, except equal reals of a floating type.
 bool strict_texts_differ(const DdtDescription& ddt, const DdtNode* type, const fe_name* first,
                          const fe_name* second);
-
-// The variable of a test, element or group with that variable number.
-ReportNode* search_varline_in_current_test(ReportNode* node, int number, const ValueWarn& warn);
 
 class ResultMatcher {
 public:
@@ -129,6 +127,9 @@ private:
   int m_stub_index = -1, m_element_index = 0;
   ReportNode* m_call = nullptr;
   ReportNode* m_test = nullptr;  // the test of the description being run
+  ReportNode* find_variable(int number, std::size_t* element = nullptr);
+  ReportNode* m_index_test = nullptr;
+  std::unordered_map<int, std::pair<ReportNode*, std::size_t>> m_variables;  // of m_index_test
 };
 
 // Clearing between runs and after the last run of a test.
