@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,6 @@
 
 class QComboBox;
 class QDialog;
-class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
