@@ -339,6 +339,7 @@ void ResultMatcher::rpt_process_test(std::optional<int> next_test) {
   while (((first || run1) && below(r1)) || (m_compare && run2 && below(r2))) {
     first = false;
     m_no_results = true;
+    m_result_element = nullptr;
     // Every run reports the calls of every stub again.
     stub_table_reset();
     if (run1 && below(r1)) {
@@ -511,9 +512,11 @@ void ResultMatcher::rio_decode_test_record(const std::string& record, int channe
       int call = 0;
       if (key.has_text && !key.text.empty() && !leading_int(key.text, call))
         postpro::rep_fatal(m_run, "STXERRRIO", record);
+      // A stub the description lacks selects none: its records must not
+      // be counted to the stub selected before.
       const long s = static_cast<long>(key.number) - m_tree.first_stub_record;
-      if (m_tree.first_stub_record >= 0 && s >= 0 && s < static_cast<long>(m_tree.stubs.size()))
-        m_stub_index = static_cast<int>(s);
+      const bool known = m_tree.first_stub_record >= 0 && s >= 0 && s < static_cast<long>(m_tree.stubs.size());
+      m_stub_index = known ? static_cast<int>(s) : -1;
       if (call == 0 || m_stub_index < 0) return;
       StubEntry& entry = stub_table_block(m_element_index).entries[static_cast<std::size_t>(m_stub_index)];
       auto at = std::lower_bound(entry.calls.begin(), entry.calls.end(), call,
