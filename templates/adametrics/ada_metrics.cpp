@@ -76,6 +76,27 @@ const fe_node* actual_value(const fe_node* a) {
   return a;
 }
 
+// Default expressions of record components, those of each variant included.
+void count_components(const fe_node* list, WalkState& s) {
+  for (const fe_node* c = list; c; c = c->next) {
+    if (c->nature == N_OBJECT) {
+      count_short_circuit(c->V.object.expression, s);
+    } else if (c->nature == N_DISCRIM_CASE) {
+      for (const fe_node* v = c->V.discrim_case.variant_list; v; v = v->next)
+        if (v->nature == N_VARIANT) count_components(v->V.variant.field_list, s);
+    }
+  }
+}
+
+// A type declaration: the defaults of its discriminants and components.
+void count_type(const fe_node* t, WalkState& s) {
+  for (const fe_node* d = t->V.type.discriminant; d; d = d->next)
+    if (d->nature == N_OBJECT) count_short_circuit(d->V.object.expression, s);
+  if (t->nature != N_TYPE) return;
+  if (type_nature(t) == TN_RECORD) count_components(t->V.type.p12.node, s);
+  else if (type_nature(t) == TN_TAG_EXTENDED) count_components(t->V.type.p15.node, s);
+}
+
 bool is_function_spec(const fe_node* spec) {
   return spec && (spec->nature == N_SPGM_SPEC || spec->nature == N_GEN_SPGM) &&
          (spec->V.spgm_spec.flags & SF_FUNCTION);
@@ -324,6 +345,7 @@ void Walk::visit_stmt(fe_node* n, WalkState& s) {
       visit_stmts(n->V.async_select.alternative, s);
       break;
     case N_OBJECT: count_short_circuit(n->V.object.expression, s); break;
+    case N_TYPE: case N_TYPEINC: count_type(n, s); break;
     case N_PARAM_SPEC: count_short_circuit(n->V.param_spec.default_value, s); break;
     case N_SUBTYPE:
       for (const fe_node* c = n->V.subtype.constraint; c; c = c->next) count_short_circuit(c, s);
