@@ -41,9 +41,11 @@ std::string exception_text(int code) {
   return "unknown exception'" + std::to_string(code) + "'";
 }
 
-// Units of a measured duration; the compared results know no "ns".
+// Units of a measured duration; the compared results know no "ns". The
+// micro sign is written in UTF-8, the encoding the report data's readers
+// take (a lone Latin-1 byte would reach them as a replacement character).
 const char* duration_unit(unsigned unit, bool second) {
-  static const char* const kUnits[] = {"ms", "\xB5s", "cycles", "tops", "ns"};
+  static const char* const kUnits[] = {"ms", "\xC2\xB5s", "cycles", "tops", "ns"};
   if (unit < (second ? 4u : 5u)) return kUnits[unit];
   return "???";
 }

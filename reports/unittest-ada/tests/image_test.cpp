@@ -147,7 +147,7 @@ TEST(ReportImage, QualifiedNamesCollapseRunsAndDurations) {
   r.image->image(t);
   Lines l = r.take();
   EXPECT_EQ(Lines(l.begin(), l.begin() + 4), (Lines{"NT LOOP_1 ", "RT CORRECT", "NT LOOP_2_3", "RT INCORRECT"}));
-  EXPECT_EQ(l[l.size() - 4], "DT 1.500000 \xB5s");
+  EXPECT_EQ(l[l.size() - 4], "DT 1.500000 \xC2\xB5s");
   EXPECT_TRUE(t->run.empty());
 
   // Three correct runs closed by a fourth correct run.
@@ -158,7 +158,7 @@ TEST(ReportImage, QualifiedNamesCollapseRunsAndDurations) {
   EXPECT_EQ(l[0], "NT LOOP_1 .. LOOP_2_3 (4)");
   EXPECT_EQ(l[1], "RT CORRECT");
   // A correct test under a report form of 2 and above shows no element.
-  EXPECT_EQ(l[3], "DT 1.500000 \xB5s");
+  EXPECT_EQ(l[3], "DT 1.500000 \xC2\xB5s");
 }
 
 TEST(ReportImage, DurationUnitsOfTheComparedResults) {
