@@ -153,6 +153,10 @@ QString QMetElement::qualifiedName() const {
   return m_parentClass + (dotted.contains(extension) ? QStringLiteral(".") : QStringLiteral("::")) + m_name;
 }
 
+QMetMetric* QMetElement::metric(const QString& key) const { return m_metrics->value(key); }
+
+QMetMetric* QMetElement::metric2(const QString& key) const { return m_metrics2->value(key); }
+
 float QMetElement::value(const QString& key) const {
   QMetMetric* m = m_metrics->value(key);
   return m ? m->value() : 0.0f;

@@ -97,9 +97,9 @@ public:
   QMap<QString, QMetElement*>& classElements() { return *m_classes; }
   QMap<QString, QMetElementList>& metElements() { return *m_outsideMethods; }
 
-  // The metric of that key, or null.
-  QMetMetric* metric(const QString& key) const { return m_metrics->value(key); }
-  QMetMetric* metric2(const QString& key) const { return m_metrics2->value(key); }
+  // The metric of that key, or null (first-order and second-order maps).
+  QMetMetric* metric(const QString& key) const;
+  QMetMetric* metric2(const QString& key) const;
 
   void addChild(QMetElement* element) { m_children->append(element); }
   void addChild2(QMetElement* element) { m_attached->append(element); }
