@@ -8,11 +8,14 @@ use Exporter qw(import);
 our @EXPORT_OK = qw(quote quote_list assign);
 
 # A single-quoted Perl literal of a text: a backslash and an apostrophe are
-# the only characters with a meaning there, and both get a backslash.
+# the only characters with a meaning there, and both get a backslash. Perl
+# reads a carriage return before a line end in its source as the line end
+# alone, so a carriage return is written outside the apostrophes: '."\r".'.
 sub quote {
   my ($text) = @_;
   $text = '' unless defined $text;
   $text =~ s/([\\'])/\\$1/g;
+  $text =~ s/\r/'."\\r".'/g;
   return "'$text'";
 }
 
