@@ -2,6 +2,9 @@
 // complete-class figures, testing times, value parsing, and the query's
 // lookups of files and lines.
 #include "metrics/qmetreader.h"
+#include "project/qdstdata.h"
+#include "project/qdstnullstudio.h"
+#include "toolkit/qdlogmonitor.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -190,6 +193,35 @@ TEST_F(MetricsModel, ReaderReadsEachDistinctFileOnceAndSkipsBadOnes) {
   for (QDomElement e = reader.root().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
     names << e.attribute(QStringLiteral("Name"));
   EXPECT_EQ(names, (QStringList{QStringLiteral("b.c"), QStringLiteral("a.c")}));
+}
+
+// A studio whose message console records what it is told.
+class ConsoleStudio : public NullStudio, public QDILogMonitor {
+public:
+  QDILogMonitor* messageConsole() override { return this; }
+  void showConsole(int console) override { shown << console; }
+  void log(const QString& text) override { lines << text; }
+  void error(const QString& text) override { lines << text; }
+  int errorCount() const override { return int(lines.size()); }
+  void resetError() override { lines.clear(); }
+  QStringList lines;
+  QList<int> shown;
+};
+
+TEST_F(MetricsModel, AFileThatDoesNotParseIsReportedOnTheStudioConsole) {
+  ConsoleStudio studio;
+  QDStData::initialize(&studio, nullptr);
+  const QString bad = dir("bad.met");
+  QFile file(bad);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<FILE Name=\"x.c\"><ITEMS>");
+  file.close();
+  QMetTree tree(QStringList{bad, dir("missing.met"), writeMet(dir("a"), QStringLiteral("a.c"), fn("f", 1, 2))});
+  QDStData::initialize(nullptr, nullptr);
+  EXPECT_EQ(studio.lines, QStringList{QStringLiteral("Parsing error for file ") + bad});
+  EXPECT_EQ(studio.shown.size(), 1);
+  ASSERT_EQ(tree.root()->childElements().size(), 1);
+  EXPECT_FLOAT_EQ(val(tree.root(), "VG_SUM"), 2);
 }
 
 class MetricsQuery : public MetricsModel {};

@@ -198,6 +198,69 @@ TEST_F(MetricsViewer, OpensItsFilesOnceAndShowsTheRootPageSortedByTheHeaderLinks
   EXPECT_TRUE(links.contains(QStringLiteral("parse#2")));
 }
 
+// The chart of the root page in each view: curve names, styles and the axes' scales.
+DGraphic* findChart(DItem* item) {
+  for (; item; item = item->next()) {
+    if (DGraphic* g = item->toGraphic()) return g;
+    if (DItemContainer* c = item->toItemContainer())
+      if (DGraphic* g = findChart(c->child())) return g;
+  }
+  return nullptr;
+}
+
+TEST_F(MetricsViewer, RootChartsKeepTheTenLargestFilesAndScaleTheClassAxes) {
+  QStringList many;
+  for (int n = 1; n <= 12; ++n)
+    many << writeMetFile(dir.path() + QStringLiteral("/many"), QStringLiteral("f%1.c").arg(n),
+                         metItem(QStringLiteral("FUNCTION"), QStringLiteral("g"), 1, QStringLiteral("VG=1")),
+                         QStringLiteral("n1_n2=%1").arg(n == 5 ? 0 : n * 10));
+  QMetricViewer* window = open(many);
+  DGraphic* chart = findChart(window->viewData()->currentDocument());
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->title(), QStringLiteral("Halstead Metric - Vocabulary"));
+  QStringList names;
+  DAxis* axis = nullptr;
+  for (DItem* i = chart->child(); i; i = i->next()) {
+    if (DCurve* c = i->toCurve()) names << c->name() + u'/' + c->style()->name();
+    if (DAxis* a = i->toAxis()) axis = a;
+  }
+  // f11 takes the place of f5 (0), f12 that of f1 (10), each in its slot.
+  EXPECT_EQ(names.join(u' ').toStdString(),
+            "f12.c/StyleCharts1 f2.c/StyleCharts2 f3.c/StyleCharts3 f4.c/StyleCharts4 f11.c/StyleCharts5 "
+            "f6.c/StyleCharts6 f7.c/StyleCharts7 f8.c/StyleCharts8 f9.c/StyleCharts9 f10.c/StyleCharts10");
+  ASSERT_TRUE(axis);
+  EXPECT_FLOAT_EQ(axis->property(DAxis::MAX), 120.5f);
+  EXPECT_FLOAT_EQ(axis->property(DAxis::LINES), 12.0f);
+
+  QStringList classes;
+  for (int n = 0; n < 11; ++n) {
+    const QString method = metItem(QStringLiteral("METHOD"), QStringLiteral("m"), 2,
+                                   QStringLiteral("Statements=%1;NestedLevel=%2").arg(n == 3 ? 150 : 5).arg(n == 4 ? 7 : 1),
+                                   QString(), QStringLiteral("C%1").arg(n));
+    classes << writeMetFile(dir.path() + QStringLiteral("/classes"), QStringLiteral("c%1.cpp").arg(n),
+                            metItem(QStringLiteral("CLASS"), QStringLiteral("C%1").arg(n), 1, QString(), method), QString());
+  }
+  open(classes);
+  viewer->changeView();
+  viewer->graphObjRoot(2);
+  chart = findChart(viewer->viewData()->currentDocument());
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->title(), QStringLiteral("Sum of Statements / Sum of Nested Level"));
+  QList<DAxis*> axes;
+  QList<DCurve*> curves;
+  for (DItem* i = chart->child(); i; i = i->next()) {
+    if (DAxis* a = i->toAxis()) axes << a;
+    if (DCurve* c = i->toCurve()) curves << c;
+  }
+  ASSERT_EQ(axes.size(), 2);
+  ASSERT_EQ(curves.size(), 11);
+  EXPECT_EQ(curves[10]->style()->name(), QStringLiteral("StyleCharts1"));
+  EXPECT_FLOAT_EQ(axes[0]->property(DAxis::LINES), 2.0f);
+  EXPECT_FLOAT_EQ(axes[0]->property(DAxis::MAX), 150.5f);
+  EXPECT_FLOAT_EQ(axes[1]->property(DAxis::LINES), 0.5f);
+  EXPECT_FLOAT_EQ(axes[1]->property(DAxis::MAX), 7.5f);
+}
+
 TEST_F(MetricsViewer, ElementPagesGroupTheMetricsWithTheCommentRate) {
   QMetricViewer* window = open(files);
   QMetViewData* view = window->viewData();
