@@ -76,6 +76,7 @@ const DdtNode* scalar_type(const DdtDescription& ddt, const DdtNode* type) {
 
 bool result_key_parse(const std::string& record, ResultKey& out) {
   out = ResultKey();
+  out.record = record;
   if (record.empty()) return false;
   out.letter = record[0];
   const std::size_t blank = record.find(' ');
@@ -152,6 +153,10 @@ ResultMatcher::ResultMatcher(postpro::Run& run, ReportTree& tree, TdcReader& rea
 }
 
 void ResultMatcher::warn(const char* code, const std::string& argument) { postpro::rep_warning(m_run, code, argument); }
+
+ValueWarn ResultMatcher::warner() {
+  return [this](const char* c, const std::string& a) { warn(c, a); };
+}
 
 void ResultMatcher::warn_tr(const char* code, const char* text) {
   postpro::rep_warning_qs(m_run, code, postpro::rep_tr(text));
@@ -390,7 +395,7 @@ void ResultMatcher::rpt_process_test(std::optional<int> next_test) {
       ++service->tests_correct;
       ++m_tree.header->tests_correct;
     }
-    clear_tdc_end_repeat(test, m_pool, [this](const char* c, const std::string& a) { warn(c, a); });
+    clear_tdc_end_repeat(test, m_pool, warner());
     if (m_new_service) {
       m_new_service = false;
       if (peek_letter(CH_RIO) == 0 || (m_compare && peek_letter(CH_RIO2) == 0)) m_emit_service = true;
@@ -400,7 +405,7 @@ void ResultMatcher::rpt_process_test(std::optional<int> next_test) {
       m_image(current_service());
     }
   }
-  reset_rio_report_tree(test, m_pool, [this](const char* c, const std::string& a) { warn(c, a); });
+  reset_rio_report_tree(test, m_pool, warner());
 }
 
 // ------------------------------------------------------------ results
@@ -589,7 +594,7 @@ void ResultMatcher::rio_decode_test_record(const std::string& record, int channe
 
 ResultNode* ResultMatcher::follow_path(ResultNode*& root, const DdtNode* type, const std::vector<int>& path,
                                        bool quiet) {
-  const ValueWarn w = [this](const char* c, const std::string& a) { warn(c, a); };
+  const ValueWarn w = warner();
   if (!root) root = copy_tdc_tree_into_rio(m_pool, m_tree.ddt, type, w);
   ResultNode* cursor = root;
   bool misfit = false;
@@ -653,7 +658,7 @@ bool ResultMatcher::accept_value(ResultNode* node, const std::string& text, int 
 }
 
 void ResultMatcher::save_rio_var_line(const ResultKey& key, ReportNode* test, int channel) {
-  const std::string record = std::string(1, key.letter) + std::to_string(key.number) + " " + key.text;
+  const std::string& record = key.record;
   if (!key.has_text) {
     warn("STXERRRIO", record);
     return;
@@ -705,7 +710,7 @@ ResultNode* ResultMatcher::param_tree(const ResultKey& key, ReportNode*& descrip
   auto at = std::lower_bound(m_call->values.begin(), m_call->values.end(), key.number,
                              [](const ResultNode* n, int p) { return n->number < p; });
   if (at != m_call->values.end() && (*at)->number == key.number) return *at;
-  const ValueWarn w = [this](const char* c, const std::string& a) { warn(c, a); };
+  const ValueWarn w = warner();
   ResultNode* tree = copy_tdc_tree_into_rio(m_pool, m_tree.ddt, ddt_type(m_tree.ddt, descriptor->type), w);
   if (!tree) return nullptr;
   tree->number = key.number;
@@ -715,7 +720,7 @@ ResultNode* ResultMatcher::param_tree(const ResultKey& key, ReportNode*& descrip
 
 void ResultMatcher::save_rio_param_line(const ResultKey& key, int channel) {
   ReportNode* test = current_test();
-  const std::string record = std::string(1, key.letter) + std::to_string(key.number) + " " + key.text;
+  const std::string& record = key.record;
   if (!key.has_text) {
     warn("STXERRRIO", record);
     return;
@@ -727,7 +732,7 @@ void ResultMatcher::save_rio_param_line(const ResultKey& key, int channel) {
     return;
   }
   ResultNode* node = root;
-  const ValueWarn w = [this](const char* c, const std::string& a) { warn(c, a); };
+  const ValueWarn w = warner();
   for (int index : key.path) search_current_rio_instance(m_pool, m_search, node, index, w);
   if (!key.text.empty() && key.text[0] == '?') {
     fail_parameter(descriptor, test);
@@ -737,13 +742,6 @@ void ResultMatcher::save_rio_param_line(const ResultKey& key, int channel) {
     warn("INTERNERR", "save_rio_param_line_into_tdc");
     return;
   }
-  const std::size_t c = channel == CH_RIO2 ? 1 : 0;
-  if (key.letter == 'N') {
-    // An initial value alone does not show the value: the parts of a
-    // value compared whole get theirs without a check of their own.
-    node->run[c].init = fe_name_intern(key.text);
-    return;
-  }
   bool failed = false;
   const bool ok = accept_value(node, key.text, channel, failed);
   if (failed) fail_parameter(descriptor, test);
@@ -751,7 +749,7 @@ void ResultMatcher::save_rio_param_line(const ResultKey& key, int channel) {
 }
 
 void ResultMatcher::rio_decode_check_record(const ResultKey& key, ReportNode* test, int channel) {
-  const std::string record = std::string(1, key.letter) + std::to_string(key.number) + " " + key.text;
+  const std::string& record = key.record;
   const std::size_t blank = key.text.find(' ');
   const std::string word = key.text.substr(0, blank);
   const std::size_t ra = key.text.find("RA=");
@@ -787,7 +785,7 @@ void ResultMatcher::rio_decode_check_record(const ResultKey& key, ReportNode* te
 }
 
 void ResultMatcher::rio_decode_stub_check_record(const ResultKey& key, int channel) {
-  const std::string record = std::string(1, key.letter) + std::to_string(key.number) + " " + key.text;
+  const std::string& record = key.record;
   const std::string word = key.text.substr(0, key.text.find(' '));
   const std::size_t ra = key.text.find("RA=");
   const char v = ra != std::string::npos && ra + 3 < key.text.size() ? key.text[ra + 3] : 0;
@@ -798,7 +796,7 @@ void ResultMatcher::rio_decode_stub_check_record(const ResultKey& key, int chann
   if (word == "BAD") return;
   ReportNode* descriptor = nullptr;
   ResultNode* node = param_tree(key, descriptor);
-  const ValueWarn w = [this](const char* c, const std::string& a) { warn(c, a); };
+  const ValueWarn w = warner();
   for (int index : key.path) search_current_rio_instance(m_pool, m_search, node, index, w);
   if (!node || (node->kind != RIO_ARRAY_DESC && node->kind != RIO_RECORD)) {
     warn("STXERRRIO", record);
@@ -910,7 +908,7 @@ StubBlock& ResultMatcher::stub_table_block(int element) {
 }
 
 void ResultMatcher::stub_table_reset() {
-  const ValueWarn w = [this](const char* c, const std::string& a) { warn(c, a); };
+  const ValueWarn w = warner();
   for (StubBlock& block : m_tree.stub_calls)
     for (StubEntry& entry : block.entries)
       for (ReportNode* call : entry.calls) clear_tdc_end_repeat(call, m_pool, w);

@@ -27,6 +27,7 @@ struct ResultKey {
   std::vector<int> path;  // the indexes after the number, each after "|"
   std::string text;       // after the first blank, trimmed
   bool has_text = false;  // the record had a blank
+  std::string record;     // the whole record, for messages
 };
 
 // Splits a result record; false when a number of the key is not a decimal
@@ -105,6 +106,7 @@ private:
   ReportNode* current_service() const;
   void warn(const char* code, const std::string& argument);
   void warn_tr(const char* code, const char* text);
+  ValueWarn warner();
 
   postpro::Run& m_run;
   ReportTree& m_tree;

@@ -64,7 +64,9 @@ void open_text(postpro::Run& run, int channel, const std::string& text) {
   run.channel[channel].open = true;
 }
 
-void run_results(Outcome& o, const std::string& rio, const std::string& ri2 = "", bool strict = false) {
+// `image` replaces the recording of the test images.
+void run_results(Outcome& o, const std::string& rio, const std::string& ri2 = "", bool strict = false,
+                 ResultMatcher::Image image = {}) {
   postpro::Run run;
   run.sink = &o.sink;
   run.settings.compare_mode = !ri2.empty();
@@ -78,11 +80,13 @@ void run_results(Outcome& o, const std::string& rio, const std::string& ri2 = ""
     return true;
   });
   try {
-    ResultMatcher matcher(run, o.tree, reader, [&o](ReportNode* node) {
-      if (node && node->kind == TEST)
-        o.images.push_back(std::string(fe_name_text(node->name)) + (node->at_end ? " end" : "") +
-                           (node->correct ? "" : " incorrect"));
-    });
+    if (!image)
+      image = [&o](ReportNode* node) {
+        if (node && node->kind == TEST)
+          o.images.push_back(std::string(fe_name_text(node->name)) + (node->at_end ? " end" : "") +
+                             (node->correct ? "" : " incorrect"));
+      };
+    ResultMatcher matcher(run, o.tree, reader, image);
     matcher.rpt_process();
   } catch (const postpro::RunEnded& e) {
     o.status = e.status;
@@ -235,17 +239,8 @@ TEST(ResultRun, WhatOneRunLeavesBeforeItsImage) {
   double duration = 0;
   std::string obtained;
   // Look at the test when its second image is asked for.
-  postpro::Run run;
-  const std::string tdc = kTdc;
   const std::string rio = "E97 7\nO1\nT2\nV1 2 RA=F MI=1 MA=1\nV3 ?\nV3 ?\nA4 OK RA=T\nD0 1.5\nD0 2\nW7\n";
-  run.sink = &o.sink;
-  open_text(run, postpro::CH_TDC, tdc);
-  open_text(run, postpro::CH_RIO, rio);
-  TdcReader reader(o.tree, o.sink, [](const std::string& name, std::string& out) {
-    out = name == "t.mdt" ? kMdt : kDdt;
-    return true;
-  });
-  ResultMatcher matcher(run, o.tree, reader, [&](ReportNode* node) {
+  run_results(o, rio, "", false, [&](ReportNode* node) {
     if (!node || node->kind != TEST || !node->at_end || seen) return;
     seen = node;
     incorrect_variables = node->incorrect_variables;
@@ -257,11 +252,12 @@ TEST(ResultRun, WhatOneRunLeavesBeforeItsImage) {
     ReportNode* t = node->children.at(0)->variables.at(3);
     EXPECT_FALSE(t->not_evaluated);
     EXPECT_STREQ(fe_name_text(t->value_tree->run[0].obtained), "OK");
-    // W7 after a value goes to that value.
-    EXPECT_EQ(x->value_tree->run[0].attached.size(), 0u);
+    // W7 goes to the value reported last (the string's A OK record).
+    EXPECT_TRUE(x->value_tree->run[0].attached.empty());
+    ASSERT_EQ(t->value_tree->run[0].attached.size(), 1u);
+    EXPECT_EQ(t->value_tree->run[0].attached[0]->kind, RIO_EXCEPTION);
+    EXPECT_EQ(t->value_tree->run[0].attached[0]->code1, 7);
   });
-  matcher.rpt_process();
-  postpro::fic_close_all(run);
   ASSERT_NE(seen, nullptr);
   EXPECT_EQ(incorrect_variables, 2);  // X once, F once however many "?" follow
   EXPECT_EQ(incorrect_checks, 3);
@@ -288,25 +284,14 @@ TEST(ResultRun, StubSectionsOfManyElementsGrow) {
   Outcome o;
   std::size_t blocks = 0;
   int calls = 0;
-  postpro::Run run;
-  const std::string tdc = kTdc;
-  run.sink = &o.sink;
-  open_text(run, postpro::CH_TDC, tdc);
-  open_text(run, postpro::CH_RIO, rio);
-  TdcReader reader(o.tree, o.sink, [](const std::string& name, std::string& out) {
-    out = name == "t.mdt" ? kMdt : kDdt;
-    return true;
-  });
   bool correct = true;
-  ResultMatcher matcher(run, o.tree, reader, [&](ReportNode* node) {
+  run_results(o, rio, "", false, [&](ReportNode* node) {
     if (!node || node->kind != TEST || !node->at_end || blocks) return;
     blocks = o.tree.stub_calls.size();
     const StubBlock& b = o.tree.stub_calls.back();
     calls = b.used ? b.entries.at(0).count[0] : -1;
     correct = node->correct;
   });
-  matcher.rpt_process();
-  postpro::fic_close_all(run);
   EXPECT_EQ(blocks, 1201u);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(correct);
