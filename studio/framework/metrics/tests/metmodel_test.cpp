@@ -264,8 +264,42 @@ TEST_F(MetricsQuery, LinesFindItemsAndClassesGiveTheirCompleteFigures) {
   EXPECT_EQ(query.getSourceLinesValue(source), QLatin1String("         0"));
 }
 
-// The statistics of every element equal a plain Perl computation over the
-// same files: two util.c in two directories and eight more files.
+// The statistics of every element of the tree built from `files` equal the
+// plain computation of metstats.pl over the same files; gives the number of
+// figures compared.
+int expectPlainStatistics(const QStringList& files) {
+  QProcess perl;
+  perl.start(QStringLiteral("perl"), QStringList{QStringLiteral(METRICS_TESTS "/metstats.pl")} + files);
+  if (!perl.waitForFinished(60000) || perl.exitCode() != 0) {
+    ADD_FAILURE() << "metstats.pl: " << perl.readAllStandardError().toStdString();
+    return 0;
+  }
+  const QList<QByteArray> lines = perl.readAllStandardOutput().split('\n');
+  QMetTree tree(files);
+  int checked = 0;
+  auto near = [](double model, double plain) { return std::fabs(model - plain) <= 1e-4 * std::max(1.0, std::fabs(plain)); };
+  for (const QByteArray& line : lines) {
+    const QList<QByteArray> f = line.split(' ');
+    if (f.size() != 7) continue;
+    QMetElement* e = tree.root();
+    for (const QByteArray& index : f[0].split('.').mid(1)) e = e ? e->childElements().value(index.toInt()) : nullptr;
+    if (!e) {
+      ADD_FAILURE() << "no element " << line.constData();
+      continue;
+    }
+    const QString key = QString::fromLatin1(f[1]);
+    EXPECT_TRUE(near(val(e, key + QStringLiteral("_SUM")), f[2].toDouble())) << line.constData();
+    EXPECT_EQ(e->counterMap(key), f[3].toInt()) << line.constData();
+    EXPECT_TRUE(near(val(e, key + QStringLiteral("_MEAN")), f[4].toDouble())) << line.constData();
+    EXPECT_TRUE(near(val(e, key + QStringLiteral("_MAX")), f[5].toDouble())) << line.constData();
+    EXPECT_TRUE(near(val(e, key + QStringLiteral("_STD")), f[6].toDouble())) << line.constData();
+    ++checked;
+  }
+  return checked;
+}
+
+// Two util.c in two directories and eight more files, with classes, methods
+// outside their class and blocks carrying V(g) inside a procedure.
 TEST_F(MetricsModel, StatisticsEqualAPlainComputationOverTheSameFiles) {
   const QString gen = dir("gen");
   QProcess perl;
@@ -275,34 +309,54 @@ TEST_F(MetricsModel, StatisticsEqualAPlainComputationOverTheSameFiles) {
   ASSERT_EQ(perl.exitCode(), 0) << perl.readAllStandardError().toStdString();
   QStringList files{gen + QStringLiteral("/a/util.c.met"), gen + QStringLiteral("/b/util.c.met")};
   for (int n = 2; n < 10; ++n) files << gen + QStringLiteral("/%1/f%2.c.met").arg(n % 10).arg(n);
-  perl.start(QStringLiteral("perl"), QStringList{QStringLiteral(METRICS_TESTS "/metstats.pl")} + files);
-  ASSERT_TRUE(perl.waitForFinished(60000));
-  ASSERT_EQ(perl.exitCode(), 0) << perl.readAllStandardError().toStdString();
-  const QList<QByteArray> lines = perl.readAllStandardOutput().split('\n');
-
+  EXPECT_GT(expectPlainStatistics(files), 100);
   QMetTree tree(files);
-  int checked = 0;
-  auto near = [](double model, double plain) { return std::fabs(model - plain) <= 1e-4 * std::max(1.0, std::fabs(plain)); };
-  for (const QByteArray& line : lines) {
-    const QList<QByteArray> f = line.split(' ');
-    if (f.size() != 7) continue;
-    QMetElement* e = tree.root();
-    for (const QByteArray& index : f[0].split('.').mid(1)) e = e->childElements().value(index.toInt());
-    ASSERT_TRUE(e) << line.constData();
-    const QString key = QString::fromLatin1(f[1]);
-    const double sum = val(e, key + QStringLiteral("_SUM"));
-    EXPECT_TRUE(near(sum, f[2].toDouble())) << line.constData() << " sum " << sum;
-    EXPECT_EQ(e->counterMap(key), f[3].toInt()) << line.constData();
-    EXPECT_TRUE(near(val(e, key + QStringLiteral("_MEAN")), f[4].toDouble())) << line.constData();
-    EXPECT_TRUE(near(val(e, key + QStringLiteral("_MAX")), f[5].toDouble())) << line.constData();
-    EXPECT_TRUE(near(val(e, key + QStringLiteral("_STD")), f[6].toDouble())) << line.constData();
-    ++checked;
-  }
-  EXPECT_GT(checked, 100);
-  // Both util.c files are there, each with its own directory.
   ASSERT_EQ(tree.root()->childElements().size(), 10);
   EXPECT_EQ(tree.root()->childElements()[0]->name(), tree.root()->childElements()[1]->name());
   EXPECT_NE(tree.root()->childElements()[0]->path(), tree.root()->childElements()[1]->path());
+}
+
+// The files the C and Ada metrics tools write (kept as their cases' expected
+// files, their directory written @WORK@): two util.c, a header measured twice,
+// an Ada procedure whose declare block and nested function carry V(g) too.
+TEST_F(MetricsModel, ReadsWhatTheMetricsToolsWrite) {
+  const struct {
+    const char* from;
+    const char* to;
+  } table[] = {{"metrics/c/tests/cases/samples/expect/files/out/one/util.c.met", "one"},
+               {"metrics/c/tests/cases/samples/expect/files/out/one/util.h.met", "one"},
+               {"metrics/c/tests/cases/samples/expect/files/out/one/util.h#1.met", "one"},
+               {"metrics/c/tests/cases/samples/expect/files/out/one/wide.c.met", "one"},
+               {"metrics/c/tests/cases/samples/expect/files/out/two/util.c.met", "two"},
+               {"metrics/ada/tests/cases/control/expect/files/met/control.adb.met", "ada"}};
+  QStringList files;
+  for (const auto& row : table) {
+    QFile in(QStringLiteral(DV_SOURCE_DIR "/") + QLatin1String(row.from));
+    if (!in.open(QIODevice::ReadOnly)) GTEST_SKIP() << "the metrics tools' cases are not in this tree: " << row.from;
+    const QString work = dir("work");
+    const QString sourceDir = work + u'/' + QLatin1String(row.to);
+    QDir().mkpath(sourceDir);
+    const QString out = dir("met/") + QLatin1String(row.to) + u'/' + QFileInfo(in.fileName()).fileName();
+    QDir().mkpath(QFileInfo(out).path());
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(in.readAll().replace("@WORK@", work.toUtf8()));
+    files << out;
+  }
+  EXPECT_GT(expectPlainStatistics(files), 20);
+  QMetQuery query(files);
+  const QString one = dir("work/one/util.c"), two = dir("work/two/util.c");
+  EXPECT_EQ(query.getVgValue(one, 11), QLatin1String("         3"));
+  EXPECT_EQ(query.getVgValue(two, 12), QLatin1String("         7"));
+  EXPECT_EQ(query.getVgValue(one, 12), QLatin1String("         -"));
+  EXPECT_EQ(query.getSourceLinesValue(one), QLatin1String("         8"));
+  QMetElement* control = query.fileElement(dir("work/control.adb"));
+  ASSERT_TRUE(control);
+  // CONTROL (14), its block (4) and SIGN (3): one population of three.
+  EXPECT_EQ(control->counterMap(QStringLiteral("VG")), 3);
+  EXPECT_FLOAT_EQ(val(control, "VG_MEAN"), 7);
+  EXPECT_NEAR(val(control, "VG_STD"), std::sqrt((49 + 9 + 16) / 3.0), 1e-4);
+  EXPECT_EQ(query.itemElement(dir("work/control.adb"), 4)->qualifiedName(), QLatin1String("SIGN"));
 }
 
 }  // namespace
