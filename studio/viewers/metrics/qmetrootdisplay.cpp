@@ -33,7 +33,7 @@ QString QMetSortedElementList::columnKey(int key) {
 // gets a strict weak ordering and equal rows keep a fixed order.
 int QMetSortedElementList::compareItems(QMetElement* a, QMetElement* b) const {
   int r = 0;
-  const QString key = columnKey(m_spec.key);
+  const QString key = columnKey(m_order.key);
   if (!key.isEmpty()) {
     double va = 0, vb = 0;
     const bool ha = columnValue(a, key, va), hb = columnValue(b, key, vb);
@@ -49,7 +49,7 @@ int QMetSortedElementList::compareItems(QMetElement* a, QMetElement* b) const {
     const int la = a->line().toInt(), lb = b->line().toInt();
     r = la < lb ? -1 : la > lb ? 1 : 0;
   }
-  return m_spec.ascending ? r : -r;
+  return m_order.ascending ? r : -r;
 }
 
 void QMetSortedElementList::sort() {

@@ -1,5 +1,5 @@
-// The function table's order and the root page's charts: the sort
-// specification, the sorted list of functions and the chart styles.
+// The function table's order and the root page's charts: the column
+// and direction of a sort, the sorted list of functions and the chart styles.
 #pragma once
 
 #include <QList>
@@ -19,11 +19,11 @@ struct QMetSortSpec {
 class QMetSortedElementList : public QList<QMetElement*> {
 public:
   // Empty, by V(g) descending.
-  QMetSortedElementList() { m_spec.ascending = false; }
-  QMetSortedElementList(const QList<QMetElement*>& elements, const QMetSortSpec& spec)
-      : QList<QMetElement*>(elements), m_spec(spec) {}
-  QMetSortSpec spec() const { return m_spec; }
-  void setSpec(const QMetSortSpec& spec) { m_spec = spec; }
+  QMetSortedElementList() { m_order.ascending = false; }
+  QMetSortedElementList(const QList<QMetElement*>& elements, const QMetSortSpec& order)
+      : QList<QMetElement*>(elements), m_order(order) {}
+  QMetSortSpec sortSpec() const { return m_order; }
+  void setSortSpec(const QMetSortSpec& order) { m_order = order; }
   // A stable sort by compareItems.
   void sort();
   // Below 0 when a goes before b: the column's values (missing ones first when
@@ -33,7 +33,7 @@ public:
   static QString columnKey(int key);
 
 private:
-  QMetSortSpec m_spec;
+  QMetSortSpec m_order;
 };
 
 // The sort command text of a direction and a column ("sort:1:0" ...).

@@ -216,8 +216,8 @@ void QMetViewData::setObjectChart(QMetElement* element, int viewMode, int choice
   showElement(element, viewMode);
 }
 
-void QMetViewData::buildPage(const QMetSortSpec& spec) {
-  m_sortSpec = spec;
+void QMetViewData::buildPage(const QMetSortSpec& order) {
+  m_sortSpec = order;
   auto* section = new DSection(m_element->name());
   m_document = new DDocument(QStringLiteral("Metrics"), m_element->name(), section);
   if (m_element->type() == QLatin1String("ROOT")) buildRootPage(section);
@@ -426,7 +426,7 @@ DRow* QMetViewData::addSortHeaderRow(DTable* table, DRow* after) {
   return row;
 }
 
-bool QMetViewData::parseSort(const QString& command, QMetSortSpec& spec, bool& isSort) const {
+bool QMetViewData::parseSort(const QString& command, QMetSortSpec& order, bool& isSort) const {
   static const QRegularExpression pattern(QStringLiteral("\\Asort:(\\d):(\\d+)\\z"));
   const QRegularExpressionMatch match = pattern.match(command);
   isSort = match.hasMatch();
@@ -442,35 +442,35 @@ bool QMetViewData::parseSort(const QString& command, QMetSortSpec& spec, bool& i
     qWarning("sort:up:key: Error: up to bool conversion failed");
     return false;
   }
-  spec.key = key;
-  spec.ascending = flag == QLatin1String("1");
+  order.key = key;
+  order.ascending = flag == QLatin1String("1");
   return true;
 }
 
-void QMetViewData::rebuild(const QMetSortSpec& spec) {
+void QMetViewData::rebuild(const QMetSortSpec& order) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   clearPage();
-  m_sortSpec = spec;
+  m_sortSpec = order;
   if (m_element) {
-    buildPage(spec);
+    buildPage(order);
     installPage();
   }
   QApplication::restoreOverrideCursor();
 }
 
 void QMetViewData::sortBy(const QString& command) {
-  QMetSortSpec spec;
+  QMetSortSpec order;
   bool isSort = false;
-  if (parseSort(command, spec, isSort)) rebuild(spec);
+  if (parseSort(command, order, isSort)) rebuild(order);
 }
 
 void QMetViewData::activated(DLink* l) {
   if (!l) return;
-  QMetSortSpec spec;
+  QMetSortSpec order;
   bool isSort = false;
-  if (parseSort(l->target(), spec, isSort)) {
-    if (spec.key == m_sortSpec.key) spec.ascending = !spec.ascending;
-    rebuild(spec);
+  if (parseSort(l->target(), order, isSort)) {
+    if (order.key == m_sortSpec.key) order.ascending = !order.ascending;
+    rebuild(order);
     return;
   }
   if (isSort) return;

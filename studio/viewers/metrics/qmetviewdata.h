@@ -62,7 +62,7 @@ public slots:
   void activated(DLink* link);
 
 private:
-  void buildPage(const QMetSortSpec& spec);
+  void buildPage(const QMetSortSpec& order);
   void buildRootPage(DItem* after);
   void buildElementPage(DItem* after);
   void installPage();
@@ -77,8 +77,8 @@ private:
   DCurve* addClassPoints(DGraphic* chart, DAxis* x, DAxis* y, QMetElement* root);
   void fillLabels();
   // Parses a sort command; false (with a warning) when it is malformed or none.
-  bool parseSort(const QString& command, QMetSortSpec& spec, bool& isSort) const;
-  void rebuild(const QMetSortSpec& spec);
+  bool parseSort(const QString& command, QMetSortSpec& order, bool& isSort) const;
+  void rebuild(const QMetSortSpec& order);
 
   DDocument* m_document = nullptr;
   int m_viewMode = 0;
