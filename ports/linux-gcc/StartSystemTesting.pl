@@ -47,7 +47,6 @@ $text .= "##include \"$api.h\"\n" unless @user_api;
 $text .= "-- adaptation layer: $_\n" for @user_api;
 $text .= "#$type message;\n#int port = 0;\n";
 $text .= "DECLARE_INSTANCE sender, receiver\n" if $instances;
-$text .= "INITIALIZATION\nEND INITIALIZATION\n";
 $text .= "SCENARIO exchange\nFAMILY nominal\n";
 if ($instances) {
   $text .= "  INSTANCE sender:\n    CALL ${api}_send(port, &message) @ 0\n  END INSTANCE\n";

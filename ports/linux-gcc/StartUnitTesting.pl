@@ -15,10 +15,12 @@
 #
 # The template generator of the language writes the script: dravostartC for
 # C, dravostartCPP for C++ ($TDP_LANGUAGE CPP or a C++ source), dravostartADA
-# for Ada (with a link file of the source's folder and the node's include
-# folders). The node's include folders and generation conditions reach the
-# generator as -INCL and -DEFINE. Programs are started without a shell, with
-# the user's options as words. Exit status 0 when the script was written.
+# for Ada, with a link file of the source's folder (of the project's folders
+# holding Ada sources when the unit is named) and of the node's include
+# folders, and the port's predefined environment. The node's include folders
+# and generation conditions reach the C and C++ generators as -INCL and
+# -DEFINE. Programs are started without a shell, with the user's options as
+# words. Exit status 0 when the script was written.
 use strict;
 use warnings;
 use File::Basename qw(dirname);
@@ -49,13 +51,15 @@ if ($language eq 'ADA') {
   $node->fail('dravostartADA is not installed') unless $node->has_tool('dravostartADA');
   my $work = tempdir('kolvane-start-XXXXXX', TMPDIR => 1, CLEANUP => 1);
   my $link = File::Spec->catfile($work, 'units.alk');
-  my $folder = -f $tested ? dirname(File::Spec->rel2abs($tested)) : $node->{port};
-  my @folders = grep { -d } ($folder, map { File::Spec->rel2abs($_) } $node->list('INCLUDE_DIR_LIST'),
+  my @own = -f $tested ? (dirname(File::Spec->rel2abs($tested))) : ada_folders(File::Spec->rel2abs('.'), 3);
+  my @folders = grep { -d } (@own, map { File::Spec->rel2abs($_) } $node->list('INCLUDE_DIR_LIST'),
                              map { dirname(File::Spec->rel2abs($_)) } $node->list('INTEGRATEDFILES'),
                              $node->list('SIMULATEDFILES'));
   my $status = $node->run($node->tool('dravoalk'), '-s', $link, @folders);
   $node->fail("dravoalk ended with status $status") if $status != 0;
-  @command = ($node->tool('dravostartADA'), $tested, $script, "-ADALINK=$link");
+  # The predefined environment of the language the node names.
+  my $standard = File::Spec->catfile($node->port, 'ana', uc $node->value('TDP_LANGUAGE') eq 'ADA83' ? 'ada83.alk' : 'ada95.alk');
+  @command = ($node->tool('dravostartADA'), $tested, $script, "-ADALINK=$link", "-STANDARD=$standard");
 } else {
   $tested = File::Spec->rel2abs($tested);
   $node->fail("the tested file $tested does not exist") unless -f $tested;
@@ -88,6 +92,18 @@ sub language {
   return 'ADA' if $declared =~ /\AADA/ || $tested =~ /\.(?:ad[abs]|ada)\z/i || ($tested !~ m{[/.]} && $declared eq '');
   return 'CPP' if $declared eq 'CPP' || $node->source_language($tested) eq 'CPP';
   return 'C';
+}
+
+# The folders under a folder (itself included, down to a depth) that hold Ada sources.
+sub ada_folders {
+  my ($folder, $depth) = @_;
+  opendir my $dir, $folder or return ();
+  my @entries = grep { !/\A\./ } readdir $dir;
+  closedir $dir;
+  my @found = (grep { /\.(?:ad[abs]|ada)\z/i && -f "$folder/$_" } @entries) ? ($folder) : ();
+  push @found, map { ada_folders("$folder/$_", $depth - 1) } grep { -d "$folder/$_" && !-l "$folder/$_" } @entries
+    if $depth > 0;
+  return @found;
 }
 
 # The generators note their script in the studio log; one that did not gets its line here.
