@@ -28,7 +28,7 @@ sub slurp { my ($f) = @_; open my $in, '<', $f or return ''; local $/; my $t = <
 sub undated {
   my ($f) = @_;
   my $name = $f =~ s{.*/}{}r;
-  return join '', map { s/\Q$name\E/<script>/gr } grep { !/^--%d DATE |ADALINK/ } split /^/, slurp($f);
+  return join '', map { s/\Q$name\E/<script>/gr } grep { !/^--%d DATE |^COMMENT generated ptu on |ADALINK/ } split /^/, slurp($f);
 }
 
 for my $tested ("$dir/src/tally.adb", 'Tally') {
