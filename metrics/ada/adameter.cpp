@@ -20,62 +20,28 @@
 
 namespace {
 
-CmdParameter text_value(const char* fr, const char* fr_accent, const char* en, char list = 'N',
-                        int maximum = 255) {
-  CmdParameter p;
-  p.names = {fr, fr_accent, en};
-  p.kind = 'C';
-  p.list = list;
-  p.minimum = 1;
-  p.maximum = maximum;
-  return p;
-}
-
-CmdParameter param_tested = text_value("fichier_teste", "fichier_test\xe9", "tested_file", 'Y');
-CmdParameter v_adalink = text_value("fichier_adalien", "fichier_adalien", "ada_link_file");
-CmdParameter v_standard = text_value("fichier_standard_ada", "fichier_standard_ada", "ada_standard_file");
-CmdParameter v_studio_log = text_value("fichier_studio_log", "fichier_studio_log", "studio_log_file");
-CmdParameter v_xt = [] {
-  CmdParameter p;
-  p.names = {"niveau", "niveau", "level"};
-  p.kind = 'I';
-  p.list = 'Y';
-  p.minimum = 0;
-  p.maximum = 255;
-  return p;
-}();
+CmdParameter param_tested = tmpl_text_value("fichier_teste", "fichier_test\xe9", "tested_file", 'Y');
+CmdParameter v_adalink = tmpl_text_value("fichier_adalien", "fichier_adalien", "ada_link_file");
+CmdParameter v_standard = tmpl_text_value("fichier_standard_ada", "fichier_standard_ada", "ada_standard_file");
+CmdParameter v_studio_log = tmpl_text_value("fichier_studio_log", "fichier_studio_log", "studio_log_file");
+CmdParameter v_xt = tmpl_level_value();
 CmdParameter v_output_dir =
-    text_value("repertoire_metriques", "r\xe9pertoire_m\xe9triques", "metrics_directory");
-CmdParameter v_restrict_dir = text_value("rep-restriction", "rep-restriction", "restriction-dir", 'Y', 1024);
-
-CmdOption option(const char* fr, const char* en, CmdParameter* value) {
-  CmdOption o;
-  o.names = {fr, fr, en};
-  o.value = value;
-  o.value_required = value != nullptr;
-  return o;
-}
+    tmpl_text_value("repertoire_metriques", "r\xe9pertoire_m\xe9triques", "metrics_directory");
+CmdParameter v_restrict_dir = tmpl_text_value("rep-restriction", "rep-restriction", "restriction-dir", 'Y', 1024);
 
 std::vector<CmdOption> options = [] {
   std::vector<CmdOption> o;
-  o.push_back(option("ADALIEN", "ADALINK", &v_adalink));
-  o.push_back(option("STANDARD", "STANDARD", &v_standard));
-  o.push_back(option("STUDIO_LOG", "STUDIO_LOG", &v_studio_log));
-  o.push_back(option("XT", "XT", &v_xt));
-  o.push_back(option("OUTPUT_DIR", "OUTPUT_DIR", &v_output_dir));
-  o.push_back(option("ONE_LEVEL_METRICS", "ONE_LEVEL_METRICS", nullptr));
-  o.push_back(option("RESTRICT_DIR_METRICS", "RESTRICT_DIR_METRICS", &v_restrict_dir));
+  o.push_back(tmpl_option("ADALIEN", "ADALINK", &v_adalink));
+  o.push_back(tmpl_option("STANDARD", "STANDARD", &v_standard));
+  o.push_back(tmpl_option("STUDIO_LOG", "STUDIO_LOG", &v_studio_log));
+  o.push_back(tmpl_option("XT", "XT", &v_xt));
+  o.push_back(tmpl_option("OUTPUT_DIR", "OUTPUT_DIR", &v_output_dir));
+  o.push_back(tmpl_option("ONE_LEVEL_METRICS", "ONE_LEVEL_METRICS", nullptr));
+  o.push_back(tmpl_option("RESTRICT_DIR_METRICS", "RESTRICT_DIR_METRICS", &v_restrict_dir));
   return o;
 }();
 
-// One usage line: English, French, French with accents (null: as French).
-struct UsageLine {
-  const char* en;
-  const char* fr;
-  const char* fr_accent;
-};
-
-const UsageLine usage_lines[] = {
+const TmplUsageLine usage_lines[] = {
     {"<tested_file>[,tested_file]", "<fichier_teste>[,fichier_teste]", "<fichier_test\xe9>[,fichier_test\xe9]"},
     {"[-ADALINK=<ada_link_file>]", "[-ADALIEN=<fichier_adalien>]", nullptr},
     {"[-STANDARD=<ada_standard_file>]", "[-STANDARD=<fichier_standard_ada>]", nullptr},
@@ -87,16 +53,6 @@ const UsageLine usage_lines[] = {
     {"[-RESTRICT_DIR_METRICS=<restriction-dir>[,restriction-dir]]",
      "[-RESTRICT_DIR_METRICS=<rep-restriction>[,rep-restriction]]", nullptr},
 };
-
-std::string usage_text(int spelling) {
-  std::string text = "\nUsage AdaMetricsCalc:\n";
-  for (const UsageLine& u : usage_lines) {
-    text += '\t';
-    text += spelling == 2 ? u.en : spelling == 1 && u.fr_accent != nullptr ? u.fr_accent : u.fr;
-    text += '\n';
-  }
-  return text;
-}
 
 std::string usage_fr, usage_fr_accent, usage_en;
 
@@ -136,9 +92,9 @@ bool is_compilation_unit(const fe_node* n) {
 }  // namespace
 
 AdameterArgs adameter_parse_args(int argc, char** argv) {
-  usage_fr = usage_text(0);
-  usage_fr_accent = usage_text(1);
-  usage_en = usage_text(2);
+  usage_fr = tmpl_usage_text("AdaMetricsCalc", usage_lines, 0);
+  usage_fr_accent = tmpl_usage_text("AdaMetricsCalc", usage_lines, 1);
+  usage_en = tmpl_usage_text("AdaMetricsCalc", usage_lines, 2);
   description.usage = {usage_fr.c_str(), usage_fr_accent.c_str(), usage_en.c_str()};
   cmd_set_description(description);
   if (cmd_expand_response_files(argc, argv) != 0 || cmd_decode_arguments(argc, argv) != 0)

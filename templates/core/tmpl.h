@@ -3,10 +3,13 @@
 // the shared driver (translations, banner, command line).
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 class QCoreApplication;
+struct CmdParameter;
+struct CmdOption;
 
 // Restriction flags, in the order the run state keeps them.
 enum TmplRestriction { TMPL_NOEXCEP = 0, TMPL_NOIMAGE = 1, TMPL_KR = 2, TMPL_ANSI = 3 };
@@ -71,3 +74,19 @@ const char* tmpl_decode_options(int argc, char** argv, const TmplBuild& build);
 void tmpl_restriction_keyword(const std::string& keyword);
 // The whole run of a C or C++ generator; returns the exit status.
 int tmpl_main(int argc, char** argv, const TmplBuild& build);
+
+// Pieces of an option table in the generators' three spellings: a text value
+// (1 to `maximum` characters, 'Y' for a list), the -XT level list, an option
+// named in French and English.
+CmdParameter tmpl_text_value(const char* fr, const char* fr_accent, const char* en, char list = 'N',
+                             int maximum = 255);
+CmdParameter tmpl_level_value();
+CmdOption tmpl_option(const char* fr, const char* en, CmdParameter* value);
+// One usage line: English, French, French with accents (null: as French).
+struct TmplUsageLine {
+  const char* en;
+  const char* fr;
+  const char* fr_accent;
+};
+// The usage text "\nUsage <program>:\n" and a tab-led line each, in a spelling.
+std::string tmpl_usage_text(const char* program, std::span<const TmplUsageLine> lines, int spelling);

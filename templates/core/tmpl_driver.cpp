@@ -16,12 +16,7 @@
 
 #include <cstdlib>
 
-namespace {
-
-TmplRunState run_state;
-
-CmdParameter text_value(const char* fr, const char* fr_accent, const char* en, char list = 'N',
-                        int maximum = 255)
+CmdParameter tmpl_text_value(const char* fr, const char* fr_accent, const char* en, char list, int maximum)
 {
   CmdParameter p;
   p.names = {fr, fr_accent, en};
@@ -30,6 +25,47 @@ CmdParameter text_value(const char* fr, const char* fr_accent, const char* en, c
   p.minimum = 1;
   p.maximum = maximum;
   return p;
+}
+
+CmdParameter tmpl_level_value()
+{
+  CmdParameter p;
+  p.names = {"niveau", "niveau", "level"};
+  p.kind = 'I';
+  p.list = 'Y';
+  p.minimum = 0;
+  p.maximum = 255;
+  return p;
+}
+
+CmdOption tmpl_option(const char* fr, const char* en, CmdParameter* value)
+{
+  CmdOption o;
+  o.names = {fr, fr, en};
+  o.value = value;
+  o.value_required = value != nullptr;
+  return o;
+}
+
+std::string tmpl_usage_text(const char* program, std::span<const TmplUsageLine> lines, int spelling)
+{
+  std::string text = std::string("\nUsage ") + program + ":\n";
+  for (const TmplUsageLine& u : lines) {
+    text += '\t';
+    text += spelling == 2 ? u.en : spelling == 1 && u.fr_accent != nullptr ? u.fr_accent : u.fr;
+    text += '\n';
+  }
+  return text;
+}
+
+namespace {
+
+TmplRunState run_state;
+
+CmdParameter text_value(const char* fr, const char* fr_accent, const char* en, char list = 'N',
+                        int maximum = 255)
+{
+  return tmpl_text_value(fr, fr_accent, en, list, maximum);
 }
 
 CmdParameter param_tested = text_value("fichier_teste", "fichier_test\xe9", "tested_file");
@@ -53,15 +89,7 @@ CmdParameter v_class = text_value("nom_classe", "nom_classe", "class_name");
 CmdParameter v_service = text_value("nom_service", "nom_service", "service_name");
 CmdParameter v_studio_log =
     text_value("fichier_studio_log", "fichier_studio_log", "studio_log_file");
-CmdParameter v_xt = [] {
-  CmdParameter p;
-  p.names = {"niveau", "niveau", "level"};
-  p.kind = 'I';
-  p.list = 'Y';
-  p.minimum = 0;
-  p.maximum = 255;
-  return p;
-}();
+CmdParameter v_xt = tmpl_level_value();
 CmdParameter v_metrics =
     text_value("repertoire_metriques", "r\xe9pertoire_m\xe9triques", "metrics_directory");
 CmdParameter v_restrict_dir =
@@ -69,11 +97,7 @@ CmdParameter v_restrict_dir =
 
 CmdOption option(const char* fr, const char* en, CmdParameter* value)
 {
-  CmdOption o;
-  o.names = {fr, fr, en};
-  o.value = value;
-  o.value_required = value != nullptr;
-  return o;
+  return tmpl_option(fr, en, value);
 }
 
 std::vector<CmdOption> options = [] {
@@ -108,16 +132,9 @@ std::vector<CmdOption> options = [] {
   return o;
 }();
 
-// One usage line: English, French, French with accents (null: as French).
-struct UsageLine {
-  const char* en;
-  const char* fr;
-  const char* fr_accent;
-};
-
 #define TMPL_RESTRICTION_WORDS "NOALLOC|SEPAR|NOSQLSAV|ANSI|KR|NOPOS|NOIMAGE|NOEXCEP"
 
-const UsageLine usage_lines[] = {
+const TmplUsageLine usage_lines[] = {
     {"<tested_file>", "<fichier_teste>", "<fichier_test\xe9>"},
     {"<generated_file>", "<fichier_genere>", "<fichier_g\xe9n\xe9r\xe9>"},
     {"[-LANGUAGE=<language_name>]", "[-LANGAGE=<nom_langage>]", nullptr},
@@ -146,13 +163,7 @@ const UsageLine usage_lines[] = {
 
 std::string usage_text(int spelling)
 {
-  std::string text = "\nUsage dravostart:\n";
-  for (const UsageLine& u : usage_lines) {
-    text += '\t';
-    text += spelling == 2 ? u.en : spelling == 1 && u.fr_accent != nullptr ? u.fr_accent : u.fr;
-    text += '\n';
-  }
-  return text;
+  return tmpl_usage_text("dravostart", usage_lines, spelling);
 }
 
 std::string usage_fr, usage_fr_accent, usage_en;
