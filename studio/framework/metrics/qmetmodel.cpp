@@ -187,12 +187,25 @@ void QMetElement::getChildMetrics() {
 
 void QMetElement::getChildItems() {
   const QDomElement items = m_parent ? m_element.firstChildElement(QStringLiteral("ITEMS")) : m_element;
-  for (QDomElement e = items.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-    auto* child = new QMetElement(this, e);
-    child->setType(e.tagName());
-    child->setFileName(m_fileName);
-    child->buildChilds();
-  }
+  for (QDomElement e = items.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) addChildFromDom(e);
+}
+
+void QMetElement::addChildFromDom(const QDomElement& element) {
+  auto* child = new QMetElement(this, element);
+  child->setType(element.tagName());
+  child->setFileName(m_fileName);
+  child->buildChilds();
+}
+
+void QMetElement::addFileElement(const QDomElement& file) {
+  addChildFromDom(file);
+  m_children->last()->releaseDom();
+}
+
+void QMetElement::releaseDom() {
+  m_element = QDomElement();
+  for (QMetMetric* metric : std::as_const(*m_metrics)) metric->clearDomElement();
+  for (QMetElement* child : std::as_const(*m_children)) child->releaseDom();
 }
 
 void QMetElement::createChildMetrics(const QString& key) {
@@ -351,9 +364,14 @@ void QMetElement::calculateTestingTimeSum(float s) {
 
 // ---------------------------------------------------------------- tree
 
-QMetTree::QMetTree(const QString& path) : m_reader(std::make_unique<QMetReader>(path)) { init(); }
+QMetTree::QMetTree(const QString& path) : m_reader(std::make_unique<QMetReader>(QStringList())), m_paths{path} {
+  init();
+}
 
-QMetTree::QMetTree(const QStringList& paths) : m_reader(std::make_unique<QMetReader>(paths)) { init(); }
+QMetTree::QMetTree(const QStringList& paths)
+    : m_reader(std::make_unique<QMetReader>(QStringList())), m_paths(QMetReader::distinctPaths(paths)) {
+  init();
+}
 
 QMetTree::~QMetTree() { delete m_root; }
 
@@ -362,8 +380,14 @@ void QMetTree::init() {
   m_root->updateMetrics();
 }
 
+// The root takes each file's elements as the file is read (the reader's own
+// document holds only ROOT), then folds the files' statistics into its own.
 void QMetTree::buildMetTree() {
   m_root = new QMetElement(nullptr, m_reader->root());
+  for (const QString& path : m_paths) {
+    const QDomElement file = m_reader->readXmlFile(path);
+    if (!file.isNull()) m_root->addFileElement(file);
+  }
   m_root->buildChilds();
 }
 

@@ -35,7 +35,9 @@ public:
   float value() const { return m_value; }
   void setValue(float value) { m_value = value; }
   QMetElement* parent() const { return m_parent; }
+  // The METRIC element it was read from; null for derived metrics and once the tree is built.
   QDomElement domElement() const { return m_element; }
+  void clearDomElement() { m_element = QDomElement(); }
 
   // A value as the metrics files write it: digits, an optional fraction after
   // "." or ",", an optional exponent; stops at the first character that does
@@ -80,7 +82,11 @@ public:
   QString fileName() const { return m_fileName; }
   void setFileName(const QString& name) { m_fileName = name; }
   QMetElement* parent() const { return m_parent; }
+  // The element of the file it was built from; null once the tree is built
+  // (the files' documents are released then).
   QDomElement domElement() const { return m_element; }
+  // Drops the references to the file's document, here and below.
+  void releaseDom();
   QMetElement* firstChild() const { return m_children->isEmpty() ? nullptr : m_children->first(); }
   // The top of the tree.
   QMetElement* root();
@@ -120,6 +126,9 @@ public:
 
   // Builds the elements and first-order statistics below this one, depth first.
   void buildChilds();
+  // Builds a FILE element below this (root) element from a file's element, with its statistics
+  // folded into this element's, and releases the file's document.
+  void addFileElement(const QDomElement& file);
   // The second pass: attached methods, complete-class figures, deviations.
   void updateMetrics();
   // TestingTime = Effort / s (nothing without Effort; the value kept when s is 0).
@@ -135,6 +144,7 @@ protected:
 private:
   void getChildMetrics();
   void updateParentMetrics();
+  void addChildFromDom(const QDomElement& element);
   void createChildMetrics(const QString& key);
   void calculateMetrics(const QString& sumKey);
   void calculateMetricsNew(const QString& key);
@@ -158,6 +168,8 @@ private:
 };
 
 // The tree of one or several metrics files; it owns its reader and its elements.
+// Files are read one at a time and their documents released once their
+// elements are built, so a tree costs its elements only.
 class QMetTree {
 public:
   explicit QMetTree(const QString& path);
@@ -178,6 +190,7 @@ private:
   void buildMetTree();
 
   std::unique_ptr<QMetReader> m_reader;
+  QStringList m_paths;
   QMetElement* m_root = nullptr;
 };
 

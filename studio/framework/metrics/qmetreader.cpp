@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 // ---------------------------------------------------------------- reader
 
@@ -34,10 +35,19 @@ void QMetReader::addMetFile(const QString& path) {
 }
 
 void QMetReader::addMetFiles(const QStringList& paths) {
+  for (const QString& path : distinctPaths(paths)) addMetFile(path);
+}
+
+QStringList QMetReader::distinctPaths(const QStringList& paths) {
+  // Walked from the end, so each path stands where it occurs last.
+  QSet<QString> seen;
   QStringList ordered;
-  for (qsizetype i = 0; i < paths.size(); ++i)
-    if (paths.lastIndexOf(paths[i]) == i) ordered.append(paths[i]);
-  for (const QString& path : ordered) addMetFile(path);
+  for (qsizetype i = paths.size() - 1; i >= 0; --i)
+    if (!seen.contains(paths[i])) {
+      seen.insert(paths[i]);
+      ordered.prepend(paths[i]);
+    }
+  return ordered;
 }
 
 QDomElement QMetReader::readXmlFile(const QString& path) {

@@ -23,6 +23,8 @@ public:
   void addMetFile(const QString& path);
   // Reads each distinct path once, in the order of its last occurrence.
   void addMetFiles(const QStringList& paths);
+  // Each distinct path once, in the order of its last occurrence.
+  static QStringList distinctPaths(const QStringList& paths);
   // The document element of the file; null when it cannot be opened (silently)
   // or does not parse (a message to the studio's console when there is a studio).
   QDomElement readXmlFile(const QString& path);
