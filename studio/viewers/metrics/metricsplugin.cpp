@@ -22,6 +22,7 @@ public:
   void initialize(QUnknownInterface* component, QDRes* settings) override {
     if (component && !studioIFace) studioIFace = studioInterfaceOf(component);
     loadMetricViewerSettings(settings, studioIFace);
+    m_initialized = true;
   }
   QStringList accept() override { return {QStringLiteral("*.met")}; }
   QStringList filters() override { return {tr("Metric", "RUZ File Extended Filters") + QStringLiteral(" (*.met)")}; }
@@ -30,13 +31,16 @@ public:
     return new QMetricViewer(parent, name, Qt::WindowFlags(), &copy);
   }
   QDStViewerWindow* openedWindow(const QString&) override { return nullptr; }
+  // The preference object exists once the plug-in is initialised.
   void connectAccepted(QObject* sender, const char* signal) override {
-    QObject::connect(sender, signal, QMetricPref::instance(), SLOT(prefDialogAccepted()));
+    if (m_initialized) QObject::connect(sender, signal, QMetricPref::instance(), SLOT(prefDialogAccepted()));
   }
   void connectRejected(QObject* sender, const char* signal) override {
-    QObject::connect(sender, signal, QMetricPref::instance(), SLOT(prefDialogRejected()));
+    if (m_initialized) QObject::connect(sender, signal, QMetricPref::instance(), SLOT(prefDialogRejected()));
   }
-  PreferenceItem* preferenceSettings() override { return QMetricPref::instance()->generalPage(); }
+  PreferenceItem* preferenceSettings() override {
+    return m_initialized ? QMetricPref::instance()->generalPage() : nullptr;
+  }
   QString pluginName() override { return tr("Halcyra Kolvane Metric Viewer", "Plugin Name"); }
   QString pluginIcon() override { return QString(); }
   QString pluginDescription() override { return tr("Halcyra Kolvane Metric Viewer Description", "Plugin Description"); }
@@ -48,6 +52,9 @@ public:
   QString pluginCopyRight() override { return tr("All rights reserved.", "Plugin CopyRight"); }
   QString pluginVersion() override { return tr("Version 1.1.0", "Plugin Version"); }
   QDate pluginCreation() override { return QDate::currentDate(); }
+
+private:
+  bool m_initialized = false;
 };
 
 StudioInterface* QDStRuzPlugin::studioIFace = nullptr;

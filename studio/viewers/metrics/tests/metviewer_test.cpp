@@ -488,13 +488,17 @@ TEST(MetricsPlugin, FoundAsRuzOpensMetricsFilesAndReadsItsSettings) {
   QUnknownInterface* ops = nullptr;
   ASSERT_EQ(iface->queryInterface(QDStInterfaceId::studioPlugin, &ops), 0);
   auto* plugin = static_cast<QDStStudioPluginInterface*>(ops);
+  EXPECT_EQ(plugin->preferenceSettings(), nullptr);
   std::unique_ptr<QDRes> settings(
       QDRes::readText("Resources = { metric_viewer = { stroud = 12.0; }; }", QStringLiteral("settings")));
+  // Without a studio the settings are read all the same; a later initialisation changes nothing.
   plugin->initialize(nullptr, settings.get());
-  plugin->initialize(&studio, settings.get());
+  plugin->initialize(&studio, nullptr);
+  EXPECT_TRUE(studio.producers.isEmpty());
   PreferenceItem* page = plugin->preferenceSettings();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->title(), QStringLiteral("Metric Viewer"));
+  EXPECT_FLOAT_EQ(static_cast<QDMetPrefGeneral*>(page)->stroudNumber(), 12.0f);
   QUnknownInterface* viewerIface = nullptr;
   ASSERT_EQ(iface->queryInterface(QDStInterfaceId::viewer, &viewerIface), 0);
   auto* viewer = static_cast<QDStViewerPlugin*>(viewerIface);
