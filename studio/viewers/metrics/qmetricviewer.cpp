@@ -400,7 +400,12 @@ void QMetricViewer::exportDoc() {
 QString QMetricViewer::uniquePageName(const QString& tag) {
   const QString base = safeDocumentName(tag);
   QString name = base;
-  for (int n = 2; m_pageNames.contains(name); ++n) name = base + u'_' + QString::number(n);
+  if (m_pageNames.contains(name)) {
+    int& n = m_pageNumbers[base];
+    n = std::max(n, 2);
+    do name = base + u'_' + QString::number(n++);
+    while (m_pageNames.contains(name));
+  }
   m_pageNames.insert(name);
   return name;
 }
@@ -460,6 +465,7 @@ void QMetricViewer::exportHTML(const QString& directory, const QString&, QDIProg
   if (!image.isNull()) image.save(directory + QStringLiteral("/halcyra_report.png"), "PNG");
 
   m_pageNames = {QStringLiteral("index")};
+  m_pageNumbers.clear();
   auto* global = new DList(DList::BULLETED);
   heading->setNext(global);
   DParagraph* globalEntry = appendEntry(global);

@@ -7,6 +7,7 @@
 #include "project/qdstudiowindow.h"
 
 #include <QPointer>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -125,4 +126,5 @@ private:
   bool m_firstShow = false;
   bool m_menuConnected = false;
   QSet<QString> m_pageNames;
+  QHash<QString, int> m_pageNumbers;
 };

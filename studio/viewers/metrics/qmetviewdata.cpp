@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -291,12 +292,19 @@ QString sourceLink(QMetElement* file, const QString& line) {
 
 void QMetViewData::addFunctionRows(const QMetSortedElementList& list, DTable* table, DRow* header) {
   m_sourceLinks.clear();
+  // The next number to try for each name: many functions of one name are numbered in one pass.
+  QHash<QString, int> next;
   DRow* previous = header;
   for (QMetElement* element : list) {
     const QString line = element->line().isEmpty() ? QStringLiteral("1") : element->line();
     const QString target = sourceLink(enclosingFile(element->parent()), line);
     QString key = element->name();
-    for (int n = 2; m_sourceLinks.contains(key); ++n) key = element->name() + u'#' + QString::number(n);
+    if (m_sourceLinks.contains(key)) {
+      int& n = next[element->name()];
+      n = std::max(n, 2);
+      do key = element->name() + u'#' + QString::number(n++);
+      while (m_sourceLinks.contains(key));
+    }
     m_sourceLinks.insert(key, target);
 
     DRow* row = rowAfter(table, previous);
