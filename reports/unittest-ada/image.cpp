@@ -380,6 +380,16 @@ void ReportImage::expected_columns(const ReportNode* variable, const ResultNode*
   m_out.f_flush();
 }
 
+// The position and the name line of a value: "MP" for a stub parameter,
+// "NV" for a variable.
+void ReportImage::name_line(const ReportNode* variable, ResultNode* node) {
+  position("FP2", variable->c, variable->d);
+  m_out.f_init();
+  m_out.f_write(m_stub_mode ? "MP " : "NV ");
+  display_name(variable, node);
+  m_out.f_flush();
+}
+
 bool ReportImage::rio_terminal(const ReportNode* variable, ResultNode* node) {
   const ResultNode::Run& r1 = node->run[0];
   const ResultNode::Run& r2 = node->run[1];
@@ -389,11 +399,7 @@ bool ReportImage::rio_terminal(const ReportNode* variable, ResultNode* node) {
   const Scalar kind = scalar_kind(node->type);
   if (verdict && m_form == 4) return true;
 
-  position("FP2", variable->c, variable->d);
-  m_out.f_init();
-  m_out.f_write(m_stub_mode ? "MP " : "NV ");
-  display_name(variable, node);
-  m_out.f_flush();
+  name_line(variable, node);
   if (!m_stub_mode) {
     m_out.f_init();
     m_out.f_write("IN ");
@@ -466,11 +472,7 @@ bool ReportImage::rio_array(const ReportNode* variable, ResultNode* node) {
 // The line of an array or a record judged whole: its name, the
 // description's values and the verdicts of the results.
 void ReportImage::whole_line(const ReportNode* variable, ResultNode* node, bool whole) {
-  position("FP2", variable->c, variable->d);
-  m_out.f_init();
-  m_out.f_write(m_stub_mode ? "MP " : "NV ");
-  display_name(variable, node);
-  m_out.f_flush();
+  name_line(variable, node);
   if (!m_stub_mode) {
     const fe_name* init = column_text(variable, 0);
     if (!init) {

@@ -64,6 +64,7 @@ private:
   bool rio_array(const ReportNode* variable, ResultNode* node);
   void whole_line(const ReportNode* variable, ResultNode* node, bool whole);
   void rio_exception(const ResultNode* node);
+  void name_line(const ReportNode* variable, ResultNode* node);
   void expected_columns(const ReportNode* variable, const ResultNode* node);
 
   const DdtNode* type_of(int number) const { return ddt_type(m_tree.ddt, number); }

@@ -3,7 +3,8 @@
 # linux-gcc port's TestScript.pl, Source.pl and UnitTesting.pl: the script
 # compiled by dravopreproADA and split by dravochop, the sources checked by
 # gnat, the program built by gnatmake and run. Prints the verdicts read
-# back from the registered description and results, and the port's notes.
+# back from the registered description and results, and the port's summary
+# of the report data.
 use strict;
 use warnings;
 use Cwd qw(getcwd);
@@ -28,4 +29,5 @@ my ($rio) = $run->{studio}->files($run->{node}, 'RIO');
 my ($tdc) = $run->{studio}->files($run->{node}, 'TDC');
 die "no results or no description registered\n$log" unless $rio && $tdc;
 system($^X, "$ENV{DV_SOURCE_DIR}/scripts/ada/tests/check-rio.pl", $tdc, $rio) == 0 or exit 1;
-print "$_\n" for grep { /no Ada report generator/ } split /\n/, $log;
+# The port's summary of the report data dravopostproada wrote.
+print "$_\n" for grep { /test\(s\) correct|no Ada report generator/ } split /\n/, $log;
