@@ -87,12 +87,11 @@ QDStUnitTestingWizard::~QDStUnitTestingWizard() {
   }
   // Test nodes the settings page no longer lists; those Finish already
   // deleted with the group are gone from the guarded pointers.
-  if (m_components.size() > 1)
-    for (QDStStartComponentTesting* c : obsolete)
-      if (QDStNodeTest* node = nodeOf(c)) {
-        node->remove();
-        delete node;
-      }
+  for (QDStStartComponentTesting* c : obsolete)
+    if (QDStNodeTest* node = nodeOf(c)) {
+      node->remove();
+      delete node;
+    }
   m_components.clear();
   m_nodes.clear();
   m_owned.clear();

@@ -197,6 +197,34 @@ TEST_F(ComponentTestingWizard, MultipleModeGivesOneNodePerUnitUnderTheGroup) {
   EXPECT_EQ(group->childrenOfClass("QDStNodeUnitTesting", false).size(), 2);
 }
 
+// Finish with one component deletes the group with the nodes of the other
+// mode; the wizard's destructor then finds them gone instead of deleting
+// them a second time.
+TEST_F(ComponentTestingWizard, FinishWithOneComponentLeavesOnlyItsNode) {
+  QDStProject* project = host.project.get();
+  project->addFiles(host.sources);
+  {
+    QDStUnitTestingWizard wizard(project);
+    ASSERT_TRUE(toSelection(wizard, false));
+    QTreeWidget* units = wizard.page2()->unitSelectionView();
+    QStringList names;
+    for (int i = 0; i < 2; ++i)
+      names.append(static_cast<QDStCheckTestedTagItem*>(units->topLevelItem(i))->testedTag()->name());
+    ASSERT_EQ(checkUnits(wizard.page2(), names), 2);
+    wizard.next();
+    EXPECT_EQ(wizard.page3()->startComponentList().size(), 1);
+    EXPECT_EQ(wizard.page3()->obsoleteComponentList().size(), 2);
+    wizard.next();
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage(), wizard.page5());
+    wizard.finishButton()->click();
+  }
+  const QList<QDStData*> nodes = project->childrenOfClass("QDStNodeTest", true);
+  ASSERT_EQ(nodes.size(), 1);
+  EXPECT_EQ(nodes.first()->name(), QStringLiteral("Test"));
+  EXPECT_TRUE(project->childrenOfClass("QDStNodeGroup", true).isEmpty());
+}
+
 TEST_F(ComponentTestingWizard, GenerateShortcutSkipsTheSettingsAndBackRestoresThem) {
   QDStProject* project = host.project.get();
   project->addFiles(host.sources);
