@@ -198,6 +198,17 @@ int QDStStartComponentTesting::runStartScript(const QString& script, bool typica
   return int(lastExecutionResult());
 }
 
+bool QDStStartComponentTesting::generateWith(const QString& script, bool typical, bool onlySuccess) {
+  const int result = runStartScript(script, typical);
+  const bool failed = onlySuccess ? result != ExecSucceeded : (result == -1 || result == ExecFailed || result == ExecStopped);
+  if (failed) {
+    qCWarning(lcModelTrace, "%s::generateTestScript lastExecutionResult = %d", metaObject()->className(), result);
+    return false;
+  }
+  readLogFile();
+  return true;
+}
+
 QDStData* QDStStartComponentTesting::addProjectFile(const QString& path) {
   QDStProject* project = projectOf(m_node);
   if (!project) return nullptr;
@@ -254,13 +265,7 @@ void QDStStartUnitTesting::startGenerateEnv(QTextStream& s, bool typical) {
 }
 
 bool QDStStartUnitTesting::generateTestScript(bool typical) {
-  const int result = runStartScript(QStringLiteral("StartUnitTesting.pl"), typical);
-  if (result != 0) {
-    qCWarning(lcModelTrace, "QDStStartUnitTesting::generateTestScript lastExecutionResult = %d", result);
-    return false;
-  }
-  readLogFile();
-  return true;
+  return generateWith(QStringLiteral("StartUnitTesting.pl"), typical, true);
 }
 
 void QDStStartUnitTesting::createNodeSource() {
@@ -395,13 +400,7 @@ void QDStStartObjectTesting::startGenerateEnv(QTextStream& s, bool typical) {
 }
 
 bool QDStStartObjectTesting::generateTestScript(bool typical) {
-  const int result = runStartScript(QStringLiteral("StartHexorin.pl"), typical);
-  if (result == -1 || result == ExecFailed || result == ExecStopped) {
-    qCWarning(lcModelTrace, "QDStStartObjectTesting::generateTestScript lastExecutionResult = %d", result);
-    return false;
-  }
-  readLogFile();
-  return true;
+  return generateWith(QStringLiteral("StartHexorin.pl"), typical, false);
 }
 
 void QDStStartObjectTesting::createNodeSource() {
@@ -520,13 +519,7 @@ void QDStStartJavaTesting::startGenerateEnv(QTextStream& s, bool typical) {
 }
 
 bool QDStStartJavaTesting::generateTestScript(bool typical) {
-  const int result = runStartScript(QStringLiteral("StartJavaTesting.pl"), typical);
-  if (result == -1 || result == ExecFailed || result == ExecStopped) {
-    qCWarning(lcModelTrace, "QDStStartJavaTesting::generateTestScript lastExecutionResult = %d", result);
-    return false;
-  }
-  readLogFile();
-  return true;
+  return generateWith(QStringLiteral("StartJavaTesting.pl"), typical, false);
 }
 
 void QDStStartJavaTesting::createNodeSource() {

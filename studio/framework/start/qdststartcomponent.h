@@ -101,6 +101,9 @@ protected:
   // run's result (0 ok, 1 failed, 2 stopped), or -1 when the environment
   // could not be opened.
   int runStartScript(const QString& script, bool typical);
+  // Runs the script and, when it succeeded, records the files its log names:
+  // any result but 0 fails when `onlySuccess`, else only a failure or a stop.
+  bool generateWith(const QString& script, bool typical, bool onlySuccess);
   // The test node's environment and "$LOGFILENAME2".
   void writeCommonEnv(QTextStream& stream);
   // Adds the file to the project and records it for tagging; its file item or null.

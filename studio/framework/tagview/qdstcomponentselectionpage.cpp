@@ -352,20 +352,14 @@ void QDStComponentSelectionPage::setOnChildren(QDStCheckTestedTagItem* item, boo
     setOnChildren(dynamic_cast<QDStCheckTestedTagItem*>(item->child(i)), on);
 }
 
-void QDStComponentSelectionPage::selectAll() {
-  QTreeWidget* view = currentListView();
-  const bool blocked = view->blockSignals(true);
-  for (int i = 0; i < view->topLevelItemCount(); ++i)
-    setOnChildren(dynamic_cast<QDStCheckTestedTagItem*>(view->topLevelItem(i)), true);
-  view->blockSignals(blocked);
-  emit selectionChanged();
-}
+void QDStComponentSelectionPage::selectAll() { setAll(true); }
+void QDStComponentSelectionPage::selectNone() { setAll(false); }
 
-void QDStComponentSelectionPage::selectNone() {
+void QDStComponentSelectionPage::setAll(bool on) {
   QTreeWidget* view = currentListView();
   const bool blocked = view->blockSignals(true);
   for (int i = 0; i < view->topLevelItemCount(); ++i)
-    setOnChildren(dynamic_cast<QDStCheckTestedTagItem*>(view->topLevelItem(i)), false);
+    setOnChildren(dynamic_cast<QDStCheckTestedTagItem*>(view->topLevelItem(i)), on);
   view->blockSignals(blocked);
   emit selectionChanged();
 }

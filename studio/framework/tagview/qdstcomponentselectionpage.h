@@ -89,6 +89,8 @@ private:
   void init();
   QString unitPixmap() const;
   void setOnChildren(QDStCheckTestedTagItem* item, bool on);
+  // Every entry of the current view on or off, then selectionChanged.
+  void setAll(bool on);
   void setMetric(bool on);
   void setLanguage(int language);
   void updateFileViewColumns();

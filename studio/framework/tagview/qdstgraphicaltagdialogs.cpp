@@ -39,6 +39,23 @@ void studioLook(QDialog* dialog) {
   }
 }
 
+// A row of buttons at the right, 10 pixels apart (the first the default
+// one), with `trailing` pixels after the last.
+QList<QPushButton*> buttonRow(QDialog* dialog, QBoxLayout* layout, const QStringList& texts, int trailing) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  QList<QPushButton*> buttons;
+  for (const QString& text : texts) {
+    if (!buttons.isEmpty()) row->addSpacing(10);
+    buttons.append(new QPushButton(text, dialog));
+    row->addWidget(buttons.last());
+  }
+  buttons.first()->setDefault(true);
+  if (trailing) row->addSpacing(trailing);
+  layout->addLayout(row);
+  return buttons;
+}
+
 void openHelp(const char* topic) {
   if (StudioInterface* studio = QDStData::studioIFace()) studio->openFile(QString::fromLatin1(topic), 3, 1);
 }
@@ -146,21 +163,9 @@ QDStGraphicalTagSelectionDlg::QDStGraphicalTagSelectionDlg(int language, int mod
   layout->addSpacing(10);
   layout->addWidget(sunkenLine(this, "text"));
   layout->addSpacing(10);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  auto* ok = new QPushButton(tr("OK"), this);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(tr("Cancel"), this);
-  auto* options = new QPushButton(tr("Options..."), this);
-  auto* helpButton = new QPushButton(tr("Help"), this);
-  row->addWidget(ok);
-  row->addSpacing(10);
-  row->addWidget(cancel);
-  row->addSpacing(10);
-  row->addWidget(options);
-  row->addSpacing(10);
-  row->addWidget(helpButton);
-  layout->addLayout(row);
+  const QList<QPushButton*> buttons =
+      buttonRow(this, layout, {tr("OK"), tr("Cancel"), tr("Options..."), tr("Help")}, 0);
+  QPushButton *ok = buttons.at(0), *cancel = buttons.at(1), *options = buttons.at(2), *helpButton = buttons.at(3);
   desc->setText(tr("Select the %1 that you want to test.\nYou can configure the graph by clicking on the \"%2\" button.",
                    "%1 represents the nature of the items (files or units), %2 is the text shown on the button named "
                    "\"Options...\"")
@@ -249,19 +254,8 @@ QDStGraphicalTagOptionsDlg::QDStGraphicalTagOptionsDlg(int horizontalAxis, int v
   layout->addSpacing(10);
   layout->addWidget(sunkenLine(this, "text"));
   layout->addSpacing(10);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  auto* ok = new QPushButton(tr("OK"), this);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(tr("Cancel"), this);
-  auto* helpButton = new QPushButton(tr("Help"), this);
-  row->addWidget(ok);
-  row->addSpacing(10);
-  row->addWidget(cancel);
-  row->addSpacing(10);
-  row->addWidget(helpButton);
-  row->addSpacing(10);
-  layout->addLayout(row);
+  const QList<QPushButton*> buttons = buttonRow(this, layout, {tr("OK"), tr("Cancel"), tr("Help")}, 10);
+  QPushButton *ok = buttons.at(0), *cancel = buttons.at(1), *helpButton = buttons.at(2);
   connect(ok, &QPushButton::clicked, this, &QDStGraphicalTagOptionsDlg::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(helpButton, &QPushButton::clicked, this, &QDStGraphicalTagOptionsDlg::help);

@@ -11,6 +11,7 @@
 #include "start/qdstmetricmanager.h"
 #include "start/qdststartcomponent.h"
 #include "start/qdststartconfiguration.h"
+#include "toolkit/qdinstall.h"
 #include "toolkit/qdproperty.h"
 
 #include <QElapsedTimer>
@@ -328,11 +329,15 @@ TEST_F(StartTest, OneComponentsGroupIsTheTestNameValue) {
 
 // --- metric manager ---
 
+const QString kThird = QStringLiteral("src/th'r$e@ \\e\\.c");
+
 class MetricTest : public StartTest {
 protected:
   QStringList files() {
-    for (const char* f : {"src/one.c", "src/two.c", "src/three.c"}) write(path(f), "int f(void) { return 0; }\n");
-    return {QStringLiteral("src/one.c"), QStringLiteral("src/two.c"), QStringLiteral("src/three.c")};
+    // The third name holds what Perl would read specially in a literal.
+    const QStringList names{QStringLiteral("src/one.c"), QStringLiteral("src/two.c"), kThird};
+    for (const QString& f : names) write(path(f), "int f(void) { return 0; }\n");
+    return names;
   }
   QStringList runs() { return read(path("runs.txt")).split(u'\n', Qt::SkipEmptyParts); }
   // The manager works in the current directory, the open project's in the studio.
@@ -357,14 +362,15 @@ TEST_F(MetricTest, ASecondFileFailingLeavesTheOthersMeasured) {
   ASSERT_TRUE(finished.wait(20000));
   EXPECT_EQ(runs().size(), 3);
   const auto map = manager.metricFilesMap();
-  EXPECT_EQ(map.keys(), QStringList({"src/one.c", "src/three.c"}));
+  EXPECT_EQ(map.keys(), QStringList({"src/one.c", kThird}));
   EXPECT_EQ(map.value("src/one.c"), QStringList({path("src/one.c.met")}));
   EXPECT_FALSE(manager.state());
   EXPECT_FALSE(manager.inProgress());
   EXPECT_FALSE(manager.wasCanceled());
   EXPECT_EQ(finished.count(), 1);
   // The environment named the file and the log; Perl read them back unchanged.
-  EXPECT_EQ(dump().value("$FILENAME"), path("src/three.c"));
+  EXPECT_EQ(dump().value("$FILENAME"), path(kThird));
+  EXPECT_EQ(map.value(kThird), QStringList({path(kThird) + ".met"}));
 }
 
 TEST_F(MetricTest, AnAbortKillsTheRunningScriptAndSkipsTheRest) {
@@ -414,4 +420,22 @@ TEST_F(MetricTest, AnAutoDeletingManagerOutlivesItsFinishedSignal) {
   }
   EXPECT_TRUE(seen);
   EXPECT_TRUE(manager.isNull());
+}
+
+TEST_F(MetricTest, ThePortsMetricsScriptMeasuresACSource) {
+  const QString port = QDInstall::targetDir() + QStringLiteral("/linux-gcc");
+  if (!QFileInfo::exists(port + QStringLiteral("/Metrics.pl")) ||
+      !QFileInfo::exists(QDInstall::binaryDir() + QStringLiteral("/cmeter1")))
+    GTEST_SKIP() << "the port's Metrics.pl or cmeter1 is not staged";
+  studio().scripts = port;
+  write(path("src/valve.c"), "int valve(int v)\n{\n  if (v > 3 && v < 9) return 1;\n  return 0;\n}\n");
+  QDStMetricManager manager({QStringLiteral("src/valve.c")}, unit);
+  QSignalSpy finished(&manager, &QDStMetricManager::computeMetricFinished);
+  manager.start();
+  ASSERT_TRUE(finished.wait(60000));
+  EXPECT_TRUE(manager.state()) << qPrintable(studio().messages.join(u'\n'));
+  const QStringList metrics = manager.metricFilesMap().value(QStringLiteral("src/valve.c"));
+  ASSERT_EQ(metrics.size(), 1);
+  EXPECT_TRUE(QFileInfo::exists(metrics.first()));
+  EXPECT_TRUE(read(metrics.first()).contains(QStringLiteral("valve")));
 }

@@ -10,6 +10,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -283,4 +285,30 @@ TEST_F(TagViewTest, MissingMetricsFillPlaceholders) {
   page.fillFileMetricColumn(file, {world.dir.path() + "/none.met"});
   EXPECT_EQ(file->text(1), "         0");
   EXPECT_EQ(file->text(2), "         -");
+}
+
+TEST_F(TagViewTest, MetricCellsComeFromTheMetricsFiles) {
+  const QString met = world.dir.path() + QStringLiteral("/met/module0.c.met");
+  QDir().mkpath(world.dir.path() + QStringLiteral("/met"));
+  QFile file(met);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- Metrics Writer V1.0 -->\n"
+                            "<FILE Name=\"module0.c\" Dir=\"%1/src\">\n<ITEMS>\n"
+                            "<FUNCTION Name=\"f0_0\" Line=\"1\" >\n<METRICS>\n<METRIC Key=\"VG\" Value=\"4\"/>\n"
+                            "<METRIC Key=\"Statements\" Value=\"9\"/>\n<METRIC Key=\"NestedLevel\" Value=\"2\"/>\n"
+                            "</METRICS>\n</FUNCTION>\n</ITEMS>\n<METRICS>\n<METRIC Key=\"Src1\" Value=\"40\"/>\n"
+                            "<METRIC Key=\"Src2\" Value=\"2\"/>\n</METRICS>\n<OUTPUT Error=\"0\">\n</OUTPUT>\n</FILE>\n")
+                 .arg(world.dir.path())
+                 .toUtf8());
+  file.close();
+  QDStComponentSelectionPage page(QStringLiteral("Choose"), 1, true);
+  auto* fileItem = new QDStCheckTestedTagItem(page.fileSelectionView(), world.fileTags.first(), true);
+  auto* unit = new QDStCheckTestedTagItem(page.unitSelectionView(), world.unitTags.first(), true);
+  page.fillFileMetricColumn(fileItem, {met});
+  page.fillUnitMetricColumn(unit, {met});
+  EXPECT_EQ(fileItem->text(1), "        42");
+  EXPECT_EQ(fileItem->text(2), "         -");
+  EXPECT_EQ(unit->text(2), "         4");
+  EXPECT_EQ(unit->text(3), "         9");
+  EXPECT_EQ(unit->text(4), "         2");
 }
