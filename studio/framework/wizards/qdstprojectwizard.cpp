@@ -126,7 +126,7 @@ QDStProjectWizard::QDStProjectWizard(QWidget* parent, const char* name) : QDWiza
   m_ports->setHeaderLabels({tr("Name", "List View Column Text"), tr("Directory", "List View Column Text")});
   m_ports->setRootIsDecorated(false);
   for (QDStTargetPackage* package : m_packages) new QDStTPCheckItem(m_ports, package);
-  m_ports->header()->resizeSections(QHeaderView::ResizeToContents);
+  m_ports->setColumnWidth(0, 150);
   m_page2->pageLayout()->addWidget(m_ports, 1);
   // A click on the check box changes the item; both reach the selection pass.
   connect(m_ports, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {

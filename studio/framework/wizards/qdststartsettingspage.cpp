@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -21,9 +22,26 @@ void showIn(QDPropertyEditor* editor, std::unique_ptr<QDStStartConfiguration>& c
   editor->setMask(mask);
   editor->setPropertyGroup(current->propertyGroup());
   if (!group.isEmpty()) editor->setEditingPropertyGroup(group);
+  editor->table()->setColumnWidth(0, 200);
+}
+
+// The names column is 200 pixels wide once the table has its first real
+// size (the table shares its width out when it first gets one).
+void widenNames(QDPropertyEditor* editor) {
+  QTimer::singleShot(0, editor, [editor] { editor->table()->setColumnWidth(0, 200); });
 }
 
 }  // namespace
+
+void QDStStartSettingsPage::showEvent(QShowEvent* event) {
+  QDWizardPage::showEvent(event);
+  widenNames(m_editor);
+}
+
+void QDStAdvancedDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  widenNames(m_editor);
+}
 
 QDStStartSettingsPage::QDStStartSettingsPage(const QString& description, QWidget* parent, const char* name)
     : QDWizardPage(description, parent, name) {

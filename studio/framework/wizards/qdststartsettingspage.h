@@ -52,6 +52,9 @@ signals:
   // Whether the node name is acceptable.
   void valid(bool on);
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   void init();
   // Rebuilds the editor from the list of the mode now chosen.
@@ -80,6 +83,9 @@ public slots:
   void setNode(QDStStartComponentTesting* component);
   void setNode(const QDStStartComponentTestingList& list);
   void setModified(QDProperty* property);
+
+protected:
+  void showEvent(QShowEvent* event) override;
 
 private slots:
   void accept() override;

@@ -28,6 +28,12 @@ QString html(const char* text, const char* comment = nullptr) {
 
 bool interactive() { return !QDStProject::modeBatch(); }
 
+// A tag's test action opens this wizard once the widget library is loaded.
+const bool g_installed = [] {
+  QDStATag::setTestWizard(&QDStUnitTestingItemWizard::run);
+  return true;
+}();
+
 }  // namespace
 
 QString QDStUnitTestingItemWizard::fileList(const QStringList& files) {

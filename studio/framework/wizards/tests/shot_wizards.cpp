@@ -50,13 +50,15 @@ void checkFirstUnit(QDStComponentSelectionPage* page) {
 }
 
 void newProject() {
+  hostPackage();  // the studio and its installed ports
   QTemporaryDir dir;
   QDStProjectWizard wizard;
   wizard.locationPage()->setName(QStringLiteral("plant"));
   wizard.locationPage()->setLocation(dir.path());
   save(&wizard, QStringLiteral("new_project_wizard_location"));
   wizard.next();
-  if (wizard.portList()->topLevelItemCount()) wizard.portItem(0)->setOn(true);
+  for (int i = 0; i < wizard.portList()->topLevelItemCount(); ++i)
+    if (wizard.portItem(i)->text(0) == QLatin1String("linux-gcc")) wizard.portItem(i)->setOn(true);
   save(&wizard, QStringLiteral("new_project_wizard_ports"));
 }
 
