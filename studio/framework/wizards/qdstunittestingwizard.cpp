@@ -434,24 +434,24 @@ void QDStUnitTestingWizard::metricsComputed() {
 }
 
 QDStStartComponentTesting* QDStUnitTestingWizard::makeComponent(const QList<QDStATag*>& tags,
-                                                                const QString& nodeName) {
+                                                                const QString& nodeName, bool onList) {
   QDStNodeTest* node = nullptr;
   std::unique_ptr<QDStStartComponentTesting> component;
   switch (m_language) {
   case 1:
   case 4:
     node = new QDStNodeUnitTesting(nodeName, m_group, m_group->last());
-    component = tags.size() == 1 ? std::make_unique<QDStStartUnitTesting>(tags.first(), node)
+    component = !onList ? std::make_unique<QDStStartUnitTesting>(tags.first(), node)
                                  : std::make_unique<QDStStartUnitTesting>(tags, node);
     break;
   case 2:
     node = new QDStNodeObjectTesting(nodeName, m_group, m_group->last());
-    component = tags.size() == 1 ? std::make_unique<QDStStartObjectTesting>(tags.first(), node)
+    component = !onList ? std::make_unique<QDStStartObjectTesting>(tags.first(), node)
                                  : std::make_unique<QDStStartObjectTesting>(tags, node);
     break;
   case 8: {
     node = new QDStNodeJavaTesting(nodeName, m_group, m_group->last());
-    auto java = tags.size() == 1 ? std::make_unique<QDStStartJavaTesting>(tags.first(), node)
+    auto java = !onList ? std::make_unique<QDStStartJavaTesting>(tags.first(), node)
                                  : std::make_unique<QDStStartJavaTesting>(tags, node);
     QDStConfiguration* c = m_group->currentConfiguration();
     java->setj2meRestriction(c && c->property(QStringLiteral("j2meRestriction")).toBool());
@@ -491,9 +491,10 @@ QDStStartComponentTestingList QDStUnitTestingWizard::createDatis(bool grouped) {
         QDStTestedTag* t = other->testedTag();
         if (!t->inherits("QDStFile") && t->absolutePath() == path) components.append(t);
       }
-      if (components.isEmpty()) components.append(tag->file() ? static_cast<QDStATag*>(tag->file()) : tag);
+      const bool onFile = components.isEmpty();
+      if (onFile) components.append(tag->file() ? static_cast<QDStATag*>(tag->file()) : tag);
       const QString name = generateNodeName(baseName(path), m_project);
-      if (QDStStartComponentTesting* c = makeComponent(components, name)) {
+      if (QDStStartComponentTesting* c = makeComponent(components, name, !onFile)) {
         list.append(c);
         m_nodeTags.insert(name, tag->file() ? static_cast<QDStData*>(tag->file()) : tag);
       }
@@ -503,13 +504,13 @@ QDStStartComponentTestingList QDStUnitTestingWizard::createDatis(bool grouped) {
     for (QDStCheckTestedTagItem* item : std::as_const(items))
       if (!tags.contains(item->testedTag())) tags.append(item->testedTag());
     if (!tags.isEmpty())
-      if (QDStStartComponentTesting* c = makeComponent(tags, m_group->name())) list.append(c);
+      if (QDStStartComponentTesting* c = makeComponent(tags, m_group->name(), true)) list.append(c);
   } else {
     for (QDStCheckTestedTagItem* item : std::as_const(items)) {
       QDStTestedTag* tag = item->testedTag();
       const QString base = tag->inherits("QDStFile") ? baseName(tag->absolutePath()) : tag->name();
       const QString name = generateNodeName(base, m_project);
-      if (QDStStartComponentTesting* c = makeComponent({tag}, name)) {
+      if (QDStStartComponentTesting* c = makeComponent({tag}, name, false)) {
         list.append(c);
         m_nodeTags.insert(name, tag);
       }

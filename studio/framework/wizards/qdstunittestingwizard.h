@@ -96,7 +96,8 @@ private:
   void generateScript();
   bool ask(const QString& text);
   // A start component of the wizard's language on tags, for a new test node under the group.
-  QDStStartComponentTesting* makeComponent(const QList<QDStATag*>& tags, const QString& nodeName);
+  // `onList`: the kind's constructor on a list of tags, even of one.
+  QDStStartComponentTesting* makeComponent(const QList<QDStATag*>& tags, const QString& nodeName, bool onList);
 
   QPointer<QDStProject> m_project;
   QPointer<QDStNodeGroup> m_group;

@@ -286,6 +286,54 @@ TEST_F(ComponentTestingWizard, ANameInUseIsRefusedAndTheGroupKeepsItsName) {
   EXPECT_EQ(wizard.testGroup()->name(), QStringLiteral("Test"));
 }
 
+// The object-test scripts of a C++ selection are named after the group in
+// the project directory, the first free of Test.otd, Test_1.otd, Test_2.otd;
+// going back from the summary gives the default back for a second pass.
+TEST(ObjectTestingScriptNames, FollowTheScriptsAlreadyThere) {
+  struct Case {
+    QStringList existing;
+    const char* otd;
+    const char* otc;
+  };
+  const QList<Case> cases = {{{}, "Test.otd", "Test.otc"},
+                             {{QStringLiteral("Test.otd")}, "Test_1.otd", "Test.otc"},
+                             {{QStringLiteral("Test.otd"), QStringLiteral("Test_1.otd"), QStringLiteral("Test.otc")},
+                              "Test_2.otd",
+                              "Test_1.otc"}};
+  QDStData::preferences()->setAutoTag(true);
+  for (const Case& c : cases) {
+    HostProject host(QStringLiteral("fifo"));
+    BoxAnswers boxes;
+    QDStProject* project = host.project.get();
+    project->initialConfiguration(QStringLiteral("linux-gcc"))
+        ->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("CPP"));
+    for (const QString& name : c.existing) QFile(host.path(name)).open(QIODevice::WriteOnly);
+    project->addFiles(host.sources);
+    QDStUnitTestingWizard wizard(project);
+    ASSERT_EQ(wizard.language(), 2);
+    wizard.show();
+    wizard.metricsCheck()->setChecked(false);
+    wizard.next();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.currentPage() == wizard.page2(); }, 60000));
+    QTreeWidget* units = wizard.page2()->unitSelectionView();
+    ASSERT_GT(units->topLevelItemCount(), 0);
+    static_cast<QDStCheckTestedTagItem*>(units->topLevelItem(0))->setOn(true);
+    emit wizard.page2()->selectionChanged();
+    wizard.next();
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage(), wizard.page4());
+    QDStStartComponentTesting* component = wizard.startComponents().value(0);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->otdName.value(), host.path(QString::fromLatin1(c.otd)));
+    EXPECT_EQ(component->otcName.value(), host.path(QString::fromLatin1(c.otc)));
+    wizard.back();
+    EXPECT_EQ(component->otdName.value(), QStringLiteral("<default>"));
+    wizard.next();
+    EXPECT_EQ(component->otdName.value(), host.path(QString::fromLatin1(c.otd)));
+  }
+  QDStData::preferences()->setAutoTag(false);
+}
+
 TEST_F(ComponentTestingWizard, ItemWizardFromATagMakesItsTestNode) {
   QDStProject* project = host.project.get();
   QList<QDStFile*> files = project->addFiles(host.sources);

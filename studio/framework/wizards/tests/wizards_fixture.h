@@ -88,7 +88,7 @@ struct HostProject {
     windowStudio();
     useHostScripts(scripts.path());
     const QString from = QStringLiteral(DV_SAMPLES) + u'/' + sample;
-    QDirIterator it(from, {QStringLiteral("*.c"), QStringLiteral("*.h")}, QDir::Files);
+    QDirIterator it(from, {QStringLiteral("*.c"), QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files);
     while (it.hasNext()) {
       const QString file = it.next();
       const QString to = dir.path() + u'/' + QFileInfo(file).fileName();
