@@ -92,27 +92,42 @@ void QDStGraphicalTagContainer::getItems(QList<QDStTestedTag*>& tags, bool check
 }
 
 QTreeWidgetItem* QDStGraphicalTagContainer::findEntry(const QString& text) const {
-  const QList<QTreeWidgetItem*> found = findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive | Qt::MatchRecursive, 0);
-  return found.value(0);
+  const auto it = m_byText.constFind(text);
+  return it == m_byText.constEnd() || it->isEmpty() ? nullptr : it->first();
+}
+
+void QDStGraphicalTagContainer::removeEntry(QTreeWidgetItem* entry) {
+  if (!entry) return;
+  auto* tagged = dynamic_cast<QDStCheckTestedTagItem*>(entry);
+  if (tagged) {
+    QList<QDStCheckTestedTagItem*>& same = m_byTag[tagged->testedTag()];
+    same.removeOne(tagged);
+    if (same.isEmpty()) m_byTag.remove(tagged->testedTag());
+  }
+  QList<QTreeWidgetItem*>& named = m_byText[entry->text(0)];
+  named.removeOne(entry);
+  if (named.isEmpty()) m_byText.remove(entry->text(0));
+  delete entry;
 }
 
 void QDStGraphicalTagContainer::update(bool on, QDStGraphicalTagItem* box) {
   if (!box) return;
   const QList<QDStCheckTestedTagItem*> items = box->assocList();
   if (!on) {
-    for (QDStCheckTestedTagItem* item : items) delete findEntry(item->text(0));
+    for (QDStCheckTestedTagItem* item : items) removeEntry(findEntry(item->text(0)));
     return;
   }
-  QList<QDStTestedTag*> checkedTags, uncheckedTags;
-  getItems(checkedTags, true);
-  getItems(uncheckedTags, false);
   for (QDStCheckTestedTagItem* item : items) {
     QDStTestedTag* tag = item->testedTag();
-    if (checkedTags.contains(tag)) continue;
-    if (uncheckedTags.contains(tag)) delete findEntry(item->text(0));
+    const QList<QDStCheckTestedTagItem*> entries = m_byTag.value(tag);
+    bool checked = false;
+    for (QDStCheckTestedTagItem* e : entries) checked = checked || e->isOn();
+    if (checked) continue;
+    if (!entries.isEmpty()) removeEntry(findEntry(item->text(0)));
     auto* entry = new QDStCheckTestedTagItem(this, tag, true);
     if (m_mode == 1 && tag) entry->setText(1, QFileInfo(tag->absolutePath()).fileName());
-    checkedTags.append(tag);
+    m_byTag[tag].append(entry);
+    m_byText[entry->text(0)].append(entry);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -12,6 +13,7 @@ class QCheckBox;
 class QLineEdit;
 class QDStGraphicalTagItem;
 class QDStGraphicalTagView;
+class QDStCheckTestedTagItem;
 class QDStTestedTag;
 
 // The chosen components: the boxes checked in the plot add theirs, unchecked ones remove them.
@@ -28,8 +30,15 @@ public slots:
   void update(bool on, QDStGraphicalTagItem* box);
 
 private:
+  // The first entry (in list order) whose column-0 text is the text, or null.
   QTreeWidgetItem* findEntry(const QString& text) const;
+  void removeEntry(QTreeWidgetItem* entry);
+
   int m_mode;
+  // The entries by tag and by column-0 text, in list order: a box meets
+  // only its own components' entries, not the whole list.
+  QHash<QDStTestedTag*, QList<QDStCheckTestedTagItem*>> m_byTag;
+  QHash<QString, QList<QTreeWidgetItem*>> m_byText;
 };
 
 // The plot and the chosen-components list side by side.

@@ -5,6 +5,7 @@
 #include "project/qdsttrace.h"
 #include "windows/qdsttagselector.h"
 
+#include <QButtonGroup>
 #include <QEvent>
 #include <QHash>
 #include <QMenu>
@@ -43,6 +44,12 @@ QDStGraphicalTagItem::QDStGraphicalTagItem(QDStCheckTestedTagItem* item, QWidget
     : QCheckBox(parent), m_item(item), m_name(item ? item->text(0) : QString()), m_multiAssoc(multipleAssociation) {
   if (name) setObjectName(QString::fromLatin1(name));
   if (item) m_assocList.append(item);
+  // A button without a group looks through all its siblings each time it is
+  // unchecked; a group of its own keeps that to itself, so unchecking
+  // thousands of boxes costs no more than thousands of boxes.
+  auto* own = new QButtonGroup(this);
+  own->setExclusive(false);
+  own->addButton(this);
   adjustSize();
   setToolTip(m_name);
   connect(this, &QCheckBox::toggled, this, &QDStGraphicalTagItem::itemToggled);
