@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -149,6 +150,37 @@ void systemTesting() {
     wizard->next();
     save(wizard, QStringLiteral("system_testing_wizard_summary"));
     return int(QDialog::Accepted);
+  };
+  QDStGravenelWizard::start(host.project.get());
+
+  // A new script from a message type: the type and API step and the generation.
+  {
+    QFile header(host.path(QStringLiteral("message.h")));
+    header.open(QIODevice::WriteOnly);
+    header.write("/* What the thermostat sends to the boiler. */\n"
+                 "typedef struct {\n  int room;\n  int power;\n} heat_request;\n");
+  }
+  dialogs.decide = [&](QDialog* d) {
+    if (auto* ask = qobject_cast<QInputDialog*>(d)) {
+      ask->setTextValue(QStringLiteral("Plant"));
+      return int(QDialog::Accepted);
+    }
+    auto* wizard = qobject_cast<QDStGravenelWizard*>(d);
+    if (!wizard) return int(QDialog::Rejected);
+    wizard->createNewCheckBox()->setChecked(true);
+    wizard->scriptPathItem()->setPath(host.path(QStringLiteral("plant")));
+    wizard->interfaceBox()->additem({host.path(QStringLiteral("message.h"))});
+    emit wizard->interfaceBox()->itemChanged(true);
+    wizard->next();
+    wizard->next();
+    if (!waitFor([&] { return wizard->typeCombo()->count() > 0; })) return int(QDialog::Rejected);
+    save(wizard, QStringLiteral("system_testing_wizard_message"));
+    wizard->next();
+    waitFor([&] {
+      return wizard->generationResultPage()->resultLabel() != QLatin1String("Please wait during execution...");
+    });
+    save(wizard, QStringLiteral("system_testing_wizard_generation"));
+    return int(QDialog::Rejected);
   };
   QDStGravenelWizard::start(host.project.get());
 }

@@ -15,6 +15,8 @@
 #include "wizards/qdwizardpages.h"
 
 #include <QGroupBox>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QToolButton>
 #include <QLabel>
@@ -229,6 +231,72 @@ TEST(SystemTestingWizard, MakesItsNodeWithTheHostScriptsFromAnExistingScript) {
   EXPECT_EQ(scriptNode->currentConfiguration()->property(QStringLiteral("st_interface_files")).toStringList(),
             QStringList{host.path(QStringLiteral("boiler.h"))});
   EXPECT_EQ(scriptNode->virtualTesterNames(), QStringList{QStringLiteral("thermostat_tester")});
+  EXPECT_EQ(node->getVTList().size(), 1);
+}
+
+TEST(SystemTestingWizard, GeneratesANewScriptFromAMessageTypeWithTheHostScripts) {
+  HostProject host(QStringLiteral("heating-systest"));
+  BoxAnswers boxes;
+  {
+    QFile header(host.path(QStringLiteral("message.h")));
+    ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+    header.write("/* What the thermostat sends to the boiler. */\n"
+                 "typedef struct {\n  int room;\n  int power;\n} heat_request;\n");
+  }
+  DialogAnswers dialogs;
+  QStringList steps;
+  QString resultText, description;
+  dialogs.decide = [&](QDialog* d) {
+    if (auto* ask = qobject_cast<QInputDialog*>(d)) {
+      ask->setTextValue(QStringLiteral("Plant"));
+      return int(QDialog::Accepted);
+    }
+    auto* wizard = qobject_cast<QDStGravenelWizard*>(d);
+    if (!wizard) return int(QDialog::Rejected);
+    wizard->show();
+    wizard->createNewCheckBox()->setChecked(true);
+    wizard->scriptPathItem()->setPath(host.path(QStringLiteral("plant")));
+    wizard->interfaceBox()->additem({host.path(QStringLiteral("message.h"))});
+    emit wizard->interfaceBox()->itemChanged(true);
+    wizard->next();
+    EXPECT_EQ(wizard->scriptPathItem()->path(), host.path(QStringLiteral("plant.pts")));
+    wizard->next();
+    steps.append(QString::number(wizard->step()));
+    if (!waitFor([&] { return wizard->typeCombo()->count() > 0; }, 20000)) {
+      for (auto* t : wizard->findChildren<QTextEdit*>()) resultText += t->toPlainText();
+      for (const auto& b : boxes.asked) resultText += b.text;
+      return int(QDialog::Rejected);
+    }
+    description = wizard->typeDescription()->text();
+    EXPECT_EQ(wizard->apiBaseName()->text(), QStringLiteral("plant_api"));
+    wizard->next();
+    steps.append(QString::number(wizard->step()));
+    if (!waitFor([&] {
+          return wizard->generationResultPage()->resultLabel() != QLatin1String("Please wait during execution...");
+        }))
+      return int(QDialog::Rejected);
+    resultText = wizard->generationResultPage()->output()->toPlainText();
+    if (!wizard->generationPassed()) return int(QDialog::Rejected);
+    wizard->next();
+    steps.append(QString::number(wizard->step()));
+    if (!waitFor([&] { return wizard->virtualTesterFrame() != nullptr; })) return int(QDialog::Rejected);
+    wizard->next();
+    steps.append(QString::number(wizard->step()));
+    wizard->next();
+    steps.append(QString::number(wizard->step()));
+    return wizard->step() == 7 ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  };
+  QDStNodeSystemTesting* node = QDStGravenelWizard::start(host.project.get());
+  EXPECT_EQ(steps, (QStringList{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                QStringLiteral("7")}))
+      << qPrintable(resultText);
+  ASSERT_NE(node, nullptr) << qPrintable(resultText);
+  EXPECT_NE(description, QStringLiteral("Type Description...\n"));
+  EXPECT_TRUE(QFileInfo(host.path(QStringLiteral("plant.pts"))).size() > 0);
+  auto* script = qobject_cast<QDStNodeSystemTestingScript*>(node->child());
+  ASSERT_NE(script, nullptr);
+  // The new script's tester, named after it, is deployed once.
+  EXPECT_EQ(script->virtualTesterNames(), QStringList{QStringLiteral("plant")});
   EXPECT_EQ(node->getVTList().size(), 1);
 }
 
