@@ -300,6 +300,7 @@ TEST(ObjectTestingScriptNames, FollowTheScriptsAlreadyThere) {
                              {{QStringLiteral("Test.otd"), QStringLiteral("Test_1.otd"), QStringLiteral("Test.otc")},
                               "Test_2.otd",
                               "Test_1.otc"}};
+  windowStudio();
   QDStData::preferences()->setAutoTag(true);
   for (const Case& c : cases) {
     HostProject host(QStringLiteral("fifo"));
