@@ -348,7 +348,9 @@ fe_node* get_typex(fe_node* node, int mode) {
         fe_node* last = n->V.range.last ? get_typex(n->V.range.last, mode) : nullptr;
         if ((!first || is_pseudo_type(first)) && last) result = last;
         else result = first;
-        if (!result && n->V.range.subtype) result = get_typex(n->V.range.subtype, mode);
+        // "T range 1 .. 4": literal bounds take the type of the mark.
+        if ((!result || is_pseudo_type(result)) && n->V.range.subtype)
+          if (fe_node* marked = get_typex(n->V.range.subtype, mode)) result = marked;
         done = true;
         break;
       }
