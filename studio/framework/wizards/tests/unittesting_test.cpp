@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -333,6 +334,59 @@ TEST(ObjectTestingScriptNames, FollowTheScriptsAlreadyThere) {
     EXPECT_EQ(component->otdName.value(), host.path(QString::fromLatin1(c.otd)));
   }
   QDStData::preferences()->setAutoTag(false);
+}
+
+// Back from the generation purges the Java output directory only when the
+// wizard made it: a directory the user chose to reuse keeps its files, and a
+// node name that is no plain directory name ("..") reaches no directory.
+TEST_F(ComponentTestingWizard, BackPurgesOnlyTheOutputDirectoryTheWizardMade) {
+  QDStProject* project = host.project.get();
+  project->initialConfiguration(QStringLiteral("linux-gcc"))
+      ->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("JAVA"));
+  QList<QDStFile*> files = project->addFiles(host.sources);
+  QDStFile* source = nullptr;
+  for (QDStFile* f : files)
+    if (f->absolutePath().endsWith(QLatin1String("heating.c"))) source = f;
+  ASSERT_NE(source, nullptr);
+  const QString test = host.path(QStringLiteral("test"));
+  struct Case {
+    const char* name;
+    bool reused;       // the directory exists with the user's file, and the user goes on
+    bool reachesStep3;
+    bool directoryAfterBack;
+  };
+  for (const Case& c : {Case{"made", false, true, false}, Case{"reused", true, true, true},
+                        Case{"..", false, false, true}}) {
+    const QString name = QString::fromLatin1(c.name);
+    const QString output = test + u'/' + name;
+    if (c.reused) {
+      QDir().mkpath(output);
+      QFile(output + QStringLiteral("/mine.java")).open(QIODevice::WriteOnly);
+    }
+    boxes.queue = {QMessageBox::Yes};
+    QDStUnitTestingItemWizard wizard(source);
+    ASSERT_EQ(wizard.language(), 8);
+    wizard.show();
+    wizard.settingsPage()->generalData()->testName.setValue(name, true);
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage(), wizard.summaryPage()) << c.name;
+    wizard.next();
+    EXPECT_EQ(wizard.currentPage() == wizard.resultPage(), c.reachesStep3) << c.name;
+    if (c.reachesStep3) {
+      EXPECT_TRUE(QFileInfo(output).isDir()) << c.name;
+      wizard.back();
+      EXPECT_EQ(wizard.currentPage(), wizard.summaryPage());
+    } else {
+      bool refused = false;
+      for (const BoxAnswers::Box& b : boxes.asked)
+        refused = refused || b.text.contains(QLatin1String("Unable to create this output directory"));
+      EXPECT_TRUE(refused) << c.name;
+    }
+    EXPECT_EQ(QFileInfo(output).isDir(), c.directoryAfterBack) << c.name;
+    if (c.reused) EXPECT_TRUE(QFileInfo::exists(output + QStringLiteral("/mine.java")));
+    for (const QString& f : host.sources) EXPECT_TRUE(QFileInfo::exists(f)) << qPrintable(f);
+    wizard.cancelButton()->click();
+  }
 }
 
 TEST_F(ComponentTestingWizard, ItemWizardFromATagMakesItsTestNode) {
