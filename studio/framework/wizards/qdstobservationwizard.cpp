@@ -85,7 +85,7 @@ void QDStObservationWizard::setupPage1() {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   auto* settingsButton =
-      new QPushButton(QIcon(GETPIX(QStringLiteral("settings_xpm"))), tr("Configuration Settings..."), m_page1);
+      QDWizardPage::makeSettingsButton(m_page1);
   row->addWidget(settingsButton);
   m_page1->pageLayout()->addLayout(row);
   connect(settingsButton, &QPushButton::clicked, this, &QDStObservationWizard::projectSettings);
@@ -188,17 +188,11 @@ void QDStObservationWizard::nextEnabled(bool) { setNextEnabled(m_page1, !m_pathB
 void QDStObservationWizard::nameChanged(const QString& text) { setNextEnabled(m_page3, !text.isEmpty()); }
 
 void QDStObservationWizard::settings() {
-  QDStSettingsDialog dialog(this, "settings", true);
-  dialog.resize(640, 480);
-  dialog.setNode(m_node);
-  execDialog(&dialog);
+  settingsDialog(m_node);
 }
 
 void QDStObservationWizard::projectSettings() {
-  QDStSettingsDialog dialog(this, "settings", true);
-  dialog.resize(640, 480);
-  dialog.setNode(m_node);
-  if (execDialog(&dialog) != QDialog::Accepted) return;
+  if (settingsDialog(m_node) != QDialog::Accepted) return;
   QDStConfiguration* c = m_node->currentConfiguration();
   if (c && int(c->languageType()) != m_language) {
     updatePage1();

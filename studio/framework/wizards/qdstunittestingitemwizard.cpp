@@ -128,7 +128,7 @@ QDStUnitTestingItemWizard::QDStUnitTestingItemWizard(QObject* item, QWidget* par
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   auto* settingsButton =
-      new QPushButton(QIcon(GETPIX(QStringLiteral("settings_xpm"))), tr("Configuration Settings..."), m_settingsPage);
+      QDWizardPage::makeSettingsButton(m_settingsPage);
   row->addWidget(settingsButton);
   m_settingsPage->pageLayout()->addLayout(row);
   connect(settingsButton, &QPushButton::clicked, this, &QDStUnitTestingItemWizard::projectSettings);
@@ -376,10 +376,7 @@ void QDStUnitTestingItemWizard::cancel() {
 
 void QDStUnitTestingItemWizard::projectSettings() {
   if (!m_node) return;
-  QDStSettingsDialog dialog(this, "settings", true);
-  dialog.resize(640, 480);
-  dialog.setNode(m_node);
-  if (execDialog(&dialog) != QDialog::Accepted) return;
+  if (settingsDialog(m_node) != QDialog::Accepted) return;
   QDStConfiguration* c = m_node ? m_node->currentConfiguration() : nullptr;
   if (!c || int(c->languageType()) == m_language) return;
   qWarning("QDStUnitTestingItemWizard::current TDP changed = %s", qPrintable(c->name()));
@@ -390,10 +387,7 @@ void QDStUnitTestingItemWizard::projectSettings() {
 
 void QDStUnitTestingItemWizard::settings() {
   if (!m_node) return;
-  QDStSettingsDialog dialog(this, "settings", true);
-  dialog.resize(640, 480);
-  dialog.setNode(m_node);
-  if (execDialog(&dialog) == QDialog::Accepted && currentPage() == m_resultPage) {
+  if (settingsDialog(m_node) == QDialog::Accepted && currentPage() == m_resultPage) {
     m_resultPage->clear();
     generateScript();
   }

@@ -163,7 +163,7 @@ void QDStUnitTestingWizard::setupPage1() {
   row->addWidget(m_metricsCheck);
   row->addStretch(1);
   auto* settingsButton =
-      new QPushButton(QIcon(GETPIX(QStringLiteral("settings_xpm"))), tr("Configuration Settings..."), m_page1);
+      QDWizardPage::makeSettingsButton(m_page1);
   row->addWidget(settingsButton);
   m_page1->pageLayout()->addLayout(row);
   connect(settingsButton, &QPushButton::clicked, this, &QDStUnitTestingWizard::projectSettings);
@@ -716,10 +716,7 @@ void QDStUnitTestingWizard::generateScript() {
 
 void QDStUnitTestingWizard::settings() {
   if (!m_group) return;
-  QDStSettingsDialog dialog(this, "settings", true);
-  dialog.resize(640, 480);
-  dialog.setNode(m_group);
-  if (execDialog(&dialog) == QDialog::Accepted && currentPage() == m_page5) {
+  if (settingsDialog(m_group) == QDialog::Accepted && currentPage() == m_page5) {
     m_page5->clear();
     generateScript();
   }
@@ -727,11 +724,9 @@ void QDStUnitTestingWizard::settings() {
 
 void QDStUnitTestingWizard::projectSettings() {
   if (!m_group) return;
-  QDStSettingsDialog dialog(this, "settings", true);
-  dialog.resize(640, 480);
-  dialog.setNode(m_group);
-  connect(&dialog, &QDStSettingsDialog::commited, this, &QDStUnitTestingWizard::settingsPage1Commited);
-  if (execDialog(&dialog) != QDialog::Accepted) return;
+  if (settingsDialog(m_group, [this](QDStSettingsDialog* dialog) {
+        connect(dialog, &QDStSettingsDialog::commited, this, &QDStUnitTestingWizard::settingsPage1Commited);
+      }) != QDialog::Accepted) return;
   QDStConfiguration* c = m_group->currentConfiguration();
   if (c && int(c->languageType()) != m_language) {
     setupEnvironment();

@@ -8,6 +8,7 @@
 #include "toolkit/qdinstall.h"
 #include "toolkit/qdmessagebox.h"
 #include "toolkit/qdpixmap.h"
+#include "windows/qdstsettingsdialog.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -468,4 +469,13 @@ bool QDWizard::purgeCreatedDirectory(const QString& path) {
   m_createdDirectories.remove(QDir(path).absolutePath());
   if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return true;
   return purgeDirectory(path);
+}
+
+int QDWizard::settingsDialog(QDStNode* node, const std::function<void(QDStSettingsDialog*)>& prepare) {
+  if (!node) return QDialog::Rejected;
+  QDStSettingsDialog dialog(this, "settings", true);
+  dialog.resize(640, 480);
+  dialog.setNode(node);
+  if (prepare) prepare(&dialog);
+  return execDialog(&dialog);
 }

@@ -21,6 +21,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class QDStNode;
+class QDStSettingsDialog;
 #include "toolkit/qdmessagebox.h"
 
 // A wizard dialog: pages shown one at a time, their titles above them and
@@ -153,6 +154,10 @@ public:
   // chose to reuse it) is left as it is. False only when a purge failed.
   bool purgeCreatedDirectory(const QString& path);
   bool createdDirectory(const QString& path) const;
+
+  // Runs the configuration settings dialog (640 by 480) on a node; `prepare`
+  // may connect to it first. The dialog's result.
+  int settingsDialog(QDStNode* node, const std::function<void(QDStSettingsDialog*)>& prepare = {});
 
 protected:
   void layOutButtonRow(QHBoxLayout* row) override;

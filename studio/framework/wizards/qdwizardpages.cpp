@@ -63,14 +63,13 @@ QDClickableLabel* optionRow(QBoxLayout* into, QWidget* parent, QRadioButton* but
   return label;
 }
 
-QPushButton* makeSettingsButton(QWidget* parent) {
-  auto* b = new QPushButton(QIcon(GETPIX(QStringLiteral("settings_xpm"))),
-                            QCoreApplication::translate("QDWizardPage", "Configuration Settings..."), parent);
+}  // namespace
+
+QPushButton* QDWizardPage::makeSettingsButton(QWidget* parent) {
+  auto* b = new QPushButton(QIcon(GETPIX(QStringLiteral("settings_xpm"))), tr("Configuration Settings..."), parent);
   b->setObjectName(QStringLiteral("settings"));
   return b;
 }
-
-}  // namespace
 
 QDWizardPage::QDWizardPage(const QString& description, QWidget* parent, const char* name) : QWidget(parent) {
   if (name) setObjectName(QString::fromLatin1(name));

@@ -27,6 +27,8 @@ public:
   void setDesc(const QString& description);
   QVBoxLayout* pageLayout() const { return m_layout; }
   QLabel* descriptionLabel() const { return m_desc; }
+  // A "Configuration Settings..." button with its icon.
+  static QPushButton* makeSettingsButton(QWidget* parent);
 
 protected:
   QVBoxLayout* m_layout;
