@@ -254,6 +254,28 @@ TEST_F(StartTest, GeneratedFilesBecomeNodesAndTheRunFilesGo) {
   EXPECT_EQ(sources, 2);  // acc.cpp and decl.h
 }
 
+TEST_F(StartTest, JavaScriptsBecomeScriptNodesAndTheTestedFilesSources) {
+  write(path("gen/TestDriver.java"), "class TestDriver {}\n");
+  write(path("gen/TestAcc.java"), "class TestAcc {}\n");
+  write(path("outputs.txt"), "SRI " + path("gen/TestDriver.java") + "\nSRC " + path("gen/TestAcc.java") + "\n");
+  auto* java = new QDStNodeJavaTesting(QStringLiteral("JT"), project.get(), object);
+  project->addChild(java, object);
+  QDStStartJavaTesting component(acc, java);
+  component.outputDir.setValue(path("gen"), true);
+  component.testDriverName.setValue(QStringLiteral("TestDriver"), true);
+  ASSERT_TRUE(component.generate(false));
+  component.createNodes();
+  QStringList kinds;
+  for (QDStData* c = java->child(); c; c = c->next())
+    kinds.append(QLatin1String(c->metaObject()->className()) + u':' + QString::number(QDStNode::toNode(c)->state()));
+  EXPECT_EQ(kinds, QStringList({"QDStNodeJavaTestingScript:0", "QDStNodeJavaTestingScript:1", "QDStNodeSource:1"}));
+  QDStConfiguration* conf = java->currentConfiguration();
+  ASSERT_NE(conf, nullptr);
+  EXPECT_EQ(conf->property(QStringLiteral("javaMainClass")).toString(), "TestDriver");
+  EXPECT_EQ(conf->property(QStringLiteral("javaClasspath")).toStringList().value(0), "./gen");
+  EXPECT_EQ(component.filesToBeTagged().size(), 3);
+}
+
 TEST_F(StartTest, AFailingScriptGivesNoFilesAndTheVerdictOfItsKind) {
   write(path("status.txt"), "1");
   QDStStartUnitTesting component(add, unit);
