@@ -328,12 +328,17 @@ void native_line(const std::string& text)
 }
 
 // Analyses native declarations in the current block: their objects become
-// known to the tested variables. 1 when the front end returned a tree.
+// known to the tested variables, and the types declared at the program level
+// get their support in the harness. 1 when the front end returned a tree.
 int analyse_native_declarations(const std::string& text, const std::string& file, int line)
 {
   if (text.empty())
     return 0;
-  return fe_analyse_declarations(text.c_str(), file.c_str(), line) != nullptr ? 1 : 0;
+  fe_node* list = fe_analyse_declarations(text.c_str(), file.c_str(), line);
+  if (fe_script_scope_level() == 1)
+    for (fe_node* d = list; d; d = d->next)
+      ada_script_type_declared(d);
+  return list != nullptr ? 1 : 0;
 }
 
 void flush_declarations()
@@ -431,14 +436,23 @@ void constant_definition(const std::string& name, const std::string& value)
 bool separ() { return ptu_settings().restrictions[R_SEPAR]; }
 std::vector<std::string> separate_tests;
 
+// The full name of the harness procedure, parent of its subunits.
+std::string harness_full_name()
+{
+  const std::string main_name = ada_identifier(ptu_generation_names().program_name);
+  return begin_line.separate ? begin_line.parent + "." + harness_procedure(main_name) : main_name;
+}
+
 void service_function_head(const std::string& service)
 {
+  // The support of the types declared at the program level since the last
+  // service, declared in the harness procedure's own declarative part.
+  if (analysed())
+    ada_script_type_stubs([](const std::string& text) { line("  " + text); });
   if (separ()) {
     separate_tests.push_back("TEST_" + service);
     gen_set_separate_output(true);
-    const std::string main_name = ada_identifier(ptu_generation_names().program_name);
-    line("separate(" + (begin_line.separate ? begin_line.parent + "." + harness_procedure(main_name) : main_name) +
-         ")");
+    line("separate(" + harness_full_name() + ")");
   }
   line("PROCEDURE TEST_" + service + " IS");
 }
@@ -641,7 +655,8 @@ void write_stub_files()
     }
     ddt.write_line(rest);
   };
-  const AdaTypeWriters writers{to_spec, to_body, to_ddt};
+  auto to_stubs = [&stubs](const std::string& text) { stubs.write_line(text); };
+  const AdaTypeWriters writers{to_spec, to_body, to_ddt, to_stubs, harness_full_name()};
   ada_stubs_register_types();
   ada_types_close();
   for (const char* text : {"With Dravo;", "With Dravo_Tag;", "With Unchecked_Conversion;"})

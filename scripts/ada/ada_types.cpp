@@ -41,6 +41,12 @@ std::vector<std::string> units;         // newest first
 int next_number = 1;
 int next_variant = -2;
 bool failed = false;
+// Types the script declares at the program level, supported in the harness;
+// those whose body stubs are still to be written; those with a position
+// function.
+std::set<fe_node*> script_types;
+std::vector<TypeField*> script_pending;
+std::set<TypeField*> script_positions;
 
 void internal_error(const std::string& where)
 {
@@ -338,6 +344,16 @@ bool needs_wrapper(fe_node* t)
 
 bool limited(fe_node* t) { return t && is_type(t) && type_flag(t, TF_LIMITED); }
 
+// A type the script declares (a class-wide type: its root) that has no
+// support in the harness: nothing can call support procedures for it.
+bool foreign_script_type(fe_node* t)
+{
+  if (t == nullptr || script_types.count(t) != 0)
+    return false;
+  fe_node* own = raw_nature(t) == TN_CLASSE && t->V.type.p12.node ? t->V.type.p12.node : t;
+  return is_type_node(own) && type_flag(own, TF_FROM_PTU);
+}
+
 }  // namespace
 
 // --- The registry ------------------------------------------------------------
@@ -410,7 +426,7 @@ void register_parts(TypeField* f);
 TypeField* add_part(fe_node* part, TypeField* owner)
 {
   fe_node* t = registered_node(part);
-  if (!t || (fe_full_name(t).empty() && raw_nature(t) != TN_CLASSE))
+  if (!t || (fe_full_name(t).empty() && raw_nature(t) != TN_CLASSE) || foreign_script_type(t))
     return nullptr;
   TypeField* existing = field_of(t);
   const int before = existing ? existing->flags : -1;
@@ -484,6 +500,9 @@ void ada_types_reset()
   next_number = 1;
   next_variant = -2;
   failed = false;
+  script_types.clear();
+  script_pending.clear();
+  script_positions.clear();
 }
 
 int ada_type_number(fe_node* entity, const std::string& variant, int usage)
@@ -495,9 +514,9 @@ int ada_type_number(fe_node* entity, const std::string& variant, int usage)
     internal_error("get_type_number : no type");
     return 0;
   }
-  // The stub-variables package cannot see the types the script declares:
-  // their values are initialised and checked in the harness itself.
-  if (is_type_node(t) && type_flag(t, TF_FROM_PTU))
+  // A type the script declares without support in the harness: its values
+  // are initialised and checked in the harness itself.
+  if (foreign_script_type(t))
     return 0;
   TypeField* f = local_add(t, nullptr, variant, usage, nullptr);
   if (!f)
@@ -595,7 +614,38 @@ struct Gen {
   std::string pkg;
   bool noexcep = false, noalloc = false, positions = false;
   Sink spec, body;
+  // The support of a type the script declares: subunits of the harness
+  // procedure, without declarations in the package.
+  bool local = false;
+  std::string harness;
 };
+
+// What a call of the support of a part's type is prefixed with.
+std::string support(const Gen& g, fe_node* part)
+{
+  return script_types.count(registered_node(part)) != 0 ? std::string() : g.pkg + ".";
+}
+
+// The head of a subunit of the harness procedure.
+void separate_head(const Gen& g, TypeField* f)
+{
+  if (!g.local)
+    return;
+  if (get_type_nature(f->type) == TN_ACCESS || get_type_nature(f->type) == TN_ACCESS_SUBPRG)
+    g.body("With Unchecked_Conversion;");
+  g.body("Separate(" + g.harness + ")");
+}
+
+// The body of a script type's support procedure that has nothing to do.
+void null_body(const Gen& g, TypeField* f, const std::string& head, const std::string& name)
+{
+  separate_head(g, f);
+  g.body(head + " Is");
+  g.body("Begin");
+  g.body("  Null;");
+  g.body("End; -- Procedure " + name + "(" + type_name(f->type) + ")");
+  g.body("");
+}
 
 const char* X = "DRAVO_X";
 
@@ -749,7 +799,7 @@ void handler(const Sink& out, const Gen& g, const std::string& call)
 void gen_position(Gen& g, TypeField* f)
 {
   fe_node* t = f->type;
-  if (!g.positions || !is_enumeration(t) || !(f->flags & 7))
+  if (!g.positions || !is_enumeration(t) || (!(f->flags & 7) && !g.local))
     return;
   fe_node* full = t;
   while (full && full->nature == N_TYPE && raw_nature(full) == TN_DERIVED)
@@ -758,6 +808,7 @@ void gen_position(Gen& g, TypeField* f)
     return;
   with_position.insert(f);
   const std::string T = type_name(t), prefix = name_prefix(fe_full_name(full)), num = n(f->number);
+  separate_head(g, f);
   Sink& b = g.body;
   b("Function DRAVO_POS_" + num + "(" + X + " : " + T + ") return dravo.dravo_big_int is");
   std::vector<std::string> literals;
@@ -903,14 +954,18 @@ std::string init_head(TypeField* f)
 
 void gen_init(Gen& g, TypeField* f)
 {
-  if (!(f->flags & TYPE_INIT))
+  if (!(f->flags & TYPE_INIT)) {
+    if (g.local)
+      null_body(g, f, init_head(f), "Init" + n(f->number));
     return;
+  }
   fe_node* t = f->type;
   const std::string T = type_name(t), num = n(f->number);
   if (!(f->flags & TYPE_GENERATED)) {
     g.spec(init_head(f) + ";");
     g.spec("");
   }
+  separate_head(g, f);
   Sink b = g.body;
   b(init_head(f) + " Is");
   const int what = what_type(t);
@@ -928,7 +983,7 @@ void gen_init(Gen& g, TypeField* f)
   b("Begin");
   ++b.level;
   if (fe_node* parent = derived_parent(t)) {
-    b(g.pkg + ".Init" + n(number_of(parent)) + "(N,Variant," + type_name(parent) + "(" + X + ")," +
+    b(support(g, parent) + "Init" + n(number_of(parent)) + "(N,Variant," + type_name(parent) + "(" + X + ")," +
       type_name(parent) + "(Value));");
   } else if (what == 0 || what == 4) {
     b(std::string("Case Variant Is -- Variant on '") + X + "'");
@@ -950,7 +1005,7 @@ void gen_init(Gen& g, TypeField* f)
     const std::string last = type_name(idx.back()) + "'POS(I" + dims + ")";
     in(std::string("Case Variant Is -- Variant on '") + X + Iidx + "'");
     if (callable(element))
-      in("  When 1 => " + g.pkg + ".Init" + n(number_of(element)) + "(" + last + ",1," + X + Iidx + ",Value" + Jidx +
+      in("  When 1 => " + support(g, element) + "Init" + n(number_of(element)) + "(" + last + ",1," + X + Iidx + ",Value" + Jidx +
          ");");
     else
       in("  When 1 => " + std::string(X) + Iidx + " := Value" + Jidx + ";");
@@ -979,7 +1034,7 @@ void gen_init(Gen& g, TypeField* f)
       const std::string obj = conv.empty() ? X + sel : conv + "(" + X + ")" + sel;
       const std::string val = conv.empty() ? "Value" + sel : conv + "(Value)" + sel;
       variant_groups(s, f, p, 2, X + sel, [&](const std::string& v) {
-        return g.pkg + ".Init" + n(number_of(c.type)) + "(" + n(p) + "," + v + "," + obj + "," + val + ");";
+        return support(g, c.type) + "Init" + n(number_of(c.type)) + "(" + n(p) + "," + v + "," + obj + "," + val + ");";
       });
     };
     if ((what == 2 && !fe_type_discriminants(t)) || what == 5) {
@@ -1149,8 +1204,13 @@ std::string edp_head(TypeField* f, bool single)
 
 void gen_edp(Gen& g, TypeField* f)
 {
-  if (!(f->flags & (TYPE_CHECK | TYPE_STUB)))
+  if (!(f->flags & (TYPE_CHECK | TYPE_STUB))) {
+    if (g.local) {
+      null_body(g, f, edp_head(f, false), "Edp" + n(f->number));
+      null_body(g, f, edp_head(f, true), "Edp" + n(f->number) + "_1");
+    }
     return;
+  }
   fe_node* t = f->type;
   const std::string T = type_name(t), num = n(f->number);
   if (!(f->flags & TYPE_GENERATED)) {
@@ -1163,6 +1223,7 @@ void gen_edp(Gen& g, TypeField* f)
       g.spec("");
     }
   }
+  separate_head(g, f);
   Sink b = g.body;
   b(edp_head(f, false) + " Is");
   const int what = what_type(t);
@@ -1182,7 +1243,7 @@ void gen_edp(Gen& g, TypeField* f)
   ++b.level;
   if (fe_node* parent = derived_parent(t)) {
     const std::string P = type_name(parent);
-    b(g.pkg + ".Edp" + n(number_of(parent)) + "(N,Mode_Check,Mode_Valid,Variant," + P + "(" + X + ")," + P +
+    b(support(g, parent) + "Edp" + n(number_of(parent)) + "(N,Mode_Check,Mode_Valid,Variant," + P + "(" + X + ")," + P +
       "(Min)," + P + "(Max));");
   } else if (what == 0 || what == 4) {
     b("If (Dravo.\"=\"(Mode_Valid,Dravo.StdValue)) Then");
@@ -1213,7 +1274,7 @@ void gen_edp(Gen& g, TypeField* f)
     }
     in(cond + ") Then");
     const std::string last = type_name(idx.back()) + "'POS(I" + dims + ")";
-    const std::string e = g.pkg + ".Edp" + n(number_of(element));
+    const std::string e = support(g, element) + "Edp" + n(number_of(element));
     auto element_case = [&](bool valid) {
       Sink c = in;
       ++c.level;
@@ -1258,7 +1319,7 @@ void gen_edp(Gen& g, TypeField* f)
         auto v = [&](const std::string& o) { return (conv.empty() ? o : conv + "(" + o + ")") + sel; };
         const std::string values = valid ? v(X) + "," + v("Min") + "," + v("Max") : v(X) + "," + v(X) + "," + v(X);
         variant_groups(s, f, p, 12, X + sel, [&](const std::string& var) {
-          return g.pkg + ".Edp" + n(number_of(comp.type)) + "(" + n(p) + ",Mode_Check," + mode + "," + var + "," +
+          return support(g, comp.type) + "Edp" + n(number_of(comp.type)) + "(" + n(p) + ",Mode_Check," + mode + "," + var + "," +
                  values + ");";
         });
       };
@@ -1277,7 +1338,8 @@ void gen_edp(Gen& g, TypeField* f)
   handler(b, g, "Dravo.Erv_ada(Dravo.Dravo_int(N));");
   b("End; -- Procedure Edp" + num + "(" + T + ")");
   b("");
-  if (f->flags & TYPE_SINGLE) {
+  if ((f->flags & TYPE_SINGLE) || g.local) {
+    separate_head(g, f);
     b(edp_head(f, true) + " Is");
     b("Begin -- only here to avoid some nasty sideboard effect");
     b("  Edp" + num + "(N,Mode_Check,Dravo.StdValue,Variant," + X + ",Ev,Ev);");
@@ -1602,6 +1664,7 @@ void ada_types_generate(const AdaTypeWriters& out, const std::string& package, c
   g.positions = s.restrictions[R_NOIMAGE] && s.restrictions[R_NOPOS];
   g.spec.out = &out.spec;
   g.body.out = &out.body;
+  g.harness = out.harness;
   with_position.clear();
   // The tag's text is described as a string type.
   bool tagged = false;
@@ -1618,7 +1681,19 @@ void ada_types_generate(const AdaTypeWriters& out, const std::string& package, c
       break;
     fe_node* t = f->type;
     const bool anonymous = type_name(t).empty() || limited(t);
-    if (!anonymous) {
+    if (script_types.count(t) != 0) {
+      // Declared in the harness: the bodies of the stubs written there.
+      if (f->flags & TYPE_DECLARED) {
+        Gen local = g;
+        local.local = true;
+        local.body.out = &out.local;
+        local.body.level = 0;
+        if (script_positions.count(f) != 0)
+          gen_position(local, f);
+        gen_init(local, f);
+        gen_edp(local, f);
+      }
+    } else if (!anonymous) {
       gen_position(g, f);
       gen_init(g, f);
       gen_edp(g, f);
@@ -1657,4 +1732,56 @@ void ada_types_nonil(const AdaTypeWriters& out)
   }
   out.body("  End; -- package body P_Nonil");
   out.body("");
+}
+
+void ada_script_type_declared(fe_node* type)
+{
+  if (failed || type == nullptr || type->nature != N_TYPE || !type_flag(type, TF_FROM_PTU))
+    return;
+  fe_node* t = registered_node(type);
+  if (t == nullptr || !is_type_node(t) || !type_flag(t, TF_FROM_PTU) || type_name(t).empty() || limited(t))
+    return;
+  const int what = what_type(t);
+  if (what == 3 || what == 5 || get_type_nature(t) == TN_PRIVATE)
+    return;
+  // Every part must have support the harness can call.
+  std::vector<fe_node*> parts = parts_of(t);
+  if (derived_parent(t) == nullptr && (what == 1 || what == 6))
+    for (fe_node* i : array_indexes(t))
+      parts.push_back(i);
+  for (fe_node* p : parts) {
+    fe_node* r = registered_node(p);
+    if (r == nullptr || foreign_script_type(r) || limited(r) || type_name(r).empty())
+      return;
+  }
+  script_types.insert(t);
+  if (TypeField* f = local_add(t, nullptr, "", USE_PART, nullptr))
+    script_pending.push_back(f);
+}
+
+void ada_script_type_stubs(const std::function<void(const std::string&)>& out)
+{
+  const PtuSettings& s = ptu_settings();
+  const bool positions = s.restrictions[R_NOIMAGE] && s.restrictions[R_NOPOS];
+  for (TypeField* f : script_pending) {
+    if (f->flags & TYPE_DECLARED)
+      continue;
+    const std::string num = n(f->number);
+    if (positions && is_enumeration(f->type)) {
+      out("Function DRAVO_POS_" + num + "(" + X + " : " + type_name(f->type) +
+          ") return dravo.dravo_big_int is separate;");
+      script_positions.insert(f);
+    }
+    for (const std::string& head : {edp_head(f, false), edp_head(f, true), init_head(f)}) {
+      out(head + " is separate;");
+      out("");
+    }
+    f->flags |= TYPE_DECLARED | TYPE_GENERATED;
+  }
+  script_pending.clear();
+}
+
+std::string ada_type_support_prefix(fe_node* entity, const std::string& package)
+{
+  return entity != nullptr && script_types.count(registered_node(entity)) != 0 ? std::string() : package + ".";
 }

@@ -47,12 +47,30 @@ std::vector<std::string> ada_type_units();
 
 // Writers of the generated texts: the package declaration and body of the
 // stub-variables package and the type description file.
+// `local` takes the bodies of the support of the types the script declares:
+// subunits of the harness procedure `harness`, in the stub bodies file.
 struct AdaTypeWriters {
-  std::function<void(const std::string&)> spec, body, ddt;
+  std::function<void(const std::string&)> spec, body, ddt, local;
+  std::string harness;
 };
 // Writes the support of every registered type and the type description
 // file; `package` is the stub-variables package, `stamp` the run stamp.
 void ada_types_generate(const AdaTypeWriters& out, const std::string& package, const std::string& stamp);
+
+// Types the script declares in the harness procedure's own declarative part
+// (the program level). The stub-variables package cannot see them: their
+// Edp, Edp_1 and Init procedures (and position function) are declared in the
+// harness as body stubs, and their bodies are subunits of the harness
+// procedure. A type of the script that cannot have them (tagged, limited,
+// with a part of another such type) keeps 0 as its number.
+void ada_script_type_declared(fe_node* type);
+// The body stubs of the support of the script types declared since the last
+// call, written through `out` (the harness procedure's declarative part).
+void ada_script_type_stubs(const std::function<void(const std::string&)>& out);
+// What a call of the support of the type of an entity is prefixed with: the
+// stub-variables package `package` and a dot, or nothing for a type the
+// script declares.
+std::string ada_type_support_prefix(fe_node* entity, const std::string& package);
 // The P_Nonil package, in the package declaration and its body (NoNil
 // functions of access types).
 void ada_types_nonil(const AdaTypeWriters& out);

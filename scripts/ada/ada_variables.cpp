@@ -246,7 +246,8 @@ std::string check_call(const Generated& g, int number, const std::string& mode, 
       // Without images, through the check procedure of the type (by
       // position, or by its position function without 'Pos either).
       if (ptu_settings().restrictions[R_NOIMAGE])
-        return value_package + ".Edp" + n(ada_type_number(g.type.node, "", USE_CHECK)) + "(" + n(number) + "," +
+        return ada_type_support_prefix(g.type.node, value_package) + "Edp" +
+               n(ada_type_number(g.type.node, "", USE_CHECK)) + "(" + n(number) + "," +
                mode + ",Dravo.StdValue,1," + v + "," + qualified(g, min) + "," + qualified(g, max) + ");";
       return "Dravo.Edv_Ada(" + mode + "," + t + "'Image(" + v + ")," + big(t + "'Pos(" + v + ")") + "," +
              n(number) + "," + t + "'Image(" + min + ")," + big(t + "'Pos(" + min + ")") + "," + t + "'Image(" +
@@ -259,7 +260,7 @@ std::string check_call(const Generated& g, int number, const std::string& mode, 
       // declares (its tag and components), or the variable itself.
       const std::string expected = min == v ? v : std::string("Dravo_Value");
       if (const int type = ada_type_checked(g.type.node))
-        return value_package + ".Edp" + n(type) + "_1(" + n(number) + "," + mode + ",1," + v + "," + expected + ");";
+        return ada_type_support_prefix(g.type.node, value_package) + "Edp" + n(type) + "_1(" + n(number) + "," + mode + ",1," + v + "," + expected + ");";
       return "Dravo.Edv_Ada(" + mode + ",Dravo_Same(" + v + "," + expected + ")," + n(number) + ");";
     }
     case ADA_KIND_RECORD:
@@ -268,7 +269,7 @@ std::string check_call(const Generated& g, int number, const std::string& mode, 
       // Through the check procedures of the type, which report each
       // component against its expected value.
       if (const int type = ada_type_checked(g.type.node)) {
-        const std::string edp = value_package + ".Edp" + n(type);
+        const std::string edp = ada_type_support_prefix(g.type.node, value_package) + "Edp" + n(type);
         if (min == max)
           return edp + "_1(" + n(number) + "," + mode + ",1," + v + "," + qualified(g, min) + ");";
         return edp + "(" + n(number) + "," + mode + ",Dravo.StdValue,1," + v + "," + qualified(g, min) + "," +
@@ -288,7 +289,7 @@ std::string assign(const Generated& g, int number, const std::string& value)
   const int type = g.type.node != nullptr ? ada_type_initialised(g.type.node) : 0;
   if (type == 0)
     return g.var + " := " + value + ";";
-  return value_package + ".Init" + n(type) + "(" + n(number) + ",1," + g.var + "," + value + ");";
+  return ada_type_support_prefix(g.type.node, value_package) + "Init" + n(type) + "(" + n(number) + ",1," + g.var + "," + value + ");";
 }
 
 bool ordered(const Generated& g)
