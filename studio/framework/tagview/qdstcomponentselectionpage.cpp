@@ -282,6 +282,7 @@ void QDStComponentSelectionPage::updatePage(int language, bool metrics, bool pre
   m_stack->setCurrentIndex(index);
   m_chooser->setCurrentIndex(index);
   updateDiagramButton();
+  for (QTreeWidget* v : {m_fileView, m_unitView}) v->setSortingEnabled(v->columnCount() >= 2);
   if (m_metrics) {
     m_unitView->sortItems(2, Qt::DescendingOrder);
     m_fileView->sortItems(1, Qt::DescendingOrder);
@@ -307,8 +308,8 @@ void QDStComponentSelectionPage::fillFileMetricColumn(QDStCheckTestedTagItem* it
   if (!item || !item->testedTag()) return;
   QDStFile* file = item->testedTag()->file();
   const QString path = file ? file->absolutePath() : item->testedTag()->absolutePath();
-  const bool sorting = item->treeWidget() && item->treeWidget()->isSortingEnabled();
-  if (sorting) item->treeWidget()->setSortingEnabled(false);
+  // The view sorts again once, in updatePage, not after each entry.
+  if (item->treeWidget() && item->treeWidget()->isSortingEnabled()) item->treeWidget()->setSortingEnabled(false);
   if (metricFiles.isEmpty()) {
     for (int c = 1; c <= 5; ++c) item->setText(c, placeholder());
   } else {
@@ -319,15 +320,14 @@ void QDStComponentSelectionPage::fillFileMetricColumn(QDStCheckTestedTagItem* it
     item->setText(4, q.getTotalStatementsValue(path));
     item->setText(5, q.getVgSumValue(path));
   }
-  if (sorting) item->treeWidget()->setSortingEnabled(true);
 }
 
 void QDStComponentSelectionPage::fillUnitMetricColumn(QDStCheckTestedTagItem* item, const QStringList& metricFiles) {
   if (!item || !item->testedTag()) return;
   QDStATag* tag = item->testedTag();
   const QString path = tag->absolutePath();
-  const bool sorting = item->treeWidget() && item->treeWidget()->isSortingEnabled();
-  if (sorting) item->treeWidget()->setSortingEnabled(false);
+  // The view sorts again once, in updatePage, not after each entry.
+  if (item->treeWidget() && item->treeWidget()->isSortingEnabled()) item->treeWidget()->setSortingEnabled(false);
   item->setText(1, QFileInfo(path).fileName());
   const bool wide = isCppOrJava(m_language);
   if (metricFiles.isEmpty()) {
@@ -342,7 +342,6 @@ void QDStComponentSelectionPage::fillUnitMetricColumn(QDStCheckTestedTagItem* it
       item->setText(6, q.getExtVarUseValue(path, tag->line()));
     }
   }
-  if (sorting) item->treeWidget()->setSortingEnabled(true);
 }
 
 void QDStComponentSelectionPage::setOnChildren(QDStCheckTestedTagItem* item, bool on) {
