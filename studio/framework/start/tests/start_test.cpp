@@ -461,3 +461,34 @@ TEST_F(MetricTest, ThePortsMetricsScriptMeasuresACSource) {
   EXPECT_TRUE(QFileInfo::exists(metrics.first()));
   EXPECT_TRUE(read(metrics.first()).contains(QStringLiteral("valve")));
 }
+
+TEST_F(StartTest, AnAdaNodeOffersAdaFilesAndTheKindsBitsPickTheProperties) {
+  unit->currentConfiguration()->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("ADA"));
+  QDStStartUnitTesting component(add, unit);
+  QDStStartGeneralData general;
+  QDStStartConfiguration configuration(&component, &general);
+  QDPropertyGroup* root = configuration.propertyGroup();
+  auto* mine = static_cast<QDPropertyGroup*>(static_cast<QDPropertyGroup*>(
+      root->property(QStringLiteral("Components Under Test")))->property(QStringLiteral("<Test Name Value>")));
+  ASSERT_NE(mine, nullptr);
+  auto* tested = static_cast<QDPropertyPathItem*>(mine->property(QStringLiteral("Tested file")));
+  ASSERT_NE(tested, nullptr);
+  ASSERT_EQ(tested->filters().size(), 2);
+  EXPECT_TRUE(tested->filters().at(0).startsWith(QStringLiteral("All Ada Files")));
+  EXPECT_TRUE(tested->filters().at(1).startsWith(QStringLiteral("All Files")));
+  // The editor shows a property when its flags hold every bit of the mask: C and Ada component testing.
+  const quint32 mask = 0x10000400;
+  QStringList shown;
+  std::function<void(QDPropertyGroup*)> walk = [&](QDPropertyGroup* g) {
+    for (QDProperty* p : g->children()) {
+      if (p->isGroup())
+        walk(static_cast<QDPropertyGroup*>(p));
+      else if ((p->filterFlag() & mask) == mask)
+        shown.append(p->name());
+    }
+  };
+  walk(root);
+  EXPECT_EQ(shown, QStringList({"Test Name", "Test Mode", "Node Creation Mode", "Tested file",
+                                "Test script path and file name", "Test static/private data or functions",
+                                "Additional options", "Simulated Files", "Integrated Files", "Additional Files"}));
+}
