@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -404,10 +405,12 @@ TEST_F(MetricTest, AnAbortKillsTheRunningScriptAndSkipsTheRest) {
   EXPECT_EQ(started.count(), 1);
   manager.setFileList({QStringLiteral("other.c")});  // ignored while running
   EXPECT_EQ(manager.fileList().size(), 3);
-  QTimer::singleShot(500, &manager, &QDStMetricManager::stop);
+  // Stopped once the first script runs (it waits 30 s).
+  ASSERT_TRUE(QTest::qWaitFor([this] { return runs().size() == 1; }, 20000));
   QElapsedTimer clock;
   clock.start();
-  ASSERT_TRUE(finished.wait(20000));
+  manager.stop();
+  ASSERT_EQ(finished.count(), 1);
   EXPECT_LT(clock.elapsed(), 15000);
   EXPECT_TRUE(manager.wasCanceled());
   EXPECT_TRUE(manager.state());
