@@ -59,18 +59,79 @@ bool split_designator(const std::string& designator, std::vector<Step>& steps)
   return !steps.empty() && !steps[0].index;
 }
 
-// The visible part's object of that name in a package specification.
-fe_node* find_object(fe_node* tree, const std::string& name)
+bool is_package(const fe_node* d)
 {
-  for (fe_node* top = tree; top; top = top->next) {
-    if (top->nature != N_PKG_SPEC)
-      continue;
-    for (fe_node* d = top->V.pkg_spec.public_part; d; d = d->next)
-      if (d->nature == N_OBJECT && d->name && ada_upper(fe_name_text(d->name)) == name)
-        return d;
+  return d->nature == N_PKG_SPEC || d->nature == N_GEN_PKG_INST || d->nature == N_PKG_RENAMES;
+}
+
+// The visible declarations of a package: through renamings, and for a
+// generic instance its generic package's (the instance is noted in
+// `instances`, to be entered while its objects are typed).
+fe_node* visible_declarations(fe_node* package, std::vector<fe_node*>& instances)
+{
+  bool instance = false;
+  for (int guard = 0; package != nullptr && guard < 100; ++guard) {
+    switch (package->nature) {
+      case N_PKG_SPEC: return package->V.pkg_spec.public_part;
+      case N_GEN_PKG: return instance ? package->V.pkg_spec.public_part : nullptr;
+      case N_GEN_PKG_INST:
+        instances.push_back(package);
+        instance = true;
+        package = get_object(package->V.gen_pkg_inst.model);
+        break;
+      case N_PKG_RENAMES: package = get_object(package->V.pkg_renames.original_pkg_spec); break;
+      case N_GEN_PKG_RENAMES:
+        if (!instance)
+          return nullptr;
+        package = get_object(package->V.gen_renames.original_spec);
+        break;
+      default: return nullptr;
+    }
   }
   return nullptr;
 }
+
+// The object that the names steps[k], steps[k+1], ... designate in a
+// library unit's tree: in its visible part, or in the visible part of a
+// package (a nested package, an instance, a renaming) that the names reach
+// first. `used` is the number of names up to the object's; `instances` the
+// generic instances passed through.
+fe_node* find_object(fe_node* tree, const std::vector<Step>& steps, std::size_t k, std::size_t& used,
+                     std::vector<fe_node*>& instances)
+{
+  for (fe_node* top = tree; top; top = top->next) {
+    if (!is_package(top))
+      continue;
+    std::vector<fe_node*> passed;
+    fe_node* declarations = visible_declarations(top, passed);
+    for (std::size_t i = k; i < steps.size() && !steps[i].index; ++i) {
+      const std::string name = ada_upper(steps[i].text);
+      fe_node* package = nullptr;
+      for (fe_node* d = declarations; d && package == nullptr; d = d->next) {
+        if (d->name == nullptr || ada_upper(fe_name_text(d->name)) != name)
+          continue;
+        if (d->nature == N_OBJECT) {
+          used = i + 1;
+          instances = passed;
+          return d;
+        }
+        if (is_package(d))
+          package = d;
+      }
+      if (package == nullptr)
+        break;
+      declarations = visible_declarations(package, passed);
+    }
+  }
+  return nullptr;
+}
+
+// Keeps the generic instances entered while a variable is typed, and
+// leaves them at the end.
+struct InstanceScope {
+  int depth = instance_depth();
+  ~InstanceScope() { release_instance(depth); }
+};
 
 AdaValueKind kind_of(fe_node* type, int nature)
 {
@@ -183,6 +244,7 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
   // An object the script declares hides the units' names.
   fe_node* object = ada_script_object(steps[0].text);
   std::size_t used = object != nullptr ? 1 : 0;
+  std::vector<fe_node*> instances;
   for (std::size_t k = names; k-- > 1 && object == nullptr;) {
     std::string unit;
     for (std::size_t i = 0; i < k; ++i)
@@ -192,8 +254,7 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
     fe_node* tree = fe_parse_unit(unit, false);
     if (FeUnit* u = unit_find(unit); tree == nullptr && u != nullptr)
       tree = u->spec_node;
-    object = find_object(tree, ada_upper(steps[k].text));
-    used = k + 1;
+    object = find_object(tree, steps, k, used, instances);
   }
   if (object == nullptr) {
     problem = designator;
@@ -202,7 +263,29 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
   type.root.clear();
   for (std::size_t i = 0; i < used; ++i)
     type.root += (i ? "." : "") + steps[i].text;
+  // An object of a generic instance: its type is seen through the actuals.
+  InstanceScope in_instances;
+  for (fe_node* instance : instances)
+    enter_instance(instance);
+  // A subtype the generic package declares (a formal) stands for the base
+  // type its instance gives it; a type the generic declares itself has no
+  // name the harness could write.
+  std::string generic_prefix, actual_name;
+  if (!instances.empty())
+    if (fe_node* model = get_object(instances.back()->V.gen_pkg_inst.model))
+      generic_prefix = ada_upper(fe_full_name(model)) + ".";
+  auto of_generic = [&generic_prefix](const std::string& name) {
+    return !generic_prefix.empty() && ada_upper(name).rfind(generic_prefix, 0) == 0;
+  };
   fe_node* subtype = object->V.object.object_type;
+  if (of_generic(fe_image_text(subtype, 6))) {
+    subtype = fe_base_type_of(subtype);
+    actual_name = subtype != nullptr ? fe_full_name(subtype) : std::string();
+    if (actual_name.empty() || of_generic(actual_name)) {
+      problem = designator;
+      return false;
+    }
+  }
   for (std::size_t i = used; i < steps.size(); ++i) {
     fe_node* base = fe_base_type_of(subtype);
     if (base == nullptr)
@@ -214,8 +297,10 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
         return false;
       }
       // A slice keeps the array's type; an index gives its element.
-      if (steps[i].text.find("..") == std::string::npos)
+      if (steps[i].text.find("..") == std::string::npos) {
         subtype = fe_array_element_type(base);
+        actual_name.clear();
+      }
       continue;
     }
     FeScope* scope = get_sub_scope(base);
@@ -226,6 +311,7 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
       return false;
     }
     subtype = component->nature == N_OBJECT ? component->V.object.object_type : get_typex(component, 1);
+    actual_name.clear();
   }
   fe_node* base = subtype ? fe_base_type_of(subtype) : nullptr;
   if (base == nullptr) {
@@ -239,8 +325,12 @@ bool ada_type_variable(const std::string& designator, AdaVariableType& type, std
     if (fe_node* element = fe_array_element_type(base))
       type.element = fe_image_text(element, 6);
   }
-  const std::string indication = fe_image_text(subtype, 6);
+  const std::string indication = actual_name.empty() ? fe_image_text(subtype, 6) : actual_name;
   type.subtype = subtype_mark_text(indication);
+  if (of_generic(type.subtype)) {
+    problem = designator;
+    return false;
+  }
   type.index_ranges.clear();
   if ((type.kind == ADA_KIND_ARRAY || type.kind == ADA_KIND_STRING) && indication.size() > type.subtype.size() &&
       indication.back() == ')') {
