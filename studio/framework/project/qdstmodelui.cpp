@@ -178,6 +178,8 @@ bool QDStWidgetUi::stepProgress(const QString& label) {
   return !m_progress->wasCanceled();
 }
 
+bool QDStWidgetUi::progressCanceled() { return m_progress && m_progress->wasCanceled(); }
+
 void QDStWidgetUi::endProgress() { delete m_progress; }
 
 void QDStWidgetUi::setWaitCursor(bool on) {

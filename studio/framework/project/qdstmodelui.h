@@ -38,6 +38,7 @@ public:
   QStringList askChecked(const QString& caption, const QString& title, const QStringList& items) override;
   void beginProgress(const QString& label, const QString& cancelText, int steps) override;
   bool stepProgress(const QString& label) override;
+  bool progressCanceled() override;
   void endProgress() override;
   void setWaitCursor(bool on) override;
   QMenu* popupMenu(QDStData* item, QWidget* parent) override;

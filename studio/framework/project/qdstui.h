@@ -48,6 +48,8 @@ public:
   // answers false once the user cancelled; endProgress() closes it.
   virtual void beginProgress(const QString& label, const QString& cancelText, int steps);
   virtual bool stepProgress(const QString& label);
+  // True once the user cancelled the progress shown (between steps too).
+  virtual bool progressCanceled() { return false; }
   virtual void endProgress();
   virtual void setWaitCursor(bool on);
 
