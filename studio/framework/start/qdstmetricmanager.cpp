@@ -6,6 +6,7 @@
 #include "project/qdstui.h"
 
 #include <QFileInfo>
+#include <QTimer>
 #include <QTextStream>
 
 QDStMetricManager::QDStMetricManager(QDStNode* node) : QDStMetricManager(QStringList(), node, false, false) {}
@@ -45,6 +46,15 @@ void QDStMetricManager::start() {
     if (m_progressShown) QDStUserInterface::current()->endProgress();
     QDStUserInterface::current()->beginProgress(tr("Computing Metric in progress"), tr("Abort"), int(m_files.size()));
     m_progressShown = true;
+    // "Abort" stops the script that runs, not only the files after it.
+    if (!m_abortWatch) {
+      m_abortWatch = new QTimer(this);
+      m_abortWatch->setInterval(100);
+      connect(m_abortWatch, &QTimer::timeout, this, [this] {
+        if (m_inProgress && m_progressShown && QDStUserInterface::current()->progressCanceled()) stop();
+      });
+    }
+    m_abortWatch->start();
   }
   m_wasCanceled = false;
   m_inProgress = true;
@@ -140,6 +150,7 @@ void QDStMetricManager::stop() {
 void QDStMetricManager::terminate() {
   qCWarning(lcModelTrace, "QDStMetricManager::terminate");
   m_current = int(m_files.size());
+  if (m_abortWatch) m_abortWatch->stop();
   if (m_progressShown) {
     QDStUserInterface::current()->endProgress();
     m_progressShown = false;

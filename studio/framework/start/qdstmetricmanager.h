@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTimer;
+
 class QDStMetricManager : public QDStNode {
   Q_OBJECT
 public:
@@ -53,7 +55,7 @@ signals:
 public slots:
   // Measures every file of the list; nothing while running, without node or files.
   void start();
-  // Kills the running script and skips the remaining files.
+  // Kills the running script and skips the remaining files (also on "Abort").
   void stop() override;
 
 private slots:
@@ -70,6 +72,7 @@ private:
   QStringList m_files;
   int m_current = 0;  // index into m_files; m_files.size() when none
   bool m_progressShown = false;
+  QTimer* m_abortWatch = nullptr;  // looks for "Abort" while a script runs
   QMap<QString, QStringList> m_metricFiles;
   QPointer<QDStNode> m_node;
   bool m_state = true;

@@ -495,3 +495,24 @@ TEST_F(StartTest, AnAdaNodeOffersAdaFilesAndTheKindsBitsPickTheProperties) {
                                 "Test script path and file name", "Test static/private data or functions",
                                 "Additional options", "Simulated Files", "Integrated Files", "Additional Files"}));
 }
+
+TEST_F(MetricTest, AbortInTheProgressBoxStopsTheRunningScript) {
+  struct AbortingUi : RecordingUi {
+    bool shown = false;
+    bool aborted = false;
+    void beginProgress(const QString&, const QString&, int) override { shown = true; }
+    bool progressCanceled() override { return aborted; }
+  } aborting;
+  QDStUserInterface::install(&aborting);
+  write(path("sleep.txt"), "30");
+  QDStMetricManager manager(files(), unit, true);
+  QSignalSpy finished(&manager, &QDStMetricManager::computeMetricFinished);
+  manager.start();
+  EXPECT_TRUE(aborting.shown);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return runs().size() == 1; }, 20000));
+  aborting.aborted = true;
+  ASSERT_TRUE(finished.wait(10000));
+  EXPECT_TRUE(manager.wasCanceled());
+  EXPECT_EQ(runs().size(), 1);
+  QDStUserInterface::install(&ui);
+}
