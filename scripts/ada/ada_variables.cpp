@@ -671,7 +671,20 @@ void index_loops(const Generated& g, const std::string& mask, std::vector<std::s
 
 fe_message_handler run_handler = nullptr;
 
-void quiet(int, int, const fe_name*, int, int, const FeArgs&) {}
+// The front end's messages about the statement being read, kept until it
+// is known whether they are shown.
+struct HeldMessage {
+  int severity, number;
+  const fe_name* file;
+  int line, column;
+  FeArgs args;
+};
+std::vector<HeldMessage> held_messages;
+
+void hold(int severity, int number, const fe_name* file, int line, int column, const FeArgs& args)
+{
+  held_messages.push_back({severity, number, file, line, column, args});
+}
 
 // A value as written in the statement (the front end's nodes span it).
 std::string written(const std::string& operand, const fe_node* n)
@@ -772,19 +785,29 @@ bool clauses_agree(const AdaVarClauses& c, std::string& problem)
 }
 
 // Reads a statement's clauses through the front end, in the scopes of the
-// unit under test and of the script's open blocks. A text the front end
-// does not take is read again by the clause reader, which names what is
-// wrong in the script's own terms (or, when only a name is unknown, hands
-// it on to be reported as an unknown variable).
+// unit under test and of the script's open blocks. The front end's messages
+// are shown once it has read the statement; a statement about which it
+// reported an error is not generated (false with `problem` empty). A text
+// it returns no variable for without a message is read again by the clause
+// reader, which names what is wrong in the script's own terms.
 bool read_clauses(const std::string& operand, AdaVarClauses& c, std::string& problem)
 {
   const int errors = fe_message_count(FE_Erreur) + fe_message_count(FE_Fatale);
-  fe_set_message_handler(quiet);
+  held_messages.clear();
+  fe_set_message_handler(hold);
   const std::string& file = ptu_current_file();
   fe_node* node = fe_analyse_variable(operand.c_str(), file.c_str(), std::max(ptu_current_line(), 0));
   fe_set_message_handler(run_handler);
-  const bool clean = fe_message_count(FE_Erreur) + fe_message_count(FE_Fatale) == errors;
-  if (node == nullptr || node->nature != N_DRAVO_VAR_NODE || !clean)
+  const std::vector<HeldMessage> messages = std::move(held_messages);
+  held_messages.clear();
+  if (run_handler != nullptr)
+    for (const HeldMessage& m : messages)
+      run_handler(m.severity, m.number, m.file, m.line, m.column, m.args);
+  if (fe_message_count(FE_Erreur) + fe_message_count(FE_Fatale) != errors) {
+    problem.clear();
+    return false;
+  }
+  if (node == nullptr || node->nature != N_DRAVO_VAR_NODE)
     return ada_parse_var_clauses(operand, c, problem);
   clauses_of(operand, node, c);
   return clauses_agree(c, problem);
@@ -795,7 +818,8 @@ void generate(const std::string& operand, int var_flag, bool environment)
   AdaVarClauses c;
   std::string problem;
   if (!read_clauses(operand, c, problem)) {
-    ptu_error("ASYNTAXER", problem);
+    if (!problem.empty())
+      ptu_error("ASYNTAXER", problem);
     return;
   }
   Generated g;
