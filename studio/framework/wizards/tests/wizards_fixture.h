@@ -76,9 +76,13 @@ inline void useHostScripts(const QString& directory) {
 }
 
 // A project "sample" in a temporary directory holding a copy of a sample's
-// sources, configured for the host port.
+// sources, configured for the host port. The process works in that
+// directory meanwhile: items that belong to no project (start components,
+// the metric manager) write their environment files in the current
+// directory, which test programs running side by side must not share.
 struct HostProject {
   QTemporaryDir dir;
+  QString previousDirectory = QDir::currentPath();
   std::unique_ptr<QDStProject> project;
   QStringList sources;  // absolute paths of the copied sources
 
@@ -86,6 +90,7 @@ struct HostProject {
 
   explicit HostProject(const QString& sample = QStringLiteral("heating")) {
     windowStudio();
+    QDir::setCurrent(dir.path());
     useHostScripts(scripts.path());
     const QString from = QStringLiteral(DV_SAMPLES) + u'/' + sample;
     QDirIterator it(from, {QStringLiteral("*.c"), QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files);
@@ -106,5 +111,6 @@ struct HostProject {
       project->changeCurrentConfiguration(package->name());
     }
   }
+  ~HostProject() { QDir::setCurrent(previousDirectory); }
   QString path(const QString& name) const { return dir.path() + u'/' + name; }
 };
