@@ -1,5 +1,6 @@
 // Active lines, spans and conditional regions of the instrumented sources.
 #include "instrument/c/active_lines.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/messages.h"
 
@@ -13,6 +14,7 @@ namespace {
 // Newest first, as records are created; the list keeps their addresses stable.
 std::list<valid_file> g_files;
 valid_file* g_current = nullptr;
+[[maybe_unused]] const int run_state_kept = run_state(g_files, g_current);
 
 }  // namespace
 

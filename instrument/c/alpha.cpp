@@ -1,5 +1,6 @@
 // Interned texts and counted lists of the C instrumentor.
 #include "instrument/c/alpha.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/messages.h"
 
@@ -27,6 +28,9 @@ alpha_table g_table{};
 alpha_table* table_or_global(alpha_table* table) {
   return table ? table : &g_table;
 }
+
+// A run ended early leaves its texts in the global table.
+[[maybe_unused]] const int run_state_kept = (run_state_add([] { alpha_table_free(nullptr); }), 0);
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include "instrument/c/lexer.h"
 #include "instrument/c/modif.h"
 #include "instrument/c/messages.h"
+#include "foundation/cmdline.h"
+#include "foundation/run_state.h"
 #include "foundation/syscalls.h"
 #include "instrument/c/options.h"
 #include "instrument/c/parser.h"
@@ -23,6 +25,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -112,7 +115,8 @@ std::vector<std::unique_ptr<QTranslator>> cc1_startup(int argc, char** argv) {
 
 int cc1_main(int argc, char** argv) {
   // The application object serves translations and text codecs only.
-  QCoreApplication app(argc, argv);
+  std::optional<QCoreApplication> app;
+  if (!QCoreApplication::instance()) app.emplace(argc, argv);
   auto translators = cc1_startup(argc, argv);
 
   Cc1Options options;
@@ -158,4 +162,9 @@ int cc1_main(int argc, char** argv) {
   alpha_table_free(nullptr);
   for (auto& t : translators) QCoreApplication::removeTranslator(t.get());
   return errors > 0 ? 5 : 0;
+}
+
+void cc1_reset_run_state() {
+  cmd_free_all();
+  run_state_reset();
 }

@@ -11,7 +11,12 @@
 class QTranslator;
 
 // The whole run; returns the exit status (fatal paths end the process themselves).
+// It makes an application object only when the process has none.
 int cc1_main(int argc, char** argv);
+// Puts the globals of the instrumentor back as a fresh process has them,
+// closing and removing what a run ended early left open, and empties the
+// command-line decoder: one process may then run cc1_main again.
+void cc1_reset_run_state();
 // Start of a run, once the application object exists: translations, names, the
 // version option, interned texts. Returns the installed translators.
 std::vector<std::unique_ptr<QTranslator>> cc1_startup(int argc, char** argv);

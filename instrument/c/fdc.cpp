@@ -1,6 +1,7 @@
 // Coverage description files of the C instrumentor: the writer, the reader
 // of existing sections and the merge at close.
 #include "instrument/c/fdc.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/desc_io.h"
@@ -77,6 +78,13 @@ void exit_cleanup() {
   g_handle_list.clear();
   g_handles.clear();
 }
+
+// A run ended early leaves its files open and unfinished: they go as at the
+// end of the process. The clean-up at exit stays registered.
+[[maybe_unused]] const int run_state_kept = (run_state_add([] {
+  exit_cleanup();
+  g_current = nullptr;
+}), run_state(g_settings));
 
 std::string final_path_of(alpha* name, alpha* dir) {
   if (g_settings.name) return *g_settings.name;

@@ -1,6 +1,7 @@
 // Tree building and declaration bookkeeping behind the C grammar, and the
 // parse driver.
 #include "instrument/c/grammar.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/lexer.h"
@@ -37,6 +38,12 @@ struct ParseState {
 };
 
 ParseState p;
+// The file being parsed, closed by a run that ends early.
+FILE* g_input = nullptr;
+[[maybe_unused]] const int run_state_kept = (run_state_add([] {
+  if (g_input) std::fclose(g_input);
+  g_input = nullptr;
+}), run_state(p));
 
 QString qs(std::string_view s) {
   return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
@@ -688,6 +695,7 @@ int cparse_file(const char* path, bool definition_mode, CNode** tree, counted_li
                 counted_list* noinspect_dirs) {
   tree_concat_reset();
   FILE* in = std::fopen(path, "r");
+  g_input = in;
   if (!in) msg_fatal_error(tr_text("Fatal Error", "Cannot open input file %1").arg(QString::fromLocal8Bit(path)));
   alpha *file, *dir;
   file_name_keys_cached(path, &file, &dir);
@@ -702,6 +710,7 @@ int cparse_file(const char* path, bool definition_mode, CNode** tree, counted_li
   int result = gram_run();
   lex_finish();
   std::fclose(in);
+  g_input = nullptr;
   if (p.root && result == 0 && tree) {
     p.root->end.file = lex_file();
     p.root->end.dir = lex_dir();

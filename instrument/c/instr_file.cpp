@@ -2,6 +2,7 @@
 // and declarations, the preprocessed source with every probe inserted; the
 // coverage description files finished, discarded or merged; the kept copy.
 #include "instrument/c/instr_file.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/active_lines.h"
 #include "instrument/c/alpha.h"
@@ -38,6 +39,12 @@ QString qs(std::string_view text) {
 // Header output: lines written so far, and the texts queued at the "nothing before" place.
 long g_lines = 1;
 int32_t g_queued = 0;
+// The instrumented file being written, closed by a run that ends early.
+FILE* g_output = nullptr;
+[[maybe_unused]] const int run_state_kept = (run_state_add([] {
+  if (g_output) std::fclose(g_output);
+  g_output = nullptr;
+}), run_state(g_lines, g_queued));
 
 long count_line_ends(std::string_view text) {
   long n = 0;
@@ -212,6 +219,7 @@ void InstrFile(CNode* unit, Cc1Options* options) {
 
   std::string temp;
   FILE* out = create_output(options, &temp);
+  g_output = out;
   if (options->info) g_lines += version_banner_write(out, "/*", "*/");
   if (options->coverage || options->runtime) {
     WriteInstrHeader(out, end_of_unit);
@@ -221,6 +229,7 @@ void InstrFile(CNode* unit, Cc1Options* options) {
   g_lines += modif_apply(options->src.c_str(), out, &probe_state().modifs, false);
   WriteMemproTrailer(out, g_lines, options->instr.c_str());
   bool written = std::fflush(out) == 0 && !std::ferror(out);
+  g_output = nullptr;
   written = std::fclose(out) == 0 && written;
   if (!written)
     msg_fatal_error(tr_text("Fatal Error", "Cannot create instrumented file %1", "%1 : the instrumented file")

@@ -1,6 +1,7 @@
 // Lexer of preprocessed C: position bookkeeping, literals, directive lines,
 // line markers and the rules that pragmas attach to words.
 #include "instrument/c/lexer.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/lexer_rules.h"
@@ -54,6 +55,8 @@ struct LexState {
 LexState g;
 // Tokens preceded by dropped words: token position -> position of the first dropped word.
 std::unordered_map<uint64_t, SrcPos> g_leads;
+// A run ended early leaves its scanner behind.
+[[maybe_unused]] const int run_state_kept = (run_state_add(clex_release), run_state(g, g_leads));
 
 uint64_t position_key(const SrcPos& pos) {
   return (static_cast<uint64_t>(pos.phys_line) << 32) | pos.column;

@@ -1,6 +1,7 @@
 // Message display, counts, checked memory, environment, crash clean-up and
 // the studio log of the C instrumentor.
 #include "instrument/c/messages.h"
+#include "foundation/run_state.h"
 
 #include "foundation/syscalls.h"
 
@@ -60,6 +61,16 @@ void remove_temps_signal_safe() {
 void remove_temps_at_exit() {
   remove_temps_signal_safe();
 }
+
+// A run ended early leaves its temporaries and the studio log as the end of
+// the process would find them: they go the same way. The handlers and the
+// clean-up at exit stay installed.
+[[maybe_unused]] const int run_state_kept = (run_state_add([] {
+  remove_temps_signal_safe();
+  for (TempCell* c = g_temps.load(); c; c = c->next) std::free(c->path.exchange(nullptr));
+  log_close_studio_log();
+}), run_state(g_product, g_program, g_token, g_token_set, g_errors, g_warnings, g_log_path, g_crash_text,
+              g_nomem_text));
 
 void write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {

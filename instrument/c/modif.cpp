@@ -1,5 +1,6 @@
 // Source modifications and insertion points of the C instrumentor.
 #include "instrument/c/modif.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/messages.h"
 #include "instrument/c/paths.h"
@@ -90,6 +91,7 @@ long count_line_ends(const char* text) {
 
 std::vector<refp> g_points;
 std::size_t g_cursor = 0;
+[[maybe_unused]] const int run_state_kept = run_state(g_points, g_cursor);
 
 bool pos_before(ModifPos a, ModifPos b) {
   return a.line < b.line || (a.line == b.line && a.column < b.column);

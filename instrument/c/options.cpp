@@ -1,5 +1,6 @@
 // Command line of dravocc1 and its set-options file.
 #include "instrument/c/options.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/messages.h"
@@ -202,6 +203,22 @@ CmdDescription g_description{
     .install_rules = install_rules,
     .bare_brand = true,
 };
+
+// What a decoding left in the declaration is put back before another run in
+// the same process.
+[[maybe_unused]] const int run_state_kept =
+    run_state(p_src, p_instr, p_def, v_proc, v_block, v_cond, v_comment, v_dumpcalling, v_dumpincoming,
+              v_dumpreturning, v_main, v_rename, v_remove, v_excall, v_file, v_exfile, v_unit, v_exunit,
+              v_service, v_exservice, v_noinstrdir, v_fdcname, v_fdcdir, v_noinspect, v_noinspectdir,
+              v_perfpro, v_tallornlt, v_tsfname, v_tsfdir, v_set, v_studio_log, v_class, v_exclass,
+              v_instantiation, o_proc, o_noproc, o_call, o_block, o_noblock, o_noternary, o_cond, o_nocond,
+              o_compact, o_count, o_comment, o_keep, o_nopath, o_nofullpathkey, o_nocvi, o_nosource, o_metrics,
+              o_noinfo, o_dumpcalling, o_dumpincoming, o_dumpreturning, o_main, o_rename, o_remove, o_excall,
+              o_file, o_exfile, o_unit, o_exunit, o_service, o_exservice, o_noinstrdir, o_fdcname, o_fdcdir,
+              o_trace, o_before_return_expr, o_mempro, o_scourellt, o_noinspect, o_noinspectdir, o_perfpro,
+              o_tallornlt, o_tsfname, o_tsfdir, o_nodline, o_noinclude, o_set, o_studio_log, o_noinline,
+              o_class, o_exclass, o_instantiationmode, o_no_data_trace, o_no_unnamed_trace, o_no_template_note,
+              g_description);
 
 void install_rules() {
   auto pair = [](CmdOption& a, CmdOption& b) { return CmdExclusionRule{CMD_OPTION, &a, CMD_OPTION, &b}; };

@@ -1,5 +1,6 @@
 // File names, keys, checksums and file operations of the C instrumentor.
 #include "instrument/c/paths.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/messages.h"
@@ -172,10 +173,17 @@ void file_name_keys(const char* path, alpha** name, alpha** dir) {
   *dir = alpha_intern(std::string_view(directory));
 }
 
+namespace {
+
+// A preprocessed file names its sources again at every line marker: the keys
+// of each path are worked out once (the current folder does not change). Its
+// keys are interned texts, so it goes with them at the end of a run.
+std::unordered_map<alpha*, std::pair<alpha*, alpha*>> known;
+[[maybe_unused]] const int known_kept = run_state(known);
+
+}  // namespace
+
 void file_name_keys_cached(const char* path, alpha** name, alpha** dir) {
-  // A preprocessed file names its sources again at every line marker: the keys
-  // of each path are worked out once (the current folder does not change).
-  static std::unordered_map<alpha*, std::pair<alpha*, alpha*>> known;
   alpha* key = alpha_intern(path);
   if (key) {
     auto found = known.find(key);
@@ -330,6 +338,7 @@ namespace {
 constexpr std::size_t KW_WORD_MAX = 1023;
 std::string g_kw_word;
 bool g_kw_eol = false;
+[[maybe_unused]] const int run_state_kept = run_state(g_kw_word, g_kw_eol);
 
 void kw_store(int c) {
   if (g_kw_word.size() < KW_WORD_MAX) g_kw_word += static_cast<char>(c);

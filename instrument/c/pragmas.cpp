@@ -1,5 +1,6 @@
 // Instrumentation pragmas of preprocessed C and the lists they fill.
 #include "instrument/c/pragmas.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/lexer.h"
@@ -33,6 +34,10 @@ std::size_t g_hash_offset = 0;
 int g_subst_depth = 0;
 // Where the analysis was stopped, for the message at the end of the input.
 std::string g_stop_reference;
+[[maybe_unused]] const int run_state_kept =
+    run_state(g_codes, g_uptos, g_upto_current, g_pragma_substs, g_directive_substs, g_return_types, g_prefix_calls,
+              g_nothing_before, g_ms_asm, g_insertion_sink, g_noinstr_dirs, g_hash_offset, g_subst_depth,
+              g_stop_reference);
 
 QString qs(std::string_view s) {
   return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));

@@ -2,6 +2,7 @@
 // functions, the statement and expression walks, control-flow predicates,
 // extents and the shared helpers of the probe kinds.
 #include "instrument/c/probes.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/active_lines.h"
 #include "instrument/c/alpha.h"
@@ -25,6 +26,7 @@ namespace {
 [[maybe_unused]] const char ident[] = "@(#) Kolvane C instrumentor probe insertion 7.0.0.1";
 
 ProbeState g_state;
+[[maybe_unused]] const int run_state_kept = run_state(g_state);
 
 // One nesting level deeper for the lifetime of the object.
 struct Deeper {

@@ -4,6 +4,7 @@
 // runtime finds in a constant table of the instrumented file (or, under
 // forced evaluation, computes from the values with every operand evaluated).
 #include "instrument/c/probes_cond.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/cond_vectors.h"
 #include "instrument/c/fdc.h"
@@ -28,6 +29,7 @@ struct CondTable {
   std::string text;
 };
 std::vector<CondTable> g_tables;
+[[maybe_unused]] const int run_state_kept = run_state(g_tables);
 
 ProbeState& st() {
   return probe_state();

@@ -2,6 +2,7 @@
 // their names, branches, popups, shortcuts at jumps, and the decisions whose
 // following block is known only once the next sequence block exists.
 #include "instrument/c/probes_rik.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/fdc.h"
@@ -33,6 +34,7 @@ struct Pending {
   bool is_switch;
 };
 std::vector<Pending> g_pending;
+[[maybe_unused]] const int run_state_kept = run_state(g_pending);
 
 bool is_loop(int kind) {
   return kind == FOR || kind == DO || kind == WHILE;

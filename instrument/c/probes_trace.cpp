@@ -3,6 +3,7 @@
 // memory profiling and performance profiling beside it; the routine and
 // text records they name go into the static trace of the function's file.
 #include "instrument/c/probes_trace.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/active_lines.h"
 #include "instrument/c/alpha.h"
@@ -33,6 +34,7 @@ constexpr std::size_t TYPED_TEXT_MAX = 2047;
 
 TraceState g_trace;
 const refp* g_start_of_main = nullptr;
+[[maybe_unused]] const int run_state_kept = run_state(g_trace, g_start_of_main);
 
 ProbeState& st() {
   return probe_state();

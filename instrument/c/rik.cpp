@@ -2,6 +2,7 @@
 // source is instrumented, then written after the DC line as the source
 // with its markers (through the source comparison) or as a list.
 #include "instrument/c/rik.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/fdc.h"
@@ -31,6 +32,7 @@ struct FileItems {
 };
 
 std::unordered_map<const fdc_file*, FileItems> g_files;
+[[maybe_unused]] const int run_state_kept = run_state(g_files);
 
 std::string cc(const char* text) {
   return tr_text("Code Coverage", text).toLocal8Bit().toStdString();

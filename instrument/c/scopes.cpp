@@ -1,5 +1,6 @@
 // Typedef scopes and inspected variables of the C instrumentor.
 #include "instrument/c/scopes.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/messages.h"
@@ -29,6 +30,21 @@ counted_list* g_param_typedef_names = nullptr;
 counted_list* g_file_typedefs = nullptr;
 counted_list* g_inspected_globals = nullptr;
 counted_list* g_noinspect_dirs = nullptr;
+
+void free_scope(Scope* s);
+
+// A run ended early leaves its scopes and lists behind.
+[[maybe_unused]] const int run_state_kept = (run_state_add([] {
+  while (g_scope) {
+    Scope* parent = g_scope->parent;
+    free_scope(g_scope);
+    g_scope = parent;
+  }
+  counted_list_free(g_param_typedef_names);
+  counted_list_free(g_file_typedefs);
+  counted_list_free(g_inspected_globals);
+}), run_state(g_decl, g_used_before, g_param_typedef_names,
+                        g_file_typedefs, g_inspected_globals, g_noinspect_dirs));
 
 void free_scope(Scope* s) {
   counted_list_free(s->hidden_typedefs);

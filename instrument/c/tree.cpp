@@ -1,5 +1,7 @@
 // Syntax tree nodes of the C instrumentor and the bounded expression printer.
 #include "instrument/c/tree.h"
+#include "foundation/run_state.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/lexer.h"
@@ -414,6 +416,11 @@ void tree_release_all() {
   g_free_nodes = nullptr;
   tree_concat_reset();
 }
+
+namespace {
+// The pool goes back to the system before another run in the same process.
+[[maybe_unused]] const int run_state_kept = (run_state_add(tree_release_all), 0);
+}  // namespace
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Static trace files of the C instrumentor: the writer of the blocks, the
 // reader of the blocks of an existing file and the merge at close.
 #include "instrument/c/tsf.h"
+#include "foundation/run_state.h"
 
 #include "instrument/c/alpha.h"
 #include "instrument/c/desc_io.h"
@@ -76,6 +77,13 @@ void exit_cleanup() {
   g_handles.clear();
   g_current = nullptr;
 }
+
+// A run ended early leaves its files open and unfinished: they go as at the
+// end of the process. The clean-up at exit stays registered.
+[[maybe_unused]] const int run_state_kept = (run_state_add([] {
+  exit_cleanup();
+  g_current = nullptr;
+}), run_state(g_settings, g_counter));
 
 std::string final_path_of(alpha* name, alpha* dir) {
   if (g_settings.name) return *g_settings.name;
