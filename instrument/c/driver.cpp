@@ -120,6 +120,14 @@ int cc1_main(int argc, char** argv) {
   auto translators = cc1_startup(argc, argv);
 
   Cc1Options options;
+  // A run that ends early in a process that goes on gives its lists back too.
+  struct Release {
+    Cc1Options* options;
+    ~Release() {
+      options->set_names = counted_list_free(options->set_names);
+      cc1_free_options(options);
+    }
+  } release{&options};
   if (!cc1_parse_options(argc, argv, &options))
     msg_fatal_error(tr_text("Fatal Error", "Error(s) in command line"));
   accept_lists_init();

@@ -34,7 +34,10 @@ constexpr std::size_t TYPED_TEXT_MAX = 2047;
 
 TraceState g_trace;
 const refp* g_start_of_main = nullptr;
-[[maybe_unused]] const int run_state_kept = run_state(g_trace, g_start_of_main);
+// The list of inspected globals goes (registered last, so first) before the
+// state is put back.
+[[maybe_unused]] const int run_state_kept =
+    (run_state(g_trace, g_start_of_main), run_state_add([] { counted_list_free(g_trace.globals); }), 0);
 
 ProbeState& st() {
   return probe_state();

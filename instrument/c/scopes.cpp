@@ -33,18 +33,21 @@ counted_list* g_noinspect_dirs = nullptr;
 
 void free_scope(Scope* s);
 
-// A run ended early leaves its scopes and lists behind.
-[[maybe_unused]] const int run_state_kept = (run_state_add([] {
-  while (g_scope) {
-    Scope* parent = g_scope->parent;
-    free_scope(g_scope);
-    g_scope = parent;
-  }
-  counted_list_free(g_param_typedef_names);
-  counted_list_free(g_file_typedefs);
-  counted_list_free(g_inspected_globals);
-}), run_state(g_decl, g_used_before, g_param_typedef_names,
-                        g_file_typedefs, g_inspected_globals, g_noinspect_dirs));
+// A run leaves its scopes and lists behind: they are freed (registered last,
+// so run first) before the variables are put back.
+[[maybe_unused]] const int run_state_kept =
+    (run_state(g_decl, g_used_before, g_param_typedef_names, g_file_typedefs, g_inspected_globals, g_noinspect_dirs),
+     run_state_add([] {
+       while (g_scope) {
+         Scope* parent = g_scope->parent;
+         free_scope(g_scope);
+         g_scope = parent;
+       }
+       counted_list_free(g_param_typedef_names);
+       counted_list_free(g_file_typedefs);
+       counted_list_free(g_inspected_globals);
+     }),
+     0);
 
 void free_scope(Scope* s) {
   counted_list_free(s->hidden_typedefs);

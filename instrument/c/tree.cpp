@@ -418,8 +418,24 @@ void tree_release_all() {
 }
 
 namespace {
-// The pool goes back to the system before another run in the same process.
-[[maybe_unused]] const int run_state_kept = (run_state_add(tree_release_all), 0);
+
+// The pool goes back to the system before another run in the same process,
+// with the lists of block-scope statics its nodes still hold (a node given
+// back has none).
+void release_pool() {
+  for (std::size_t b = 0; b < g_node_blocks.size(); ++b) {
+    const std::size_t used = b + 1 == g_node_blocks.size() ? g_node_block_used : NODE_BLOCK;
+    for (std::size_t i = 0; i < used; ++i) {
+      CNode& n = g_node_blocks[b][i];
+      if (n.kind == LOCAL_STATICS && n.text) counted_list_free(reinterpret_cast<counted_list*>(n.text));
+      n.text = nullptr;
+    }
+  }
+  tree_release_all();
+}
+
+[[maybe_unused]] const int run_state_kept = (run_state_add(release_pool), 0);
+
 }  // namespace
 
 namespace {
