@@ -191,7 +191,10 @@ void QDStKolvaneExportPlugin::doExport(const QString& feature, QUnknownInterface
       std::unique_ptr<QDStViewerWindow> window(viewer->create(files, parent, "export"));
       if (window) {
         if (batch) window->setMode(5);
+        // A window without an icon of its own gets the report picture, so
+        // that its index entry shows one.
         icon = window->windowIcon();
+        if (icon.isNull()) icon = QIcon(GETPIX(QStringLiteral("reportonly_xpm")));
         window->exportHTML(sub, QStringLiteral("index"), &progress, m_studio->logMonitor());
       }
     }
