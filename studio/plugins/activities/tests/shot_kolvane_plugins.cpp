@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
   dialog.setWindowTitle(QStringLiteral("HTML Export Configuration"));
   dialog.setActiveReport({QStringLiteral("Reporter"), QStringLiteral("Duv"), QStringLiteral("Tvi")});
   dialog.setSelectedReport({QStringLiteral("Reporter"), QStringLiteral("Duv")});
-  dialog.setDirectory(QDir::home().filePath(QStringLiteral("heating-html")));
+  dialog.setDirectory(QStringLiteral("/home/user/heating-project/html"));
+  dialog.resize(460, dialog.sizeHint().height());
   dialog.show();
   QTest::qWait(300);
   ok = save(&dialog, out, "export_dialog.png") && ok;
