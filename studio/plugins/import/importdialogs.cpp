@@ -78,6 +78,24 @@ bool ImportDialog::mayOverwrite(const QString& project, const QString& caption) 
                                QMessageBox::Yes, QMessageBox::No) == QMessageBox::Yes;
 }
 
+void ImportDialog::runImport(const ImportEnvironment& environment, const QString& script, const QString& directory,
+                             const QString& waitText, const QString& project, QWidget* waitParent,
+                             QWidget* messageParent, bool showConsole) {
+  ImportRun run;
+  run.studio = m_studio;
+  run.script = script;
+  run.directory = directory;
+  run.waitText = waitText;
+  run.project = project;
+  run.waitParent = waitParent;
+  run.receiver = this;
+  run.messageParent = messageParent;
+  run.showConsole = showConsole;
+  if (importProject(run, environment) == ImportOutcome::NotStarted)
+    QDMessageBox::warning(messageParent, importInteractive(), productName(m_studio),
+                          tr("Unable to start the import command", "Message Box Warning"));
+}
+
 // --- the old unit-testing project ---
 
 ImportTMDialog::ImportTMDialog(QWidget* parent, const char* name) : ImportDialog(parent, name) {
@@ -130,19 +148,9 @@ void ImportTMDialog::accept() {
       environment.addList(QStringLiteral("IMPORTFILES"), files);
       environment.add(QStringLiteral("PROJECT_FILEPATH"), project);
       environment.finish();
-      ImportRun run;
-      run.studio = m_studio;
-      run.script = QStringLiteral("Import.pl");
-      run.directory = QFileInfo(old).absolutePath();
-      run.waitText = tr("Please wait during analysis...", "Wait Dialog Label");
-      run.project = project;
-      run.waitParent = m_studio->mainWindow();
-      run.receiver = this;
-      run.messageParent = this;
-      run.showConsole = false;
-      if (importProject(run, environment) == ImportOutcome::NotStarted)
-        QDMessageBox::warning(this, importInteractive(), product,
-                              tr("Unable to start the import command", "Message Box Warning"));
+      runImport(environment, QStringLiteral("Import.pl"), QFileInfo(old).absolutePath(),
+                tr("Please wait during analysis...", "Wait Dialog Label"), project, m_studio->mainWindow(), this,
+                false);
     }
   }
   QDialog::accept();
@@ -243,18 +251,8 @@ void ImportMKDialog::accept() {
       };
       for (const auto& line : lines) environment.add(QLatin1String(line.first), line.second);
       environment.finish();
-      ImportRun run;
-      run.studio = m_studio;
-      run.script = QStringLiteral("ImportMakefile.pl");
-      run.directory = directory;
-      run.waitText = tr("Importing Makefile...", "Wait Dialog Label");
-      run.project = project;
-      run.waitParent = this;
-      run.receiver = this;
-      run.messageParent = main;
-      if (importProject(run, environment) == ImportOutcome::NotStarted)
-        QDMessageBox::warning(main, importInteractive(), productName(m_studio),
-                              tr("Unable to start the import command", "Message Box Warning"));
+      runImport(environment, QStringLiteral("ImportMakefile.pl"), directory,
+                tr("Importing Makefile...", "Wait Dialog Label"), project, this, main, true);
     }
   }
   QDialog::accept();
@@ -323,18 +321,8 @@ void MakeSuperProject::accept() {
     environment.addList(QStringLiteral("TDPDIRS"), projectPlugin->tdpDirList());
     iface->release();
     environment.finish();
-    ImportRun run;
-    run.studio = m_studio;
-    run.script = QStringLiteral("ImportToSuperProject.pl");
-    run.directory = directory;
-    run.waitText = tr("Importing Project into Super Project...", "Wait Dialog Label");
-    run.project = project;
-    run.waitParent = this;
-    run.receiver = this;
-    run.messageParent = this;
-    if (importProject(run, environment) == ImportOutcome::NotStarted)
-      QDMessageBox::warning(this, importInteractive(), productName(m_studio),
-                            tr("Unable to start the import command", "Message Box Warning"));
+    runImport(environment, QStringLiteral("ImportToSuperProject.pl"), directory,
+              tr("Importing Project into Super Project...", "Wait Dialog Label"), project, this, this, true);
   }
   QDialog::accept();
 }

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QDPathBox;
 class QDPathItem;
+class ImportEnvironment;
 class QDStTargetPackage;
 class QDStTargetPackageList;
 class StudioInterface;
@@ -34,6 +35,11 @@ protected:
   void addButtons(QLayout* layout, const QString& okText);
   // Asks whether an existing project file may be overwritten; true when it does not exist or the answer is Yes.
   bool mayOverwrite(const QString& project, const QString& caption);
+  // Runs the script on the environment file and opens the project it wrote
+  // (failures told over `messageParent`, with the output console when `showConsole`).
+  void runImport(const ImportEnvironment& environment, const QString& script, const QString& directory,
+                 const QString& waitText, const QString& project, QWidget* waitParent, QWidget* messageParent,
+                 bool showConsole);
 
   StudioInterface* m_studio = nullptr;
   QPushButton* m_ok = nullptr;
