@@ -274,18 +274,12 @@ void QDStGravenelWizard::setupStepGenerateNewResult() {
 }
 
 void QDStGravenelWizard::setupStepEnd() {
-  m_stepEnd = new QDWizardPage(
-      tr("Click Finish to generate the System Testing test node with the following options."), this, "page_End");
-  m_summary = new QTextEdit(m_stepEnd);
-  m_summary->setReadOnly(true);
+  auto* end = new QDSummaryPage(
+      tr("Click Finish to generate the System Testing test node with the following options."), false, this,
+      "page_End");
+  m_stepEnd = end;
+  m_summary = end->summary();
   m_summary->setAlignment(Qt::AlignTop);
-  m_summary->setFrameStyle(QFrame::Box | QFrame::Raised);
-  m_summary->setLineWidth(1);
-  m_summary->setMidLineWidth(2);
-  QPalette palette = m_summary->palette();
-  palette.setColor(QPalette::Base, Qt::white);
-  m_summary->setPalette(palette);
-  m_stepEnd->pageLayout()->addWidget(m_summary, 1);
   addPage(m_stepEnd, tr("Test Generation Summary - Step 7/7"));
 }
 
