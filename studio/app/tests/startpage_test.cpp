@@ -3,6 +3,7 @@
 #include "qdstbrwtoolbar.h"
 #include "qdstchoicedialog.h"
 #include "qdstmainwindow.h"
+#include "qdstplugincenter.h"
 #include "qdststartpage.h"
 #include "qdstudio.h"
 #include "qdstudiopref.h"
@@ -215,6 +216,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ChoiceEnding,
                                            Ending{"ok", "xml"}, Ending{"cancel", ""}, Ending{"escape", ""}));
 
 TEST(ChoiceDialog, WithoutPluginsImportAndExportSaySoAndReturn) {
+  // An installation without the import and export plug-ins.
+  const QStringList paths = QCoreApplication::libraryPaths();
+  QTemporaryDir empty;
+  QCoreApplication::setLibraryPaths({empty.path()});
+  QDStPluginCenter::resetInstance();
   QDStudioPref::initStudioPreferences(nullptr);
   QDStToolBoxDialog::initialize(nullptr);
   QDStMainWindow* w = QDStudio::studio()->createMainWindow();
@@ -225,6 +231,8 @@ TEST(ChoiceDialog, WithoutPluginsImportAndExportSaySoAndReturn) {
   w->exportDoc();
   EXPECT_EQ(w->statusBar()->currentMessage(), QStringLiteral("No export plug-in installed"));
   EXPECT_TRUE(w->findChildren<QDStChoiceDialog*>().isEmpty());
+  QCoreApplication::setLibraryPaths(paths);
+  QDStPluginCenter::resetInstance();
 }
 
 // ---------------------------------------------------------------- web links
