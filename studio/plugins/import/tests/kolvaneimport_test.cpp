@@ -199,6 +199,17 @@ TEST_F(KolvaneImportTest, AVisualStudioProjectIsImportedAndOpened) {
   expectNothingLeft();
 }
 
+TEST_F(KolvaneImportTest, ThePlainEnvironmentFileIsOneAssignmentALineThenOne) {
+  const QString dir = work.filePath(QStringLiteral("plain"));
+  QDir().mkpath(dir);
+  const QString file = touch(dir + QStringLiteral("/app.vcproj"));
+  importIde(file, QStringLiteral("KolvaneImport2"));
+  EXPECT_EQ(QString::fromLocal8Bit(environmentText()),
+            QStringLiteral("$OSNAME='win32';\n$PATH_SEPARATOR='\\\\';\n$DRAVOHOME='%1';\n$BINDIR='%2';\n"
+                           "$SCRIPTDIR='%3/';\n$IMPORTFILE='%4';\n\n1;\n")
+                .arg(studio.installDir(), studio.binaryDir(), studio.scripts, file));
+}
+
 TEST_F(KolvaneImportTest, AFailedScriptOpensNothingNotEvenAnOlderProject) {
   const QString dir = hostileDir();
   const QString file = touch(QDir(dir).filePath(QStringLiteral("proj.dsp")));
