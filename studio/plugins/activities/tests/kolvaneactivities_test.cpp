@@ -13,6 +13,9 @@
 #include "qdstudiopref.h"
 #include "qdsttools.h"
 #include "project/qdstproject.h"
+#include "windows/qdstbuildtoolbar.h"
+#include "windows/qdstdatalistview.h"
+#include "windows/qdstprojectview.h"
 #include "toolkit/qdinstall.h"
 #include "toolkit/qdmessagebox.h"
 #include "wizards/qdwizard.h"
@@ -132,9 +135,24 @@ TEST_F(ActivitiesInTheStudio, EachActivityOpensItsWizardOnTheSampleProject) {
   auto* sample = qobject_cast<QDStProject*>(project->projectObject()->object());
   ASSERT_NE(sample, nullptr);
   EXPECT_EQ(sample->findNode(QStringLiteral("SysTest")), nullptr);
+  {
+    Runner runner;
+    activity(QStringLiteral("KolvaneActivity1"))->run(QStringLiteral("Other"), studio, nullptr);
+    EXPECT_TRUE(runner.shown.isEmpty());
+  }
+  // With the node selected in the project explorer, the wizard works on the project holding it.
+  auto* view = qobject_cast<QDStProjectView*>(project->projectWindow());
+  ASSERT_NE(view, nullptr);
+  QDStDataListView* list = view->activeListView();
+  ASSERT_NE(list, nullptr);
+  const QList<QTreeWidgetItem*> items = list->findItems(QStringLiteral("heating"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_FALSE(items.isEmpty());
+  list->setCurrentItem(items.first());
+  ASSERT_NE(view->selectedData(), nullptr);
+  EXPECT_EQ(view->selectedData()->project(), sample);
   Runner runner;
-  activity(QStringLiteral("KolvaneActivity1"))->run(QStringLiteral("Other"), studio, nullptr);
-  EXPECT_TRUE(runner.shown.isEmpty());
+  activity(QStringLiteral("KolvaneActivity2"))->run(QStringLiteral("KolvaneActivity2"), studio, nullptr);
+  EXPECT_EQ(runner.shown, expected[1]);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
 }
 
