@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -69,6 +70,8 @@ struct Generation {
   fe_node* tested_file_unit = nullptr;
   std::map<const fe_name*, int> service_counts;
   fe_node* environment_unit = nullptr;
+  // The packages whose objects the environment being written already lists.
+  std::set<fe_node*> listed_packages;
 };
 
 Generation g;
@@ -294,6 +297,9 @@ void generer_variable_globale(fe_node* unit, int part, const std::string& suffix
   }
   if (unit->nature != N_PKG_BODY && unit->nature != N_PKG_SPEC && unit->nature != N_GEN_PKG)
     return;
+  // A renaming of a package listed already names the same objects again.
+  if (!g.listed_packages.insert(unit).second)
+    return;
   fe_node* list = declarations_of(unit, part);
   for (fe_node* d = list; d; d = d->next)
     if (d->nature == N_OBJECT)
@@ -301,9 +307,11 @@ void generer_variable_globale(fe_node* unit, int part, const std::string& suffix
   for (fe_node* d = list; d; d = d->next) {
     switch (d->nature) {
     case N_PKG_SPEC:
-    case N_GEN_PKG:
       if (part != 2)
         generer_variable_globale(d, part, suffix, started);
+      break;
+    case N_GEN_PKG:
+      // Its objects exist only in its instances, which are listed as such.
       break;
     case N_PKG_RENAMES:
     case N_GEN_PKG_INST: generer_variable_globale(d, part, suffix, started); break;
@@ -320,6 +328,7 @@ void call_generer_variable_globale(fe_node* unit, int part, const std::string& s
 {
   fe_node* previous = g.environment_unit;
   g.environment_unit = unit;
+  g.listed_packages.clear();
   bool started = false;
   generer_variable_globale(unit, part, suffix, started);
   if (started) {
