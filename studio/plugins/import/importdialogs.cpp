@@ -32,10 +32,13 @@ QString labels(const char* text) { return QCoreApplication::translate("Import La
 
 QString productName(StudioInterface* studio) { return studio->productName(); }
 
-QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+// The label (the buddy of `buddy`) above its widget, then 10 pixels.
+void addLabelled(QVBoxLayout* layout, const QString& text, QWidget* widget, QWidget* buddy) {
+  auto* label = new QLabel(text, widget->parentWidget());
   label->setBuddy(buddy);
-  return label;
+  layout->addWidget(label);
+  layout->addWidget(widget);
+  layout->addSpacing(10);
 }
 
 // The values of a package as the makefile import script reads them.
@@ -163,18 +166,12 @@ ImportMKDialog::ImportMKDialog(QWidget* parent, const char* name) : ImportDialog
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(5, 5, 5, 5);
   m_name = new QLineEdit(this);
-  layout->addWidget(buddyLabel(tr("Enter the &Project name:", "A label"), m_name, this));
-  layout->addWidget(m_name);
-  layout->addSpacing(10);
+  addLabelled(layout, tr("Enter the &Project name:", "A label"), m_name, m_name);
   m_makefile = new QDPathItem(QDFileMode::ExistingFile, this, "makefile");
-  layout->addWidget(buddyLabel(tr("Select a &Makefile to import:", "A label"), m_makefile->lineEdit(), this));
-  layout->addWidget(m_makefile);
-  layout->addSpacing(10);
+  addLabelled(layout, tr("Select a &Makefile to import:", "A label"), m_makefile, m_makefile->lineEdit());
   m_ports = new QComboBox(this);
   m_ports->setObjectName(QStringLiteral("tdp combo box"));
-  layout->addWidget(buddyLabel(tr("Select the &Divize Dizizivazo Dazi:", "A label"), m_ports, this));
-  layout->addWidget(m_ports);
-  layout->addSpacing(10);
+  addLabelled(layout, tr("Select the &Divize Dizizivazo Dazi:", "A label"), m_ports, m_ports);
   layout->addStretch();
   addButtons(layout, tr("&Import", "Button Text"));
   m_name->setFocus();
@@ -266,13 +263,9 @@ MakeSuperProject::MakeSuperProject(QWidget* parent, const char* name) : ImportDi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(5, 5, 5, 5);
   m_name = new QLineEdit(this);
-  layout->addWidget(buddyLabel(tr("Enter the &Project name:", "A label"), m_name, this));
-  layout->addWidget(m_name);
-  layout->addSpacing(10);
+  addLabelled(layout, tr("Enter the &Project name:", "A label"), m_name, m_name);
   m_directory = new QDPathItem(QDFileMode::Directory, this, "project directory");
-  layout->addWidget(buddyLabel(tr("Enter the &Project Directory:", "A label"), m_directory->lineEdit(), this));
-  layout->addWidget(m_directory);
-  layout->addSpacing(10);
+  addLabelled(layout, tr("Enter the &Project Directory:", "A label"), m_directory, m_directory->lineEdit());
   layout->addStretch();
   addButtons(layout, tr("&Ok", "Button Text"));
   m_name->setFocus();
