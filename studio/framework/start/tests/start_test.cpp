@@ -58,8 +58,14 @@ protected:
     project->addChild(unit, nullptr);
     object = new QDStNodeObjectTesting(QStringLiteral("OT"), project.get(), unit);
     project->addChild(object, unit);
+    // Components outside a project write their environment and log files in
+    // the current directory (the open project's in the studio): each test
+    // works in its own, so test programs run side by side keep theirs.
+    previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
   }
   void TearDown() override {
+    QDir::setCurrent(previous);
     project.reset();
     FilesTest::TearDown();
   }
@@ -88,6 +94,7 @@ protected:
   QDStATag* run = nullptr;
   QDStNodeUnitTesting* unit = nullptr;
   QDStNodeObjectTesting* object = nullptr;
+  QString previous;
 };
 
 // A list value as the dump gives it.
@@ -363,17 +370,6 @@ protected:
     return names;
   }
   QStringList runs() { return read(path("runs.txt")).split(u'\n', Qt::SkipEmptyParts); }
-  // The manager works in the current directory, the open project's in the studio.
-  void SetUp() override {
-    StartTest::SetUp();
-    previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-  }
-  void TearDown() override {
-    QDir::setCurrent(previous);
-    StartTest::TearDown();
-  }
-  QString previous;
 };
 
 TEST_F(MetricTest, ASecondFileFailingLeavesTheOthersMeasured) {
