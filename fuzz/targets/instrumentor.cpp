@@ -36,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   const auto& mode = kModes[size ? data[0] % 4 : 0];
   const std::string dir = fuzz_work_dir();
+  // Every input starts from a work folder holding only the port: the
+  // descriptions of earlier inputs (merged into at close, growing with each
+  // run) would make a run depend on what ran before it, and slow.
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename() != "port") std::filesystem::remove_all(entry.path());
   fuzz_write_file("t.i", data, size);
   FuzzArgs args{"dravocc1", dir + "/t.i", dir + "/t.c", "dvct.def", "-FDCNAME=" + dir + "/t.fdc",
                 mode[0] ? mode[0] : "", mode[1] ? mode[1] : "",
