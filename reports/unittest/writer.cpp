@@ -85,11 +85,12 @@ void pad_to(std::string& line, int column) {
 void ro_wrapped(Run& run, const std::string& lead, int indent, std::string_view text) {
   const int W = layout(run).W;
   int room = std::max(W - static_cast<int>(text_width(lead)), 1);
-  std::string rest(text);
+  std::string_view rest = text;
   std::string line = lead;
   for (;;) {
-    line += text_left(rest, static_cast<std::size_t>(room));
-    rest = text_after(rest, static_cast<std::size_t>(room));
+    const std::string piece = text_left(rest, static_cast<std::size_t>(room));
+    line += piece;
+    rest.remove_prefix(piece.size());
     ro(run, line);
     if (rest.empty()) return;
     line = blanks(indent);
@@ -105,17 +106,29 @@ void ro_centred(Run& run, std::string_view text) {
   else ro_wrapped(run, "", 0, text);
 }
 
+// The first piece of `rest` that fits `width` columns, cut at a break
+// character where possible; `rest` moves past it. The cut is made in a
+// window at the front of `rest`: a break further than four bytes a column
+// away cannot give a piece that fits, so a long value is neither copied nor
+// scanned again for each of its pieces.
+std::string fold_front(Run& run, std::string_view& rest, std::string_view break_before, std::string_view break_after,
+                       int width) {
+  const std::size_t window = width > 0 ? 4 * static_cast<std::size_t>(width) + 8 : rest.size();
+  std::string piece, tail;
+  str_fold_for_width(rest.substr(0, std::min(rest.size(), window)), break_before, break_after, width, run.lang_code,
+                     piece, tail);
+  rest.remove_prefix(piece.size());
+  return piece;
+}
+
 // Cuts a value into pieces of at most `width` characters at blanks, commas
 // and slashes where possible.
 std::vector<std::string> pieces(Run& run, std::string_view text, int width) {
   std::vector<std::string> out;
-  std::string rest(text);
+  std::string_view rest = text;
   do {
-    std::string first, tail;
-    str_fold_for_width(rest, "/", " ,", width, run.lang_code, first, tail);
-    out.push_back(first);
-    if (tail == rest) break;
-    rest = tail;
+    out.push_back(fold_front(run, rest, "/", " ,", width));
+    if (out.back().empty()) break;
   } while (!rest.empty());
   return out;
 }
@@ -262,7 +275,8 @@ void check_rows(Run& run, const CheckLine& c) {
   const int* cols = two ? L.col2 : L.col1;
   int db_cols[4] = {L.col_db[0], L.col_db[1], L.col1[2], L.col1[3]};
   if (run.header.database && !two) cols = db_cols;
-  std::string rest[5] = {c.name, c.initial, c.expected, c.obtained[0], two ? c.obtained[1] : std::string()};
+  std::string_view rest[5] = {c.name, c.initial, c.expected, c.obtained[0],
+                              two ? std::string_view(c.obtained[1]) : std::string_view()};
   bool first = true;
   for (;;) {
     bool any = false;
@@ -271,9 +285,7 @@ void check_rows(Run& run, const CheckLine& c) {
     if (!any && !first) break;
     std::string line = first && c.incorrect ? "==> " : "    ";
     for (int i = 0; i < n; ++i) {
-      std::string piece, tail;
-      str_fold_for_width(rest[i], "]),", "[(", cols[i], run.lang_code, piece, tail);
-      rest[i] = tail;
+      const std::string piece = fold_front(run, rest[i], "]),", "[(", cols[i]);
       if (i > 0) line += " | ";
       line += pad(piece, static_cast<std::size_t>(cols[i]));
     }
