@@ -7,6 +7,8 @@
 #include "review/revxml.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -24,12 +26,20 @@ class ObjectFile : public ReviewFixture {
 protected:
   void SetUp() override {
     ReviewFixture::SetUp();
-    m_dir = ::testing::TempDir() + "/review_xob_" + std::to_string(::getpid());
-    ::mkdir(m_dir.c_str(), 0755);
+    // A folder of its own, gone at the end: process numbers come round again
+    // in a long run, and a file left by an earlier test must not be seen.
+    std::string pattern = ::testing::TempDir() + "/review_xob_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern;
     m_options.source = "a.c";
     m_options.object = m_dir + "/a.c";
     m_options.definitions = "/t/ana/x.def";
     m_options.analysis_options = "/t/ana/x.opp";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dir, ignored);
+    ReviewFixture::TearDown();
   }
   std::string body() {
     const std::string text = slurp(m_dir + "/a.xob");
