@@ -11,9 +11,16 @@
 %expect 2
 
 %code top {
-/* The stacks start with room for 150 entries and grow while memory lasts. */
+/* The stacks start with room for 150 entries and grow while memory lasts.
+   Grown stacks come from grammar.cpp, which frees one a run left behind
+   when it ended in the middle of the parse. */
+#include <cstddef>
+void* gram_stack_alloc(std::size_t size);
+void gram_stack_free(void* block);
 #define YYINITDEPTH 150
 #define YYMAXDEPTH 100000000
+#define YYMALLOC gram_stack_alloc
+#define YYFREE gram_stack_free
 }
 
 %code requires {

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -40,9 +41,14 @@ struct ParseState {
 ParseState p;
 // The file being parsed, closed by a run that ends early.
 FILE* g_input = nullptr;
+// The parser's grown stacks; a run that ends in the middle of the parse
+// leaves the live one behind.
+std::vector<void*> g_stacks;
 [[maybe_unused]] const int run_state_kept = (run_state_add([] {
   if (g_input) std::fclose(g_input);
   g_input = nullptr;
+  for (void* block : g_stacks) std::free(block);
+  g_stacks.clear();
 }), run_state(p));
 
 QString qs(std::string_view s) {
@@ -724,3 +730,20 @@ int cparse_file(const char* path, bool definition_mode, CNode** tree, counted_li
   pragma_set_noinstr_dirs(nullptr);
   return p.errors ? p.errors : result;
 }
+
+void* gram_stack_alloc(std::size_t size) {
+  void* block = std::malloc(size);
+  if (block) g_stacks.push_back(block);
+  return block;
+}
+
+void gram_stack_free(void* block) {
+  for (auto it = g_stacks.begin(); it != g_stacks.end(); ++it)
+    if (*it == block) {
+      g_stacks.erase(it);
+      break;
+    }
+  std::free(block);
+}
+
+std::size_t gram_stack_blocks() { return g_stacks.size(); }

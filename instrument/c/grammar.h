@@ -4,6 +4,8 @@
 
 #include "instrument/c/tree.h"
 
+#include <cstddef>
+
 using V = TokenValue;
 
 // Declarator flags carried in TokenValue::flags of declarators.
@@ -17,6 +19,12 @@ enum : uint32_t {
 enum GramAnachronism { GRAM_ANACHRONISM_LABEL, GRAM_ANACHRONISM_CASE, GRAM_ANACHRONISM_DEFAULT, GRAM_ANACHRONISM_QUESTION };
 
 int gram_run();
+// The parser's grown stacks: allocated and freed through these, so that a
+// run ending in the middle of the parse leaves none behind once the run
+// state is put back. gram_stack_blocks() tells how many are live.
+void* gram_stack_alloc(std::size_t size);
+void gram_stack_free(void* block);
+std::size_t gram_stack_blocks();
 int gram_lex(V* value);
 void gram_syntax_error(const char* message);
 void gram_arm(GramAnachronism which);

@@ -4,6 +4,7 @@
 // command line).
 #include "foundation/syscalls.h"
 #include "instrument/c/driver.h"
+#include "instrument/c/grammar.h"
 
 #include <gtest/gtest.h>
 
@@ -131,8 +132,10 @@ protected:
       status = end.status;
     }
     cst_set_exit_handler(previous);
+    m_stacks_left = gram_stack_blocks();
     // What the end of the process would remove goes now.
     cc1_reset_run_state();
+    m_stacks_after_reset = gram_stack_blocks();
     std::fflush(stderr);
     ::dup2(saved, 2);
     ::close(saved);
@@ -141,6 +144,8 @@ protected:
   }
 
   fs::path m_dir;
+  std::size_t m_stacks_left = 0;         // grown parser stacks the last run left
+  std::size_t m_stacks_after_reset = 0;  // and those still there after the reset
 };
 
 TEST_F(RunState, ARunWritesWhatItsOwnProcessWritesAfterOthersRanInTheProcess) {
@@ -179,6 +184,24 @@ TEST_F(RunState, ARunWritesWhatItsOwnProcessWritesAfterOthersRanInTheProcess) {
     EXPECT_EQ(in_process.messages, alone[i].messages) << "run " << i << ", reverse order";
     EXPECT_EQ(in_process.files, alone[i].files) << "run " << i << ", reverse order";
   }
+}
+
+// A fatal error deep inside a function ends the run with the parser's
+// grown stack still in use: the reset frees it (in a process of its own the
+// end of the process did).
+TEST_F(RunState, ARunEndedInTheMiddleOfADeepParseLeavesNoParserStack) {
+  static const char kNulPragma[] = "\n#pragma dravo reduce \"ab\0cd\"\n";
+  const Cc1Run run = {nullptr,
+                      "void f(void) " + std::string(400, '{') + std::string(kNulPragma, sizeof kNulPragma - 1) +
+                          std::string(400, '}') + "\n",
+                      {"-NOINFO", "-BLOCK", "-FDCNAME=t.fdc"}};
+  const Output alone = run_program(run);
+  EXPECT_EQ(alone.status, 7);
+  const Output in_process = run_in_process(run);
+  EXPECT_EQ(in_process.status, 7);
+  EXPECT_EQ(in_process.messages, alone.messages);
+  EXPECT_GE(m_stacks_left, 1u);
+  EXPECT_EQ(m_stacks_after_reset, 0u);
 }
 
 }  // namespace
