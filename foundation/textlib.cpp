@@ -368,15 +368,8 @@ int str_index_unquoted(std::string_view text, std::string_view pattern, int lang
   return -1;
 }
 
-int str_split_for_width(std::string_view source, std::string_view break_before,
-                        std::string_view break_after, int width, int lang, std::string& head,
-                        std::string& tail) {
-  const std::string whole(source);
-  if (int(source.size()) <= width) {
-    head = whole;
-    tail.clear();
-    return 1;
-  }
+std::size_t str_width_cut(std::string_view source, std::string_view break_before,
+                          std::string_view break_after, int width, int lang) {
   // Break points outside literals.
   std::vector<std::size_t> breaks;
   char quote = '\0';
@@ -411,21 +404,32 @@ int str_split_for_width(std::string_view source, std::string_view break_before,
         break;
       }
   if (chosen < 0 && !breaks.empty() && breaks.front() == 0) chosen = 0;
-  std::size_t cut = 0;
-  bool ok = chosen >= 0;
-  if (ok) {
-    const char c = source[std::size_t(chosen)];
-    cut = in_set(break_before, c) ? std::size_t(chosen) : std::size_t(chosen) + 1;
-    ok = cut > 0 && cut < source.size();
+  if (chosen < 0) return 0;
+  const char c = source[std::size_t(chosen)];
+  const std::size_t cut = in_set(break_before, c) ? std::size_t(chosen) : std::size_t(chosen) + 1;
+  return cut < source.size() ? cut : 0;
+}
+
+int str_split_for_width(std::string_view source, std::string_view break_before,
+                        std::string_view break_after, int width, int lang, std::string& head,
+                        std::string& tail) {
+  // `source` may be a view of `head` or `tail`.
+  std::string h(source), t;
+  int found = 1;
+  if (int(source.size()) > width) {
+    const std::size_t cut = str_width_cut(source, break_before, break_after, width, lang);
+    if (cut == 0) {
+      t = std::move(h);
+      h.clear();
+      found = 0;
+    } else {
+      t = h.substr(cut);
+      h.resize(cut);
+    }
   }
-  if (!ok) {
-    head.clear();
-    tail = whole;
-    return 0;
-  }
-  head = whole.substr(0, cut);
-  tail = whole.substr(cut);
-  return 1;
+  head = std::move(h);
+  tail = std::move(t);
+  return found;
 }
 
 int str_split_top_level(std::string_view source, std::string_view stop_set, std::string& head,

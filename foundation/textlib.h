@@ -115,6 +115,10 @@ int str_index_unquoted(std::string_view text, std::string_view pattern, int lang
 int str_split_for_width(std::string_view source, std::string_view break_before,
                         std::string_view break_after, int width, int lang, std::string& head,
                         std::string& tail);
+// Where str_split_for_width cuts a text longer than `width` (the length of
+// the head), or 0 when it finds no break point.
+std::size_t str_width_cut(std::string_view source, std::string_view break_before,
+                          std::string_view break_after, int width, int lang);
 // Splits at the first stop character outside brackets and literals and
 // checks the nesting (error ERRPARENT, result 0).
 int str_split_top_level(std::string_view source, std::string_view stop_set, std::string& head,

@@ -320,20 +320,27 @@ bool ptu_const_file_open() { return const_file.is_open(); }
 std::vector<std::string> gen_wrap_pieces(std::string_view text, int language_code)
 {
   std::vector<std::string> pieces;
-  std::string rest(text);
+  // The rest to cut is line[at, end): each piece is cut off in place.
+  std::string line(text);
+  std::size_t at = 0;
   if (language_code != LANG_ASM) {
-    while (rest.size() >= 81) {
-      std::string head, tail;
-      if (!str_split_for_width(rest, "", " ,;()", 80, language_code, head, tail))
+    while (line.size() - at >= 81) {
+      const std::string_view rest = std::string_view(line).substr(at);
+      const std::size_t cut = str_width_cut(rest, "", " ,;()", 80, language_code);
+      if (cut == 0)
         break;
-      // An Ada comment cut in two stays a comment on the next line.
-      if (language_code == LANG_ADA && str_index_unquoted(head, "--", LANG_ADA) >= 0)
-        tail = "--" + tail;
-      pieces.push_back(head);
-      rest = tail;
+      pieces.emplace_back(rest.substr(0, cut));
+      at += cut;
+      // An Ada comment cut in two stays a comment on the next line: "--"
+      // goes over the end of the piece (which holds those two characters).
+      if (language_code == LANG_ADA && str_index_unquoted(pieces.back(), "--", LANG_ADA) >= 0) {
+        at -= 2;
+        line[at] = '-';
+        line[at + 1] = '-';
+      }
     }
   }
-  pieces.push_back(rest);
+  pieces.push_back(line.substr(at));
   return pieces;
 }
 
@@ -511,18 +518,18 @@ void listing_framed(const std::string& prefix, const std::string& text)
     put(prefix + text);
     return;
   }
-  std::string rest = text.substr(0, 8191);
+  std::string_view rest = std::string_view(text).substr(0, 8191);
   std::string line_prefix = prefix;
   while (rest.size() > 63) {
-    std::string head, tail;
-    if (!str_split_for_width(rest, "/", " ,;()", 63, LANG_RIRAD, head, tail))
+    const std::size_t cut = str_width_cut(rest, "/", " ,;()", 63, LANG_RIRAD);
+    if (cut == 0)
       break;
-    put(line_prefix + head);
+    put(line_prefix + std::string(rest.substr(0, cut)));
     line_prefix = "*            ";
-    rest = tail;
+    rest.remove_prefix(cut);
   }
   if (!rest.empty())
-    put(line_prefix + rest);
+    put(line_prefix + std::string(rest));
 }
 
 }  // namespace

@@ -125,6 +125,29 @@ TEST(Wrapping, KeepsAnAdaCommentACommentOnTheNextLine)
   EXPECT_EQ(pieces[1], "--" + std::string(70, 'c') + " more");
 }
 
+TEST(Wrapping, CutsAVeryLongLineInLinearTime)
+{
+  // 280,000 characters of items and Ada comments: cutting them once copied
+  // the whole rest for each piece; each piece is now cut in place.
+  std::string line, comments = "X := 1;";
+  for (int i = 0; i < 40000; ++i)
+    line += "item" + std::to_string(i % 10) + ", ";
+  for (int i = 0; i < 8000; ++i)
+    comments += " -- " + std::string(40, 'c');
+  const auto pieces = gen_wrap_pieces(line, LANG_CPP);
+  EXPECT_GT(pieces.size(), 3500u);
+  std::string joined;
+  for (const std::string& piece : pieces) {
+    EXPECT_LE(piece.size(), 80u);
+    joined += piece;
+  }
+  EXPECT_EQ(joined, line);
+  const auto ada = gen_wrap_pieces(comments, LANG_ADA);
+  ASSERT_GT(ada.size(), 1u);
+  for (std::size_t i = 1; i < ada.size(); ++i)
+    EXPECT_EQ(ada[i].substr(0, 2), "--") << i;
+}
+
 TEST(DescriptionRecords, ContinueBeyond132CharactersOnAmpersandLines)
 {
   EXPECT_EQ(ptu_tdc_pieces(std::string(132, 'v')), std::vector<std::string>{std::string(132, 'v')});
