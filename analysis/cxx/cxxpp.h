@@ -27,6 +27,11 @@ int cxxpp_preprocess_string(const char* text, int analyse_all, const char* pseud
                             int first_line, std::string& output, PpMacro** macro_table,
                             AnaMessageCallback callback);
 
+// The same for `text` as lines of `name` (not empty) from `line` on: the
+// text is read after a "#line" marker naming that line and file.
+int cxxpp_preprocess_located(const char* text, const char* name, int line, std::string& output,
+                             PpMacro** macro_table, AnaMessageCallback callback);
+
 // Ends a run: reports open conditionals, undefines the user macros, empties
 // the modifier words and, when free_directories is set, the include list.
 void cxxpp_finish(PpMacro** macro_table, int free_directories);

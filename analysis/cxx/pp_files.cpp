@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 // Set by the build from the host compiler; empty where it has none.
@@ -299,6 +300,156 @@ int cxxpp_preprocess_string(const char* text, int analyse_all, const char* pseud
   pp.output_line = out.line;
   output = std::move(out.text);
   return pp.error_count;
+}
+
+namespace {
+
+// [p, end) holds no newline, trigraph or digraph: the character rewriting
+// leaves it alone and it is one line.
+bool unrewritten_line(const char* p, const char* end)
+{
+  for (; p < end; ++p) {
+    const char c = *p;
+    const char d = p + 1 < end ? p[1] : '\0';
+    if (c == '\n' || (c == '?' && d == '?') || (c == '<' && (d == ':' || d == '%')) ||
+        (c == '%' && (d == '>' || d == ':')) || (c == ':' && d == '>'))
+      return false;
+  }
+  return true;
+}
+
+// A name that a "#line" operand carries through unchanged: no blank, quote
+// or backslash either.
+bool plain_line_name(const char* name)
+{
+  const char* end = name + std::strlen(name);
+  for (const char* p = name; p < end; ++p)
+    if (pp_is_blank(*p) || *p == '"' || *p == '\\')
+      return false;
+  return name < end && unrewritten_line(name, end);
+}
+
+// What the scanner leaves alone in the unrewritten line [p, end): no
+// comment, closed literals only. With `text` set, also no directive,
+// continuation or macro name, so that the scanner copies it unchanged.
+bool plain_text(const char* p, const char* end, bool text)
+{
+  while (p < end) {
+    const char c = *p;
+    if (c == '/' && p + 1 < end && (p[1] == '/' || p[1] == '*'))
+      return false;
+    if (c == '"' || c == '\'') {
+      for (++p;; ++p) {
+        if (p >= end)
+          return false;
+        if (*p == c)
+          break;
+        if (*p == '\\' && ++p >= end)
+          return false;
+      }
+      ++p;
+      continue;
+    }
+    if (!text) {
+      ++p;
+      continue;
+    }
+    if (c == '#' || c == '\\')
+      return false;
+    if (pp_is_digit(c)) {
+      // A number takes identifier characters, dots and an exponent's sign.
+      for (;;) {
+        if (p < end && pp_is_ident(*p)) {
+          const char e = *p++;
+          if ((e == 'e' || e == 'E') && p < end && (*p == '+' || *p == '-'))
+            ++p;
+        } else if (p < end && *p == '.' && !(p + 1 < end && p[1] == '.')) {
+          ++p;
+        } else {
+          break;
+        }
+      }
+      continue;
+    }
+    if (pp_is_ident(c)) {
+      const char* s = p;
+      while (p < end && pp_is_ident(*p))
+        ++p;
+      if (cxxpp_macro_lookup(s, static_cast<int>(p - s), -1))
+        return false;
+      continue;
+    }
+    ++p;
+  }
+  return true;
+}
+
+}  // namespace
+
+int cxxpp_preprocess_located(const char* text, const char* name, int line, std::string& output,
+                             PpMacro** macro_table, AnaMessageCallback callback)
+{
+  const int first = std::max(line, 1);
+  // A one-line text that the scanner would copy, or a "#define" or "#undef"
+  // with such an operand, needs neither the line marker read back nor a
+  // scan: its output, diagnostics and state are those of the full run below.
+  pp.table = macro_table;
+  if (pp.frames.empty() && !pp.traditional && pp.directives_only <= 0 && !pp.group_top &&
+      first < 100000000 && plain_line_name(name)) {
+    const char* end = text + std::strlen(text);
+    const PpDirective* directive = nullptr;
+    const char* operand = text;
+    if (*text == '#') {
+      for (const char* word : {"define", "undef"}) {
+        const size_t n = std::strlen(word);
+        if (std::strncmp(text + 1, word, n) == 0 && !pp_is_ident(text[1 + n])) {
+          directive = cxxpp_find_directive(word, n);
+          operand = text + 1 + n;
+        }
+      }
+    }
+    // An operand naming "dravo" could be a type pragma's, which goes on to the output.
+    if ((directive ? std::string_view(operand, end - operand).find("dravo") == std::string_view::npos
+                   : *text != '#') &&
+        unrewritten_line(text, end) && plain_text(operand, end, directive == nullptr)) {
+      pp.error_count = 0;
+      pp.analyse_all = true;
+      cxx_set_message_callback(callback);
+      pp.line_comment = false;
+      pp.resume = false;
+      // The marker of the line before, as the line synchronisation writes it.
+      std::string out;
+      const int ahead = first - 1 - pp.output_line;
+      if (ahead >= 1 && ahead <= 7) {
+        if (pp.prepro_only)
+          out.append(static_cast<size_t>(ahead), '\n');
+      } else if (ahead != 0) {
+        out += "#line " + std::to_string(first - 1) + " \"" + name + "\"\n";
+      }
+      out += "\n#line " + std::to_string(first) + " \"" + name + "\"\n";
+      if (directive) {
+        PpInputFrame& f = cxxpp_push_input(PP_IN_MAIN, name, first, std::string());
+        f.mark = nullptr;
+        PpOutput scratch;
+        directive->handler(operand, end, f, scratch, *directive);
+        cxxpp_pop_input();
+      } else {
+        out.append(text, end);
+      }
+      pp.output_line = first;
+      output = std::move(out);
+      return pp.error_count;
+    }
+  }
+  std::string input = "#line " + std::to_string(first) + " \"";
+  for (const char* p = name; *p; ++p) {
+    if (*p == '\\' || *p == '"')
+      input += '\\';
+    input += *p;
+  }
+  input += "\"\n";
+  input += text;
+  return cxxpp_preprocess_string(input.c_str(), 1, name, first - 1, output, macro_table, callback);
 }
 
 void cxxpp_finish(PpMacro** macro_table, int free_directories)

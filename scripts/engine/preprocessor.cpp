@@ -42,22 +42,35 @@ const char* current_file_or_empty()
   return ptu_current_line() >= 0 ? ptu_current_file().c_str() : "";
 }
 
+// ptu_flatten_cpp_text(text) is empty: nothing but line ends, blanks and
+// line markers.
+bool flattens_to_nothing(const std::string& text)
+{
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '#' && text.compare(i + 1, 4, "line") == 0) {
+      i = text.find('\n', i);
+      if (i == std::string::npos)
+        return true;
+    } else if (c != '\n' && c != ' ' && c != '\t') {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Runs `text` through the preprocessor as lines of `name` from `line` on.
 int preprocess(const std::string& text, int line, const std::string& name, std::string& out)
 {
   out.clear();
-  std::string input = text;
   // The output names its first line; the preprocessor numbers it from where
   // its previous output ended otherwise.
-  if (!name.empty()) {
-    std::string quoted;
-    for (const char c : name)
-      quoted += c == '\\' || c == '"' ? std::string("\\") + c : std::string(1, c);
-    input = "#line " + std::to_string(std::max(line, 1)) + " \"" + quoted + "\"\n" + text;
-  }
-  const int errors = cxxpp_preprocess_string(input.c_str(), 1, name.c_str(), std::max(line - 1, 0),
-                                             out, macro_table, analyser_message);
-  if (ptu_flatten_cpp_text(out).empty())
+  const int errors =
+    name.empty() ? cxxpp_preprocess_string(text.c_str(), 1, "", std::max(line - 1, 0), out,
+                                           macro_table, analyser_message)
+                 : cxxpp_preprocess_located(text.c_str(), name.c_str(), line, out, macro_table,
+                                            analyser_message);
+  if (flattens_to_nothing(out))
     out.clear();
   return errors;
 }
@@ -125,6 +138,7 @@ int ptu_preprocess_text(const std::string& text, int line, bool located, std::st
 std::string ptu_flatten_cpp_text(const std::string& text)
 {
   std::string out;
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\n') {

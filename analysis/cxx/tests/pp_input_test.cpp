@@ -288,3 +288,66 @@ TEST_F(PpTest, TheAnalysedToolsMacrosArePredefined)
 }
 
 }  // namespace
+
+// A text read as lines of a named file: the same output, diagnostics and
+// state (the line the next call starts from, the macros) as the text read
+// after a "#line" marker, whether or not the call may leave the marker and
+// the scan out.
+TEST_F(PpTest, LocatedTextsReadAsAfterALineMarker)
+{
+  struct Step {
+    const char* text;
+    const char* name;
+    int line;
+  };
+  const Step steps[] = {
+    {"a + 1", "s.ptu", 3},          {"#define N 4", "s.ptu", 4},
+    {"N * x", "s.ptu", 5},          {"  y  ", "s.ptu", 5},
+    {"1e+N .5 0x1N $v", "s.ptu", 13}, {"#define N 5", "s.ptu", 14},
+    {"#define 1x 2", "s.ptu", 2},   {"#undef N", "s.ptu", 0},
+    {"#undef __LINE__", "s.ptu", 30}, {"#define F(a) #a", "s.ptu", 31},
+    {"F(z) \"s\\\"t\" 'c'", "s.ptu", 32}, {"#define S \"a//b\" /* c */", "s.ptu", 33},
+    {"S \"open", "s.ptu", 34},      {"a // c", "s.ptu", 35},
+    {"a ??= b <: c", "s.ptu", 36},  {"two\nlines", "s.ptu", 38},
+    {"#define D dravo sizeof", "s.ptu", 40}, {"#if 1", "s.ptu", 41},
+    {"inside", "s.ptu", 42},        {"#endif", "s.ptu", 43},
+    {"x", "odd name.ptu", 44},      {"x", "q\"uote.ptu", 45},
+    {"#define Q 1", "q\\back.ptu", 46}, {"", "s.ptu", 50},
+    {"a/b", "s.ptu", 49},           {"#undef", "s.ptu", 51},
+    {"#defined X", "s.ptu", 52},    {"\\x", "s.ptu", 53},
+    {"N S Q", "s.ptu", 60},
+  };
+  for (const int prepro_only : {0, 1}) {
+    std::vector<std::string> runs[2];
+    for (int way = 0; way < 2; ++way) {
+      start();
+      cxxpp_set_preprocess_only(prepro_only);
+      recorded_diags().clear();
+      for (const Step& s : steps) {
+        std::string out;
+        int errors;
+        if (way == 0) {
+          errors = cxxpp_preprocess_located(s.text, s.name, s.line, out, m_table, record_diag);
+        } else {
+          std::string input = "#line " + std::to_string(std::max(s.line, 1)) + " \"";
+          for (const char* p = s.name; *p; ++p)
+            input += std::string(*p == '\\' || *p == '"' ? "\\" : "") + *p;
+          input += "\"\n" + std::string(s.text);
+          errors = cxxpp_preprocess_string(input.c_str(), 1, s.name, std::max(s.line - 1, 0), out,
+                                           m_table, record_diag);
+        }
+        std::string diags;
+        for (const RecordedDiag& d : recorded_diags())
+          diags += d.code + " " + d.argument + " " + d.file + ":" + std::to_string(d.line) + ";";
+        recorded_diags().clear();
+        runs[way].push_back(out + "|" + std::to_string(errors) + "|" + diags);
+      }
+      cxxpp_finish(m_table, 1);
+      cxxpp_macro_table_clear(m_table);
+      m_started = false;
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (std::size_t i = 0; i < runs[0].size(); ++i)
+      EXPECT_EQ(runs[0][i], runs[1][i]) << "step " << i << ", preprocess-only " << prepro_only;
+  }
+}
