@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 void cppana_actions_reset();
@@ -145,6 +147,19 @@ const struct Operator {
   {"^=", XOR_ASSIGN}, {"|=", OR_ASSIGN},   {"=>", DARROW},      {"..", DOTDOT},
   {".*", DOTSTAR},    {"::", SCOPE},       {">>", SHR},
 };
+
+// The keyword spelt `word`, or null.
+const Keyword* find_keyword(std::string_view word)
+{
+  static const std::unordered_map<std::string_view, const Keyword*> index = [] {
+    std::unordered_map<std::string_view, const Keyword*> m;
+    for (const Keyword& k : keywords)
+      m.emplace(k.word, &k);
+    return m;
+  }();
+  const auto it = index.find(word);
+  return it == index.end() ? nullptr : it->second;
+}
 
 bool ident_start(char c)
 {
@@ -375,9 +390,8 @@ int lex(CppanaValue* value)
         ++q;
       g_lex.lexeme.assign(p, q);
       g_lex.pos = q;
-      for (const Keyword& k : keywords) {
-        if (g_lex.lexeme != k.word)
-          continue;
+      if (const Keyword* kw = find_keyword(g_lex.lexeme)) {
+        const Keyword& k = *kw;
         set_text(value, strid_get(k.word));
         if (k.token != KW_OPERATOR)
           g_lex.after_scope = 0;
@@ -415,6 +429,8 @@ int lex(CppanaValue* value)
     int token = 0;
     size_t n = 0;
     for (const Operator& o : operators) {
+      if (o.text[0] != c)
+        continue;
       const size_t len = std::strlen(o.text);
       if (std::strncmp(p, o.text, len) != 0)
         continue;
