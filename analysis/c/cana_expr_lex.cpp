@@ -8,6 +8,8 @@
 
 #include "analysis/c/cana_expr_grammar.h"
 #include "analysis/c/cana_keywords.h"
+#include "analysis/c/cana_symtab.h"
+#include "analysis/cxx/cmodif.h"
 #include "cana_expr_parser.hpp"
 
 namespace {
@@ -374,6 +376,31 @@ int string_literal(bool wide, CANA_EXPR_YYSTYPE* value) {
 // ---------------------------------------------------------------------------
 // Identifiers and type names.
 
+// True when the trial declaration of `text` (which starts with a word) is
+// sure to fail at the token after that word, having declared nothing: the
+// word is a plain identifier (no keyword, modifier word or name of the
+// table), so the parameter list can only be a list of names, and the next
+// token is no "," or ")". Texts with characters that make the declaration
+// lexer act beyond the parse (line ends with their directives, placement
+// suffixes, typeof operands) or that end the failed declaration early
+// ("}", ";") are always tried.
+bool trial_surely_fails(std::string_view text, CanaSymbolTable* table) {
+  if (text.empty() || !(is_letter(static_cast<unsigned char>(text[0])) || text[0] == '_' || text[0] == '$'))
+    return false;
+  if (text.find_first_of("\n@};") != std::string_view::npos || text.find("typeof") != std::string_view::npos)
+    return false;
+  size_t end = 1;
+  while (end < text.size() && cana_is_ident_char(static_cast<unsigned char>(text[end]))) end++;
+  const std::string word(text.substr(0, end));
+  if (cana_keyword_lookup(word.data(), word.size()) || cmodif_find(word.c_str(), &cmodif_first, &cmodif_last) ||
+      cana_lookup_symbol(word.c_str(), table, "") ||
+      cana_lookup_symbol("__dravo_var", table, "") || cmodif_find("__dravo_var", &cmodif_first, &cmodif_last))
+    return false;
+  auto blank = [](char c) { return c == ' ' || c == '\b' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
+  while (end < text.size() && blank(text[end])) end++;
+  return end < text.size() && text[end] != ',';
+}
+
 // After "(", a text that declares as the parameter of a dummy function is
 // a type name.
 int type_name_trial(const char* start, CANA_EXPR_YYSTYPE* value, bool* failed) {
@@ -385,9 +412,17 @@ int type_name_trial(const char* start, CANA_EXPR_YYSTYPE* value, bool* failed) {
     *failed = true;
     return 0;
   }
-  std::string text(start, stop);
   CanaSymbolTable* table = cana_current_table();
   const char* owner = cana_expr_owner();
+  // Nested parentheses would each try the whole rest of a long value: a
+  // trial that cannot succeed leaves only what the declaration parser
+  // leaves after a failure.
+  if (trial_surely_fails(std::string_view(start, static_cast<size_t>(stop - start)), table)) {
+    cana_set_current_owner(owner && *owner ? cana_intern(owner) : nullptr);
+    cana_defer_release(0, true, table);
+    return -1;
+  }
+  std::string text(start, stop);
   AnaMessageCallback saved = cxx_message_callback();
   const char* savedUnit = cana_current_unit();
   cxx_reset_message_seen();

@@ -96,6 +96,50 @@ TEST_F(CanaExpressionLexer, TypeNamesAreRecognisedAfterAParenthesis) {
   EXPECT_EQ(messages(), Strings{});
 }
 
+// A value that nests a parenthesis in each of its conditionals (the
+// harness's selection of a list item by the loop index) reads the same
+// without a trial declaration of the whole rest of the value after each
+// parenthesis: a name that can begin no type name makes no cast.
+TEST_F(CanaExpressionLexer, NestedConditionalsKeepTheirCastsAndNames) {
+  parse("int J1; typedef int T;");
+  const int depth = 60;
+  std::string text, closing, printed, printed_closing;
+  for (int i = 1; i < depth; ++i) {
+    text += "(J1 == " + std::to_string(i) + " ? " + std::to_string(i - 1) + " : (";
+    printed += "(J1==" + std::to_string(i) + "?" + std::to_string(i - 1) + ":(";
+    closing += "))";
+  }
+  text += "(T)J1" + closing;
+  CanaExprNode* n = value(text);
+  EXPECT_EQ(print(n), "(" + printed + "(T)J1" + closing + ")");
+  cana_expr_free(&n);
+  EXPECT_EQ(symbol("__dravo_var"), nullptr);
+  EXPECT_EQ(messages(), Strings{});
+}
+
+// What follows the name decides: a list of names or a name alone is still
+// tried (and is no type name), a typedef name or a keyword is a cast.
+TEST_F(CanaExpressionLexer, ParenthesesBeforeNamesKeepTheirMeaning) {
+  parse("typedef int T; int v, w;");
+  struct Case {
+    const char* text;
+    const char* printed;
+  } cases[] = {
+      {"(v)+(T)w", "(v)+(T)w"},
+      {"(v - 1)*(const int)w", "(v-1)*(const int)w"},
+      {"(v ,w)", ""},
+      {"(T*)&v", "(T*)&v"},
+      {"(v == \"a;b\")", "(v==\"a;b\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CanaExprNode* n = value(c.text);
+    EXPECT_EQ(print(n), c.printed);
+    cana_expr_free(&n);
+  }
+  EXPECT_EQ(symbol("__dravo_var"), nullptr);
+}
+
 // A character constant, a number and a name begin new tokens whatever the
 // previous parse left behind.
 TEST_F(CanaExpressionLexer, EachParseStartsAfresh) {
