@@ -561,11 +561,18 @@ void cxxpp_replace_trigraphs(std::string& t)
 // `t` holds one of the digraph pairs somewhere (in code or not).
 static bool has_digraph_pair(const std::string& t)
 {
-  for (size_t i = 0; i + 1 < t.size(); ++i) {
-    const char a = t[i], b = t[i + 1];
-    if ((a == '<' && (b == ':' || b == '%')) || (a == '%' && (b == '>' || b == ':')) ||
-        (a == ':' && b == '>'))
-      return true;
+  // Every pair holds a ':' or a '%': only those are looked at.
+  const char* s = t.data();
+  const char* end = s + t.size();
+  for (const char key : {':', '%'}) {
+    for (auto* p = static_cast<const char*>(std::memchr(s, key, t.size())); p;
+         p = static_cast<const char*>(std::memchr(p + 1, key, static_cast<size_t>(end - p - 1)))) {
+      const char before = p > s ? p[-1] : '\0';
+      const char after = p + 1 < end ? p[1] : '\0';
+      if (key == ':' ? before == '<' || before == '%' || after == '>'
+                     : before == '<' || after == '>' || after == ':')
+        return true;
+    }
   }
   return false;
 }

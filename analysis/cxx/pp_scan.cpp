@@ -1006,12 +1006,26 @@ void cxxpp_scan(PpOutput& out, bool argument_mode)
       f.bol = false;
       continue;
 
-    default:
-      o += c;
-      f.cur = p + 1;
-      if (!pp_is_blank(c))
+    default: {
+      // The characters up to the next one the scanner looks at go in one
+      // step, unless the line synchronisation or the skipping of a part
+      // not analysed may act between two of them.
+      char* q = p + 1;
+      bool blank = pp_is_blank(c);
+      if ((pp.analysis || pp.analyse_all) &&
+          !(pp.prepro_only && f.named && f.line > out.line)) {
+        while (q < f.end && !pp_is_ident(*q) && *q != '\n' && *q != '"' && *q != '\'' &&
+               *q != '#' && *q != '/' && *q != '\\') {
+          blank = blank && pp_is_blank(*q);
+          ++q;
+        }
+      }
+      o.append(p, q);
+      f.cur = q;
+      if (!blank)
         f.bol = false;
       continue;
+    }
     }
   }
 }
