@@ -378,8 +378,8 @@ int string_literal(bool wide, CANA_EXPR_YYSTYPE* value) {
 
 // True when the trial declaration of `text` (which starts with a word) is
 // sure to fail at the token after that word, having declared nothing: the
-// word is a plain identifier (no keyword, modifier word or name of the
-// table), so the parameter list can only be a list of names, and the next
+// word is a plain identifier (no keyword, modifier word or typedef name),
+// so the parameter list can only be a list of names, and the next
 // token is no "," or ")". Texts with characters that make the declaration
 // lexer act beyond the parse (line ends with their directives, placement
 // suffixes, typeof operands) or that end the failed declaration early
@@ -392,10 +392,16 @@ bool trial_surely_fails(std::string_view text, CanaSymbolTable* table) {
   size_t end = 1;
   while (end < text.size() && cana_is_ident_char(static_cast<unsigned char>(text[end]))) end++;
   const std::string word(text.substr(0, end));
-  if (cana_keyword_lookup(word.data(), word.size()) || cmodif_find(word.c_str(), &cmodif_first, &cmodif_last) ||
-      cana_lookup_symbol(word.c_str(), table, "") ||
-      cana_lookup_symbol("__dravo_var", table, "") || cmodif_find("__dravo_var", &cmodif_first, &cmodif_last))
-    return false;
+  // As the declaration lexer tells them: a keyword, a typedef name or a
+  // modifier word may begin a type name.
+  auto plain_identifier = [table](const std::string& w) {
+    if (cana_keyword_lookup(w.data(), w.size()) || cmodif_find(w.c_str(), &cmodif_first, &cmodif_last))
+      return false;
+    const CanaLink* l = cana_lookup_symbol(w.c_str(), table, "");
+    return !(l && l->decl->type && l->decl->type->kind == CANA_TYPEDEF && l->decl->type->data &&
+             l->decl->type->typedefData()->name == l->decl->name);
+  };
+  if (!plain_identifier(word) || !plain_identifier("__dravo_var")) return false;
   auto blank = [](char c) { return c == ' ' || c == '\b' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
   while (end < text.size() && blank(text[end])) end++;
   return end < text.size() && text[end] != ',';
@@ -416,8 +422,9 @@ int type_name_trial(const char* start, CANA_EXPR_YYSTYPE* value, bool* failed) {
   const char* owner = cana_expr_owner();
   // Nested parentheses would each try the whole rest of a long value: a
   // trial that cannot succeed leaves only what the declaration parser
-  // leaves after a failure.
-  if (trial_surely_fails(std::string_view(start, static_cast<size_t>(stop - start)), table)) {
+  // leaves after a failure (unless a dummy function is left to remove).
+  if (!cana_lookup_symbol("__dravo_var", table, owner) &&
+      trial_surely_fails(std::string_view(start, static_cast<size_t>(stop - start)), table)) {
     cana_set_current_owner(owner && *owner ? cana_intern(owner) : nullptr);
     cana_defer_release(0, true, table);
     return -1;
