@@ -53,13 +53,17 @@ void convert_number(DdtNode* node) {
     }
   }
   const long long signed_exponent = exponent_negative ? -exponent : exponent;
+  // A zero stays zero whatever its exponent (zero times an overflowing
+  // power would be no number at all).
   if (fraction) {
-    long double v = mantissa * std::pow(10.0L, static_cast<long double>(signed_exponent - fraction_digits));
+    long double v =
+        mantissa == 0 ? 0.0L : mantissa * std::pow(10.0L, static_cast<long double>(signed_exponent - fraction_digits));
     node->kind = DDT_REAL_VALUE;
     node->pfloat = static_cast<double>(negative ? -v : v);
     return;
   }
-  long double v = integer * std::pow(10.0L, static_cast<long double>(signed_exponent < 0 ? 0 : signed_exponent));
+  long double v =
+      integer == 0 ? 0.0L : integer * std::pow(10.0L, static_cast<long double>(signed_exponent < 0 ? 0 : signed_exponent));
   if (negative) v = -v;
   node->kind = DDT_INTEGER_VALUE;
   // Values outside 64 bits are kept at the nearest end.
