@@ -8,9 +8,11 @@
 #include <QSaveFile>
 #include <QStringConverter>
 
+#include <cfloat>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 
 namespace {
 
@@ -134,17 +136,14 @@ int res_integer(const char* text) {
   return int(std::strtol(text, nullptr, 10));
 }
 
-// Floats convert in the C locale whatever the process's locale is.
+// Floats convert in the C locale whatever the process's locale is; values
+// beyond a 32-bit float's range are kept at its nearest end.
 float res_float(const char* text) {
-  bool negative = false;
-  if (*text == '+' || *text == '-') negative = *text++ == '-';
-  // from_chars takes neither a leading nor a trailing point alone.
-  QByteArray digits(text);
-  if (digits.startsWith('.')) digits.prepend('0');
-  if (digits.endsWith('.')) digits.append('0');
-  double value = 0;
-  std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
-  return float(negative ? -value : value);
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+  const double value = strtod_l(text, nullptr, c_locale);
+  if (value > FLT_MAX) return FLT_MAX;
+  if (value < -FLT_MAX) return -FLT_MAX;
+  return float(value);
 }
 
 int res_hex(const char* text, int digits) {

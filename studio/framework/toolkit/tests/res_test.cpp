@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include <clocale>
 #include <memory>
 #include <random>
@@ -223,6 +225,28 @@ TEST(ResourceFile, WriterFormsEveryTypeAsTheSyntaxWants) {
             "  empty = \"\";\n"
             "  tr = QT_TRANSLATE_NOOP( \"ctx\", \"src\", \"cmt\" );\n"
             "}\n");
+}
+
+// The writer gives large and small floats in the exponent form: what it
+// writes reads back, and values beyond a float's range keep its nearest end.
+TEST(ResourceFile, FloatsInTheExponentFormReadBack) {
+  for (const float value : {1e7f, -2.5e-5f, 3.40282e38f, 123456789.0f}) {
+    const std::unique_ptr<QDRes> written(new QDResFloat("x", value));
+    const QByteArray text = QDRes::toText(written.get());
+    ResRead r(text);
+    ASSERT_TRUE(r.root && r.root->toResFloat()) << text.constData();
+    EXPECT_EQ(QDRes::toText(r.root.get()), text);
+  }
+  const struct {
+    const char* text;
+    float value;
+  } cases[] = {{"x = 1e+07;", 1e7f}, {"x = 2.5E-3;", 2.5e-3f}, {"x = -.5e1;", -5.0f},
+               {"x = 1e39;", FLT_MAX}, {"x = -1e999;", -FLT_MAX}, {"x = 1e-999;", 0.0f}};
+  for (const auto& c : cases) {
+    ResRead r(c.text);
+    ASSERT_TRUE(r.root && r.root->toResFloat()) << c.text;
+    EXPECT_EQ(r.root->toResFloat()->value(), c.value) << c.text;
+  }
 }
 
 TEST(ResourceFile, WritingFloatsLeavesTheProcessLocaleAlone) {
