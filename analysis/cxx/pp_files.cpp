@@ -329,11 +329,17 @@ bool plain_line_name(const char* name)
   return name < end && unrewritten_line(name, end);
 }
 
+bool plain_body(const std::string& body, std::string& shown);
+
 // What the scanner leaves alone in the unrewritten line [p, end): no
-// comment, closed literals only. With `text` set, also no directive,
-// continuation or macro name, so that the scanner copies it unchanged.
-bool plain_text(const char* p, const char* end, bool text)
+// comment, closed literals only. With `out` set, also no directive or
+// continuation, and the only macros (none unless `macros`) are
+// object-like ones whose body is such a text without macros: `out`
+// receives the text as the scanner writes it, those macros replaced by
+// their bodies.
+bool plain_text(const char* p, const char* end, std::string* out, bool macros = true)
 {
+  const char* copied = p;
   while (p < end) {
     const char c = *p;
     if (c == '/' && p + 1 < end && (p[1] == '/' || p[1] == '*'))
@@ -350,7 +356,7 @@ bool plain_text(const char* p, const char* end, bool text)
       ++p;
       continue;
     }
-    if (!text) {
+    if (!out) {
       ++p;
       continue;
     }
@@ -375,13 +381,61 @@ bool plain_text(const char* p, const char* end, bool text)
       const char* s = p;
       while (p < end && pp_is_ident(*p))
         ++p;
-      if (cxxpp_macro_lookup(s, static_cast<int>(p - s), -1))
-        return false;
+      if (const PpMacro* m = cxxpp_macro_lookup(s, static_cast<int>(p - s), -1)) {
+        std::string shown;
+        if (!macros || m->type != PP_USER || m->def->param_count >= 0 ||
+            !plain_body(m->def->body, shown))
+          return false;
+        out->append(copied, s);
+        out->append(shown);
+        copied = p;
+      }
       continue;
     }
     ++p;
   }
+  if (out)
+    out->append(copied, end);
   return true;
+}
+
+// A macro body whose expansion the scanner writes without a line end and
+// without looking up a macro: `shown` receives what it writes (a marker of
+// a blank writes the blank, one of a token end nothing).
+bool plain_body(const std::string& body, std::string& shown)
+{
+  shown.clear();
+  char quote = '\0';
+  for (size_t i = 0; i < body.size(); ++i) {
+    const char c = body[i];
+    if (c == '\0')
+      return false;
+    if (quote) {
+      if (c == '\n')
+        return false;
+      shown += c;
+      if (c == '\\' && i + 1 < body.size()) {
+        if (body[i + 1] == '\n')
+          return false;
+        shown += body[++i];
+      } else if (c == quote) {
+        quote = '\0';
+      }
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+      shown += c;
+    } else if (c == '\n') {
+      if (i + 1 >= body.size() || !(body[i + 1] == '-' || pp_is_blank(body[i + 1])))
+        return false;
+      if (body[++i] != '-')
+        shown += body[i];
+    } else {
+      shown += c;
+    }
+  }
+  std::string copy;
+  return !quote && unrewritten_line(shown.data(), shown.data() + shown.size()) &&
+         plain_text(shown.data(), shown.data() + shown.size(), &copy, false) && copy == shown;
 }
 
 }  // namespace
@@ -408,10 +462,11 @@ int cxxpp_preprocess_located(const char* text, const char* name, int line, std::
         }
       }
     }
+    std::string expanded;
     // An operand naming "dravo" could be a type pragma's, which goes on to the output.
     if ((directive ? std::string_view(operand, end - operand).find("dravo") == std::string_view::npos
                    : *text != '#') &&
-        unrewritten_line(text, end) && plain_text(operand, end, directive == nullptr)) {
+        unrewritten_line(text, end) && plain_text(operand, end, directive ? nullptr : &expanded)) {
       pp.error_count = 0;
       pp.analyse_all = true;
       cxx_set_message_callback(callback);
@@ -434,7 +489,7 @@ int cxxpp_preprocess_located(const char* text, const char* name, int line, std::
         directive->handler(operand, end, f, scratch, *directive);
         cxxpp_pop_input();
       } else {
-        out.append(text, end);
+        out += expanded;
       }
       pp.output_line = first;
       output = std::move(out);

@@ -315,6 +315,10 @@ TEST_F(PpTest, LocatedTextsReadAsAfterALineMarker)
     {"#define Q 1", "q\\back.ptu", 46}, {"", "s.ptu", 50},
     {"a/b", "s.ptu", 49},           {"#undef", "s.ptu", 51},
     {"#defined X", "s.ptu", 52},    {"\\x", "s.ptu", 53},
+    {"#define E N + 1", "s.ptu", 54}, {"#define V 'v' * 2.5e+1", "s.ptu", 55},
+    {"#define R R", "s.ptu", 56},   {"#define Z", "s.ptu", 57},
+    {"V+V Z", "s.ptu", 58},         {"E", "s.ptu", 59},
+    {"R x", "s.ptu", 59},           {"#define N 6", "s.ptu", 59},
     {"N S Q", "s.ptu", 60},
   };
   for (const int prepro_only : {0, 1}) {
