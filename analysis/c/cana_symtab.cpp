@@ -8,13 +8,26 @@
 #include "analysis/c/cana_internal.h"
 #include "analysis/c/cana_symtab.h"
 
+// A symbol's name and the owner that declares it ("" for the global scope).
+struct CanaOwnedName {
+  std::string_view name, owner;
+  bool operator==(const CanaOwnedName&) const = default;
+};
+struct CanaOwnedNameHash {
+  size_t operator()(const CanaOwnedName& k) const {
+    const std::hash<std::string_view> h;
+    return h(k.name) * 31 + h(k.owner);
+  }
+};
+
 // Nodes of each family by name, in chain order.
 struct CanaNameIndex {
   std::unordered_map<std::string_view, std::vector<CanaLink*>> families[3];
-  // Symbols by name: the first entry of each owner ("" for the global
-  // scope) and the last global one, so that a lookup does not walk the
-  // locals of every service that declares the name.
-  std::unordered_map<std::string_view, std::unordered_map<std::string_view, CanaLink*>> first_by_owner;
+  // Symbols by name: the first entry of each owner and the last global one,
+  // so that a lookup does not walk the locals of every service that
+  // declares the name. (One map of pairs: a header's names cost one entry
+  // each, not a map each.)
+  std::unordered_map<CanaOwnedName, CanaLink*, CanaOwnedNameHash> first_by_owner;
   std::unordered_map<std::string_view, CanaLink*> last_global;
 };
 
@@ -56,7 +69,7 @@ void append(CanaSymbolTable* t, Family f, int bucket, CanaLink* node) {
   index.families[f][key].push_back(node);
   if (f == SYMBOLS) {
     const char* owner = node->decl->owner;
-    index.first_by_owner[key].emplace(owner ? owner : "", node);
+    index.first_by_owner.emplace(CanaOwnedName{key, owner ? owner : ""}, node);
     if (!owner || !*owner) index.last_global[key] = node;
   }
 }
@@ -65,19 +78,15 @@ void append(CanaSymbolTable* t, Family f, int bucket, CanaLink* node) {
 // last global entry found again in what remains.
 void reindex_owner(CanaNameIndex& index, std::string_view key, const CanaLink* node,
                    const std::vector<CanaLink*>* remaining) {
-  const std::string_view owner = node->decl->owner ? node->decl->owner : "";
-  auto owners = index.first_by_owner.find(key);
-  if (owners != index.first_by_owner.end()) {
-    auto first = owners->second.find(owner);
-    if (first != owners->second.end() && first->second == node) {
-      owners->second.erase(first);
-      for (CanaLink* n : remaining ? *remaining : std::vector<CanaLink*>{})
-        if (cana_same_owner(n->decl->owner, node->decl->owner)) {
-          owners->second.emplace(owner, n);
-          break;
-        }
-      if (owners->second.empty()) index.first_by_owner.erase(owners);
-    }
+  const CanaOwnedName owned{key, node->decl->owner ? node->decl->owner : ""};
+  auto first = index.first_by_owner.find(owned);
+  if (first != index.first_by_owner.end() && first->second == node) {
+    index.first_by_owner.erase(first);
+    for (CanaLink* n : remaining ? *remaining : std::vector<CanaLink*>{})
+      if (cana_same_owner(n->decl->owner, node->decl->owner)) {
+        index.first_by_owner.emplace(owned, n);
+        break;
+      }
   }
   auto last = index.last_global.find(key);
   if (last != index.last_global.end() && last->second == node) {
@@ -198,11 +207,8 @@ CanaLink* cana_lookup_symbol(const char* name, const CanaSymbolTable* table, con
   if (!table || !table->index || !name) return nullptr;
   const CanaNameIndex& index = *table->index;
   const std::string_view key(name);
-  auto owners = index.first_by_owner.find(key);
-  if (owners != index.first_by_owner.end()) {
-    auto first = owners->second.find(owner ? owner : "");
-    if (first != owners->second.end()) return first->second;
-  }
+  auto first = index.first_by_owner.find(CanaOwnedName{key, owner ? owner : ""});
+  if (first != index.first_by_owner.end()) return first->second;
   auto global = index.last_global.find(key);
   return global == index.last_global.end() ? nullptr : global->second;
 }
