@@ -305,15 +305,23 @@ int cxxpp_preprocess_string(const char* text, int analyse_all, const char* pseud
 namespace {
 
 // [p, end) holds no newline, trigraph or digraph: the character rewriting
-// leaves it alone and it is one line.
+// leaves it alone and it is one line. Only the characters such a sequence
+// holds are looked at.
 bool unrewritten_line(const char* p, const char* end)
 {
-  for (; p < end; ++p) {
-    const char c = *p;
-    const char d = p + 1 < end ? p[1] : '\0';
-    if (c == '\n' || (c == '?' && d == '?') || (c == '<' && (d == ':' || d == '%')) ||
-        (c == '%' && (d == '>' || d == ':')) || (c == ':' && d == '>'))
-      return false;
+  const size_t n = static_cast<size_t>(end - p);
+  if (std::memchr(p, '\n', n))
+    return false;
+  for (const char key : {'?', ':', '%'}) {
+    for (auto* q = static_cast<const char*>(std::memchr(p, key, n)); q;
+         q = static_cast<const char*>(std::memchr(q + 1, key, static_cast<size_t>(end - q - 1)))) {
+      const char before = q > p ? q[-1] : '\0';
+      const char after = q + 1 < end ? q[1] : '\0';
+      if (key == '?' ? after == '?'
+          : key == ':' ? before == '<' || before == '%' || after == '>'
+                       : before == '<' || after == '>' || after == ':')
+        return false;
+    }
   }
   return true;
 }
@@ -322,11 +330,18 @@ bool unrewritten_line(const char* p, const char* end)
 // or backslash either.
 bool plain_line_name(const char* name)
 {
+  // Calls mostly name the file of the one before.
+  static std::string last;
+  if (!last.empty() && last == name)
+    return true;
   const char* end = name + std::strlen(name);
   for (const char* p = name; p < end; ++p)
     if (pp_is_blank(*p) || *p == '"' || *p == '\\')
       return false;
-  return name < end && unrewritten_line(name, end);
+  if (name == end || !unrewritten_line(name, end))
+    return false;
+  last.assign(name, end);
+  return true;
 }
 
 bool plain_body(const std::string& body, std::string& shown);
@@ -473,15 +488,24 @@ int cxxpp_preprocess_located(const char* text, const char* name, int line, std::
       pp.line_comment = false;
       pp.resume = false;
       // The marker of the line before, as the line synchronisation writes it.
-      std::string out;
+      std::string& out = output;
+      out.clear();
+      auto marker = [&out, name](int number) {
+        out += "#line ";
+        out += std::to_string(number);
+        out += " \"";
+        out += name;
+        out += "\"\n";
+      };
       const int ahead = first - 1 - pp.output_line;
       if (ahead >= 1 && ahead <= 7) {
         if (pp.prepro_only)
           out.append(static_cast<size_t>(ahead), '\n');
       } else if (ahead != 0) {
-        out += "#line " + std::to_string(first - 1) + " \"" + name + "\"\n";
+        marker(first - 1);
       }
-      out += "\n#line " + std::to_string(first) + " \"" + name + "\"\n";
+      out += '\n';
+      marker(first);
       if (directive) {
         PpInputFrame& f = cxxpp_push_input(PP_IN_MAIN, name, first, std::string());
         f.mark = nullptr;
@@ -492,7 +516,6 @@ int cxxpp_preprocess_located(const char* text, const char* name, int line, std::
         out += expanded;
       }
       pp.output_line = first;
-      output = std::move(out);
       return pp.error_count;
     }
   }
