@@ -336,6 +336,11 @@ void ptu_free_envs_of_level(int level)
     if (it->second->level == level) {
       if (declaring == it->second.get())
         declaring = nullptr;
+      // A use recorded at an outer level (a script whose blocks nest
+      // wrongly) outlives the environment: it no longer names one.
+      for (UseEntry& u : uses)
+        if (u.environment == it->second.get())
+          u.environment = nullptr;
       it = environments.erase(it);
     } else {
       ++it;
@@ -348,7 +353,7 @@ bool ptu_env_generate_used(std::string& expected_exception)
   bool any = false;
   for (std::size_t i = uses.size(); i-- > 0;) {
     Environment* e = uses[i].environment;
-    if (e->generated)
+    if (e == nullptr || e->generated)
       continue;
     std::unique_ptr<Environment> instance;
     const Environment* g = e;
@@ -378,6 +383,7 @@ bool ptu_env_generate_used(std::string& expected_exception)
     any = true;
   }
   for (UseEntry& u : uses)
-    u.environment->generated = false;
+    if (u.environment != nullptr)
+      u.environment->generated = false;
   return any;
 }
