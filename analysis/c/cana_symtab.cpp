@@ -311,6 +311,7 @@ CanaLink* cana_insert_symbol(CanaLink* node, CanaSymbolTable* table, const char*
   // old one knew of the function.
   auto replace = [&]() {
     if (e->type && both_functions(e, n)) merge_function_data(n, e);
+    ++table->revisions;
     release(&e->type, table);
     e->type = n->type;
     n->type = nullptr;
@@ -364,6 +365,7 @@ CanaLink* cana_insert_symbol(CanaLink* node, CanaSymbolTable* table, const char*
   if (!is_typedef_of(e)) return replace();
   // Every use of the typedef name shares e's descriptor: refill it in place.
   CanaTypeDesc* own = e->type;
+  ++table->revisions;
   cana_type_free(&own, table, false, true, false);
   if (n->type) {
     cana_type_clone(own, n->type, table, true, nullptr, nullptr);
@@ -424,6 +426,7 @@ static CanaLink* insert_tagged(CanaLink* node, CanaSymbolTable* table, const cha
   }
   if (eDefined) cana_emit_message(3, "REDEFSTRU", tag, file, line);
   CanaTypeDesc* own = e->type;
+  ++table->revisions;
   cana_type_free(&own, table, true, false, false);
   cana_type_clone(own, nt, table, true, nullptr, nullptr);
   cana_type_free(&n->type, table, true, false, true);

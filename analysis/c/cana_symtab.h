@@ -53,6 +53,10 @@ struct CanaSymbolTable {
   CanaBucket tags[100];
   CanaBucket enumerators[100];
   CanaNameIndex* index;
+  // Counts the declarations whose type the table has freed or refilled in
+  // place for a later declaration of the name or tag: who keeps pointers
+  // into the table's types sees from it that they may be gone.
+  unsigned long revisions;
 };
 
 CanaDecl* cana_decl_new(const char* name, CanaTypeDesc* type, const char* owner);

@@ -37,8 +37,22 @@ void ptuc_clear_symbols() { cana_symtab_clear(&symbols); }
 void ptuc_parse_declarations(const std::string& text, const std::string& owner)
 {
   const int line = ptu_current_line() >= 0 ? ptu_current_line() : 0;
+  // The types FORMAT bound are not the table's: a later declaration of a
+  // bound name must not free them, nor leave a binding on a freed type.
+  struct Suspension {
+    bool done = false;
+    Suspension() { ptuc_suspend_bindings(); }
+    ~Suspension()
+    {
+      if (!done)
+        ptuc_drop_bindings();
+    }
+  } suspension;
+  const unsigned long revisions = symbols.revisions;
   cana_parse_declarations(text.c_str(), &symbols, owner.c_str(), current_file_or_empty(), line,
                           ptu_analyser_callback(), 0);
+  suspension.done = true;
+  ptuc_resume_bindings(symbols.revisions != revisions);
 }
 
 CanaExprNode* ptuc_parse_c_expr(const std::string& text)

@@ -248,8 +248,14 @@ struct Binding {
   CanaTypeDesc** slot;
   CanaTypeDesc* bound;
   CanaTypeDesc* replaced;
+  std::string designator;  // as FORMAT named the slot, "[]" marks taken off
+  bool element;            // the designator ended in "[]"
+  bool copy;               // bound is a copy of the type it replaced, sharing its parts
 };
 std::vector<Binding> bindings[4];
+// The slots of the bindings, and what they held, while the table reads
+// declarations.
+std::vector<std::pair<CanaTypeDesc**, CanaTypeDesc*>> suspended;
 // The descriptors FORMAT made, alive for the run (slots of outer levels
 // may point at them again when an inner level is unwound).
 std::vector<std::unique_ptr<CanaTypeDesc>> made_descriptors;
@@ -257,7 +263,7 @@ std::vector<std::unique_ptr<CanaTypeDesc>> made_descriptors;
   // Registered before the tables (so put back after them): the descriptors
   // outlive every slot that may point at them.
   ptu_run_state_add([] { made_descriptors.clear(); });
-  return 0;
+  return ptu_run_state(suspended);
 }();
 
 CanaTypeDesc* copy_of(const CanaTypeDesc* type)
@@ -273,7 +279,7 @@ CanaTypeDesc** under_slot(CanaTypeDesc* t)
 
 // Descends an array through its dimensions, or a pointer once, for the
 // element mark "[]"; NOMVARINC on another type.
-CanaTypeDesc** element_slot(CanaTypeDesc** slot, const std::string& designator)
+CanaTypeDesc** element_slot(CanaTypeDesc** slot, const std::string& designator, bool report)
 {
   CanaTypeDesc* t = *slot;
   if (t != nullptr && t->kind == CANA_ARRAY) {
@@ -283,7 +289,8 @@ CanaTypeDesc** element_slot(CanaTypeDesc** slot, const std::string& designator)
   }
   if (t != nullptr && t->kind == CANA_POINTER && t->data != nullptr)
     return &t->box()->pointee;
-  ptu_warning("NOMVARINC", designator);
+  if (report)
+    ptu_warning("NOMVARINC", designator);
   return slot;
 }
 
@@ -296,14 +303,18 @@ CanaTypeDesc* record_type(CanaTypeDesc* t)
 }
 
 // The type slot a FORMAT designator names, or null after its message.
-CanaTypeDesc** find_slot(const CanaExprNode* tree, const std::string& designator)
+CanaTypeDesc** find_slot(const CanaExprNode* tree, const std::string& designator, bool report)
 {
+  auto warn = [report](const char* code, const std::string& text) {
+    if (report)
+      ptu_warning(code, text);
+  };
   if (tree->kind == CANA_EXPR_PAREN)
-    return find_slot(tree->a, designator);
+    return find_slot(tree->a, designator, report);
   if (tree->kind == CANA_EXPR_NAME) {
     CanaDecl* entry = ptuc_find_variable(tree->text);
     if (entry == nullptr) {
-      ptu_warning("IDENTINCO", tree->text);
+      warn("IDENTINCO", tree->text);
       return nullptr;
     }
     CanaTypeDesc** slot = &entry->type;
@@ -314,7 +325,7 @@ CanaTypeDesc** find_slot(const CanaExprNode* tree, const std::string& designator
     return slot;
   }
   if (tree->kind != CANA_EXPR_MEMBER || tree->b == nullptr || tree->b->kind != CANA_EXPR_NAME) {
-    ptu_warning("NOMVARINC", designator);
+    warn("NOMVARINC", designator);
     return nullptr;
   }
   CanaTypeDesc* base = nullptr;
@@ -329,11 +340,11 @@ CanaTypeDesc** find_slot(const CanaExprNode* tree, const std::string& designator
     } else if (CanaLink* utag = cana_lookup_tag(left->text, &ptuc_symbols(), 6)) {
       base = utag->decl->type;
     } else {
-      ptu_warning("IDENTINCO", left->text);
+      warn("IDENTINCO", left->text);
       return nullptr;
     }
   } else if (left != nullptr) {
-    CanaTypeDesc** inner = find_slot(left, designator);
+    CanaTypeDesc** inner = find_slot(left, designator, report);
     if (inner == nullptr)
       return nullptr;
     base = *inner;
@@ -344,7 +355,7 @@ CanaTypeDesc** find_slot(const CanaExprNode* tree, const std::string& designator
   }
   CanaTypeDesc* record = record_type(base);
   if (record == nullptr) {
-    ptu_warning("NOMVARINC", designator);
+    warn("NOMVARINC", designator);
     return nullptr;
   }
   const int index = cana_member_index(record, tree->b->text);
@@ -352,10 +363,27 @@ CanaTypeDesc** find_slot(const CanaExprNode* tree, const std::string& designator
   for (int i = 1; m != nullptr && i < index; ++i)
     m = m->next;
   if (index == 0 || m == nullptr || m->decl == nullptr) {
-    ptu_warning("CHAMPINCO", tree->b->text);
+    warn("CHAMPINCO", tree->b->text);
     return nullptr;
   }
   return &m->decl->type;
+}
+
+// The type slot FORMAT binds for a designator ("[]" marks taken off), or
+// null (after its message when `report`).
+CanaTypeDesc** locate_slot(const std::string& designator, bool element, const std::string& written, bool report)
+{
+  Tree tree(report ? ptuc_parse_c_expr(designator) : ptuc_parse_c_expr_quiet(designator));
+  if (!tree)
+    return nullptr;
+  CanaTypeDesc** slot = find_slot(tree.node, written, report);
+  if (slot == nullptr)
+    return nullptr;
+  if (element)
+    slot = element_slot(slot, written, report);
+  while (*slot != nullptr && (*slot)->kind == CANA_FUNCTION && (*slot)->data != nullptr)
+    slot = &(*slot)->functionData()->ret;
+  return slot;
 }
 
 }  // namespace
@@ -392,19 +420,13 @@ void ptuc_resolve_variable(int level, const std::string& written, const std::str
     designator = t;
     element = true;
   }
-  Tree tree(ptuc_parse_c_expr(designator));
-  if (!tree)
-    return;
-  CanaTypeDesc** slot = find_slot(tree.node, written);
+  CanaTypeDesc** slot = locate_slot(designator, element, written, true);
   if (slot == nullptr)
     return;
-  if (element)
-    slot = element_slot(slot, written);
-  while (*slot != nullptr && (*slot)->kind == CANA_FUNCTION && (*slot)->data != nullptr)
-    slot = &(*slot)->functionData()->ret;
 
   CanaTypeDesc* current = *slot;
   CanaTypeDesc* fresh = nullptr;
+  bool copy = true;
   std::string expanded_name;
   ptu_preprocess_text(name, ptu_current_line(), true, expanded_name);
   const std::string c_name = ptu_flatten_cpp_text(expanded_name);
@@ -421,6 +443,7 @@ void ptuc_resolve_variable(int level, const std::string& written, const std::str
     if (from_text != nullptr) {
       made_descriptors.emplace_back(from_text);
       fresh = from_text;
+      copy = false;
     } else {
       std::string script_type = type_text;
       std::string family;
@@ -442,11 +465,12 @@ void ptuc_resolve_variable(int level, const std::string& written, const std::str
     if (b.slot == slot) {
       ptu_warning("FORMREDEF", written);
       b.bound = fresh;
+      b.copy = copy;
       *slot = fresh;
       return;
     }
   }
-  chain.push_back(Binding{slot, fresh, current});
+  chain.push_back(Binding{slot, fresh, current, designator, element, copy});
   *slot = fresh;
 }
 
@@ -464,6 +488,49 @@ void ptuc_undo_level_bindings(int level)
     *b->slot = back;
   }
   chain.clear();
+}
+
+void ptuc_suspend_bindings()
+{
+  for (int level = 3; level >= 0; --level)
+    for (auto b = bindings[level].rbegin(); b != bindings[level].rend(); ++b) {
+      suspended.emplace_back(b->slot, *b->slot);
+      *b->slot = b->replaced;
+    }
+}
+
+void ptuc_resume_bindings(bool revised)
+{
+  if (!revised) {
+    for (auto s = suspended.rbegin(); s != suspended.rend(); ++s)
+      *s->first = s->second;
+    suspended.clear();
+    return;
+  }
+  // The table freed or refilled types: a binding comes back only where its
+  // designator still leads to its slot, the slot still holds the type the
+  // binding replaced, and a copy of that type still shares its parts.
+  // Elsewhere the later declaration holds, without the FORMAT.
+  suspended.clear();
+  for (std::vector<Binding>& chain : bindings) {
+    std::vector<Binding> kept;
+    for (Binding& b : chain) {
+      CanaTypeDesc** slot = locate_slot(b.designator, b.element, b.designator, false);
+      if (slot != b.slot || *slot != b.replaced ||
+          (b.copy && (b.replaced == nullptr || b.bound->data != b.replaced->data)))
+        continue;
+      *slot = b.bound;
+      kept.push_back(std::move(b));
+    }
+    chain = std::move(kept);
+  }
+}
+
+void ptuc_drop_bindings()
+{
+  suspended.clear();
+  for (std::vector<Binding>& chain : bindings)
+    chain.clear();
 }
 
 // --- The walk over scalar elements. ---

@@ -46,6 +46,14 @@ CanaDecl* ptuc_find_variable(const std::string& name);
 void ptuc_resolve_variable(int level, const std::string& designator, const std::string& type_text);
 // Gives the slots bound at `level` back the types they had before.
 void ptuc_undo_level_bindings(int level);
+// While the table reads declarations it frees and refills its own types
+// only: suspending gives every bound slot its declared type back, resuming
+// binds them again (after `revised`, those whose declaration is untouched).
+void ptuc_suspend_bindings();
+void ptuc_resume_bindings(bool revised);
+// Forgets the bindings, leaving every slot its declared type (a read that
+// ended in the middle).
+void ptuc_drop_bindings();
 
 // The value texts of a variable, in the order the walk narrows them.
 enum PtucValueKind : int { PV_INIT = 0, PV_EV = 1, PV_MIN = 2, PV_MAX = 3, PV_DELTA = 4 };
