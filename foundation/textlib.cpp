@@ -5,6 +5,7 @@
 #include "foundation/messages.h"
 
 #include <cstdarg>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -750,11 +751,17 @@ int str_parse_display_format(std::string& text, int& format, int& size) {
       return 0;
   }
   std::size_t i = 1;
+  bool too_large = false;
   if (i < spec.size() && is_digit(spec[i])) {
     size = 0;
-    for (; i < spec.size() && is_digit(spec[i]); ++i) size = size * 10 + (spec[i] - '0');
+    for (; i < spec.size() && is_digit(spec[i]); ++i) {
+      const int digit = spec[i] - '0';
+      too_large = too_large || size > (INT_MAX - digit) / 10;
+      size = too_large ? 0 : size * 10 + digit;
+    }
   }
-  if (i < spec.size()) {
+  // A size no int holds is as bad as one with a stray character.
+  if (i < spec.size() || too_large) {
     err_error_here("TAILLEERR", suffix);
     size = 0;
     return 0;
