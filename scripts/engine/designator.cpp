@@ -5,6 +5,7 @@
 #include "foundation/textlib.h"
 
 #include <cctype>
+#include <climits>
 
 namespace {
 
@@ -146,6 +147,18 @@ private:
 
   static int digit(char c) { return c - '0'; }
 
+  // Next digit of a bound; a bound that would leave the range of an int
+  // keeps its value and marks the name.
+  void add_digit(char c, int& bound)
+  {
+    const long long next = static_cast<long long>(bound) * 10 + digit(c) * s_;
+    if (next > INT_MAX || next < INT_MIN) {
+      out_.bounds_fit = false;
+      return;
+    }
+    bound = static_cast<int>(next);
+  }
+
   // Sign or first digit of a number: A4's second half.
   void start_number(char c, int& bound)
   {
@@ -175,7 +188,7 @@ private:
         break;
       case 5:
         if (!out_.ranges.empty()) {
-          last().low = digit(c) * s_ + last().low * 10;
+          add_digit(c, last().low);
           last().high = last().low;
           last().known = true;
         }
@@ -202,7 +215,7 @@ private:
         break;
       case 8:
         if (!out_.ranges.empty())
-          last().high = digit(c) * s_ + last().high * 10;
+          add_digit(c, last().high);
         break;
       case 9:
         out_.ranges.emplace_back();

@@ -18,7 +18,7 @@ struct IndexRange {
 };
 
 // A designator: its name template (literal indices removed, brackets and
-// commas kept) and its index places, in order; the last four fields tell
+// commas kept) and its index places, in order; init_in to loop_level tell
 // how a registered tested variable iterates its values.
 struct IndexedName {
   std::string name_template;
@@ -27,6 +27,7 @@ struct IndexedName {
   int value_count = 0;    // values of its INIT IN list
   int loop_counter = 0;   // the J loop that iterates them
   int loop_level = 0;     // one more than the iteration lists declared before it in the test
+  bool bounds_fit = true; // every literal bound fits an int (a longer one keeps its last value)
 };
 
 // Parses a designator (never fails: what cannot be followed is ignored).

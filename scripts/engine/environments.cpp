@@ -62,19 +62,30 @@ std::size_t marks[4];
   return ptu_run_state(declaring, uses, marks);
 }();
 
-EnvVar make_var(const VarStatement& statement, const std::string& designator, int kind,
-                bool silent)
+// The variable as an environment keeps it; false, after the message, for a
+// designator whose name cannot be kept: a literal bound too large for an
+// int (OVERFLOW) or an index the designator parser cannot follow
+// (NOMVARINC), which could not be written back when the environment is used.
+bool make_var(const VarStatement& statement, const std::string& designator, int kind,
+              bool silent, EnvVar& v)
 {
-  EnvVar v;
   v.statement = statement;
   v.silent = silent;
   v.kind = kind;
   v.file = ptu_script_file_index();
   v.line = ptu_current_line();
   v.name = ptu_parse_designator(designator);
+  if (!v.name.bounds_fit) {
+    ptu_error("OVERFLOW", designator);
+    return false;
+  }
+  if (!ptu_indexed_name_complete(v.name)) {
+    ptu_error("NOMVARINC", designator);
+    return false;
+  }
   v.name.init_in = statement.var.init_in;
   v.name.value_count = statement.var.init_count;
-  return v;
+  return true;
 }
 
 // --- Instantiation. ---
@@ -128,7 +139,11 @@ std::unique_ptr<Environment> instantiate(const Environment& e,
     std::vector<RangePart> reparsed;
     if (ptu_split_ranges(designator, reparsed))
       s.parts = reparsed;
-    c->vars.push_back(make_var(s, designator, v.kind, v.silent));
+    // An actual text may make the designator one that cannot be kept: that
+    // variable is left out of this use.
+    EnvVar instance;
+    if (make_var(s, designator, v.kind, v.silent, instance))
+      c->vars.push_back(std::move(instance));
   }
   return c;
 }
@@ -276,11 +291,16 @@ void ptu_env_set_exception(const std::string& name)
   declaring->has_exception = true;
 }
 
-void ptu_env_store_var(const VarStatement& statement, const std::string& designator, int kind,
+bool ptu_env_store_var(const VarStatement& statement, const std::string& designator, int kind,
                        bool silent)
 {
-  if (declaring != nullptr)
-    declaring->vars.push_back(make_var(statement, designator, kind, silent));
+  if (declaring == nullptr)
+    return true;
+  EnvVar v;
+  if (!make_var(statement, designator, kind, silent, v))
+    return false;
+  declaring->vars.push_back(std::move(v));
+  return true;
 }
 
 void ptu_env_store_statement(int code, const std::string& operand)

@@ -18,8 +18,9 @@ void ptu_env_add_parameter(const std::string& name);
 // The EXCEPTION of the environment being declared (DBL_EXCEP for a second one).
 void ptu_env_set_exception(const std::string& name);
 // Stores a variable of the environment being declared (kind 1: generated
-// as one table).
-void ptu_env_store_var(const VarStatement& statement, const std::string& designator, int kind,
+// as one table); false, after the message, for a designator that cannot be
+// kept (a bound too large for an int, an index that cannot be followed).
+bool ptu_env_store_var(const VarStatement& statement, const std::string& designator, int kind,
                        bool silent);
 // Stores a statement that the flavour takes (STUB, TABLE) in the
 // environment being declared; the flavour gets it back when the environment

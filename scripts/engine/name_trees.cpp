@@ -311,13 +311,20 @@ std::string character_text(int code)
 
 }  // namespace
 
-std::string ptu_indexed_name_text(const IndexedName& name)
+namespace {
+
+// Writes the indices of `name` into the placeholders of its template; false
+// when a position cannot be placed (the designator parser gave up inside
+// an index), with `text` then incomplete. `report` warns of indices that
+// are not constants.
+bool write_indices(const IndexedName& name, std::string& text, bool report)
 {
-  std::string text = name.name_template;
+  text = name.name_template;
   for (const IndexRange& r : name.ranges) {
     std::string index;
     if (!r.known) {
-      ptu_warning("ARRINDENV", text);
+      if (report)
+        ptu_warning("ARRINDENV", text);
     } else if (r.character) {
       index = r.low == r.high ? character_text(r.low)
                               : character_text(r.low) + ".." + character_text(r.high);
@@ -331,17 +338,33 @@ std::string ptu_indexed_name_text(const IndexedName& name)
       position.insert(inner + 1, index);
     } else if (position.empty()) {
       if (index.empty())
-        ptu_internal_error("ERRINTERN", "");
+        return false;
       position = index;
     } else if (!index.empty()) {
-      ptu_internal_error("ERRINTERN", "");
+      return false;
     }
     const std::size_t at = first_placeholder(text);
     if (at == std::string::npos)
-      ptu_internal_error("ERRINTERN", "");
+      return false;
     text.insert(at + 1, position);
   }
+  return true;
+}
+
+}  // namespace
+
+std::string ptu_indexed_name_text(const IndexedName& name)
+{
+  std::string text;
+  if (!write_indices(name, text, true))
+    ptu_internal_error("ERRINTERN", "");
   return text;
+}
+
+bool ptu_indexed_name_complete(const IndexedName& name)
+{
+  std::string text;
+  return write_indices(name, text, false);
 }
 
 bool ptu_is_separator_char(char c)

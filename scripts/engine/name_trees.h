@@ -55,8 +55,13 @@ bool ptu_slice_expected_value(const IndexedName& origin, const IndexedName& part
                               const std::string& value, std::string& result);
 
 // The designator text of a name: its indices written back into the
-// placeholders of its template.
+// placeholders of its template. A name that cannot be written back is an
+// internal error: names are checked with the next function when read.
 std::string ptu_indexed_name_text(const IndexedName& name);
+// True when every index of `name` has its place in the template (false for
+// a designator that the parser gave up on inside an index, such as a bound
+// with a character no designator holds).
+bool ptu_indexed_name_complete(const IndexedName& name);
 
 // True for the characters that end a word of a designator.
 bool ptu_is_separator_char(char c);

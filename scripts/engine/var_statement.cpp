@@ -273,8 +273,11 @@ void ptu_var_statement(const std::string& text, bool compressed, bool structure,
     if (st.environment_open) {
       if (s.var.type_class == TYPE_BIT)
         designator += "(" + s.var.type_word + ")";
-      if (walk.generate)
-        ptu_env_store_var(s, designator, compressed && ptu_has_range(s.parts) ? 1 : 0, silent);
+      if (walk.generate &&
+          !ptu_env_store_var(s, designator, compressed && ptu_has_range(s.parts) ? 1 : 0, silent)) {
+        ptu_info("LIGNERRON", "VAR " + text);
+        break;
+      }
       continue;
     }
     register_and_generate(s, designator, walk, compressed, structure, group, j_record);

@@ -105,6 +105,22 @@ TEST(DesignatorText, WritesEachIndexIntoItsPlaceholder)
   EXPECT_EQ(ptu_indexed_name_text(ptu_parse_designator("T[-3..-1]")), "T[-3..-1]");
 }
 
+// Names an environment must refuse when read: a literal bound beyond an int
+// (the whole int range itself fits), an index the parser gives up on.
+TEST(DesignatorText, TellsTheNamesThatCannotBeWrittenBack)
+{
+  const IndexedName widest = ptu_parse_designator("T[-2147483648..2147483647]");
+  EXPECT_TRUE(widest.bounds_fit);
+  EXPECT_EQ(ptu_indexed_name_text(widest), "T[-2147483648..2147483647]");
+  for (const char* d : {"T[1..2147483648]", "T[-2147483649..0]", "T[99999999999999999999]",
+                        "M[0..1][1..2222222222222]"})
+    EXPECT_FALSE(ptu_parse_designator(d).bounds_fit) << d;
+  for (const char* d : {"T[1..N]", "T[i]", "T['a'..'z']", "T[1,2..3]"})
+    EXPECT_TRUE(ptu_indexed_name_complete(ptu_parse_designator(d))) << d;
+  for (const char* d : {"T[1..\x9f" "10]", "T[0x1..0x4]", "T['a'..'\\n']"})
+    EXPECT_FALSE(ptu_indexed_name_complete(ptu_parse_designator(d))) << d;
+}
+
 TEST(NameTree, KeepsAnOrderedChainSortedByRanges)
 {
   NameTree tree;
