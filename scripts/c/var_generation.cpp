@@ -21,6 +21,7 @@
 #include "scripts/engine/texts.h"
 #include "scripts/engine/variables.h"
 
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -86,7 +87,7 @@ bool character_code(const std::string& text, int& code)
 
 const char* char_string_words() { return ptu_script_language() == 2 ? "CHAR , STRING" : "CAR , CHAINE"; }
 
-// Reads the bounds of a ranged part; false after TYPESMISM.
+// Reads the bounds of a ranged part; false after TYPESMISM or OVERFLOW.
 bool read_bounds(const RangePart& part, Bounds& b)
 {
   b.low = ptu_preprocessed_text(part.low);
@@ -113,7 +114,13 @@ bool read_bounds(const RangePart& part, Bounds& b)
   }
   if (b.known) {
     b.direction = b.last < b.first ? -1 : 1;
-    b.size = std::abs(b.last - b.first) + 1;
+    // A range of more elements than an int counts cannot be generated.
+    const long long size = std::llabs(static_cast<long long>(b.last) - b.first) + 1;
+    if (size > INT_MAX) {
+      ptu_error("OVERFLOW", part.low + ".." + part.high);
+      return false;
+    }
+    b.size = static_cast<int>(size);
   }
   return true;
 }

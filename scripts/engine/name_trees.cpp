@@ -10,6 +10,7 @@
 #include "scripts/engine/texts.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -239,9 +240,15 @@ bool slice_list(const std::vector<IndexRange>& origin, const std::vector<IndexRa
     ptu_internal_error("ERRINTERN", kNotIncluded);
   // Element k of an ascending origin list belongs to index low+k-1, of a
   // descending one to index high-k+1 (high being the first index written).
-  auto position = [&](int index) { return o_up ? index - o.low + 1 : o.low - index + 1; };
-  const int first = position(p.low);
-  const int last = position(p.high);
+  auto position = [&](long long index) { return o_up ? index - o.low + 1 : o.low - index + 1; };
+  // A position beyond an int (a range over most of the int values) has no
+  // element in any list.
+  if (std::max(position(p.low), position(p.high)) > INT_MAX) {
+    out.clear();
+    return false;
+  }
+  const int first = static_cast<int>(position(p.low));
+  const int last = static_cast<int>(position(p.high));
   if (first == last) {
     std::string element;
     if (!list_element(trimmed, first, element)) {

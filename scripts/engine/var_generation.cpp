@@ -17,6 +17,8 @@
 #include "scripts/engine/vocab.h"
 #include "scripts/engine/preprocessor.h"
 
+#include <climits>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -78,7 +80,13 @@ bool evaluate_bounds(const RangePart& part, Bounds& b)
     b.last = static_cast<unsigned char>(b.high.text[0]);
   }
   b.direction = b.first <= b.last ? 1 : -1;
-  b.size = (b.first <= b.last ? b.last - b.first : b.first - b.last) + 1;
+  // A range of more elements than an int counts cannot be generated.
+  const long long size = std::llabs(static_cast<long long>(b.last) - b.first) + 1;
+  if (size > INT_MAX) {
+    ptu_error("OVERFLOW", part.low + ".." + part.high);
+    return false;
+  }
+  b.size = static_cast<int>(size);
   return true;
 }
 
