@@ -3,6 +3,8 @@
 #include "foundation/files.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/messages.h"
@@ -170,12 +172,26 @@ int gio_read_line(FILE* stream, std::string& text, int size) {
   text.clear();
   if (!stream) return 0;
   bool got_any = false;
+  // The characters gather in a small buffer and join the text in runs: the
+  // readers read their files line by line, and most lines are short.
+  char run[256];
+  std::size_t filled = 0;
+  std::size_t taken = 0;
+  const std::size_t limit = size > 0 ? std::size_t(size - 1) : SIZE_MAX;
   int c;
-  while ((size <= 0 || int(text.size()) < size - 1) && (c = std::fgetc(stream)) != EOF) {
+  flockfile(stream);
+  while (taken < limit && (c = getc_unlocked(stream)) != EOF) {
     got_any = true;
-    text += char(c);
+    ++taken;
+    run[filled++] = char(c);
+    if (filled == sizeof run) {
+      text.append(run, filled);
+      filled = 0;
+    }
     if (c == '\n') break;
   }
+  funlockfile(stream);
+  text.append(run, filled);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text.empty() && !got_any ? 0 : 1;
 }

@@ -86,6 +86,25 @@ TEST_F(Files, LinesAreReadWithoutTheirLineEnds) {
   EXPECT_EQ(gio_read_line(nullptr, line), 0);
 }
 
+TEST_F(Files, LongLinesAndNulBytesAreReadWhole) {
+  const std::string longer = std::string(600, 'x') + '\0' + std::string(300, 'y');
+  {
+    std::ofstream out(path("long.txt"), std::ios::binary);
+    out << longer << "\r\n" << std::string(256, 'z') << "\nlast";
+  }
+  FILE* f = nullptr;
+  ASSERT_TRUE(gio_try_open_read(path("long.txt").c_str(), f));
+  std::string line;
+  EXPECT_EQ(gio_read_line(f, line), 1);
+  EXPECT_EQ(line, longer);
+  EXPECT_EQ(gio_read_line(f, line, 300), 1);
+  EXPECT_EQ(line, std::string(256, 'z'));
+  EXPECT_EQ(gio_read_line(f, line), 1);
+  EXPECT_EQ(line, "last");
+  EXPECT_EQ(gio_read_line(f, line), 0);
+  gio_close(path("long.txt").c_str(), f, 1);
+}
+
 std::vector<std::string> framed(const std::string& text) {
   std::string file = (fs::temp_directory_path() / ("calc_framed_" + std::to_string(::getpid()))).string();
   FILE* f = std::fopen(file.c_str(), "w+");
