@@ -164,6 +164,7 @@ struct PpState {
   int language = 0;
   int output_line = 0;           // carried from one preprocess_string call to the next
   int partial_arguments = 0;     // pre-expansions of arguments cut off by an input's end
+  size_t expanded = 0;           // bytes of macro bodies put in since the outermost input began
   PpMacro** table = nullptr;
   std::vector<PpInputFrame> frames;
   PpConditional* cond_top = nullptr;
@@ -178,6 +179,9 @@ extern PpState pp;
 
 // Inputs at most on the stack (a push at depth 1999 is refused).
 inline constexpr int PP_MAX_INPUTS = 2000;
+// Bytes of expanded macro bodies at most for one outermost input: macros
+// that use their argument twice, nested, double the text at each level.
+inline constexpr size_t PP_MAX_EXPANDED = size_t(64) << 20;
 
 // Reports a diagnostic at `line` (null: the line of the innermost named input).
 int cxxpp_diag(int severity, const int* line, const char* code, const QString& argument);

@@ -973,6 +973,17 @@ void cxxpp_expand_builtin(PpMacro* m, PpOutput& out)
   }
 }
 
+// Counts the bytes an expansion puts in; true, after a fatal message, once
+// the outermost input's expansions exceed what any real source needs.
+static bool expansion_too_large(size_t bytes)
+{
+  pp.expanded += bytes;
+  if (pp.expanded <= PP_MAX_EXPANDED)
+    return false;
+  cxxpp_diag(MSG_FATAL, nullptr, "NBRECURSI");
+  return true;
+}
+
 void cxxpp_expand_macro(PpMacro* m, PpOutput& out, char closer)
 {
   if (cxxpp_stack_full())
@@ -983,6 +994,8 @@ void cxxpp_expand_macro(PpMacro* m, PpOutput& out, char closer)
   }
   std::shared_ptr<const PpMacroDef> def = m->def;
   if (def->param_count < 0) {
+    if (expansion_too_large(def->body.size()))
+      return;
     cxxpp_push_body(m, def);
     if (!pp.traditional)
       m->type = PP_DISABLED;
@@ -1056,6 +1069,8 @@ void cxxpp_expand_macro(PpMacro* m, PpOutput& out, char closer)
     cxxpp_diag(MSG_WARNING, nullptr, "TOMANYARG", m->name);
 
   if (params == 0) {
+    if (expansion_too_large(def->body.size()))
+      return;
     cxxpp_push_body(m, def);
   } else {
     static const PpArg none;
@@ -1084,6 +1099,8 @@ void cxxpp_expand_macro(PpMacro* m, PpOutput& out, char closer)
         expansion += variadic_text;
     }
     expansion.append(def->body, pos, std::string::npos);
+    if (expansion_too_large(expansion.size()))
+      return;
     PpInputFrame& f = cxxpp_push_input(PP_IN_MACRO, nullptr, 0, std::move(expansion));
     f.macro = m;
     f.bol = false;

@@ -92,6 +92,8 @@ bool cxxpp_stack_full()
 
 PpInputFrame& cxxpp_push_input(int kind, const char* name, int line, std::string&& text)
 {
+  if (pp.frames.empty())
+    pp.expanded = 0;
   PpInputFrame& f = pp.frames.emplace_back();
   f.kind = kind;
   if (name) {

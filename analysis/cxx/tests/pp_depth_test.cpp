@@ -53,6 +53,23 @@ TEST_F(PpTest, APragmaAliasThatNamesItselfStopsAtTheDepthLimit)
   expect_depth_limit();
 }
 
+TEST_F(PpTest, MacrosThatDoubleTheirTextStopAtTheExpansionLimit)
+{
+  // Forty levels of doubling would be a thousand billion copies.
+  std::string call = "#define f(x) x x\n";
+  for (int i = 0; i < 40; ++i)
+    call += "f(";
+  call += "1" + std::string(40, ')') + "\n";
+  pp(call);
+  expect_depth_limit();
+
+  std::string chain = "#define a0 1 1\n";
+  for (int i = 1; i <= 40; ++i)
+    chain += "#define a" + std::to_string(i) + " a" + std::to_string(i - 1) + " a" + std::to_string(i - 1) + "\n";
+  pp(chain + "a40\n");
+  expect_depth_limit();
+}
+
 TEST_F(PpTest, ManyNestedConditionalsAndMacroChainsNeedNoRecursion)
 {
   std::string text;
