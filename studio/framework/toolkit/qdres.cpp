@@ -356,7 +356,11 @@ void writeValue(QTextStream& out, float value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value),
                                     std::chars_format::general, 6);
-  out << QLatin1String(buffer, result.ptr - buffer);
+  const std::string_view text(buffer, std::size_t(result.ptr - buffer));
+  out << QLatin1String(text.data(), qsizetype(text.size()));
+  // A whole value ("1", "-0") would read back as an integer.
+  if (text.find_first_not_of("-0123456789") == std::string_view::npos)
+    out << ".0";
 }
 
 void writeValue(QTextStream& out, bool value) { out << QDResBoolean::booleanString(value); }

@@ -230,7 +230,7 @@ TEST(ResourceFile, WriterFormsEveryTypeAsTheSyntaxWants) {
 // The writer gives large and small floats in the exponent form: what it
 // writes reads back, and values beyond a float's range keep its nearest end.
 TEST(ResourceFile, FloatsInTheExponentFormReadBack) {
-  for (const float value : {1e7f, -2.5e-5f, 3.40282e38f, 123456789.0f}) {
+  for (const float value : {1e7f, -2.5e-5f, 3.40282e38f, 123456789.0f, 1.0f, -0.0f, 100.0f}) {
     const std::unique_ptr<QDRes> written(new QDResFloat("x", value));
     const QByteArray text = QDRes::toText(written.get());
     ResRead r(text);
