@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 
 namespace postpro {
 namespace {
@@ -391,7 +392,14 @@ void read_iterations(Run& run, ServiceEntry& service, int first_checks) {
   Pass1State& p = run.p1;
   std::vector<ElementBlock> fresh = p.blocks;
   for (ElementBlock& b : fresh) b.first = b.last = -1;
+  // Where the results are read up to: an iteration that finds no start and
+  // moves nowhere leaves every later one to find the same nothing.
+  auto reached = [&run, &p]() {
+    return std::make_tuple(run.channel[CH_RIO].record_line, run.channel[CH_RIO2].record_line, p.cursor[0].held,
+                           p.cursor[0].at_end, p.cursor[1].held, p.cursor[1].at_end);
+  };
   for (long long it = 2; it <= p.product; ++it) {
+    const auto before = reached();
     bool failed = false;
     Sync s = rio_sync(run, {"T", false, p.test_record, true}, failed);
     if (s == Sync::Stopped || p.cursor[0].at_end) {
@@ -430,6 +438,9 @@ void read_iterations(Run& run, ServiceEntry& service, int first_checks) {
     if (e.verdict == 1 || e.verdict == 3) service.all_passed = false;
     service.tests.push_back(std::move(e));
     if (p.stopped) return;
+    // The results hold no further iteration of the test (a repetition count
+    // of billions would otherwise list as many failed ones).
+    if (s != Sync::Found && reached() == before) return;
   }
 }
 
