@@ -5,7 +5,6 @@
 #include "foundation/files.h"
 #include "foundation/pint.h"
 
-#include <climits>
 #include <cstdio>
 
 namespace postpro {
@@ -125,12 +124,8 @@ void rep_set_factors(Run& run, std::string_view text) {
   }
   f.stride.assign(f.value.size(), 1);
   if (f.given <= 16)
-    for (std::size_t k = f.value.size(); k-- > 0;) {
-      // Counts of billions keep the nearest end of the range.
-      const long long inner = k + 1 < f.value.size() ? f.stride[k + 1] : 1;
-      if (__builtin_mul_overflow(f.value[k], inner, &f.stride[k]))
-        f.stride[k] = (f.value[k] < 0) != (inner < 0) ? LLONG_MIN : LLONG_MAX;
-    }
+    for (std::size_t k = f.value.size(); k-- > 0;)
+      f.stride[k] = rep_saturated_product(f.value[k], k + 1 < f.value.size() ? f.stride[k + 1] : 1);
   f.counter = 0;
 }
 

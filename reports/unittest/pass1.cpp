@@ -531,11 +531,7 @@ void repetition_record(Run& run, int number, const std::string& name, int count)
       count = 0;
     }
   }
-  // The product of counts of billions keeps the nearest end of its range.
-  long long product = 0;
-  if (__builtin_mul_overflow(p.product, static_cast<long long>(count), &product))
-    product = (p.product < 0) != (count < 0) ? LLONG_MIN : LLONG_MAX;
-  p.product = product;
+  p.product = rep_saturated_product(p.product, count);
   p.repetition += std::to_string(count) + ",";
 }
 

@@ -4,6 +4,7 @@
 
 #include "reports/unittest/postpro.h"
 
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -13,6 +14,15 @@
 #include <vector>
 
 namespace postpro {
+
+// a * b, or the nearest end of the range when the product does not fit
+// (repetition counts of billions).
+inline long long rep_saturated_product(long long a, long long b) {
+  long long product = 0;
+  if (__builtin_mul_overflow(a, b, &product))
+    return (a < 0) != (b < 0) ? LLONG_MIN : LLONG_MAX;
+  return product;
+}
 
 // ---------------------------------------------------------------- channels
 
