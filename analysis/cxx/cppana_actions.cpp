@@ -2100,9 +2100,13 @@ CpaValue cpa_member_tag_decl(const CpaValue& type)
 
 CpaValue cpa_member_error()
 {
+  // Back to the class's own entry: the declarator of the member cut short
+  // may have left one of its own above it, holding the same class.
   while (cxx_scope_any()) {
-    CxxTypeDesc* c = cxx_scope_class();
-    if (c && (c->kind == CXX_CLASS || c->kind == CXX_UNION))
+    const CxxScope* top = cxx_scope_top();
+    CxxTypeDesc* c = top->cls;
+    const bool repeats_enclosing = top->enclosing && top->enclosing->cls == c;
+    if (c && (c->kind == CXX_CLASS || c->kind == CXX_UNION) && !repeats_enclosing)
       break;
     cxx_scope_pop();
   }

@@ -341,8 +341,13 @@ CxxTypeDesc* cxx_enclosing_template(const CxxTypeDesc* cls)
 void cxx_scope_discard_class()
 {
   if (g_top && g_top->kind == 1 && g_top->cls) {
+    // A member declaration cut short by a syntax error leaves its entry on
+    // the stack, holding the same class: no entry may keep the freed one.
+    CxxTypeDesc* cls = g_top->cls;
     cxx_type_free(&g_top->cls, cxx_symtab_current(), 1, 1, 1);
-    g_top->cls = nullptr;
+    for (CxxScope* s = g_top; s; s = s->enclosing)
+      if (s->cls == cls)
+        s->cls = nullptr;
   }
 }
 

@@ -223,6 +223,16 @@ TEST_F(Grammar, ASyntaxErrorIsReportedOnceAndTheNextDeclarationEnters)
   EXPECT_EQ(ana_diags()[3].line, 6);
 }
 
+// A body that declares nothing (its one member refused) names the class
+// declared before; the names after it are looked up in the file's scope.
+TEST_F(Grammar, AClassBodyThatDeclaresNothingNamesTheClassDeclaredBefore)
+{
+  analyse("struct M;\nstruct M{a;}m;\nint after;\n");
+  EXPECT_TRUE(decl("after"));
+  ASSERT_TRUE(decl("m"));
+  EXPECT_EQ(text(decl("m")), "struct M m;");
+}
+
 TEST_F(Grammar, TheParseStackHoldsOneHundredAndFiftyEntries)
 {
   auto stars = [](int n) { return "int " + std::string(static_cast<size_t>(n), '*') + " p; int q;"; };

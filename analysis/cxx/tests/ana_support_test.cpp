@@ -88,6 +88,28 @@ TEST_F(Support, ScopeStackQueriesAndFirstWinsSetters)
   EXPECT_FALSE(cxx_scope_any());
 }
 
+// A member declaration cut short by a syntax error leaves its entry, which
+// shares the class, on the stack; the class discarded from the top entry
+// (a body that declared nothing) must leave no entry holding it freed.
+TEST_F(Support, ADiscardedClassLeavesNoEntryHoldingIt)
+{
+  while (cxx_scope_any())
+    cxx_scope_pop();
+  cxx_scope_push(0, 0, nullptr, nullptr, 0);
+  cxx_scope_push(1, 1, strid_get("M"), nullptr, CXX_CLASS);
+  CxxTypeDesc* m = cxx_scope_class();
+  ASSERT_TRUE(m);
+  cxx_scope_push(1, 2, nullptr, m, 0);
+  cxx_scope_discard_class();
+  EXPECT_EQ(cxx_scope_class(), nullptr);
+  cxx_scope_pop();
+  EXPECT_EQ(cxx_scope_class(), nullptr);
+  EXPECT_EQ(cxx_scope_ref().scope, nullptr);
+  cxx_scope_pop();
+  cxx_scope_pop();
+  EXPECT_FALSE(cxx_scope_any());
+}
+
 TEST_F(Support, ComposingTypeWords)
 {
   cxx_set_message_callback(ana_record);
