@@ -21,6 +21,7 @@
 #include "scripts/engine/texts.h"
 #include "scripts/engine/variables.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -514,7 +515,8 @@ bool ptuc_gen_var(const VarStatement& statement, std::size_t at, const std::stri
   ok = ptuc_gen_var(copy, at + 1, prefix + part.text + index, number, next_offset, inner, depth + 1,
                     array_mode) &&
        ok;
-  count = inner * b.size;
+  // Tables of more elements than an int counts keep the largest count.
+  count = static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(inner) * b.size));
   ptuc_emit_loop_close(v.init_absent);
   if (array_mode && depth > 1)
     ptuc_emit_break(depth);
@@ -595,7 +597,7 @@ void ptuc_generate_variable(const VarStatement& statement, const std::string& de
       ptuc_describe_whole_var(statement, designator);
   } else {
     ok = ptuc_gen_var(statement, 0, "", ptu_item_number(), "0", count, 1, false);
-    if (ok)
+    if (ok && ptu_elements_within_limit(count, designator))
       ptuc_describe_var(statement, 0, "", 1);
   }
   // A check the script asks for never vanishes without an error.

@@ -17,6 +17,7 @@
 #include "scripts/engine/vocab.h"
 #include "scripts/engine/preprocessor.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -373,8 +374,12 @@ bool gen_element_analysed(const std::string& designator, TestedVariable v, int e
 
 // --- The walk of the checks. ---
 
+// `outer` is the number of elements of the enclosing ranges; `refused` is
+// set when the elements unrolled one by one pass the limit, which ends the
+// whole walk.
 bool walk_checks(VarStatement& s, std::size_t at, const std::string& prefix, int element,
-                 const std::string& index, int& count, int depth, bool compressed)
+                 const std::string& index, int& count, int depth, bool compressed,
+                 long long outer, bool& refused)
 {
   count = 0;
   if (at >= s.parts.size())
@@ -420,14 +425,21 @@ bool walk_checks(VarStatement& s, std::size_t at, const std::string& prefix, int
   if (learned)
     ptu_emit_mode(MODE_LEARNED, true, v.j_record);
   bool ok = true;
+  // Past the limit the count only needs to stay past it.
+  const long long inner_outer = std::min(outer * b.size, kPtuMaxElementsOneByOne + 1);
   if (unrolled) {
+    if (!ptu_elements_within_limit(outer * b.size, ptu_ranges_text(s.parts))) {
+      refused = true;
+      ok = false;
+    }
     int k = 1;
-    for (int value = b.first;; value += b.direction, ++k) {
+    for (int value = b.first; !refused; value += b.direction, ++k) {
       define_index(variable, depth, index_value(b, value));
       VarStatement e = s;
       int c = 0;
       if (choose_items(e.var, v, k) &&
-          walk_checks(e, at + 1, element_prefix, element, index, c, depth + 1, compressed)) {
+          walk_checks(e, at + 1, element_prefix, element, index, c, depth + 1, compressed,
+                      inner_outer, refused)) {
         count += c;
         element += c;
       } else {
@@ -449,11 +461,14 @@ bool walk_checks(VarStatement& s, std::size_t at, const std::string& prefix, int
     if (v.analysed) {
       VarStatement e = s;
       ptu_cxx_fit_lists(e.var, s.parts, at, depth);
-      ok = walk_checks(e, at + 1, element_prefix, element, next_index, c, depth + 1, compressed);
+      ok = walk_checks(e, at + 1, element_prefix, element, next_index, c, depth + 1, compressed,
+                       inner_outer, refused);
     } else {
-      ok = walk_checks(s, at + 1, element_prefix, element, next_index, c, depth + 1, compressed);
+      ok = walk_checks(s, at + 1, element_prefix, element, next_index, c, depth + 1, compressed,
+                       inner_outer, refused);
     }
-    count = c * b.size;
+    // Tables of more elements than an int counts keep the largest count.
+    count = static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(c) * b.size));
     texts().index_loop_close(v.init_absent);
     if (compressed && depth > 1)
       texts().row_break(depth);
@@ -682,7 +697,16 @@ bool ptu_gen_var_checks(const VarStatement& statement, const std::string& prefix
   // still hold the list text.
   if (!ok)
     return false;
-  return walk_checks(copy, 0, prefix, element, index, count, depth, compressed);
+  bool refused = false;
+  return walk_checks(copy, 0, prefix, element, index, count, depth, compressed, 1, refused);
+}
+
+bool ptu_elements_within_limit(long long elements, const std::string& designator)
+{
+  if (elements <= kPtuMaxElementsOneByOne)
+    return true;
+  ptu_error("NBELEMVAR", designator);
+  return false;
 }
 
 void ptu_emit_mode(ModeWrapper mode, bool open, int number)

@@ -228,7 +228,8 @@ void ptu_var_generate(const VarStatement& statement, const std::string& designat
       ptu_gen_var_table_record(statement, designator);
     return;
   }
-  if (ptu_gen_var_checks(statement, "", ptu_item_number(), "0", count, 1, false))
+  if (ptu_gen_var_checks(statement, "", ptu_item_number(), "0", count, 1, false) &&
+      ptu_elements_within_limit(count, designator))
     ptu_gen_var_records(statement, "", 1);
 }
 

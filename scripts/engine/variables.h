@@ -205,6 +205,14 @@ void ptu_remove_value_names();
 
 // --- Generation of initialisations and checks. ---
 
+// A variable checked element by element gets a check or a description
+// record per element: past this many elements a VAR line is refused (with
+// NBELEMVAR) before its description is written, rather than write
+// gigabytes. ARRAY checks a table as one, whatever its size.
+inline constexpr long long kPtuMaxElementsOneByOne = 100000;
+// False, after the error, when `elements` exceed that limit.
+bool ptu_elements_within_limit(long long elements, const std::string& designator);
+
 // Generates the code of every element of an analysed variable; `count`
 // receives the number of elements. False when an error was reported.
 bool ptu_gen_var_checks(const VarStatement& statement, const std::string& prefix, int element,
