@@ -124,7 +124,7 @@ const MsgCatalogueEntry k_bibli_entries[] = {
     {"NBPARADIF", "Errors (bibli)", "%1Number of parameters different from environment %2", nullptr, true},
     {"NBVAINOVE", "Errors (bibli)", "%1Number of VA IN too big in the current test %2", nullptr, true},
     {"NBVALLIST", "Errors (bibli)", "The Number of values in the list is too big %1", nullptr, true},
-    {"NBELEMVAR", "Errors (bibli)", "%1Too many elements to check one by one (at most 100000), check the table with ARRAY: %2", nullptr, true},
+    {"NBELEMVAR", "Errors (bibli)", "%1Too many elements checked one by one in the script (at most 100000), check the table with ARRAY: %2", nullptr, true},
     {"NOMBASABS", "Errors (bibli)", "%1base name missing", nullptr, true},
     {"NOMPARINC", "Errors (bibli)", "%1Bad parameter name %2", nullptr, true},
     {"NOMVARINC", "Errors (bibli)", "%1Bad variable name %2", nullptr, true},

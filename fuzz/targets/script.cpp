@@ -5,6 +5,7 @@
 #include "fuzz/support.h"
 #include "scripts/engine/engine.h"
 #include "scripts/engine/run_state.h"
+#include "scripts/engine/variables.h"
 #if FUZZ_C_FLAVOUR
 #include "scripts/c/c_flavour.h"
 #endif
@@ -14,6 +15,10 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz_set_environment();
   static QCoreApplication app(*argc, *argv);
+  // Each element checked one by one costs a fifth of a millisecond under
+  // the sanitizers: a tenth of the tools' limit keeps an input within two
+  // seconds, and the limit is reached the same way.
+  ptu_set_elements_limit(kPtuMaxElementsOneByOne / 10);
   return 0;
 }
 

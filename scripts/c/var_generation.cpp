@@ -597,7 +597,7 @@ void ptuc_generate_variable(const VarStatement& statement, const std::string& de
       ptuc_describe_whole_var(statement, designator);
   } else {
     ok = ptuc_gen_var(statement, 0, "", ptu_item_number(), "0", count, 1, false);
-    if (ok && ptu_elements_within_limit(count, designator))
+    if (ok && (!ptu_has_range(statement.parts) || ptu_elements_within_limit(count, designator, true)))
       ptuc_describe_var(statement, 0, "", 1);
   }
   // A check the script asks for never vanishes without an error.

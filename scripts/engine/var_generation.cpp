@@ -28,7 +28,11 @@ const PtuVariableTexts& texts() { return *ptu_flavour().harness->variables; }
 std::string n(int value) { return std::to_string(value); }
 
 bool location_written;
-[[maybe_unused]] const int run_state = ptu_run_state(location_written);
+// Elements the run has checked one by one so far.
+long long elements_checked = 0;
+[[maybe_unused]] const int run_state = ptu_run_state(location_written, elements_checked);
+// A setting, not the run's state: it stays as set across runs.
+long long elements_limit = kPtuMaxElementsOneByOne;
 
 bool is_constant(const ExprValue& v)
 {
@@ -426,9 +430,9 @@ bool walk_checks(VarStatement& s, std::size_t at, const std::string& prefix, int
     ptu_emit_mode(MODE_LEARNED, true, v.j_record);
   bool ok = true;
   // Past the limit the count only needs to stay past it.
-  const long long inner_outer = std::min(outer * b.size, kPtuMaxElementsOneByOne + 1);
+  const long long inner_outer = std::min(outer * b.size, elements_limit + 1);
   if (unrolled) {
-    if (!ptu_elements_within_limit(outer * b.size, ptu_ranges_text(s.parts))) {
+    if (!ptu_elements_within_limit(outer * b.size, ptu_ranges_text(s.parts), false)) {
       refused = true;
       ok = false;
     }
@@ -701,12 +705,20 @@ bool ptu_gen_var_checks(const VarStatement& statement, const std::string& prefix
   return walk_checks(copy, 0, prefix, element, index, count, depth, compressed, 1, refused);
 }
 
-bool ptu_elements_within_limit(long long elements, const std::string& designator)
+void ptu_set_elements_limit(long long limit)
 {
-  if (elements <= kPtuMaxElementsOneByOne)
-    return true;
-  ptu_error("NBELEMVAR", designator);
-  return false;
+  elements_limit = limit;
+}
+
+bool ptu_elements_within_limit(long long elements, const std::string& designator, bool take)
+{
+  if (elements > elements_limit - elements_checked) {
+    ptu_error("NBELEMVAR", designator);
+    return false;
+  }
+  if (take)
+    elements_checked += elements;
+  return true;
 }
 
 void ptu_emit_mode(ModeWrapper mode, bool open, int number)

@@ -229,7 +229,7 @@ void ptu_var_generate(const VarStatement& statement, const std::string& designat
     return;
   }
   if (ptu_gen_var_checks(statement, "", ptu_item_number(), "0", count, 1, false) &&
-      ptu_elements_within_limit(count, designator))
+      (!ptu_has_range(statement.parts) || ptu_elements_within_limit(count, designator, true)))
     ptu_gen_var_records(statement, "", 1);
 }
 

@@ -206,12 +206,16 @@ void ptu_remove_value_names();
 // --- Generation of initialisations and checks. ---
 
 // A variable checked element by element gets a check or a description
-// record per element: past this many elements a VAR line is refused (with
-// NBELEMVAR) before its description is written, rather than write
-// gigabytes. ARRAY checks a table as one, whatever its size.
+// record per element: a run checks at most this many elements so, and the
+// VAR line that would pass the limit is refused (NBELEMVAR) before its
+// description is written, rather than write gigabytes for a wrong range.
+// ARRAY checks a table as one, whatever its size.
 inline constexpr long long kPtuMaxElementsOneByOne = 100000;
-// False, after the error, when `elements` exceed that limit.
-bool ptu_elements_within_limit(long long elements, const std::string& designator);
+// The limit in force (the fuzz targets lower it, so that each input stays quick).
+void ptu_set_elements_limit(long long limit);
+// False, after the error, when `elements` more would pass the run's limit;
+// with `take` they are counted in.
+bool ptu_elements_within_limit(long long elements, const std::string& designator, bool take);
 
 // Generates the code of every element of an analysed variable; `count`
 // receives the number of elements. False when an error was reported.
