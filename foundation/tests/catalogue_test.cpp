@@ -15,7 +15,7 @@ TEST(Catalogues, HoldTheirEntriesWithUniqueCodes) {
     const char* name;
     std::size_t entries;
     std::size_t pass_through;
-  } catalogues[] = {{"prepro", 12, 0}, {"modbas", 8, 1}, {"bibli", 237, 4}, {"anaccpp", 112, 0}};
+  } catalogues[] = {{"prepro", 12, 0}, {"modbas", 8, 1}, {"bibli", 238, 4}, {"anaccpp", 112, 0}};
   for (const auto& c : catalogues) {
     const auto entries = msg_catalogue_entries(c.name);
     EXPECT_EQ(entries.size(), c.entries) << c.name;
