@@ -675,8 +675,11 @@ void halstead_compute(const char* path, HalsteadCounts* counts, span_list* spans
                       std::string* text_read) {
   if (!path) msg_internal_error(tr_text("Internal Error", "Cannot calcul Halstead parameters w/o file name"));
   std::string text;
+  // The source is the one the line directives name: one that cannot be read
+  // (missing, a folder) is input the tool cannot read, not a fault of its own.
   if (!read_text_file(path, &text))
-    msg_internal_error(tr_text("Internal Error", "Halstead calcul : cannot open source file"));
+    msg_fatal_error(tr_text("Fatal Error", "Halstead calcul : cannot open source file %1", "%1 is the file name")
+                        .arg(QString::fromLocal8Bit(path)));
   int errors_before = 0, warnings = 0;
   msg_counts(&errors_before, &warnings);
   halstead_scan_text(text, path, counts, spans, regions);

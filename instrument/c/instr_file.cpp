@@ -234,8 +234,6 @@ void InstrFile(CNode* unit, Cc1Options* options) {
   if (!written)
     msg_fatal_error(tr_text("Fatal Error", "Cannot create instrumented file %1", "%1 : the instrumented file")
                         .arg(qs(options->instr)));
-  file_rename(temp.c_str(), options->instr.c_str());
-  msg_untrack_temp(temp);
 
   discard_empty_descriptions(options, end_of_unit);
   trace_discard_empty(end_of_unit);
@@ -249,6 +247,11 @@ void InstrFile(CNode* unit, Cc1Options* options) {
   valid_files_free();
   fdc_close_all();
   trace_close();
+  // The instrumented file replaces the earlier one only once its sources'
+  // metrics were read and its descriptions written: a source that cannot be
+  // read, or a description that cannot be merged into, ends the run first.
+  file_rename(temp.c_str(), options->instr.c_str());
+  msg_untrack_temp(temp);
   refp_free_all();
   probe_state_free();
   cond_tables_free();
