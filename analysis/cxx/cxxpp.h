@@ -45,6 +45,11 @@ void cxxpp_apply_signof_pragma(const char* text, const char* end);
 // newlines, missing includes are warnings, optional single backslashes.
 void cxxpp_set_preprocess_only(int on);
 
+// Bytes of expanded macro bodies at most for one outermost input (64 MiB
+// unless set; the fuzz target lowers it, so that each input stays quick):
+// past them the run ends with NBRECURSI.
+void cxxpp_set_expansion_limit(size_t bytes);
+
 // Removes every entry of a macro table, built-ins included.
 void cxxpp_macro_table_clear(PpMacro** macro_table);
 

@@ -179,8 +179,9 @@ extern PpState pp;
 
 // Inputs at most on the stack (a push at depth 1999 is refused).
 inline constexpr int PP_MAX_INPUTS = 2000;
-// Bytes of expanded macro bodies at most for one outermost input: macros
-// that use their argument twice, nested, double the text at each level.
+// Bytes of expanded macro bodies at most for one outermost input, by
+// default: macros that use their argument twice, nested, double the text at
+// each level.
 inline constexpr size_t PP_MAX_EXPANDED = size_t(64) << 20;
 
 // Reports a diagnostic at `line` (null: the line of the innermost named input).

@@ -973,12 +973,20 @@ void cxxpp_expand_builtin(PpMacro* m, PpOutput& out)
   }
 }
 
+// A setting, kept across runs.
+static size_t g_max_expanded = PP_MAX_EXPANDED;
+
+void cxxpp_set_expansion_limit(size_t bytes)
+{
+  g_max_expanded = bytes;
+}
+
 // Counts the bytes an expansion puts in; true, after a fatal message, once
 // the outermost input's expansions exceed what any real source needs.
 static bool expansion_too_large(size_t bytes)
 {
   pp.expanded += bytes;
-  if (pp.expanded <= PP_MAX_EXPANDED)
+  if (pp.expanded <= g_max_expanded)
     return false;
   cxxpp_diag(MSG_FATAL, nullptr, "NBRECURSI");
   return true;

@@ -26,6 +26,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   msg_load_modbas_catalogue();
   msg_load_anaccpp_catalogue();
   cxx_set_message_callback(on_message);
+  // Text that doubles at each nested call reaches the tools' 64 MiB in some
+  // seconds under the sanitizers: one MiB reaches the same end at once.
+  cxxpp_set_expansion_limit(std::size_t(1) << 20);
   return 0;
 }
 
