@@ -734,12 +734,16 @@ int expr_parse_factor(ExprValue& result) {
   // In C and C++ a leading "&" takes an address (the factor keeps it); in
   // the other languages it is read past like "+".
   bool ampersand_sign = at_operator(OP_AMPERSAND) && !c_family(analysis.language);
-  if (at_operator(OP_PLUS) || at_operator(OP_MINUS) || ampersand_sign) {
+  const bool signed_factor = at_operator(OP_PLUS) || at_operator(OP_MINUS) || ampersand_sign;
+  if (signed_factor) {
     minus = at_operator(OP_MINUS);
     advance();
   }
   ExprValue value;
   if (!factor_body(value)) return fail(result);
+  // A sign needs an operand, as "-" does below: "+" alone is no empty operand.
+  if (signed_factor && value.cls == C::END_LEX)
+    return mark_expected(result, "'(' ou <CONSTANTE> ou <IDENTIFICATEUR>");
   if (minus) {
     switch (value.cls) {
       case C::IDENTIFIER:

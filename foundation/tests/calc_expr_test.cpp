@@ -149,6 +149,21 @@ TEST(ExprParse, RefusesNestingDeeperThanAThousandLevels) {
   EXPECT_EQ(counts.new_errors(), 1);
 }
 
+// A sign with nothing after it is a syntax error, "+" as "-": an empty
+// operand after a sign reached the value's text as an internal error.
+TEST(ExprParse, ASignWithoutOperandIsASyntaxError) {
+  for (const char* text : {"+", "-", "1 + +", "(+)"}) {
+    ExprValue value;
+    Counts counts;
+    EXPECT_EQ(expr_parse(text, value, LANG_C, PROC_NONE, 0, TYPE_INCONNU, 0), 0) << text;
+    EXPECT_EQ(value.cls, C::ERROR) << text;
+    EXPECT_EQ(counts.new_errors(), 1) << text;
+  }
+  ExprValue value;
+  ASSERT_EQ(expr_parse("+2", value, LANG_C, PROC_NONE, 0, TYPE_INCONNU, 0), 1);
+  EXPECT_EQ(value.cls, C::INTEGER_CST);
+}
+
 TEST(ExprAbs, WrapsTextsAndDropsSigns) {
   ExprValue v = ident("X");
   EXPECT_EQ(expr_abs(v, LANG_C), 1);
