@@ -116,8 +116,9 @@ TEST(HalsteadScan, UnmatchedEndifStopsTheRun) {
   EXPECT_EXIT(halstead_compute(path.c_str(), &c, &spans, &regions), testing::ExitedWithCode(7),
               "ERROR: \\[.*endif.c,2\\] a #endif preprocessing directive is not associated to a #if(.|\n)*"
               "FATAL ERROR: Fix the errors above before proceeding again");
-  EXPECT_EXIT(halstead_compute((path + ".none").c_str(), &c, &spans, &regions), testing::ExitedWithCode(9),
-              "INTERNAL ERROR: Halstead calcul : cannot open source file");
+  // A source that cannot be read is input the tool cannot read, named.
+  EXPECT_EXIT(halstead_compute((path + ".none").c_str(), &c, &spans, &regions), testing::ExitedWithCode(7),
+              "FATAL ERROR: Halstead calcul : cannot open source file .*endif.c.none");
 }
 
 }  // namespace
